@@ -1,0 +1,4 @@
+// The shared window layer grows here.
+namespace zelkor::app {
+int appLayerVersion() { return 1; }
+}

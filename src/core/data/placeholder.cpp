@@ -1,0 +1,1 @@
+namespace zelkor::data { int dataLayerVersion() { return 1; } }

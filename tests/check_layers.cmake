@@ -1,0 +1,12 @@
+# Fails when a file under ROOT includes a QtWidgets or QtPrintSupport header.
+file(GLOB_RECURSE files "${ROOT}/*.h" "${ROOT}/*.cpp")
+set(bad "")
+foreach(f IN LISTS files)
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QtPrintSupport|QWidget|QDialog|QMessageBox|QApplication|QMainWindow|QPrinter)")
+    if(lines)
+        list(APPEND bad "${f}")
+    endif()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "Widget headers included in core: ${bad}")
+endif()
