@@ -25,6 +25,8 @@
 
 namespace zelkor::data {
 
+class FilterExpr;
+
 enum class FieldType {
     String,     // "S": single-byte text of a fixed size
     WideString, // "W": wide text of a fixed size
@@ -214,6 +216,8 @@ public:
     Status saveToFile(const QString& path) const;
     // Replaces this dataset's structure and rows with a copy of another's.
     void copyFrom(const Dataset& other);
+    // The same, taking the other's rows without copying; the other is left empty.
+    void takeFrom(Dataset& other);
 
     // --- Direct access for bulk work (file readers, calculations, models) -----
     // Physical rows in storage order; no events, no cursor movement.
@@ -270,7 +274,7 @@ private:
     int rowCount_ = 0;
 
     DatasetState state_ = DatasetState::Inactive;
-    int cur_ = -1; // physical row of the cursor, -1 when none
+    mutable int cur_ = -1; // physical row of the cursor, -1 when none
     bool eof_ = true;
     bool bof_ = true;
 
@@ -283,7 +287,6 @@ private:
 
     QString filterText_;
     bool filtered_ = false;
-    struct FilterExpr;
     std::shared_ptr<FilterExpr> filterExpr_;
 
     mutable bool orderDirty_ = true;

@@ -1,0 +1,209 @@
+#pragma once
+
+// Column storage of a dataset, shared by the dataset and the table file reader
+// and writer. Not for other callers: they go through Dataset.
+
+#include "data/dataset.h"
+
+#include <cmath>
+
+namespace zelkor::data {
+
+inline QString formatFloat(double v) {
+    if (!std::isfinite(v))
+        return QString::number(v);
+    QString s = QString::number(v, 'g', 15);
+    return s;
+}
+
+inline bool parseBool(const QString& s) {
+    QString t = s.trimmed().toUpper();
+    return t == "TRUE" || t == "T" || t == "YES" || t == "Y" || t == "1";
+}
+
+struct Dataset::Column {
+    FieldType type = FieldType::Float;
+    int size = 0;
+    std::vector<double> f;     // Float
+    std::vector<qint64> n;     // Integer, Boolean, Date (Julian day), DateTime (ms since epoch), Time (ms)
+    std::vector<QString> s;    // text types
+    std::vector<uint8_t> null; // 1 = null
+
+    bool usesF() const { return type == FieldType::Float; }
+    bool usesS() const { return isTextType(type); }
+
+    void resize(size_t rows) {
+        if (usesF())
+            f.resize(rows, 0.0);
+        else if (usesS())
+            s.resize(rows);
+        else
+            n.resize(rows, 0);
+        null.resize(rows, 1);
+    }
+    void reserve(size_t rows) {
+        if (usesF())
+            f.reserve(rows);
+        else if (usesS())
+            s.reserve(rows);
+        else
+            n.reserve(rows);
+        null.reserve(rows);
+    }
+    void insertAt(size_t at) {
+        if (usesF())
+            f.insert(f.begin() + at, 0.0);
+        else if (usesS())
+            s.insert(s.begin() + at, QString());
+        else
+            n.insert(n.begin() + at, 0);
+        null.insert(null.begin() + at, 1);
+    }
+    void eraseAt(size_t at) {
+        if (usesF())
+            f.erase(f.begin() + at);
+        else if (usesS())
+            s.erase(s.begin() + at);
+        else
+            n.erase(n.begin() + at);
+        null.erase(null.begin() + at);
+    }
+    void clear() {
+        f.clear();
+        n.clear();
+        s.clear();
+        null.clear();
+    }
+
+    QVariant get(size_t row) const {
+        if (null[row])
+            return QVariant();
+        switch (type) {
+        case FieldType::Float:
+            return f[row];
+        case FieldType::Integer:
+            return int(n[row]);
+        case FieldType::Boolean:
+            return n[row] != 0;
+        case FieldType::Date:
+            return QDate::fromJulianDay(n[row]);
+        case FieldType::DateTime:
+            return QDateTime::fromMSecsSinceEpoch(n[row], Qt::UTC);
+        case FieldType::Time:
+            return QTime::fromMSecsSinceStartOfDay(int(n[row]));
+        default:
+            return s[row];
+        }
+    }
+
+    void set(size_t row, const QVariant& v) {
+        if (v.isNull() || !v.isValid()) {
+            null[row] = 1;
+            if (usesS())
+                s[row].clear();
+            return;
+        }
+        null[row] = 0;
+        switch (type) {
+        case FieldType::Float: {
+            if (v.typeId() == QMetaType::QString) {
+                bool ok = false;
+                double d = v.toString().trimmed().toDouble(&ok);
+                if (!ok) {
+                    if (v.toString().trimmed().isEmpty()) {
+                        null[row] = 1;
+                        return;
+                    }
+                    throw DatasetError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+                }
+                f[row] = d;
+            } else {
+                f[row] = v.toDouble();
+            }
+            return;
+        }
+        case FieldType::Integer: {
+            if (v.typeId() == QMetaType::QString) {
+                QString t = v.toString().trimmed();
+                if (t.isEmpty()) {
+                    null[row] = 1;
+                    return;
+                }
+                bool ok = false;
+                qint64 i = t.toLongLong(&ok);
+                if (!ok) {
+                    double d = t.toDouble(&ok);
+                    if (!ok)
+                        throw DatasetError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+                    i = qint64(std::llround(d));
+                }
+                n[row] = qint32(i);
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                n[row] = qint32(std::llround(v.toDouble()));
+            } else {
+                n[row] = qint32(v.toLongLong());
+            }
+            return;
+        }
+        case FieldType::Boolean:
+            n[row] = v.typeId() == QMetaType::QString ? parseBool(v.toString()) : v.toBool();
+            return;
+        case FieldType::Date: {
+            QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+            if (v.typeId() == QMetaType::QString)
+                d = parseDateText(v.toString());
+            if (!d.isValid()) {
+                null[row] = 1;
+                return;
+            }
+            n[row] = d.toJulianDay();
+            return;
+        }
+        case FieldType::DateTime: {
+            QDateTime dt = v.toDateTime();
+            if (v.typeId() == QMetaType::QString)
+                dt = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+            if (!dt.isValid()) {
+                null[row] = 1;
+                return;
+            }
+            n[row] = QDateTime(dt.date(), dt.time(), Qt::UTC).toMSecsSinceEpoch();
+            return;
+        }
+        case FieldType::Time: {
+            QTime t = v.toTime();
+            if (v.typeId() == QMetaType::QString)
+                t = QTime::fromString(v.toString().trimmed(), Qt::ISODate);
+            if (!t.isValid()) {
+                null[row] = 1;
+                return;
+            }
+            n[row] = t.msecsSinceStartOfDay();
+            return;
+        }
+        default: {
+            QString t = v.toString();
+            if ((type == FieldType::String || type == FieldType::WideString) && size > 0 && t.size() > size)
+                t.truncate(size);
+            s[row] = t;
+            return;
+        }
+        }
+    }
+
+    static QDate parseDateText(const QString& text) {
+        QString t = text.trimmed();
+        for (const char* fmt : {"yyyy-MM-dd", "yyyyMMdd", "d/M/yyyy", "d/M/yy"}) {
+            QDate d = QDate::fromString(t, QString::fromLatin1(fmt));
+            if (d.isValid()) {
+                if (QString::fromLatin1(fmt).endsWith("yy") && !QString::fromLatin1(fmt).endsWith("yyyy") &&
+                    d.year() < 1950)
+                    d = d.addYears(100);
+                return d;
+            }
+        }
+        return QDate();
+    }
+};
+
+} // namespace zelkor::data

@@ -1,0 +1,367 @@
+#include "data/filterexpr.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace zelkor::data {
+
+namespace {
+
+enum class Tok { End, Ident, String, Number, LParen, RParen, Op, And, Or, Not };
+
+struct Token {
+    Tok kind = Tok::End;
+    QString text;
+    int pos = 0;
+};
+
+class Lexer {
+public:
+    explicit Lexer(const QString& s) : s_(s) {}
+
+    Status next(Token& t) {
+        while (i_ < s_.size() && s_[i_].isSpace())
+            ++i_;
+        t = Token{};
+        t.pos = i_;
+        if (i_ >= s_.size())
+            return Status::success();
+        QChar c = s_[i_];
+        if (c == '\'' || c == '"') {
+            QChar q = c;
+            ++i_;
+            QString v;
+            for (;;) {
+                if (i_ >= s_.size())
+                    return Status::error(QStringLiteral("Unterminated string in filter: %1").arg(s_));
+                if (s_[i_] == q) {
+                    if (i_ + 1 < s_.size() && s_[i_ + 1] == q) {
+                        v += q;
+                        i_ += 2;
+                        continue;
+                    }
+                    ++i_;
+                    break;
+                }
+                v += s_[i_++];
+            }
+            t.kind = Tok::String;
+            t.text = v;
+            return Status::success();
+        }
+        if (c.isDigit() || ((c == '-' || c == '.') && i_ + 1 < s_.size() && (s_[i_ + 1].isDigit() || s_[i_ + 1] == '.'))) {
+            int st = i_++;
+            while (i_ < s_.size() && (s_[i_].isDigit() || s_[i_] == '.' || s_[i_] == 'e' || s_[i_] == 'E' ||
+                                      ((s_[i_] == '-' || s_[i_] == '+') && (s_[i_ - 1] == 'e' || s_[i_ - 1] == 'E'))))
+                ++i_;
+            t.kind = Tok::Number;
+            t.text = s_.mid(st, i_ - st);
+            return Status::success();
+        }
+        if (c.isLetter() || c == '_' || c == '[') {
+            if (c == '[') {
+                int end = s_.indexOf(']', i_);
+                if (end < 0)
+                    return Status::error(QStringLiteral("Unterminated field name in filter: %1").arg(s_));
+                t.kind = Tok::Ident;
+                t.text = s_.mid(i_ + 1, end - i_ - 1);
+                i_ = end + 1;
+                return Status::success();
+            }
+            int st = i_;
+            while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == '_'))
+                ++i_;
+            t.text = s_.mid(st, i_ - st);
+            QString low = t.text.toLower();
+            t.kind = low == "and" ? Tok::And : low == "or" ? Tok::Or : low == "not" ? Tok::Not : Tok::Ident;
+            return Status::success();
+        }
+        if (c == '(' || c == ')') {
+            t.kind = c == '(' ? Tok::LParen : Tok::RParen;
+            ++i_;
+            return Status::success();
+        }
+        static const char* ops[] = {"<>", "<=", ">=", "=", "<", ">"};
+        for (const char* op : ops) {
+            QString o = QString::fromLatin1(op);
+            if (s_.mid(i_, o.size()) == o) {
+                t.kind = Tok::Op;
+                t.text = o;
+                i_ += o.size();
+                return Status::success();
+            }
+        }
+        return Status::error(QStringLiteral("Unexpected character '%1' in filter: %2").arg(c).arg(s_));
+    }
+
+private:
+    const QString& s_;
+    int i_ = 0;
+};
+
+} // namespace
+
+class FilterNode {
+public:
+    virtual ~FilterNode() = default;
+    virtual bool eval(const std::function<QVariant(int)>& value) const = 0;
+};
+
+namespace {
+
+struct Operand {
+    enum Kind { Field, String, Number } kind = String;
+    int field = -1;
+    QString text;
+    double number = 0;
+};
+
+// Compares two values: numbers as numbers, otherwise as text (dates as their ISO text).
+int compareValues(const QVariant& a, const QVariant& b, bool numeric) {
+    if (numeric) {
+        double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+}
+
+bool isNumericVariant(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class CompareNode : public FilterNode {
+public:
+    CompareNode(Operand l, QString op, Operand r) : l_(std::move(l)), op_(std::move(op)), r_(std::move(r)) {}
+
+    bool eval(const std::function<QVariant(int)>& value) const override {
+        QVariant a = get(l_, value), b = get(r_, value);
+        // A quoted value ending in * matches every text that starts with the rest.
+        const Operand* pat = r_.kind == Operand::String ? &r_ : (l_.kind == Operand::String ? &l_ : nullptr);
+        if (pat && pat->text.endsWith('*') && (op_ == "=" || op_ == "<>")) {
+            const QVariant& other = pat == &r_ ? a : b;
+            if (other.isNull())
+                return op_ == "<>";
+            bool m = other.toString().startsWith(pat->text.left(pat->text.size() - 1));
+            return op_ == "=" ? m : !m;
+        }
+        if (a.isNull() || b.isNull()) {
+            // A null equals only an empty text; every other comparison with null fails.
+            bool an = a.isNull() || (a.typeId() == QMetaType::QString && a.toString().isEmpty());
+            bool bn = b.isNull() || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
+            if (op_ == "=")
+                return an && bn;
+            if (op_ == "<>")
+                return an != bn;
+            return false;
+        }
+        bool numeric = isNumericVariant(a) || isNumericVariant(b);
+        if (numeric && (!isNumericVariant(a) || !isNumericVariant(b))) {
+            // A number compared with text: compare as numbers when the text reads as one.
+            bool ok = true;
+            const QVariant& t = isNumericVariant(a) ? b : a;
+            t.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                numeric = false;
+        }
+        if (a.typeId() == QMetaType::QDate || a.typeId() == QMetaType::QDateTime)
+            numeric = false;
+        int c = compareValues(a, b, numeric);
+        if (op_ == "=")
+            return c == 0;
+        if (op_ == "<>")
+            return c != 0;
+        if (op_ == "<")
+            return c < 0;
+        if (op_ == ">")
+            return c > 0;
+        if (op_ == "<=")
+            return c <= 0;
+        return c >= 0;
+    }
+
+private:
+    static QVariant get(const Operand& o, const std::function<QVariant(int)>& value) {
+        switch (o.kind) {
+        case Operand::Field: {
+            QVariant v = value(o.field);
+            if (v.typeId() == QMetaType::QDate)
+                return v.toDate().toString(Qt::ISODate);
+            return v;
+        }
+        case Operand::Number:
+            return o.number;
+        default:
+            return o.text;
+        }
+    }
+    Operand l_;
+    QString op_;
+    Operand r_;
+};
+
+class BoolNode : public FilterNode {
+public:
+    BoolNode(bool isAnd, std::unique_ptr<FilterNode> l, std::unique_ptr<FilterNode> r)
+        : and_(isAnd), l_(std::move(l)), r_(std::move(r)) {}
+    bool eval(const std::function<QVariant(int)>& value) const override {
+        return and_ ? (l_->eval(value) && r_->eval(value)) : (l_->eval(value) || r_->eval(value));
+    }
+
+private:
+    bool and_;
+    std::unique_ptr<FilterNode> l_, r_;
+};
+
+class NotNode : public FilterNode {
+public:
+    explicit NotNode(std::unique_ptr<FilterNode> e) : e_(std::move(e)) {}
+    bool eval(const std::function<QVariant(int)>& value) const override { return !e_->eval(value); }
+
+private:
+    std::unique_ptr<FilterNode> e_;
+};
+
+class Parser {
+public:
+    Parser(const QString& text, const std::function<int(const QString&)>& resolve)
+        : text_(text), lex_(text), resolve_(resolve) {}
+
+    Status run(std::unique_ptr<FilterNode>& out) {
+        Status s = advance();
+        if (!s)
+            return s;
+        s = parseOr(out, 0);
+        if (!s)
+            return s;
+        if (tok_.kind != Tok::End)
+            return Status::error(QStringLiteral("Unexpected '%1' in filter: %2").arg(tok_.text, text_));
+        return Status::success();
+    }
+
+private:
+    static constexpr int kMaxDepth = 200;
+
+    Status advance() { return lex_.next(tok_); }
+
+    Status parseOr(std::unique_ptr<FilterNode>& out, int depth) {
+        Status s = parseAnd(out, depth);
+        while (s && tok_.kind == Tok::Or) {
+            if (!(s = advance()))
+                return s;
+            std::unique_ptr<FilterNode> r;
+            if (!(s = parseAnd(r, depth)))
+                return s;
+            out = std::make_unique<BoolNode>(false, std::move(out), std::move(r));
+        }
+        return s;
+    }
+
+    Status parseAnd(std::unique_ptr<FilterNode>& out, int depth) {
+        Status s = parseUnary(out, depth);
+        while (s && tok_.kind == Tok::And) {
+            if (!(s = advance()))
+                return s;
+            std::unique_ptr<FilterNode> r;
+            if (!(s = parseUnary(r, depth)))
+                return s;
+            out = std::make_unique<BoolNode>(true, std::move(out), std::move(r));
+        }
+        return s;
+    }
+
+    Status parseUnary(std::unique_ptr<FilterNode>& out, int depth) {
+        if (depth > kMaxDepth)
+            return Status::error(QStringLiteral("Filter nested too deeply: %1").arg(text_));
+        Status s;
+        if (tok_.kind == Tok::Not) {
+            if (!(s = advance()))
+                return s;
+            std::unique_ptr<FilterNode> e;
+            if (!(s = parseUnary(e, depth + 1)))
+                return s;
+            out = std::make_unique<NotNode>(std::move(e));
+            return s;
+        }
+        if (tok_.kind == Tok::LParen) {
+            if (!(s = advance()))
+                return s;
+            if (!(s = parseOr(out, depth + 1)))
+                return s;
+            if (tok_.kind != Tok::RParen)
+                return Status::error(QStringLiteral("Missing ')' in filter: %1").arg(text_));
+            return advance();
+        }
+        Operand l, r;
+        if (!(s = parseOperand(l)))
+            return s;
+        if (tok_.kind != Tok::Op)
+            return Status::error(QStringLiteral("Comparison expected in filter: %1").arg(text_));
+        QString op = tok_.text;
+        if (!(s = advance()))
+            return s;
+        if (!(s = parseOperand(r)))
+            return s;
+        out = std::make_unique<CompareNode>(std::move(l), op, std::move(r));
+        return s;
+    }
+
+    Status parseOperand(Operand& o) {
+        switch (tok_.kind) {
+        case Tok::String:
+            o.kind = Operand::String;
+            o.text = tok_.text;
+            break;
+        case Tok::Number: {
+            bool ok = false;
+            o.kind = Operand::Number;
+            o.number = tok_.text.toDouble(&ok);
+            if (!ok)
+                return Status::error(QStringLiteral("Bad number '%1' in filter: %2").arg(tok_.text, text_));
+            break;
+        }
+        case Tok::Ident: {
+            o.kind = Operand::Field;
+            o.field = resolve_(tok_.text);
+            if (o.field < 0)
+                return Status::error(QStringLiteral("Field '%1' not found").arg(tok_.text));
+            break;
+        }
+        default:
+            return Status::error(QStringLiteral("Value expected in filter: %1").arg(text_));
+        }
+        return advance();
+    }
+
+    const QString& text_;
+    Lexer lex_;
+    const std::function<int(const QString&)>& resolve_;
+    Token tok_;
+};
+
+} // namespace
+
+FilterExpr::~FilterExpr() = default;
+
+Status FilterExpr::parse(const QString& text, const std::function<int(const QString&)>& resolveField,
+                         std::shared_ptr<FilterExpr>& out) {
+    auto e = std::make_shared<FilterExpr>();
+    Parser p(text, resolveField);
+    Status s = p.run(e->root_);
+    if (!s)
+        return s;
+    out = std::move(e);
+    return s;
+}
+
+bool FilterExpr::matches(const std::function<QVariant(int)>& value) const { return root_ ? root_->eval(value) : true; }
+
+} // namespace zelkor::data

@@ -1,1 +1,0 @@
-namespace zelkor::data { int dataLayerVersion() { return 1; } }

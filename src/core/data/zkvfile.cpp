@@ -1,0 +1,538 @@
+#include "data/zkvfile.h"
+
+#include "data/datasetcolumn.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace zelkor::data {
+
+namespace {
+
+// --- Reading ----------------------------------------------------------------
+
+struct PacketField {
+    FieldDef def;
+    std::string attr; // the attribute name in ROW elements
+    bool singleByteText = false; // bin.hex SUBTYPE Text
+};
+
+FieldType typeFromPacket(const std::string& t, const std::string& subtype, bool& known, bool& singleByte) {
+    known = true;
+    singleByte = false;
+    if (t == "string")
+        return FieldType::String;
+    if (t == "string.uni")
+        return FieldType::WideString;
+    if (t == "boolean")
+        return FieldType::Boolean;
+    if (t == "i4" || t == "i2" || t == "i8" || t == "ui1" || t == "ui2" || t == "ui4" || t == "i1")
+        return FieldType::Integer;
+    if (t == "r8" || t == "r4" || t == "fixed" || t == "fixedFMT")
+        return FieldType::Float;
+    if (t == "date")
+        return FieldType::Date;
+    if (t == "dateTime")
+        return FieldType::DateTime;
+    if (t == "time")
+        return FieldType::Time;
+    if (t == "bin.hex" && (subtype == "WideText" || subtype == "Text")) {
+        singleByte = subtype == "Text";
+        return FieldType::Memo;
+    }
+    known = false;
+    return FieldType::Unknown;
+}
+
+bool parseDigits(const char*& p, int n, int& out) {
+    out = 0;
+    for (int i = 0; i < n; ++i) {
+        if (*p < '0' || *p > '9')
+            return false;
+        out = out * 10 + (*p++ - '0');
+    }
+    return true;
+}
+
+// yyyymmdd
+bool parseDate(const char*& p, QDate& d) {
+    int y, m, dd;
+    if (!parseDigits(p, 4, y) || !parseDigits(p, 2, m) || !parseDigits(p, 2, dd))
+        return false;
+    d = QDate(y, m, dd);
+    return d.isValid();
+}
+
+// hh:nn:ss[mmm]
+bool parseTime(const char*& p, QTime& t) {
+    int h, n, s, ms = 0;
+    if (!parseDigits(p, 2, h) || *p++ != ':' || !parseDigits(p, 2, n) || *p++ != ':' || !parseDigits(p, 2, s))
+        return false;
+    if (*p >= '0' && *p <= '9') {
+        const char* q = p;
+        if (!parseDigits(q, 3, ms))
+            ms = 0;
+        p = q;
+    }
+    t = QTime(h, n, s, ms);
+    return t.isValid();
+}
+
+// A value text into the column; false when it does not read as the field's type.
+bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) {
+    size_t len = std::strlen(v);
+    switch (c.type) {
+    case FieldType::Float: {
+        // Numbers are read whole and without regard to locale.
+        const char* b = v;
+        while (*b == ' ')
+            ++b;
+        const char* e = v + len;
+        while (e > b && e[-1] == ' ')
+            --e;
+        if (b < e && *b == '+')
+            ++b;
+        double d = 0;
+        auto r = std::from_chars(b, e, d);
+        if (r.ec != std::errc() || r.ptr != e)
+            return false;
+        c.f[row] = d;
+        c.null[row] = 0;
+        return true;
+    }
+    case FieldType::Integer: {
+        const char* b = v;
+        const char* e = v + len;
+        if (b < e && *b == '+')
+            ++b;
+        long long i = 0;
+        auto r = std::from_chars(b, e, i);
+        if (r.ec != std::errc() || r.ptr != e)
+            return false;
+        c.n[row] = qint32(i);
+        c.null[row] = 0;
+        return true;
+    }
+    case FieldType::Boolean: {
+        QByteArray t = QByteArray(v, int(len)).trimmed().toUpper();
+        if (t != "TRUE" && t != "FALSE")
+            return false;
+        c.n[row] = t == "TRUE";
+        c.null[row] = 0;
+        return true;
+    }
+    case FieldType::Date: {
+        QDate d;
+        const char* p = v;
+        if (!parseDate(p, d))
+            return false;
+        c.n[row] = d.toJulianDay();
+        c.null[row] = 0;
+        return true;
+    }
+    case FieldType::DateTime: {
+        QDate d;
+        QTime t(0, 0);
+        const char* p = v;
+        if (!parseDate(p, d))
+            return false;
+        if (*p == 'T' && !parseTime(++p, t))
+            return false;
+        c.n[row] = QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch();
+        c.null[row] = 0;
+        return true;
+    }
+    case FieldType::Time: {
+        QTime t;
+        const char* p = v;
+        if (!parseTime(p, t))
+            return false;
+        c.n[row] = t.msecsSinceStartOfDay();
+        c.null[row] = 0;
+        return true;
+    }
+    case FieldType::Memo: {
+        QByteArray raw = QByteArray::fromBase64(QByteArray(v, int(len)));
+        if (singleByte) {
+            c.s[row] = QString::fromLatin1(raw);
+        } else {
+            if (raw.size() % 2 != 0)
+                return false;
+            c.s[row] = QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2);
+        }
+        c.null[row] = 0;
+        return true;
+    }
+    default:
+        c.s[row] = QString::fromUtf8(v, qsizetype(len));
+        c.null[row] = 0;
+        return true;
+    }
+}
+
+} // namespace
+
+Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds) {
+    pugi::xml_document doc;
+    // Character references are decoded; no DTD or entity of the file is ever read.
+    pugi::xml_parse_result res =
+        doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_escapes | pugi::parse_eol);
+    if (!res)
+        return Status::error(QStringLiteral("The table file %1 is damaged: %2 at offset %3")
+                                 .arg(name, QString::fromUtf8(res.description()))
+                                 .arg(qint64(res.offset)));
+    pugi::xml_node packet = doc.child("DATAPACKET");
+    if (!packet)
+        return Status::error(QStringLiteral("The table file %1 is damaged: it holds no data packet").arg(name));
+    pugi::xml_node fieldsNode = packet.child("METADATA").child("FIELDS");
+    if (!fieldsNode)
+        return Status::error(QStringLiteral("The table file %1 is damaged: it holds no field list").arg(name));
+
+    std::vector<PacketField> pf;
+    for (pugi::xml_node f : fieldsNode.children("FIELD")) {
+        PacketField p;
+        std::string attr = f.attribute("attrname").value();
+        std::string fieldname = f.attribute("fieldname").value();
+        if (attr.empty())
+            return Status::error(QStringLiteral("The table file %1 is damaged: a field has no name").arg(name));
+        p.attr = attr;
+        p.def.name = QString::fromUtf8(fieldname.empty() ? attr.c_str() : fieldname.c_str());
+        std::string type = f.attribute("fieldtype").value();
+        bool known = true;
+        p.def.type = typeFromPacket(type, f.attribute("SUBTYPE").value(), known, p.singleByteText);
+        if (!known)
+            p.def.packetType = QString::fromUtf8(type.c_str());
+        int width = f.attribute("WIDTH").as_int(0);
+        if (p.def.type == FieldType::WideString)
+            width /= 2;
+        if (p.def.type == FieldType::String || p.def.type == FieldType::WideString)
+            p.def.size = std::max(width, 0);
+        pf.push_back(std::move(p));
+    }
+
+    Dataset tmp(ds.name());
+    for (const PacketField& p : pf)
+        tmp.addField(p.def);
+    tmp.createDataSet();
+
+    std::unordered_map<std::string_view, int> byAttr;
+    for (int i = 0; i < int(pf.size()); ++i)
+        byAttr.emplace(pf[size_t(i)].attr, i);
+
+    pugi::xml_node rowData = packet.child("ROWDATA");
+    size_t rows = 0;
+    for (pugi::xml_node r = rowData.child("ROW"); r; r = r.next_sibling("ROW"))
+        ++rows;
+    tmp.reserve(int(rows));
+
+    int nf = int(pf.size());
+    std::vector<Dataset::Column*> cols(static_cast<size_t>(nf));
+    for (int i = 0; i < nf; ++i)
+        cols[size_t(i)] = &tmp.column(i);
+
+    size_t line = 0;
+    for (pugi::xml_node r = rowData.child("ROW"); r; r = r.next_sibling("ROW")) {
+        ++line;
+        pugi::xml_attribute a = r.first_attribute();
+        // A change log may be kept in the file: deleted rows and the originals of
+        // modified rows are not part of the table.
+        if (a && std::strcmp(a.name(), "RowState") == 0) {
+            int st = a.as_int(0);
+            if (st & 3)
+                continue;
+            a = a.next_attribute();
+        }
+        int row = tmp.appendRaw();
+        int hint = 0;
+        for (; a; a = a.next_attribute()) {
+            const char* an = a.name();
+            int fi = -1;
+            if (hint < nf && pf[size_t(hint)].attr == an)
+                fi = hint;
+            else {
+                auto it = byAttr.find(std::string_view(an));
+                if (it != byAttr.end())
+                    fi = it->second;
+            }
+            if (fi < 0)
+                continue; // RowState elsewhere, or an attribute of no field
+            hint = fi + 1;
+            if (!storeValue(*cols[size_t(fi)], size_t(row), a.value(), pf[size_t(fi)].singleByteText))
+                return Status::error(QStringLiteral("The table file %1 is damaged: row %2, field %3 holds \"%4\"")
+                                         .arg(name)
+                                         .arg(qint64(line))
+                                         .arg(pf[size_t(fi)].def.name, QString::fromUtf8(a.value()).left(40)));
+        }
+    }
+    tmp.invalidateOrder();
+
+    // Hand the result over in one step, so a failure above leaves ds untouched.
+    ds.takeFrom(tmp);
+    return Status::success();
+}
+
+Status readPacket(const QString& path, Dataset& ds) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Status::error(QStringLiteral("Cannot open the table file %1: %2").arg(path, f.errorString()));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Status::error(QStringLiteral("Cannot read the table file %1: %2").arg(path, f.errorString()));
+    return readPacketBytes(std::move(bytes), path, ds);
+}
+
+// --- Writing ----------------------------------------------------------------
+
+namespace {
+
+class Out {
+public:
+    void reserve(size_t n) { buf_.reserve(n); }
+    Out& raw(std::string_view s) {
+        buf_.append(s);
+        return *this;
+    }
+    Out& ch(char c) {
+        buf_.push_back(c);
+        return *this;
+    }
+    Out& num(long long v) {
+        char tmp[24];
+        auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+        buf_.append(tmp, size_t(r.ptr - tmp));
+        return *this;
+    }
+    Out& dbl(double v) {
+        char tmp[40];
+        auto r = std::to_chars(tmp, tmp + sizeof tmp, v); // shortest text that reads back exactly
+        for (char* p = tmp; p < r.ptr; ++p)
+            buf_.push_back(*p == 'e' ? 'E' : *p);
+        return *this;
+    }
+    Out& pad(int v, int width) {
+        char tmp[16];
+        std::snprintf(tmp, sizeof tmp, "%0*d", width, v);
+        buf_.append(tmp);
+        return *this;
+    }
+    // Text as an attribute value: everything outside printable ASCII as a
+    // character reference, so the file is plain ASCII whatever reads it.
+    Out& text(const QString& s) {
+        const QChar* p = s.constData();
+        const qsizetype n = s.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = p[i].unicode();
+            if (c >= 0x20 && c < 0x7f) {
+                switch (c) {
+                case '&':
+                    buf_.append("&amp;");
+                    break;
+                case '<':
+                    buf_.append("&lt;");
+                    break;
+                case '>':
+                    buf_.append("&gt;");
+                    break;
+                case '"':
+                    buf_.append("&quot;");
+                    break;
+                case '\'':
+                    buf_.append("&apos;");
+                    break;
+                default:
+                    buf_.push_back(char(c));
+                }
+                continue;
+            }
+            char32_t cp = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
+                cp = QChar::surrogateToUcs4(c, p[i + 1].unicode());
+                ++i;
+            }
+            // XML 1.0 cannot carry most control characters even as references.
+            if (cp < 0x20 && cp != 9 && cp != 10 && cp != 13)
+                cp = 0xFFFD;
+            buf_.append("&#");
+            num((long long)cp);
+            buf_.push_back(';');
+        }
+        return *this;
+    }
+    std::string& str() { return buf_; }
+
+private:
+    std::string buf_;
+};
+
+const char* packetType(FieldType t) {
+    switch (t) {
+    case FieldType::String:
+        return "string";
+    case FieldType::WideString:
+        return "string.uni";
+    case FieldType::Boolean:
+        return "boolean";
+    case FieldType::Integer:
+        return "i4";
+    case FieldType::Float:
+        return "r8";
+    case FieldType::Date:
+        return "date";
+    case FieldType::DateTime:
+        return "dateTime";
+    case FieldType::Time:
+        return "time";
+    case FieldType::Memo:
+        return "bin.hex";
+    case FieldType::Unknown:
+        break;
+    }
+    return "string";
+}
+
+bool validXmlName(const QString& n) {
+    if (n.isEmpty() || !(n[0].isLetter() || n[0] == '_') || n[0].unicode() > 0x7f)
+        return false;
+    for (QChar c : n)
+        if (c.unicode() > 0x7f || !(c.isLetterOrNumber() || c == '_' || c == '-' || c == '.'))
+            return false;
+    return !n.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+}
+
+QString encodedName(const QString& n) {
+    QString out;
+    for (int i = 0; i < n.size(); ++i) {
+        QChar c = n[i];
+        bool ok = c.unicode() < 0x80 && (c.isLetter() || c == '_' || (i > 0 && (c.isDigit() || c == '-' || c == '.')));
+        if (ok)
+            out += c;
+        else
+            out += QStringLiteral("_x%1_").arg(int(c.unicode()), 4, 16, QChar('0'));
+    }
+    if (out.isEmpty())
+        out = QStringLiteral("_x0020_");
+    return out;
+}
+
+void writeTime(Out& o, int msecs) {
+    QTime t = QTime::fromMSecsSinceStartOfDay(msecs);
+    o.pad(t.hour(), 2).ch(':').pad(t.minute(), 2).ch(':').pad(t.second(), 2).pad(t.msec(), 3);
+}
+
+void writeDate(Out& o, const QDate& d) { o.pad(d.year(), 4).pad(d.month(), 2).pad(d.day(), 2); }
+
+} // namespace
+
+QByteArray packetBytes(const Dataset& ds) {
+    Out o;
+    const int nf = ds.fieldCount();
+    const int rows = ds.active() ? ds.physicalCount() : 0;
+    o.reserve(size_t(256 + nf * 64) + size_t(rows) * size_t(nf) * 24);
+    o.raw("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">\n<METADATA>\n<FIELDS>\n");
+    std::vector<std::string> attrs;
+    for (const FieldDef& d : ds.fieldDefs()) {
+        bool valid = validXmlName(d.name);
+        QString attr = valid ? d.name : encodedName(d.name);
+        attrs.push_back(attr.toStdString());
+        o.raw("<FIELD attrname=\"").text(attr).ch('"');
+        if (!valid)
+            o.raw(" fieldname=\"").text(d.name).ch('"');
+        o.raw(" fieldtype=\"");
+        if (d.type == FieldType::Unknown && !d.packetType.isEmpty())
+            o.text(d.packetType);
+        else
+            o.raw(packetType(d.type));
+        o.ch('"');
+        if (d.type == FieldType::String)
+            o.raw(" WIDTH=\"").num(std::max(d.size, 1)).ch('"');
+        else if (d.type == FieldType::WideString)
+            o.raw(" WIDTH=\"").num(2LL * std::max(d.size, 1)).ch('"');
+        else if (d.type == FieldType::Memo)
+            o.raw(" SUBTYPE=\"WideText\"");
+        o.raw("/>\n");
+    }
+    o.raw("</FIELDS>\n<PARAMS/>\n</METADATA>\n<ROWDATA>\n");
+    std::vector<const Dataset::Column*> cols;
+    for (int f = 0; f < nf; ++f)
+        cols.push_back(&ds.column(f));
+    for (int r = 0; r < rows; ++r) {
+        o.raw("<ROW");
+        for (int f = 0; f < nf; ++f) {
+            const Dataset::Column& c = *cols[size_t(f)];
+            if (c.null[size_t(r)])
+                continue;
+            if (c.type == FieldType::Float && !std::isfinite(c.f[size_t(r)]))
+                continue; // not representable in the packet: written as null
+            o.ch(' ').raw(attrs[size_t(f)]).raw("=\"");
+            switch (c.type) {
+            case FieldType::Float:
+                o.dbl(c.f[size_t(r)]);
+                break;
+            case FieldType::Integer:
+                o.num(c.n[size_t(r)]);
+                break;
+            case FieldType::Boolean:
+                o.raw(c.n[size_t(r)] ? "TRUE" : "FALSE");
+                break;
+            case FieldType::Date:
+                writeDate(o, QDate::fromJulianDay(c.n[size_t(r)]));
+                break;
+            case FieldType::DateTime: {
+                QDateTime dt = QDateTime::fromMSecsSinceEpoch(c.n[size_t(r)], Qt::UTC);
+                writeDate(o, dt.date());
+                o.ch('T');
+                writeTime(o, dt.time().msecsSinceStartOfDay());
+                break;
+            }
+            case FieldType::Time:
+                writeTime(o, int(c.n[size_t(r)]));
+                break;
+            case FieldType::Memo: {
+                const QString& s = c.s[size_t(r)];
+                QByteArray raw(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+                o.raw(raw.toBase64().toStdString());
+                break;
+            }
+            default:
+                o.text(c.s[size_t(r)]);
+            }
+            o.ch('"');
+        }
+        o.raw("/>\n");
+    }
+    o.raw("</ROWDATA>\n</DATAPACKET>\n");
+    return QByteArray(o.str().data(), qsizetype(o.str().size()));
+}
+
+Status writePacket(const Dataset& ds, const QString& path) {
+    QByteArray bytes = packetBytes(ds);
+    const QString tmp = path + QStringLiteral(".tmp");
+    {
+        QFile f(tmp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return Status::error(QStringLiteral("Cannot write the table file %1: %2").arg(path, f.errorString()));
+        qint64 written = f.write(bytes);
+        bool ok = written == bytes.size() && f.flush();
+        f.close();
+        if (!ok || f.error() != QFileDevice::NoError) {
+            QFile::remove(tmp);
+            return Status::error(QStringLiteral("Cannot write the table file %1: %2").arg(path, f.errorString()));
+        }
+    }
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(tmp);
+        return Status::error(QStringLiteral("Cannot replace the table file %1").arg(path));
+    }
+    return Status::success();
+}
+
+} // namespace zelkor::data

@@ -1,0 +1,228 @@
+#include "data/dataset.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+using namespace zelkor::data;
+
+namespace {
+
+void makeDepths(Dataset& ds) {
+    ds.clearFields();
+    ds.addField("depth", FieldType::Float);
+    ds.addField("name", FieldType::String, 5);
+    ds.addField("n", FieldType::Integer);
+    ds.createDataSet();
+}
+
+void add(Dataset& ds, double depth, const QString& name, int n = 0) {
+    ds.append();
+    ds.setValue("DEPTH", depth); // field names ignore case
+    ds.setValue("name", name);
+    ds.setValue("n", n);
+    ds.post();
+}
+
+QList<double> depths(Dataset& ds) {
+    QList<double> out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.asFloat("depth");
+    return out;
+}
+
+} // namespace
+
+TEST(Dataset, IndexOrdersRowsAndKeepsInsertionOrderForEqualKeys) {
+    Dataset ds("t");
+    makeDepths(ds);
+    ds.setIndexFieldNames("depth");
+    add(ds, 300, "c", 1);
+    add(ds, 100, "a", 2);
+    add(ds, 200, "b", 3);
+    add(ds, 100, "a2", 4);
+    EXPECT_EQ(depths(ds), (QList<double>{100, 100, 200, 300}));
+    ds.first();
+    EXPECT_EQ(ds.asInteger("n"), 2);
+    ds.next();
+    EXPECT_EQ(ds.asInteger("n"), 4);
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.recordCount(), 4);
+    // The cursor follows a row whose key changes.
+    ds.edit();
+    ds.setValue("depth", 1000);
+    ds.post();
+    EXPECT_EQ(ds.recNo(), 4);
+}
+
+TEST(Dataset, FindKeyAndFindNearest) {
+    Dataset ds("t");
+    makeDepths(ds);
+    ds.setIndexFieldNames("name;depth");
+    add(ds, 5, "b", 1);
+    add(ds, 1, "a", 2);
+    add(ds, 3, "b", 3);
+    EXPECT_TRUE(ds.findKey({"b"}));
+    EXPECT_EQ(ds.asInteger("n"), 3);
+    EXPECT_TRUE(ds.findKey({"b", 5}));
+    EXPECT_EQ(ds.asInteger("n"), 1);
+    EXPECT_FALSE(ds.findKey({"c"}));
+    ds.findNearest({"ab"});
+    EXPECT_EQ(ds.asString("name"), "b");
+    ds.findNearest({"z"});
+    EXPECT_EQ(ds.recNo(), 3);
+}
+
+TEST(Dataset, StatesAndEvents) {
+    Dataset ds("t");
+    makeDepths(ds);
+    EXPECT_THROW(ds.setValue("depth", 1.0), DatasetError); // browsing
+    // Edit on an empty table starts an insert.
+    ds.edit();
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+    ds.setValue("depth", 7.0);
+    ds.post();
+    EXPECT_EQ(ds.recordCount(), 1);
+
+    // A before-event's silent abort cancels the operation and leaves the row.
+    int afterPosts = 0;
+    ds.beforePost = [](Dataset& d) {
+        if (d.asFloat("depth") < 0)
+            throw Abort();
+    };
+    ds.afterPost = [&](Dataset&) { ++afterPosts; };
+    ds.edit();
+    ds.setValue("depth", -1.0);
+    EXPECT_THROW(ds.post(), Abort);
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    ds.cancel();
+    EXPECT_EQ(ds.asFloat("depth"), 7.0);
+    EXPECT_EQ(afterPosts, 0);
+
+    ds.beforeDelete = [](Dataset&) { throw Abort(); };
+    EXPECT_THROW(ds.deleteRecord(), Abort);
+    EXPECT_EQ(ds.recordCount(), 1);
+    ds.beforeDelete = nullptr;
+    ds.deleteRecord();
+    EXPECT_TRUE(ds.isEmpty());
+    EXPECT_THROW(ds.deleteRecord(), DatasetError);
+}
+
+TEST(Dataset, InsertGoesBeforeTheCurrentRowWithoutIndex) {
+    Dataset ds("t");
+    makeDepths(ds);
+    add(ds, 1, "a");
+    add(ds, 3, "c");
+    ds.first();
+    ds.next();
+    ds.insert();
+    ds.setValue("depth", 2.0);
+    ds.post();
+    EXPECT_EQ(depths(ds), (QList<double>{1, 2, 3}));
+}
+
+TEST(Dataset, ValuesNullsAndSizes) {
+    Dataset ds("t");
+    makeDepths(ds);
+    ds.append();
+    ds.setValue("name", "toolongtext");
+    ds.post();
+    EXPECT_EQ(ds.asString("name"), "toolo"); // cut to the field's size
+    EXPECT_TRUE(ds.fieldByName("depth").isNull());
+    EXPECT_EQ(ds.asFloat("depth"), 0.0);
+    EXPECT_EQ(ds.asString("depth"), "");
+    EXPECT_EQ(ds.findField("nope"), nullptr);
+    EXPECT_THROW(ds.fieldByName("nope"), DatasetError);
+    ds.edit();
+    ds.fieldByName("depth").setAsString("12.5");
+    ds.post();
+    EXPECT_EQ(ds.asFloat("depth"), 12.5);
+    ds.edit();
+    EXPECT_THROW(ds.fieldByName("depth").setAsString("abc"), DatasetError);
+    ds.cancel();
+}
+
+TEST(Dataset, FilterExpressions) {
+    Dataset ds("t");
+    makeDepths(ds);
+    add(ds, 100, "ab", 1);
+    add(ds, 200, "abc", 2);
+    add(ds, 300, "x'y", 3);
+    add(ds, 400, "b", 4);
+    struct Case {
+        const char* expr;
+        QList<double> want;
+    } cases[] = {
+        {"depth > 150", {200, 300, 400}},
+        {"depth >= 200 and depth <= 300", {200, 300}},
+        {"name = 'ab*'", {100, 200}},
+        {"not (name = 'ab*') or n = 1", {100, 300, 400}},
+        {"name = 'x''y'", {300}},
+        {"NAME <> 'b' and (n < 2 or n > 2)", {100, 300}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ds.setFilter(c.expr).ok()) << c.expr;
+        ds.setFiltered(true);
+        EXPECT_EQ(depths(ds), c.want) << c.expr;
+        EXPECT_EQ(ds.recordCount(), c.want.size()) << c.expr;
+    }
+    // The quoting helper keeps a quote in a value from ending the string.
+    ASSERT_TRUE(ds.setFilter("name = " + Dataset::quoted("x'y")).ok());
+    EXPECT_EQ(depths(ds), QList<double>{300});
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.recordCount(), 4);
+
+    for (const char* bad : {"depth >", "name = 'open", "nofield = 1", "depth = 1; drop", "((depth = 1)", ""}) {
+        Status s = ds.setFilter(bad);
+        if (QString(bad).isEmpty())
+            EXPECT_TRUE(s.ok());
+        else
+            EXPECT_FALSE(s.ok()) << bad;
+    }
+}
+
+TEST(Dataset, BookmarksSurviveOtherRowsDeletion) {
+    Dataset ds("t");
+    makeDepths(ds);
+    for (int i = 1; i <= 5; ++i)
+        add(ds, i, "r");
+    ds.setRecNo(4);
+    auto b = ds.bookmark();
+    ds.first();
+    ds.deleteRecord();
+    EXPECT_TRUE(ds.gotoBookmark(b));
+    EXPECT_EQ(ds.asFloat("depth"), 4.0);
+    EXPECT_EQ(ds.recNo(), 3);
+}
+
+TEST(Dataset, DeleteMovesToTheNextRowAndEmptyDataSetClears) {
+    Dataset ds("t");
+    makeDepths(ds);
+    for (int i = 1; i <= 3; ++i)
+        add(ds, i, "r");
+    ds.setRecNo(2);
+    ds.deleteRecord();
+    EXPECT_EQ(ds.asFloat("depth"), 3.0);
+    ds.last();
+    ds.deleteRecord();
+    EXPECT_EQ(ds.asFloat("depth"), 1.0);
+    ds.emptyDataSet();
+    EXPECT_EQ(ds.recordCount(), 0);
+    EXPECT_TRUE(ds.eof());
+}
+
+TEST(Dataset, ObserversHearOneResetAfterEnableControls) {
+    struct Counter : DatasetObserver {
+        int resets = 0;
+        void datasetReset() override { ++resets; }
+    } obs;
+    Dataset ds("t");
+    makeDepths(ds);
+    ds.addObserver(&obs);
+    ds.disableControls();
+    for (int i = 0; i < 10; ++i)
+        add(ds, i, "r");
+    EXPECT_EQ(obs.resets, 0);
+    ds.enableControls();
+    EXPECT_EQ(obs.resets, 1);
+    ds.removeObserver(&obs);
+}

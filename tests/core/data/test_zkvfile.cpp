@@ -1,0 +1,192 @@
+#include "data/dataset.h"
+#include "data/zkvfile.h"
+
+#include "core/testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+using namespace zelkor::data;
+
+namespace {
+
+void makeAllTypes(Dataset& ds) {
+    ds.clearFields();
+    ds.addField("CODE", FieldType::String, 20);
+    ds.addField("NAME", FieldType::WideString, 100);
+    ds.addField("USER", FieldType::Boolean);
+    ds.addField("DEPTH", FieldType::Float);
+    ds.addField("NO", FieldType::Integer);
+    ds.addField("DATE", FieldType::Date);
+    ds.addField("STAMP", FieldType::DateTime);
+    ds.addField("TIME", FieldType::Time);
+    ds.addField("NOTES", FieldType::Memo);
+    ds.createDataSet();
+}
+
+} // namespace
+
+TEST(ZkvFile, RoundTripsEveryTypeExactly) {
+    QTemporaryDir dir;
+    Dataset ds("t");
+    makeAllTypes(ds);
+    const double awkward[] = {0.1, 1.0 / 3.0, -1e-300, 12345678.901234567, 6.02214076e23, -999};
+    int i = 0;
+    for (double d : awkward) {
+        ds.append();
+        ds.setValue("CODE", QString("C%1 & <\"'>").arg(i));
+        ds.setValue("NAME", QString::fromUtf8("North \u2013 1 \u00e9\u00df \U0001F600 tab\there\nline"));
+        ds.setValue("USER", i % 2 == 0);
+        ds.setValue("DEPTH", d);
+        ds.setValue("NO", -i * 1000);
+        ds.setValue("DATE", QDate(2024, 5, 9).addDays(i));
+        ds.setValue("STAMP", QDateTime(QDate(2024, 5, 9), QTime(14, 3, 7, 12 * i), Qt::UTC));
+        ds.setValue("TIME", QTime(23, 59, 58, 999));
+        ds.setValue("NOTES", QString::fromUtf8("line one\r\nline \u2603 two"));
+        ds.post();
+        ++i;
+    }
+    ds.append(); // a row of nulls, and an empty string
+    ds.setValue("CODE", "");
+    ds.post();
+
+    const QString path = dir.filePath("t.zkv");
+    ASSERT_TRUE(ds.saveToFile(path).ok());
+    QByteArray bytes = test::readAll(path);
+    for (char c : bytes)
+        ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "non-ASCII byte in file";
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+
+    Dataset back("t");
+    ASSERT_TRUE(back.loadFromFile(path).ok());
+    ASSERT_EQ(back.fieldCount(), ds.fieldCount());
+    ASSERT_EQ(back.recordCount(), ds.recordCount());
+    for (int f = 0; f < ds.fieldCount(); ++f) {
+        EXPECT_EQ(back.fieldDefs()[size_t(f)].type, ds.fieldDefs()[size_t(f)].type);
+        EXPECT_EQ(back.fieldDefs()[size_t(f)].size, ds.fieldDefs()[size_t(f)].size);
+        for (int r = 0; r < ds.physicalCount(); ++r)
+            EXPECT_EQ(back.cell(r, f), ds.cell(r, f)) << ds.fieldDefs()[size_t(f)].name.toStdString() << " row " << r;
+    }
+    back.last();
+    EXPECT_TRUE(back.fieldByName("DEPTH").isNull());
+    EXPECT_FALSE(back.fieldByName("CODE").isNull());
+    EXPECT_EQ(back.asString("CODE"), "");
+}
+
+TEST(ZkvFile, ReadsThePlatformDialect) {
+    // As the original program writes it: change log rows, encoded names, unknown types.
+    const QByteArray packet = R"(<?xml version="1.0" standalone="yes"?>
+<DATAPACKET Version="2.0"><METADATA><FIELDS>
+<FIELD attrname="CODE" fieldtype="string" WIDTH="20"/>
+<FIELD attrname="NAME" fieldtype="string.uni" WIDTH="200"/>
+<FIELD attrname="odd_x0020_name" fieldname="odd name" fieldtype="r8"/>
+<FIELD attrname="OLD" fieldtype="bin.hex" SUBTYPE="Text"/>
+<FIELD attrname="SHORT" fieldtype="i2"/>
+<FIELD attrname="BLOB" fieldtype="bin.hex" SUBTYPE="Graphics"/>
+</FIELDS><PARAMS CHANGE_LOG="1 0 4"/></METADATA><ROWDATA>
+<ROW CODE="A" NAME="caf&#233; &#8211; x" odd_x0020_name="1.5e3" OLD="aGVsbG8=" SHORT="-7" BLOB="AAEC"/>
+<ROW RowState="1" CODE="B" NAME="original"/>
+<ROW RowState="8" CODE="B" NAME="modified"/>
+<ROW RowState="2" CODE="C" NAME="deleted"/>
+<ROW RowState="4" CODE="D" NAME="inserted" BOOLISH="x"/>
+</ROWDATA></DATAPACKET>)";
+    Dataset ds("t");
+    ASSERT_TRUE(readPacketBytes(packet, "t.zkv", ds).ok());
+    EXPECT_EQ(ds.fieldCount(), 6);
+    EXPECT_EQ(ds.fieldByName("NAME").size(), 100);
+    EXPECT_EQ(ds.fieldByName("BLOB").type(), FieldType::Unknown);
+    ASSERT_EQ(ds.recordCount(), 3);
+    ds.first();
+    EXPECT_EQ(ds.asString("NAME"), QString::fromUtf8("caf\u00e9 \u2013 x"));
+    EXPECT_EQ(ds.asFloat("odd name"), 1500.0);
+    EXPECT_EQ(ds.asString("OLD"), "hello");
+    EXPECT_EQ(ds.asInteger("SHORT"), -7);
+    ds.next();
+    EXPECT_EQ(ds.asString("NAME"), "modified");
+    ds.next();
+    EXPECT_EQ(ds.asString("NAME"), "inserted");
+
+    // Written again, the unknown field keeps its type and text; the odd name its real name.
+    Dataset again("t");
+    ASSERT_TRUE(readPacketBytes(packetBytes(ds), "t.zkv", again).ok());
+    EXPECT_EQ(again.fieldByName("BLOB").type(), FieldType::Unknown);
+    again.first();
+    EXPECT_EQ(again.asString("BLOB"), "AAEC");
+    EXPECT_EQ(again.asFloat("odd name"), 1500.0);
+}
+
+TEST(ZkvFile, DamagedPacketsAreRefusedAndLeaveTheDatasetAlone) {
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("a", 1.0);
+    ds.post();
+    const QByteArray bad[] = {
+        "",
+        "not xml at all",
+        "<?xml version=\"1.0\"?><OTHER/>",
+        "<DATAPACKET><METADATA></METADATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA><ROW a=\"1x\"/>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA><ROW a=\"12abc\"/></ROWDATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"d\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW d=\"20241399\"/></ROWDATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD fieldtype=\"r8\"/></FIELDS></METADATA></DATAPACKET>",
+        "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><DATAPACKET><METADATA><FIELDS><FIELD attrname=\"s\" fieldtype=\"string\" WIDTH=\"9\"/></FIELDS></METADATA><ROWDATA><ROW s=\"&e;\"/></ROWDATA></DATAPACKET>",
+    };
+    for (const QByteArray& b : bad) {
+        Status s = readPacketBytes(b, "/x/broken.zkv", ds);
+        if (s.ok()) {
+            // The entity case may parse, but it never reads the outside file.
+            EXPECT_FALSE(ds.asString("s").contains("root")) << b.constData();
+            continue;
+        }
+        EXPECT_TRUE(s.message().contains("/x/broken.zkv")) << s.message().toStdString();
+        ASSERT_EQ(ds.fieldCount(), 1) << b.constData();
+        EXPECT_EQ(ds.asFloat("a"), 1.0);
+    }
+    EXPECT_FALSE(ds.loadFromFile("/nonexistent/dir/x.zkv").ok());
+}
+
+TEST(ZkvFile, AFailedSaveLeavesTheOldFileWhole) {
+    QTemporaryDir dir;
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("a", 1.0);
+    ds.post();
+    const QString path = dir.filePath("t.zkv");
+    ASSERT_TRUE(ds.saveToFile(path).ok());
+    const QByteArray before = test::readAll(path);
+    // A directory standing where the temporary file must go makes the write fail.
+    QDir().mkpath(path + ".tmp");
+    ds.edit();
+    ds.setValue("a", 2.0);
+    ds.post();
+    EXPECT_FALSE(ds.saveToFile(path).ok());
+    EXPECT_EQ(test::readAll(path), before);
+    EXPECT_FALSE(ds.saveToFile(dir.filePath("missing/dir/t.zkv")).ok());
+}
+
+TEST(ZkvFile, SavingAFilteredTableWritesEveryRow) {
+    QTemporaryDir dir;
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    for (int i = 0; i < 5; ++i) {
+        ds.append();
+        ds.setValue("a", i);
+        ds.post();
+    }
+    ASSERT_TRUE(ds.setFilter("a > 2").ok());
+    ds.setFiltered(true);
+    EXPECT_EQ(ds.recordCount(), 2);
+    ASSERT_TRUE(ds.saveToFile(dir.filePath("t.zkv")).ok());
+    EXPECT_TRUE(ds.filtered());
+    Dataset back("t");
+    ASSERT_TRUE(back.loadFromFile(dir.filePath("t.zkv")).ok());
+    EXPECT_EQ(back.recordCount(), 5);
+}
