@@ -346,6 +346,20 @@ int Dataset::appendRaw() {
     return rowCount_++;
 }
 
+void Dataset::setPhysicalCount(int rows) {
+    requireActive("resize");
+    rows = std::max(rows, 0);
+    for (auto& c : columns_)
+        c->resize(size_t(rows));
+    while (int(rowIds_.size()) < rows)
+        rowIds_.push_back(nextRowId_++);
+    rowIds_.resize(size_t(rows));
+    rowCount_ = rows;
+    if (cur_ >= rowCount_)
+        cur_ = rowCount_ - 1;
+    orderDirty_ = true;
+}
+
 void Dataset::reserve(int rows) {
     for (auto& c : columns_)
         c->reserve(size_t(rows));

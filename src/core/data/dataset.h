@@ -228,6 +228,7 @@ public:
     QString cellString(int physRow, int field) const;
     void setCell(int physRow, int field, const QVariant& v); // no events
     int appendRaw();                                         // empty row at the end; returns its physical row
+    void setPhysicalCount(int rows);                         // grows with null rows or cuts from the end
     void reserve(int rows);
     // The physical row of visible position recNo (1-based).
     int physicalRow(int recNo) const;

@@ -1,0 +1,33 @@
+#pragma once
+
+// The few ways core code reaches the user: a message box, the splash status
+// line, the translation of a text, and a progress window for long copies. The
+// application installs real ones at start-up; tests install recorders. Until
+// then messages go to the log and texts pass through unchanged.
+
+#include <QString>
+
+#include <functional>
+
+namespace zelkor::data {
+
+struct UiSink {
+    std::function<void(const QString&)> message;   // a message box with an OK button
+    std::function<void(const QString&)> status;    // the splash window's status line
+    std::function<QString(const QString&)> translate;
+    // Progress of a long copy: begin(title, total), step(done), end().
+    std::function<void(const QString&, int)> progressBegin;
+    std::function<void(int)> progressStep;
+    std::function<void()> progressEnd;
+};
+
+UiSink& uiSink();
+
+// The text in the alternate language when one is active.
+QString translatetext(const QString& text);
+// Shows text (already translated by the caller where it must be) in a message box.
+void showmessage(const QString& text);
+// Shows a start-up step on the splash window's status line.
+void splashmsg(const QString& text);
+
+} // namespace zelkor::data
