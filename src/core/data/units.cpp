@@ -1,0 +1,411 @@
+#include "data/units.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace zelkor::data {
+
+namespace {
+
+constexpr double kMissing = -999.0;
+constexpr int kSideForceLength = 19;
+constexpr int kJointOption = 3;
+// A joint of range 2 pipe, used when the scenario gives no joint length, so
+// the "Joint" option never turns side forces negative.
+constexpr double kDefaultJointLength = 30.0;
+
+// 0.984252 is 30 m in units of 100 ft; the temperature gradient's 0.5468067 is
+// that times 5/9.
+constexpr UnitOption kDepth[] = {{"ft", 1, 1, 2}, {"m", 0.3048, 0.5, 2}};
+constexpr UnitOption kForce[] = {
+    {"lbs", 1, 1, 0},           {"kg", 0.4545, 0.5, 0},           {"daN", 0.4448, 0.5, 0},
+    {"k lbs", 0.001, 0.001, 3}, {"tonnes", 0.0004545, 0.0005, 3}, {"k daN", 0.0004448, 0.0005, 3}};
+constexpr UnitOption kMudWeight[] = {{"ppg", 1, 1, 3},
+                                     {"s.g.", 0.12, 0.5, 4},
+                                     {"kg/m3", 120, 0.5, 1},
+                                     {"kPa/m", 1.1768, 0.001, 3},
+                                     {"psi/ft", 0.052, 0.0005, 3},
+                                     {"lb/cft", 7.4805, 0.0005, 2},
+                                     {"pptf", 52, 1, 1}};
+constexpr UnitOption kAirWeight[] = {{"lbs/ft", 1, 1, 2}, {"kg/m", 1.48816, 1, 2}};
+constexpr UnitOption kTorque[] = {
+    {"ft-lbs", 1, 1, 0}, {"Nm", 1.355, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"k nM", 0.001355, 0.001, 3}};
+constexpr UnitOption kDiameter[] = {{"inches", 1, 1, 3}, {"mm", 25.4, 25, 2}};
+constexpr UnitOption kFrictionFactor[] = {{"", 1, 1, 3}};
+constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 1, 3}, {"\u00b0/30m", 0.984252, 1, 3}};
+constexpr UnitOption kAngle[] = {{"degrees", 1, 1, 3}};
+constexpr UnitOption kViscosity[] = {{"Seconds", 1, 1, 0}};
+constexpr UnitOption kFlowRate[] = {
+    {"gpm", 1, 1, 1},           {"lpm", 3.7853, 4, 1},      {"m3/m", 0.003783, 0.004, 3},
+    {"bpm", 0.02381, 0.025, 2}, {"gps", 0.016667, 0.02, 2}, {"lps", 0.063089, 0.05, 2}};
+constexpr UnitOption kPressure[] = {{"psi", 1, 1, 0},         {"kPa", 6.895, 5, 1},       {"mPa", 0.006895, 0.01, 2},
+                                    {"Bar", 0.06895, 0.1, 1}, {"ksc", 0.0703235, 0.1, 1}, {"ksi", 0.001, 0.01, 3},
+                                    {"Atm", 0.068046, 0.1, 1}};
+constexpr UnitOption kNozzleDiameter[] = {{"1/32 inch", 1, 1, 0}, {"mm", 0.7938, 1, 0}};
+constexpr UnitOption kNozzleArea[] = {{"sq.in", 1, 1, 3}, {"sq.mm", 645.16, 500, 2}};
+constexpr UnitOption kNozzleVelocity[] = {{"ft/sec", 1, 0.2, 2},  {"m/sec", 0.3048, 0.005, 2},
+                                          {"ft/min", 60, 1, 1},   {"m/min", 18.288, 0.5, 1},
+                                          {"ft/hr", 3600, 50, 0}, {"m/hr", 1097.28, 20, 0}};
+constexpr UnitOption kHsi[] = {{"HSI", 1, 1, 3}};
+constexpr UnitOption kRop[] = {
+    {"ft/hr", 1, 1, 2}, {"m/hr", 0.3048, 0.25, 2}, {"ft/min", 0.016667, 0.02, 1}, {"m/min", 0.00508, 0.01, 1}};
+constexpr UnitOption kVolume[] = {{"c.ft", 1, 1, 1},
+                                  {"gallons", 7.4805, 10, 1},
+                                  {"litres", 28.32, 25, 1},
+                                  {"m3", 0.02832, 0.04, 3},
+                                  {"bbls", 0.1781, 0.2, 2}};
+// "Joint" takes the joint length / 100 when applied; -1 is its table value.
+constexpr UnitOption kSideForceLen[] = {{"100ft", 1, 1, 2}, {"30m", 0.984252, 1, 2}, {"Joint", -1, 1, 2}};
+// "min/stand" and "spm" depend on a stand length and a pump displacement that
+// the unit layer does not know; their -1 marks that no linear factor exists.
+constexpr UnitOption kTripSpeed[] = {{"ft/min", 1, 1, 2}, {"m/min", 0.3048, 0.5, 2}, {"min/stand", -1, -1, 2}};
+constexpr UnitOption kDisplacementRate[] = {{"bbl/min", 1, 1, 2}, {"m3/min", 0.159, 10, 3}, {"spm", -1, -1, 0}};
+constexpr UnitOption kTempGradient[] = {{"deg F/100ft", 1, 1, 3}, {"deg C/30m", 0.5468067, 0.5, 3}};
+// Absolute temperature: deg C = (deg F - 32) x 5/9.
+constexpr UnitOption kTemperature[] = {{"deg F", 1, 1, 3}, {"deg C", 0.5555556, 0.5, 3, 32}};
+constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1, 1},          {"m/min", 0.3048, 0.5, 1},
+                                        {"ft/sec", 0.016667, 0.2, 2}, {"m/sec", 0.00508, 0.005, 2},
+                                        {"ft/hr", 60, 50, 0},         {"m/hr", 18.288, 20, 0}};
+// Labels follow the factors: 25.4 converts inches to millimetres, 1/12 to feet.
+constexpr UnitOption kPitch[] = {
+    {"inches", 1, 1, 1}, {"mm", 25.4, 25, 2}, {"ft", 0.0833333, 0.1, 1}, {"m", 0.0254, 0.025, 3}};
+constexpr UnitOption kPower[] = {{"HP", 1, 1, 0}, {"kW", 0.7457, 1, 0}};
+constexpr UnitOption kMse[] = {{"psi", 1, 1, 0},           {"mPa", 0.006895, 0.01, 2}, {"Bar", 0.06895, 0.1, 1},
+                               {"ksc", 0.0703235, 0.1, 1}, {"ksi", 0.001, 0.01, 3},    {"Atm", 0.068046, 0.1, 1}};
+constexpr UnitOption kYieldPoint[] = {{"lbs/100sqft", 1, 1, 1}, {"Pa", 0.478803, 1, 1}};
+constexpr UnitOption kAcceleration[] = {{"ft/sec2", 1, 1, 3}, {"m/sec2", 0.3048, 0.5, 3}};
+
+const UnitCategory kCategories[kUnitCategoryCount] = {
+    {1, "ln", "Depth", kDepth},
+    {2, "wt", "Force", kForce},
+    {3, "mw", "Mud Wt", kMudWeight},
+    {4, "aw", "Air Wt", kAirWeight},
+    {5, "tq", "Torque", kTorque},
+    {6, "di", "Diameter", kDiameter},
+    {7, "ff", "FF", kFrictionFactor},
+    {8, "dl", "Dogleg", kDogleg},
+    {9, "an", "Angle", kAngle},
+    {10, "vi", "Viscosity", kViscosity},
+    {11, "fr", "Flow rate", kFlowRate},
+    {12, "pr", "Pressure", kPressure},
+    {13, "nd", "Nozzle diam", kNozzleDiameter},
+    {14, "na", "Nozzle Area", kNozzleArea},
+    {15, "nv", "Nozzle Velocity", kNozzleVelocity},
+    {16, "hs", "HSI", kHsi},
+    {17, "rp", "ROP", kRop},
+    {18, "vl", "Volume", kVolume},
+    {19, "sf", "Side force length", kSideForceLen},
+    {20, "ts", "Trip speed", kTripSpeed},
+    {21, "dr", "Displacement Rate", kDisplacementRate},
+    {22, "tg", "Temperature Gradient", kTempGradient},
+    {23, "tm", "Temperature", kTemperature},
+    {24, "jf", "Jet impact force", kForce}, // the jet impact force is a force
+    {25, "fv", "Flow velocity", kFlowVelocity},
+    {26, "pt", "Pitch (tube move)", kPitch},
+    {27, "pw", "Electrical Power", kPower},
+    {28, "ms", "MSE/DSE", kMse},
+    {29, "yp", "Yield Point", kYieldPoint},
+    {30, "pa", "Pipe Acceleration", kAcceleration},
+};
+
+UnitTranslator& translatorHook() {
+    static UnitTranslator hook;
+    return hook;
+}
+
+UnitsSaver& saverHook() {
+    static UnitsSaver hook;
+    return hook;
+}
+
+bool validCategory(int cat) {
+    return cat >= 1 && cat <= kUnitCategoryCount;
+}
+
+const UnitOption* optionOf(int cat, int option) {
+    const UnitCategory* c = unitcategory(cat);
+    if (!c || option < 1 || option > int(c->options.size()))
+        return nullptr;
+    return &c->options[option - 1];
+}
+
+// The option character n of a units string chooses; anything unreadable is 1.
+int optionFromString(const QString& unitsString, int cat) {
+    const int count = int(unitcategory(cat)->options.size());
+    if (cat > unitsString.size())
+        return 1;
+    const QChar ch = unitsString.at(cat - 1);
+    if (ch < u'0' || ch > u'9')
+        return 1;
+    const int option = ch.unicode() - u'0';
+    return option >= 1 && option <= count ? option : 1;
+}
+
+double jointFactor(double jointlength) {
+    return (jointlength > 0 ? jointlength : kDefaultJointLength) / 100.0;
+}
+
+// The number inside a unit tag, read the forgiving way typed numbers are:
+// blanks trimmed, cut at a "." or blank, "," dropped; unreadable gives 0.
+int tagNumber(QString s) {
+    s = s.trimmed();
+    if (const auto dot = s.indexOf(u'.'); dot >= 0)
+        s.truncate(dot);
+    s.remove(u',');
+    if (const auto blank = s.indexOf(u' '); blank >= 0)
+        s.truncate(blank);
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 2147483647.0)
+        return 0;
+    return int(v);
+}
+
+// Only whole words divide, so "Torque" and "Total" do not turn a title's
+// factor upside down.
+bool hasDivideWord(const QString& text) {
+    static const QRegularExpression words(QStringLiteral("\\b(per|to)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return text.contains(u'/') || words.match(text).hasMatch();
+}
+
+} // namespace
+
+std::span<const UnitCategory> unitcategories() {
+    return kCategories;
+}
+
+const UnitCategory* unitcategory(int cat) {
+    return validCategory(cat) ? &kCategories[cat - 1] : nullptr;
+}
+
+double UnitSystem::factor(int cat) const {
+    return validCategory(cat) ? unitfacs[cat] : 1.0;
+}
+double UnitSystem::scale(int cat) const {
+    return validCategory(cat) ? unitscls[cat] : 1.0;
+}
+const QString& UnitSystem::label(int cat) const {
+    static const QString empty;
+    return validCategory(cat) ? unitlabs[cat] : empty;
+}
+int UnitSystem::decimals(int cat) const {
+    return validCategory(cat) ? unitdecs[cat] : -cat;
+}
+int UnitSystem::option(int cat) const {
+    return validCategory(cat) ? unitopts[cat] : 0;
+}
+double UnitSystem::offset(int cat) const {
+    const UnitOption* o = optionOf(cat, option(cat));
+    return o ? o->offset : 0.0;
+}
+
+UnitSystem& units() {
+    static UnitSystem state;
+    return state;
+}
+
+void initunits() {
+    UnitSystem& u = units();
+    const double jointlength = u.jointlength;
+    u = UnitSystem();
+    u.jointlength = jointlength;
+    u.unitsstr = QString(kUnitCategoryCount, u'1');
+    for (int n = 1; n <= kUnitCategoryCount; ++n) {
+        u.unitopts[n] = 1;
+        u.unitfacs[n] = 1;
+        u.unitscls[n] = 1;
+        u.unitdecs[n] = 0;
+    }
+}
+
+void setunits(const QString& unitsString) {
+    UnitSystem& u = units();
+    for (int n = 1; n <= kUnitCategoryCount; ++n) {
+        const int option = optionFromString(unitsString, n);
+        const UnitOption& o = kCategories[n - 1].options[option - 1];
+        u.unitopts[n] = option;
+        u.unitfacs[n] = o.factor;
+        u.unitscls[n] = o.scale;
+        u.unitdecs[n] = o.decimals;
+        u.unitlabs[n] = translateUnitText(QString::fromUtf8(o.label));
+    }
+    if (u.unitopts[kSideForceLength] == kJointOption)
+        u.unitfacs[kSideForceLength] = jointFactor(u.jointlength);
+
+    const auto& f = u.unitfacs;
+    const auto& l = u.unitlabs;
+    const auto& d = u.unitdecs;
+    u.lnfac = f[1], u.lnlab = l[1], u.lndec = d[1], u.lnscl = u.unitscls[1];
+    u.wtfac = f[2], u.wtlab = l[2], u.wtdec = d[2];
+    u.mwfac = f[3], u.mwlab = l[3], u.mwdec = d[3];
+    u.awlab = l[4];
+    u.tqfac = f[5], u.tqlab = l[5], u.tqdec = d[5];
+    u.difac = f[6], u.dilab = l[6], u.didec = d[6], u.discl = u.unitscls[6];
+    u.dlfac = f[8], u.dllab = l[8];
+    u.frfac = f[11], u.frlab = l[11], u.frdec = d[11];
+    u.prfac = f[12], u.prlab = l[12], u.prdec = d[12];
+    u.ndfac = f[13], u.ndlab = l[13], u.nddec = d[13];
+    u.nafac = f[14], u.nalab = l[14], u.nadec = d[14];
+    u.nvfac = f[15], u.nvlab = l[15], u.nvdec = d[15];
+    u.hsfac = f[16], u.hslab = l[16], u.hsdec = d[16];
+    u.rpfac = f[17], u.rplab = l[17], u.rpdec = d[17];
+    u.vllab = l[18];
+    u.sffac = f[19], u.sflab = l[19];
+    u.tsfac = f[20], u.tslab = l[20], u.tsdec = d[20];
+    u.tmlab = l[23];
+    u.jffac = f[24], u.jflab = l[24], u.jfdec = d[24];
+    u.fvlab = l[25];
+    u.ypfac = f[29], u.yplab = l[29];
+}
+
+Status saveunits() {
+    const QString unitsString = units().unitsstr;
+    const Status saved = saverHook() ? saverHook()(unitsString) : Status::success();
+    setunits(unitsString);
+    return saved;
+}
+
+Status applywellunits(const QString& unitsString) {
+    units().unitsstr = unitsString;
+    return saveunits();
+}
+
+QString getunits() {
+    return units().unitsstr;
+}
+
+void setunitoption(int cat, int option) {
+    UnitSystem& u = units();
+    if (u.unitsstr.size() < kUnitCategoryCount)
+        u.unitsstr = u.unitsstr.leftJustified(kUnitCategoryCount, u' ');
+    if (!validCategory(cat))
+        return;
+    if (!optionOf(cat, option))
+        option = 1;
+    u.unitsstr[cat - 1] = QChar(u'0' + option);
+    u.unitopts[cat] = option;
+}
+
+void setjointlength(double len) {
+    units().jointlength = len > 0 && std::isfinite(len) ? len : -1;
+}
+
+QString unitcatname(int cat) {
+    const UnitCategory* c = unitcategory(cat);
+    return c ? translateUnitText(QString::fromUtf8(c->name)) : QString();
+}
+
+double unitfactor(int cat) {
+    return units().factor(cat);
+}
+double unitscale(int cat) {
+    return units().scale(cat);
+}
+QString unitlabel(int cat) {
+    return units().label(cat);
+}
+int unitdecimals(int cat) {
+    return units().decimals(cat);
+}
+int unitoption(int cat) {
+    return units().option(cat);
+}
+
+double optionfactor(int cat, int option) {
+    const UnitOption* o = optionOf(cat, option);
+    return o ? o->factor : 1.0;
+}
+
+QString optionlabel(int cat, int option) {
+    const UnitOption* o = optionOf(cat, option);
+    return o ? translateUnitText(QString::fromUtf8(o->label)) : QString();
+}
+
+int unitcatno(const QString& code) {
+    for (const UnitCategory& c : kCategories)
+        if (code == QLatin1String(c.code))
+            return c.number;
+    return 0;
+}
+
+QString unittext(const QString& templ, double& factor) {
+    factor = 1.0;
+    QString text;
+    bool divide = false;
+    // The whole title is kept: each pass consumes at least one character.
+    QString rest = templ;
+    while (!rest.isEmpty()) {
+        const auto open = rest.indexOf(u'<');
+        const auto close = rest.indexOf(u'>');
+        if (open < 0 || close < 0) {
+            text += rest;
+            break;
+        }
+        if (open > 0) {
+            const QString before = rest.left(open);
+            text += before;
+            divide = divide || hasDivideWord(before);
+        }
+        if (close < open) {
+            rest = rest.mid(open);
+            continue;
+        }
+        const int cat = tagNumber(rest.mid(open + 1, close - open - 1));
+        if (cat > 0) {
+            text += u'(' + unitlabel(cat) + u')';
+            const double f = unitfactor(cat);
+            if (!divide)
+                factor *= f;
+            else if (f != 0)
+                factor /= f;
+        }
+        rest = rest.mid(close + 1);
+    }
+    return text;
+}
+
+double unittextfactor(const QString& templ) {
+    double factor = 1.0;
+    unittext(templ, factor);
+    return factor;
+}
+
+double displayFactor(int unitType) {
+    const UnitSystem& u = units();
+    return unitType == kSideForceLength ? u.wtfac * u.sffac : u.factor(unitType);
+}
+
+int displayDecimals(int unitType) {
+    const UnitSystem& u = units();
+    return unitType == kSideForceLength ? u.wtdec : u.decimals(unitType);
+}
+
+double toDisplay(int unitType, double stored) {
+    if (stored == kMissing)
+        return stored;
+    return (stored - units().offset(unitType)) * displayFactor(unitType);
+}
+
+double fromDisplay(int unitType, double displayed) {
+    if (displayed == kMissing)
+        return displayed;
+    const double f = displayFactor(unitType);
+    return (f != 0 ? displayed / f : displayed) + units().offset(unitType);
+}
+
+void setUnitTranslator(UnitTranslator translator) {
+    translatorHook() = std::move(translator);
+}
+
+void setUnitsSaver(UnitsSaver saver) {
+    saverHook() = std::move(saver);
+}
+
+QString translateUnitText(const QString& text) {
+    if (text.isEmpty() || !translatorHook())
+        return text;
+    return translatorHook()(text);
+}
+
+} // namespace zelkor::data
