@@ -1,4 +1,0 @@
-// The shared window layer grows here.
-namespace zelkor::app {
-int appLayerVersion() { return 1; }
-}

@@ -1,0 +1,94 @@
+#include "common/forms.h"
+
+#include "common/messages.h"
+
+#include <QApplication>
+#include <QHash>
+
+namespace zelkor::app {
+
+namespace {
+QHash<QString, FormFactory>& factories() {
+    static QHash<QString, FormFactory> f;
+    return f;
+}
+FormHost*& host() {
+    static FormHost* h = nullptr;
+    return h;
+}
+
+QWidget* findTopLevel(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+} // namespace
+
+void registerForm(const QString& formName, FormFactory factory) { factories().insert(formName, std::move(factory)); }
+bool formRegistered(const QString& formName) { return factories().contains(formName); }
+
+QWidget* createForm(const QString& formName, QWidget* parent) {
+    auto it = factories().find(formName);
+    if (it == factories().end())
+        return nullptr;
+    QWidget* w = (*it)(parent);
+    if (w && w->objectName().isEmpty())
+        w->setObjectName(formName);
+    return w;
+}
+
+void setFormHost(FormHost* h) { host() = h; }
+FormHost* formHost() { return host(); }
+
+QWidget* showform(const QString& formName) {
+    if (host())
+        return host()->showform(formName);
+    if (QWidget* w = findTopLevel(formName)) {
+        w->raise();
+        return w;
+    }
+    QWidget* w = createForm(formName);
+    if (w) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    return w;
+}
+
+QWidget* showdetailform(const QString& formName) {
+    if (host())
+        return host()->showdetailform(formName);
+    QWidget* w = createForm(formName);
+    if (w) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    return w;
+}
+
+void closeform(const QString& formName) {
+    if (host()) {
+        host()->closeform(formName);
+        return;
+    }
+    if (QWidget* w = findTopLevel(formName))
+        w->close();
+}
+
+void closeallforms() {
+    if (host())
+        host()->closeallforms();
+}
+
+void showreport(const QString& reportCode) {
+    if (host())
+        host()->showreport(reportCode);
+}
+
+void showhelp(const QString& helpCode) {
+    if (host())
+        host()->showhelp(helpCode);
+}
+
+} // namespace zelkor::app

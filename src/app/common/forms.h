@@ -1,0 +1,49 @@
+#pragma once
+
+// Windows are created by name. Each window class registers a factory under its
+// form name (the class name without the leading "T", lower case: "tfwells");
+// showform finds an open child window of that name or creates one. The main
+// window is the host: it places child windows in its MDI area. Without a host
+// (tests) windows are shown as top-level windows.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace zelkor::app {
+
+using FormFactory = std::function<QWidget*(QWidget* parent)>;
+
+void registerForm(const QString& formName, FormFactory factory);
+bool formRegistered(const QString& formName);
+// A new window of the form (no lookup among open ones); nullptr when unknown.
+QWidget* createForm(const QString& formName, QWidget* parent = nullptr);
+
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+    virtual QWidget* showform(const QString& formName) = 0;
+    virtual QWidget* showdetailform(const QString& formName) = 0;
+    virtual void closeform(const QString& formName) = 0;
+    virtual void closeallforms() = 0;
+    virtual void showreport(const QString& reportCode) = 0;
+    virtual void showhelp(const QString& helpCode) = 0;
+};
+void setFormHost(FormHost* host);
+FormHost* formHost();
+
+// Through the host when there is one.
+QWidget* showform(const QString& formName);
+QWidget* showdetailform(const QString& formName);
+void closeform(const QString& formName);
+void closeallforms();
+void showreport(const QString& reportCode);
+void showhelp(const QString& helpCode);
+
+// Registers every window class of the program (allforms.cpp): each area has one
+// register function listed there. (Static registration objects would be dropped
+// by the linker from a static library.)
+void registerAllForms();
+
+} // namespace zelkor::app

@@ -1,0 +1,56 @@
+#include "common/messages.h"
+
+#include "data/sink.h"
+
+#include <QApplication>
+
+namespace zelkor::app {
+
+namespace {
+MessageAnswerer& answerer() {
+    static MessageAnswerer a;
+    return a;
+}
+} // namespace
+
+void setMessageAnswerer(MessageAnswerer a) { answerer() = std::move(a); }
+
+QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+    const QString t = data::translatetext(text);
+    if (answerer())
+        return answerer()(t, buttons);
+    QMessageBox box(icon, QApplication::applicationName(), t, buttons, QApplication::activeWindow());
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void showmessage(const QString& text) { ask(text, QMessageBox::Ok, QMessageBox::Information); }
+
+bool confirm(const QString& text) { return ask(text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok; }
+
+MessageRecorder::MessageRecorder(QMessageBox::StandardButton answer) : answer_(answer) {
+    setMessageAnswerer([this](const QString& t, QMessageBox::StandardButtons) {
+        messages << t;
+        return answer_;
+    });
+    data::uiSink().message = [this](const QString& t) { messages << t; };
+}
+
+MessageRecorder::~MessageRecorder() {
+    setMessageAnswerer(nullptr);
+    installCoreSinks();
+}
+
+void installCoreSinks() {
+    // Core texts arrive translated already (the store passes them through translatetext).
+    data::uiSink().message = [](const QString& t) {
+        if (answerer()) {
+            answerer()(t, QMessageBox::Ok);
+            return;
+        }
+        QMessageBox box(QMessageBox::Information, QApplication::applicationName(), t, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    };
+}
+
+} // namespace zelkor::app

@@ -1,0 +1,43 @@
+#pragma once
+
+// Every message to the user goes through here: the text passes through
+// translatetext and is shown in a message box. Tests install an answerer so no
+// box ever blocks them, and read what would have been shown.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zelkor::app {
+
+// Shows text with an OK button.
+void showmessage(const QString& text);
+// Asks with the given buttons; returns the button pressed.
+QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::Icon icon = QMessageBox::Question);
+// OK and Cancel; true for OK.
+bool confirm(const QString& text);
+
+// Replaces the boxes (tests): gets the translated text and the buttons offered,
+// returns the answer. Pass nullptr to restore the boxes.
+using MessageAnswerer = std::function<QMessageBox::StandardButton(const QString&, QMessageBox::StandardButtons)>;
+void setMessageAnswerer(MessageAnswerer a);
+
+// A test helper: records every message and answers with a fixed button.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~MessageRecorder();
+    void setAnswer(QMessageBox::StandardButton a) { answer_ = a; }
+    QStringList messages;
+
+private:
+    QMessageBox::StandardButton answer_;
+};
+
+// Connects the data store's message, status and translation hooks to the application.
+void installCoreSinks();
+
+} // namespace zelkor::app

@@ -1,0 +1,10 @@
+#include "shell/context.h"
+
+namespace zelkor::shell {
+
+Context& context() {
+    static Context c;
+    return c;
+}
+
+} // namespace zelkor::shell
