@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,9 @@ FieldType typeFromPacket(const std::string& t, const std::string& subtype, bool&
     known = false;
     return FieldType::Unknown;
 }
+
+constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
+constexpr qint64 kMsecsPerDay = 86400000;
 
 bool parseDigits(const char*& p, int n, int& out) {
     out = 0;
@@ -123,10 +127,12 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
         return true;
     }
     case FieldType::Boolean: {
-        QByteArray t = QByteArray(v, int(len)).trimmed().toUpper();
-        if (t != "TRUE" && t != "FALSE")
+        if (strcasecmp(v, "TRUE") == 0)
+            c.n[row] = 1;
+        else if (strcasecmp(v, "FALSE") == 0)
+            c.n[row] = 0;
+        else
             return false;
-        c.n[row] = t == "TRUE";
         c.null[row] = 0;
         return true;
     }
@@ -147,7 +153,8 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
             return false;
         if (*p == 'T' && !parseTime(++p, t))
             return false;
-        c.n[row] = QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch();
+        // Milliseconds since the epoch in UTC, computed directly (no time zone work).
+        c.n[row] = (d.toJulianDay() - kEpochJulianDay) * kMsecsPerDay + t.msecsSinceStartOfDay();
         c.null[row] = 0;
         return true;
     }
@@ -172,10 +179,15 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
         c.null[row] = 0;
         return true;
     }
-    default:
-        c.s[row] = QString::fromUtf8(v, qsizetype(len));
+    default: {
+        // Most texts are plain ASCII: those skip the UTF-8 decoder.
+        bool ascii = true;
+        for (size_t i = 0; i < len && ascii; ++i)
+            ascii = static_cast<unsigned char>(v[i]) < 0x80;
+        c.s[row] = ascii ? QString::fromLatin1(v, qsizetype(len)) : QString::fromUtf8(v, qsizetype(len));
         c.null[row] = 0;
         return true;
+    }
     }
 }
 
@@ -320,8 +332,19 @@ public:
     }
     Out& pad(int v, int width) {
         char tmp[16];
-        std::snprintf(tmp, sizeof tmp, "%0*d", width, v);
-        buf_.append(tmp);
+        int n = 0;
+        bool neg = v < 0;
+        unsigned u = neg ? unsigned(-v) : unsigned(v);
+        do {
+            tmp[n++] = char('0' + u % 10);
+            u /= 10;
+        } while (u && n < 15);
+        while (n < width && n < 15)
+            tmp[n++] = '0';
+        if (neg)
+            buf_.push_back('-');
+        while (n > 0)
+            buf_.push_back(tmp[--n]);
         return *this;
     }
     // Text as an attribute value: everything outside printable ASCII as a
@@ -424,8 +447,7 @@ QString encodedName(const QString& n) {
 }
 
 void writeTime(Out& o, int msecs) {
-    QTime t = QTime::fromMSecsSinceStartOfDay(msecs);
-    o.pad(t.hour(), 2).ch(':').pad(t.minute(), 2).ch(':').pad(t.second(), 2).pad(t.msec(), 3);
+    o.pad(msecs / 3600000, 2).ch(':').pad(msecs / 60000 % 60, 2).ch(':').pad(msecs / 1000 % 60, 2).pad(msecs % 1000, 3);
 }
 
 void writeDate(Out& o, const QDate& d) { o.pad(d.year(), 4).pad(d.month(), 2).pad(d.day(), 2); }
@@ -487,10 +509,11 @@ QByteArray packetBytes(const Dataset& ds) {
                 writeDate(o, QDate::fromJulianDay(c.n[size_t(r)]));
                 break;
             case FieldType::DateTime: {
-                QDateTime dt = QDateTime::fromMSecsSinceEpoch(c.n[size_t(r)], Qt::UTC);
-                writeDate(o, dt.date());
+                qint64 ms = c.n[size_t(r)];
+                qint64 days = ms >= 0 ? ms / kMsecsPerDay : -((-ms + kMsecsPerDay - 1) / kMsecsPerDay);
+                writeDate(o, QDate::fromJulianDay(days + kEpochJulianDay));
                 o.ch('T');
-                writeTime(o, dt.time().msecsSinceStartOfDay());
+                writeTime(o, int(ms - days * kMsecsPerDay));
                 break;
             }
             case FieldType::Time:
