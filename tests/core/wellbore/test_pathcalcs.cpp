@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace zelkor::wellbore;
 using zelkor::wellbore::test::kRad;
@@ -418,4 +419,29 @@ TEST(PathCalcs, SharedEngineServesTheProcedures) {
     EXPECT_TRUE(pathcalcs().state().planFlags[17]);
     setdoglegsev(0);
     EXPECT_EQ(pathcalcs().doglegSeverity(), 0);
+}
+
+TEST(PathCalcs, DoglegEqualsTheTextbookArcCosine) {
+    // The engine's cancellation-free form against acos(cos dI - sin I1 sin I2 (1 - cos dA))
+    // wherever the arc cosine is well conditioned.
+    std::uint32_t state = 12345;
+    auto uniform = [&](double lo, double hi) {
+        state = state * 134775813u + 1u;
+        return lo + (hi - lo) * (state / 4294967296.0);
+    };
+    int checked = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double i1 = uniform(0, 180), a1 = uniform(0, 360), i2 = uniform(0, 180), a2 = uniform(0, 360);
+        const double c =
+            std::cos((i2 - i1) * kRad) - std::sin(i1 * kRad) * std::sin(i2 * kRad) * (1 - std::cos((a2 - a1) * kRad));
+        if (std::abs(c) > 0.999)
+            continue;
+        PathCalcs pc;
+        pc.setstation1(0, i1, a1, 0, 0, 0);
+        pc.setstation2(100, i2, a2, 0, 0, 0);
+        pc.mincurve();
+        ASSERT_NEAR(pc.dogleg(), std::acos(c) / kRad, 1e-9) << i1 << " " << a1 << " " << i2 << " " << a2;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1900);
 }
