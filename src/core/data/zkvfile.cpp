@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -193,29 +194,25 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
 
 } // namespace
 
-Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds) {
-    pugi::xml_document doc;
-    // Character references are decoded; no DTD or entity of the file is ever read.
-    pugi::xml_parse_result res =
-        doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_escapes | pugi::parse_eol);
-    if (!res)
-        return Status::error(QStringLiteral("The table file %1 is damaged: %2 at offset %3")
-                                 .arg(name, QString::fromUtf8(res.description()))
-                                 .arg(qint64(res.offset)));
-    pugi::xml_node packet = doc.child("DATAPACKET");
-    if (!packet)
-        return Status::error(QStringLiteral("The table file %1 is damaged: it holds no data packet").arg(name));
+namespace {
+
+constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_eol;
+
+Status damaged(const QString& name, const QString& why) {
+    return Status::error(QStringLiteral("The table file %1 is damaged: %2").arg(name, why));
+}
+
+// The field list of a packet.
+Status readFields(pugi::xml_node packet, const QString& name, std::vector<PacketField>& pf) {
     pugi::xml_node fieldsNode = packet.child("METADATA").child("FIELDS");
     if (!fieldsNode)
-        return Status::error(QStringLiteral("The table file %1 is damaged: it holds no field list").arg(name));
-
-    std::vector<PacketField> pf;
+        return damaged(name, QStringLiteral("it holds no field list"));
     for (pugi::xml_node f : fieldsNode.children("FIELD")) {
         PacketField p;
         std::string attr = f.attribute("attrname").value();
         std::string fieldname = f.attribute("fieldname").value();
         if (attr.empty())
-            return Status::error(QStringLiteral("The table file %1 is damaged: a field has no name").arg(name));
+            return damaged(name, QStringLiteral("a field has no name"));
         p.attr = attr;
         p.def.name = QString::fromUtf8(fieldname.empty() ? attr.c_str() : fieldname.c_str());
         std::string type = f.attribute("fieldtype").value();
@@ -230,63 +227,192 @@ Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds) {
             p.def.size = std::max(width, 0);
         pf.push_back(std::move(p));
     }
+    return Status::success();
+}
 
-    Dataset tmp(ds.name());
+// Fills a dataset from ROW elements, one parent (or one chunk) at a time.
+class RowReader {
+public:
+    RowReader(const std::vector<PacketField>& pf, Dataset& ds, const QString& name) : pf_(pf), ds_(ds), name_(name) {
+        for (int i = 0; i < int(pf.size()); ++i) {
+            byAttr_.emplace(pf_[size_t(i)].attr, i);
+            cols_.push_back(&ds.column(i));
+        }
+    }
+
+    Status read(pugi::xml_node parent) {
+        const int nf = int(pf_.size());
+        for (pugi::xml_node r = parent.child("ROW"); r; r = r.next_sibling("ROW")) {
+            ++line_;
+            pugi::xml_attribute a = r.first_attribute();
+            // A change log may be kept in the file: deleted rows and the originals of
+            // modified rows are not part of the table.
+            if (a && std::strcmp(a.name(), "RowState") == 0) {
+                int st = a.as_int(0);
+                if (st & 3)
+                    continue;
+                a = a.next_attribute();
+            }
+            int row = ds_.appendRaw();
+            int hint = 0;
+            for (; a; a = a.next_attribute()) {
+                const char* an = a.name();
+                int fi = -1;
+                if (hint < nf && pf_[size_t(hint)].attr == an) {
+                    fi = hint;
+                } else {
+                    auto it = byAttr_.find(std::string_view(an));
+                    if (it != byAttr_.end())
+                        fi = it->second;
+                }
+                if (fi < 0)
+                    continue; // RowState elsewhere, or an attribute of no field
+                hint = fi + 1;
+                if (!storeValue(*cols_[size_t(fi)], size_t(row), a.value(), pf_[size_t(fi)].singleByteText))
+                    return damaged(name_, QStringLiteral("row %1, field %2 holds \"%3\"")
+                                              .arg(qint64(line_))
+                                              .arg(pf_[size_t(fi)].def.name, QString::fromUtf8(a.value()).left(40)));
+            }
+        }
+        return Status::success();
+    }
+
+private:
+    const std::vector<PacketField>& pf_;
+    Dataset& ds_;
+    QString name_;
+    std::unordered_map<std::string_view, int> byAttr_;
+    std::vector<Dataset::Column*> cols_;
+    size_t line_ = 0;
+};
+
+void defineLike(const std::vector<PacketField>& pf, Dataset& tmp) {
+    tmp.clearFields();
     for (const PacketField& p : pf)
         tmp.addField(p.def);
     tmp.createDataSet();
+}
 
-    std::unordered_map<std::string_view, int> byAttr;
-    for (int i = 0; i < int(pf.size()); ++i)
-        byAttr.emplace(pf[size_t(i)].attr, i);
+// The whole packet as one document: exact validation, used whenever the file
+// is not laid out the plain way the fast reader below expects.
+Status readWhole(QByteArray& bytes, const QString& name, Dataset& tmp) {
+    pugi::xml_document doc;
+    // Character references are decoded; no DTD or entity of the file is ever read.
+    pugi::xml_parse_result res = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), kParseFlags);
+    if (!res)
+        return damaged(name, QStringLiteral("%1 at offset %2")
+                                 .arg(QString::fromUtf8(res.description()))
+                                 .arg(qint64(res.offset)));
+    pugi::xml_node packet = doc.child("DATAPACKET");
+    if (!packet)
+        return damaged(name, QStringLiteral("it holds no data packet"));
+    std::vector<PacketField> pf;
+    Status s = readFields(packet, name, pf);
+    if (!s)
+        return s;
+    defineLike(pf, tmp);
+    RowReader reader(pf, tmp, name);
+    return reader.read(packet.child("ROWDATA"));
+}
 
-    pugi::xml_node rowData = packet.child("ROWDATA");
-    size_t rows = 0;
-    for (pugi::xml_node r = rowData.child("ROW"); r; r = r.next_sibling("ROW"))
-        ++rows;
-    tmp.reserve(int(rows));
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front())))
+        v.remove_prefix(1);
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back())))
+        v.remove_suffix(1);
+    return v;
+}
 
-    int nf = int(pf.size());
-    std::vector<Dataset::Column*> cols(static_cast<size_t>(nf));
-    for (int i = 0; i < nf; ++i)
-        cols[size_t(i)] = &tmp.column(i);
+// The plain layout (what we and the original program write): the metadata,
+// then the rows. The rows are parsed in chunks of a few megabytes as XML
+// fragments, so a table of a million rows never needs a document tree of
+// twenty million attributes at once. Returns false (without a message) when
+// the layout is not the plain one; the caller then reads the whole document.
+bool readChunked(QByteArray& bytes, const QString& name, Dataset& tmp, Status& result) {
+    const std::string_view all(bytes.constData(), size_t(bytes.size()));
+    const size_t meta = all.find("<METADATA");
+    const size_t metaEnd = all.find("</METADATA>");
+    const size_t rowsTag = all.find("<ROWDATA>");
+    const size_t rowsEnd = all.rfind("</ROWDATA>");
+    if (meta == std::string_view::npos || metaEnd == std::string_view::npos || rowsTag == std::string_view::npos ||
+        rowsEnd == std::string_view::npos || !(meta < metaEnd && metaEnd < rowsTag && rowsTag < rowsEnd))
+        return false;
+    // Around the pieces only the declaration, the packet's tags and white space may stand.
+    const std::string_view head = all.substr(0, meta);
+    const size_t packetOpen = head.find("<DATAPACKET");
+    if (packetOpen == std::string_view::npos || head.find("<!") != std::string_view::npos ||
+        head.find("<", packetOpen + 1) != std::string_view::npos)
+        return false;
+    if (!trimmed(all.substr(metaEnd + 11, rowsTag - metaEnd - 11)).empty())
+        return false;
+    if (trimmed(all.substr(rowsEnd + 10)) != "</DATAPACKET>")
+        return false;
+    const size_t rowsBegin = rowsTag + 9;
+    const std::string_view rows = all.substr(rowsBegin, rowsEnd - rowsBegin);
+    if (rows.find("<!") != std::string_view::npos || rows.find("<?") != std::string_view::npos)
+        return false; // comments or CDATA: leave them to the whole-document reader
 
-    size_t line = 0;
-    for (pugi::xml_node r = rowData.child("ROW"); r; r = r.next_sibling("ROW")) {
-        ++line;
-        pugi::xml_attribute a = r.first_attribute();
-        // A change log may be kept in the file: deleted rows and the originals of
-        // modified rows are not part of the table.
-        if (a && std::strcmp(a.name(), "RowState") == 0) {
-            int st = a.as_int(0);
-            if (st & 3)
-                continue;
-            a = a.next_attribute();
-        }
-        int row = tmp.appendRaw();
-        int hint = 0;
-        for (; a; a = a.next_attribute()) {
-            const char* an = a.name();
-            int fi = -1;
-            if (hint < nf && pf[size_t(hint)].attr == an)
-                fi = hint;
-            else {
-                auto it = byAttr.find(std::string_view(an));
-                if (it != byAttr.end())
-                    fi = it->second;
-            }
-            if (fi < 0)
-                continue; // RowState elsewhere, or an attribute of no field
-            hint = fi + 1;
-            if (!storeValue(*cols[size_t(fi)], size_t(row), a.value(), pf[size_t(fi)].singleByteText))
-                return Status::error(QStringLiteral("The table file %1 is damaged: row %2, field %3 holds \"%4\"")
-                                         .arg(name)
-                                         .arg(qint64(line))
-                                         .arg(pf[size_t(fi)].def.name, QString::fromUtf8(a.value()).left(40)));
-        }
+    // The metadata alone.
+    std::string metaText(all.substr(meta, metaEnd + 11 - meta));
+    pugi::xml_document metaDoc;
+    if (!metaDoc.load_buffer_inplace(metaText.data(), metaText.size(), kParseFlags))
+        return false;
+    std::vector<PacketField> pf;
+    // readFields expects the packet element: the metadata is its child here.
+    {
+        pugi::xml_document holder;
+        pugi::xml_node packet = holder.append_child("DATAPACKET");
+        packet.append_copy(metaDoc.child("METADATA"));
+        result = readFields(packet, name, pf);
+        if (!result)
+            return true;
     }
-    tmp.invalidateOrder();
+    defineLike(pf, tmp);
+    RowReader reader(pf, tmp, name);
 
+    constexpr size_t kChunk = 4 << 20;
+    char* base = bytes.data() + rowsBegin;
+    size_t pos = 0;
+    while (pos < rows.size()) {
+        size_t end = rows.size();
+        if (rows.size() - pos > kChunk) {
+            size_t cut = rows.find("<ROW", pos + kChunk);
+            if (cut != std::string_view::npos)
+                end = cut;
+        }
+        pugi::xml_document chunk;
+        pugi::xml_parse_result res =
+            chunk.load_buffer_inplace(base + pos, end - pos, kParseFlags | pugi::parse_fragment);
+        if (!res) {
+            result = damaged(name, QStringLiteral("%1 at offset %2")
+                                       .arg(QString::fromUtf8(res.description()))
+                                       .arg(qint64(rowsBegin + pos + size_t(res.offset))));
+            return true;
+        }
+        result = reader.read(chunk);
+        if (!result)
+            return true;
+        pos = end;
+    }
+    result = Status::success();
+    return true;
+}
+
+} // namespace
+
+Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds) {
+    Dataset tmp(ds.name());
+    Status s;
+    // The chunked reader touches the bytes only once it is sure of the layout;
+    // otherwise the whole-document reader gets them as they were.
+    if (!readChunked(bytes, name, tmp, s)) {
+        s = readWhole(bytes, name, tmp);
+    } else if (!s) {
+        return s;
+    }
+    if (!s)
+        return s;
+    tmp.invalidateOrder();
     // Hand the result over in one step, so a failure above leaves ds untouched.
     ds.takeFrom(tmp);
     return Status::success();

@@ -190,3 +190,45 @@ TEST(ZkvFile, SavingAFilteredTableWritesEveryRow) {
     ASSERT_TRUE(back.loadFromFile(dir.filePath("t.zkv")).ok());
     EXPECT_EQ(back.recordCount(), 5);
 }
+
+TEST(ZkvFile, LargeTablesReadInChunksAsTheWholeDocumentWould) {
+    // Over four megabytes of rows, so the rows are parsed in several pieces.
+    Dataset ds("big");
+    ds.addField("A", FieldType::Float);
+    ds.addField("B", FieldType::Float);
+    ds.addField("S", FieldType::WideString, 10);
+    ds.createDataSet();
+    for (int r = 0; r < 120000; ++r) {
+        int p = ds.appendRaw();
+        ds.setCell(p, 0, r / 3.0);
+        if (r % 7)
+            ds.setCell(p, 1, -r * 1e-7);
+        ds.setCell(p, 2, QString::fromUtf8("r\u00e9%1").arg(r % 100));
+    }
+    ds.invalidateOrder();
+    QByteArray bytes = packetBytes(ds);
+    ASSERT_GT(bytes.size(), 5 << 20); // more than one piece of four megabytes
+
+    Dataset chunked("big");
+    ASSERT_TRUE(readPacketBytes(bytes, "big.zkv", chunked).ok());
+    // A comment among the rows sends the file to the whole-document reader.
+    QByteArray withComment = bytes;
+    withComment.replace("<ROWDATA>", "<ROWDATA><!-- kept apart -->");
+    Dataset whole("big");
+    ASSERT_TRUE(readPacketBytes(withComment, "big.zkv", whole).ok());
+    ASSERT_EQ(chunked.physicalCount(), 120000);
+    ASSERT_EQ(whole.physicalCount(), 120000);
+    for (int r = 0; r < 120000; r += 997)
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(chunked.cell(r, f), ds.cell(r, f));
+            EXPECT_EQ(whole.cell(r, f), ds.cell(r, f));
+        }
+
+    // Damage in a late piece fails the whole load and leaves the dataset alone.
+    QByteArray broken = bytes;
+    broken.replace(broken.size() - 200, 5, "<<<<<");
+    EXPECT_FALSE(readPacketBytes(broken, "big.zkv", chunked).ok());
+    EXPECT_EQ(chunked.physicalCount(), 120000);
+    QByteArray cut = bytes.left(bytes.size() - 30);
+    EXPECT_FALSE(readPacketBytes(cut, "big.zkv", chunked).ok());
+}
