@@ -32,6 +32,7 @@ protected:
         data::getdirectories({sys, well, scen, scen + "backup/", "P"});
         data::initdatasets();
         data::initunits();
+        initMessages = messages;
         messages.clear();
     }
     void TearDown() override {
@@ -48,6 +49,7 @@ protected:
     QTemporaryDir tmp;
     QString sys, well, scen;
     QStringList messages;
+    QStringList initMessages; // what initdatasets had to say
 };
 
 } // namespace zelkor::test
