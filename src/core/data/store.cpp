@@ -1,6 +1,7 @@
 #include "data/store.h"
 
 #include "data/datasetcolumn.h"
+#include "data/logpool.h"
 #include "data/sink.h"
 #include "data/tablecatalog.h"
 
@@ -149,6 +150,7 @@ void createdatasets() {
     splashmsg(translatetext(QStringLiteral("Creating scenario datasets")));
     for (const QString& n : s.scenarioTables())
         s.add(n);
+    initlogpool(10);
     s.created = true;
 }
 

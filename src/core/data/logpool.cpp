@@ -1,0 +1,378 @@
+#include "data/logpool.h"
+
+#include "data/datasetcolumn.h"
+#include "data/displaycopy.h"
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/tablecatalog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zelkor::data {
+
+namespace {
+
+constexpr int kPoolGrowth = 10;
+constexpr int kDefaultNameLength = 12;
+
+Status fail(const QString& text) {
+    showmessage(text);
+    return Status::error(text);
+}
+
+Status missingLogDefinition(const QString& table) {
+    return fail(translatetext(QStringLiteral("Log Field definition not found for ")) + table);
+}
+
+// The longest name the registry holds (its TABLE field).
+int maxNameLength() {
+    if (Dataset* reg = store().find(QStringLiteral("logtab")))
+        if (const Field* f = reg->findField(QStringLiteral("table")); f && f->size() > 0)
+            return f->size();
+    return kDefaultNameLength;
+}
+
+// A log table's name becomes a file name: nothing that could reach outside the
+// scenario directory or make an unreadable name.
+Status checkName(const QString& table) {
+    bool ok = !table.trimmed().isEmpty() && table.size() <= maxNameLength() && !table.startsWith(u'.') &&
+              !table.contains(u'/') && !table.contains(u'\\') && !table.contains(QLatin1String(".."));
+    for (QChar c : table)
+        ok = ok && c.unicode() >= 32 && c.unicode() != 127;
+    if (ok)
+        return Status::success();
+    return fail(translatetext(QStringLiteral("Not a valid log table name: ")) + table);
+}
+
+bool logRows(const QString& upper, std::vector<FieldRow>& rows) {
+    Dataset* logfld = store().find(QStringLiteral("logfld"));
+    return logfld && definitionrows(*logfld, upper, rows);
+}
+
+bool blankName(const QString& name) {
+    return data::isblank(QVariant(name));
+}
+
+bool validHandle(int handle) {
+    return handle >= 1 && handle <= logpool().logpoolsize;
+}
+
+bool taken(int handle) {
+    return validHandle(handle) && !blankName(logpool().logpoolnames[handle - 1]);
+}
+
+void freeEntry(int handle) {
+    LogPool& p = logpool();
+    Dataset& ds = *p.logpoolsets[size_t(handle - 1)];
+    ds.close();
+    ds.clearFields();
+    ds.setIndexFieldNames(QString());
+    p.logpoolnames[handle - 1].clear();
+    p.logpoolcounts[size_t(handle - 1)] = 0;
+}
+
+void addEntries(int n) {
+    LogPool& p = logpool();
+    while (p.logpoolsize < n) {
+        p.logpoolsets.push_back(std::make_unique<Dataset>());
+        p.logpoolnames << QString();
+        p.logpoolcounts.push_back(0);
+        ++p.logpoolsize;
+    }
+}
+
+} // namespace
+
+QString logtablefilename(const QString& table) {
+    return table.toLower() + QStringLiteral(".zkv");
+}
+
+bool definelogtable(Dataset& ds, const QString& table) {
+    if (ds.active())
+        ds.close();
+    ds.clearFields();
+    ds.setIndexFieldNames(QString());
+    const QString upper = table.toUpper();
+    std::vector<FieldRow> rows;
+    if (!logRows(upper, rows)) {
+        missingLogDefinition(upper);
+        return false;
+    }
+    if (!checkName(table))
+        return false;
+    for (const FieldRow& r : rows) {
+        if (r.field.isEmpty() || ds.findField(r.field))
+            continue;
+        const FieldType type = fieldTypeFromLetter(r.type, true);
+        ds.addField(r.field, type, type == FieldType::WideString || type == FieldType::String ? r.size : 0);
+    }
+    ds.createDataSet();
+    const QString dir = store().dirs.scen;
+    if (!dir.isEmpty() && !QFileInfo::exists(tablefile(dir, table.toLower())))
+        savelogtable(ds, table);
+    return true;
+}
+
+Status loadlogtable(Dataset& ds, const QString& table) {
+    if (ds.active())
+        ds.emptyDataSet();
+    const QString dir = store().dirs.scen;
+    if (dir.isEmpty())
+        return Status::success();
+    const QString path = tablefile(dir, table.toLower());
+    if (!QFileInfo::exists(path))
+        return Status::success();
+    Dataset& buffer = data::table(QStringLiteral("loadbuf"));
+    Status st = buffer.loadFromFile(path);
+    if (!st) {
+        // Kept aside before anything may write over it.
+        const QString copy = path + QStringLiteral(".damaged");
+        QFile::remove(copy);
+        const bool kept = QFile::copy(path, copy);
+        showmessage(st.message() +
+                    (kept ? QStringLiteral("\nA copy of the file was kept as %1").arg(copy) : QString()));
+        return st;
+    }
+    if (loadlogrecords(buffer, ds, table))
+        st = savelogtable(ds, table);
+    buffer.close();
+    return st;
+}
+
+bool loadlogrecords(Dataset& buffer, Dataset& ds, const QString& table) {
+    const QString upper = table.toUpper();
+    std::vector<FieldRow> rows;
+    if (!logRows(upper, rows) && !logRows(deftablename(upper), rows)) {
+        showmessage(translatetext(QStringLiteral("Field definition not found for ")) + upper);
+        return false;
+    }
+    if (!ds.active())
+        return false;
+    struct Plan {
+        int dst;
+        int src; // -1: the default
+        QVariant fallback;
+    };
+    bool changed = false;
+    std::vector<Plan> plan;
+    for (const FieldRow& r : rows) {
+        const int d = ds.fieldIndex(r.field);
+        if (d < 0) {
+            changed = true;
+            continue;
+        }
+        const int s = buffer.active() ? buffer.fieldIndex(r.field) : -1;
+        QVariant fallback;
+        if (s < 0) {
+            changed = true;
+            if (r.type == QLatin1String("B"))
+                fallback = true;
+            else if (r.type == QLatin1String("F") || r.type == QLatin1String("I"))
+                fallback = 0;
+            else
+                fallback = QString();
+        }
+        plan.push_back({d, s, fallback});
+    }
+
+    ds.emptyDataSet();
+    ds.mergeChangeLog();
+    const int rowsIn = buffer.active() ? buffer.recordCount() : 0;
+    std::vector<int> from(static_cast<size_t>(rowsIn));
+    bool physicalOrder = rowsIn == (buffer.active() ? buffer.physicalCount() : 0);
+    for (int i = 0; i < rowsIn; ++i) {
+        from[size_t(i)] = buffer.physicalRow(i + 1);
+        physicalOrder = physicalOrder && from[size_t(i)] == i;
+    }
+    ds.setPhysicalCount(rowsIn);
+    for (const Plan& p : plan) {
+        Dataset::Column& to = ds.column(p.dst);
+        if (p.src < 0) {
+            Dataset::Column one;
+            one.type = to.type;
+            one.size = to.size;
+            one.resize(1);
+            try {
+                one.set(0, p.fallback);
+            } catch (const DatasetError&) {
+                one.set(0, QVariant());
+            }
+            const QVariant v = one.get(0);
+            for (int r = 0; r < rowsIn; ++r)
+                to.set(size_t(r), v);
+            continue;
+        }
+        const Dataset::Column& src = buffer.column(p.src);
+        const bool sized = to.type == FieldType::String || to.type == FieldType::WideString;
+        const bool same = src.type == to.type && (!sized || src.size == to.size);
+        if (!same)
+            changed = true; // the values are carried over where the new type reads them
+        if (same && physicalOrder) {
+            const FieldType t = to.type;
+            const int size = to.size;
+            to = src; // a log table of a million rows copies as whole columns
+            to.type = t;
+            to.size = size;
+            continue;
+        }
+        for (int r = 0; r < rowsIn; ++r) {
+            QVariant v = src.get(size_t(from[size_t(r)]));
+            if (!v.isNull() && !same && src.type == FieldType::Float)
+                v = formatFloat(v.toDouble());
+            try {
+                to.set(size_t(r), v);
+            } catch (const DatasetError&) {
+                to.set(size_t(r), QVariant());
+            }
+        }
+    }
+    ds.invalidateOrder();
+    ds.first();
+    return changed;
+}
+
+Status showlogtable(Dataset& stored, Dataset& display, const QString& table) {
+    std::vector<FieldRow> rows;
+    if (!logRows(table.toUpper(), rows))
+        return missingLogDefinition(table.toUpper());
+    if (!stored.active() || !display.active())
+        return fail(QStringLiteral("The log table %1 has no fields").arg(table));
+    for (const FieldRow& r : rows)
+        if (stored.fieldIndex(r.field) < 0 || display.fieldIndex(r.field) < 0)
+            return fail(QStringLiteral("Field %1 not found in the log table %2").arg(r.field, table));
+    stored.setFiltered(false);
+    display.setFiltered(false);
+    display.emptyDataSet();
+    CopyOptions options;
+    options.kind = CopyKind::Show;
+    return copyrows(stored, display, rows, options, table);
+}
+
+Status storelogtable(Dataset& stored, Dataset& display, const QString& table) {
+    std::vector<FieldRow> rows;
+    if (!logRows(table.toUpper(), rows))
+        return missingLogDefinition(table.toUpper());
+    if (!stored.active() || !display.active())
+        return fail(QStringLiteral("The log table %1 has no fields").arg(table));
+    for (const FieldRow& r : rows)
+        if (stored.fieldIndex(r.field) < 0 || display.fieldIndex(r.field) < 0)
+            return fail(QStringLiteral("Field %1 not found in the log table %2").arg(r.field, table));
+    postrecord(display);
+    stored.emptyDataSet();
+    CopyOptions options;
+    options.kind = CopyKind::Store;
+    return copyrows(display, stored, rows, options, table);
+}
+
+Status savelogtable(Dataset& ds, const QString& table) {
+    Status st = checkName(table);
+    if (!st)
+        return st;
+    const QString dir = store().dirs.scen;
+    if (dir.isEmpty())
+        return fail(translatetext(QStringLiteral("No scenario is open to save the log table ")) + table);
+    if (!ds.active())
+        return fail(QStringLiteral("Cannot save %1: the table has no definition").arg(table));
+    st = ds.saveToFile(withSlash(dir) + logtablefilename(table));
+    if (!st)
+        showmessage(st.message());
+    return st;
+}
+
+// ---------------------------------------------------------------------------
+// The pool
+
+LogPool& logpool() {
+    static LogPool p;
+    return p;
+}
+
+void initlogpool(int n) {
+    LogPool& p = logpool();
+    for (auto& ds : p.logpoolsets)
+        p.retired.push_back(std::move(ds));
+    p.logpoolsets.clear();
+    p.logpoolnames.clear();
+    p.logpoolcounts.clear();
+    p.logpoolsize = 0;
+    addEntries(std::max(n, 0));
+}
+
+void growlogpool(int n) {
+    addEntries(n);
+}
+
+int openlogpool(const QString& table) {
+    LogPool& p = logpool();
+    for (int i = 0; i < p.logpoolsize; ++i) {
+        if (p.logpoolnames[i] == table && !blankName(table)) {
+            ++p.logpoolcounts[size_t(i)];
+            return i + 1;
+        }
+    }
+    int entry = -1;
+    for (int i = 0; i < p.logpoolsize && entry < 0; ++i)
+        if (blankName(p.logpoolnames[i]))
+            entry = i;
+    if (entry < 0) {
+        entry = p.logpoolsize;
+        growlogpool(p.logpoolsize + kPoolGrowth);
+    }
+    // Taken even when the definition fails: the caller releases it as usual.
+    definelogtable(*p.logpoolsets[size_t(entry)], table);
+    p.logpoolnames[entry] = table;
+    p.logpoolcounts[size_t(entry)] = 1;
+    return entry + 1;
+}
+
+void releaselogpool(int handle) {
+    if (!taken(handle))
+        return;
+    if (--logpool().logpoolcounts[size_t(handle - 1)] < 1)
+        freeEntry(handle);
+}
+
+void freelogpool(int handle) {
+    if (taken(handle))
+        freeEntry(handle);
+}
+
+Dataset* logpoolset(int handle) {
+    return validHandle(handle) ? logpool().logpoolsets[size_t(handle - 1)].get() : nullptr;
+}
+
+QString logpoolname(int handle) {
+    return validHandle(handle) ? logpool().logpoolnames[handle - 1] : QString();
+}
+
+int logpoolcount(int handle) {
+    return validHandle(handle) ? logpool().logpoolcounts[size_t(handle - 1)] : 0;
+}
+
+Status loadpooled(int handle) {
+    if (!taken(handle))
+        return Status::success();
+    return loadlogtable(*logpoolset(handle), logpoolname(handle));
+}
+
+Status showpooled(int handle, Dataset& display) {
+    if (!taken(handle))
+        return Status::success();
+    return showlogtable(*logpoolset(handle), display, logpoolname(handle));
+}
+
+Status storepooled(int handle, Dataset& display) {
+    if (!taken(handle))
+        return Status::success();
+    return storelogtable(*logpoolset(handle), display, logpoolname(handle));
+}
+
+Status savepooled(int handle) {
+    if (!taken(handle))
+        return Status::success();
+    return savelogtable(*logpoolset(handle), logpoolname(handle));
+}
+
+} // namespace zelkor::data
