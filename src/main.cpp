@@ -7,6 +7,7 @@
 #include "shell/mainform.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
     zelkor::app::Application app(argc, argv);
@@ -20,6 +21,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::restoreOverrideCursor();
     if (!mfmain.started())
         return 1;
-    mfmain.show();
+    // Maximised also where no window manager acts on the request.
+    if (QScreen* screen = mfmain.screen())
+        mfmain.setGeometry(screen->availableGeometry());
+    mfmain.showMaximized();
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <vector>
+
 namespace zelkor::app {
 
 namespace {
@@ -39,9 +41,11 @@ void addtitlelines(QWidget* parent, QPoint topLeft, int pointSize) {
     QFont font(QStringLiteral("Arial"), pointSize, QFont::Bold);
     const int step = QFontMetrics(font).height();
     const QStringList texts = titlelinetexts();
+    std::vector<QLabel*> made;
     for (int n = 1; n <= texts.size(); ++n)
         for (const Layer& layer : kLayers) {
             auto* l = new QLabel(texts[n - 1], parent);
+            made.push_back(l);
             l->setObjectName(labelName(n, layer.suffix));
             l->setFont(font);
             QPalette pal = l->palette();
@@ -50,8 +54,10 @@ void addtitlelines(QWidget* parent, QPoint topLeft, int pointSize) {
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
             l->move(topLeft + layer.offset + QPoint(0, (n - 1) * step));
             l->adjustSize();
-            l->lower();
         }
+    // Below everything else on the parent, the shadow lowest and the face on top.
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        (*it)->lower();
 }
 
 void settitleline(QWidget* parent, int n, const QString& text) {
