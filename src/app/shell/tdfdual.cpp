@@ -1,0 +1,279 @@
+#include "shell/tdfdual.h"
+
+#include "common/forms.h"
+#include "common/messages.h"
+#include "data/sink.h"
+#include "shell/context.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+namespace zelkor::app {
+
+namespace {
+
+constexpr int kNoLimit = 99999;
+constexpr int kButtonWidth = 25;
+constexpr int kPanelHeight = 41;
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+Tdfdual::Tdfdual(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dfdual"));
+    setWindowTitle(QStringLiteral("Dual list selection"));
+
+    SrcLabel = new QLabel(QStringLiteral("Available"), this);
+    SrcLabel->setObjectName(QStringLiteral("SrcLabel"));
+    DstLabel = new QLabel(QStringLiteral("Selected"), this);
+    DstLabel->setObjectName(QStringLiteral("DstLabel"));
+    SrcList = new QListWidget(this);
+    SrcList->setObjectName(QStringLiteral("SrcList"));
+    DstList = new QListWidget(this);
+    DstList->setObjectName(QStringLiteral("DstList"));
+    for (QListWidget* l : {SrcList, DstList})
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SrcList->installEventFilter(this);
+
+    IncludeBtn = makeButton(this, "IncludeBtn", QStringLiteral(">"));
+    IncAllBtn = makeButton(this, "IncAllBtn", QStringLiteral(">>"));
+    ExcludeBtn = makeButton(this, "ExcludeBtn", QStringLiteral("<"));
+    ExcAllBtn = makeButton(this, "ExcAllBtn", QStringLiteral("<<"));
+    btnup = makeButton(this, "btnup", QStringLiteral("^"));
+    btnup->setToolTip(QStringLiteral("Move selected items in right list upwards"));
+    btndown = makeButton(this, "btndown", QStringLiteral("v"));
+    btndown->setToolTip(QStringLiteral("Move selected items in right list downwards"));
+
+    ButtonPanel = new QWidget(this);
+    ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
+    OKBtn = makeButton(ButtonPanel, "OKBtn", QStringLiteral("&Process"));
+    OKBtn->setDefault(true);
+    CancelBtn = makeButton(ButtonPanel, "CancelBtn", QStringLiteral("Cancel"));
+    btnhelp = makeButton(ButtonPanel, "btnhelp", QStringLiteral("Help"));
+    int x = 0;
+    for (QPushButton* b : {OKBtn, CancelBtn, btnhelp}) {
+        b->setGeometry(x, 8, 75, 25);
+        x += 83;
+    }
+    ButtonPanel->resize(x - 8, kPanelHeight);
+
+    connect(IncludeBtn, &QPushButton::clicked, this, &Tdfdual::IncludeBtnClick);
+    connect(ExcludeBtn, &QPushButton::clicked, this, &Tdfdual::ExcludeBtnClick);
+    connect(IncAllBtn, &QPushButton::clicked, this, &Tdfdual::IncAllBtnClick);
+    connect(ExcAllBtn, &QPushButton::clicked, this, &Tdfdual::ExcAllBtnClick);
+    connect(btnup, &QPushButton::clicked, this, &Tdfdual::btnupClick);
+    connect(btndown, &QPushButton::clicked, this, &Tdfdual::btndownClick);
+    connect(OKBtn, &QPushButton::clicked, this, &Tdfdual::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &Tdfdual::CancelBtnClick);
+    connect(btnhelp, &QPushButton::clicked, this, &Tdfdual::btnhelpClick);
+    connect(SrcList, &QListWidget::itemDoubleClicked, this, &Tdfdual::IncludeBtnClick);
+    connect(DstList, &QListWidget::itemDoubleClicked, this, &Tdfdual::ExcludeBtnClick);
+
+    resize(420, 300);
+}
+
+void Tdfdual::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void Tdfdual::FormShow() {
+    translation_.translateIfChanged(this);
+    const int xint = shell::context().xint;
+    duallimit = xint == 0 ? kNoLimit : xint;
+    // Ordering a sorted list would be undone at once.
+    const bool ordered = !DstList->isSortingEnabled();
+    btnup->setVisible(ordered);
+    btndown->setVisible(ordered);
+    dualprocessed = false;
+    SetButtons();
+    FormResize();
+}
+
+void Tdfdual::SetButtons() {
+    const bool src = SrcList->count() > 0;
+    const bool dst = DstList->count() > 0;
+    IncludeBtn->setEnabled(src);
+    IncAllBtn->setEnabled(src);
+    ExcludeBtn->setEnabled(dst);
+    ExcAllBtn->setEnabled(dst);
+}
+
+int Tdfdual::GetFirstSelection(const QListWidget* list) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            return i;
+    return -1;
+}
+
+int Tdfdual::GetLastSelection(const QListWidget* list) {
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (list->item(i)->isSelected())
+            return i;
+    return -1;
+}
+
+void Tdfdual::MoveSelected(QListWidget* list, QListWidget* target) {
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (!list->item(i)->isSelected())
+            continue;
+        QListWidgetItem* item = list->takeItem(i);
+        item->setSelected(false);
+        target->addItem(item);
+    }
+}
+
+void Tdfdual::SetItem(QListWidget* list, int index) {
+    list->setFocus();
+    const int last = list->count() - 1;
+    if (index < 0)
+        index = 0;
+    else if (index > last)
+        index = last;
+    // Adds to the selection: a run being moved up or down stays selected.
+    if (index >= 0) {
+        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        list->item(index)->setSelected(true);
+    }
+    SetButtons();
+}
+
+void Tdfdual::IncludeBtnClick() {
+    const int index = GetFirstSelection(SrcList);
+    MoveSelected(SrcList, DstList);
+    SetItem(SrcList, index);
+}
+
+void Tdfdual::ExcludeBtnClick() {
+    const int index = GetFirstSelection(DstList);
+    MoveSelected(DstList, SrcList);
+    SetItem(DstList, index);
+}
+
+void Tdfdual::IncAllBtnClick() {
+    while (SrcList->count() > 0) {
+        QListWidgetItem* item = SrcList->takeItem(0);
+        item->setSelected(false);
+        DstList->addItem(item);
+    }
+    SetItem(SrcList, 0);
+}
+
+void Tdfdual::ExcAllBtnClick() {
+    while (DstList->count() > 0) {
+        QListWidgetItem* item = DstList->takeItem(0);
+        item->setSelected(false);
+        SrcList->addItem(item);
+    }
+    SetItem(DstList, 0);
+}
+
+void Tdfdual::btnupClick() {
+    const int last = GetLastSelection(DstList);
+    if (last < 0)
+        return;
+    int top = last;
+    while (top > 0 && DstList->item(top - 1)->isSelected())
+        --top;
+    if (top == 0)
+        return;
+    // The item above the run goes below it.
+    QListWidgetItem* above = DstList->takeItem(top - 1);
+    DstList->insertItem(last, above);
+    SetItem(DstList, last - 1);
+}
+
+void Tdfdual::btndownClick() {
+    const int first = GetFirstSelection(DstList);
+    if (first < 0)
+        return;
+    int bottom = first;
+    while (bottom + 1 < DstList->count() && DstList->item(bottom + 1)->isSelected())
+        ++bottom;
+    if (bottom + 1 >= DstList->count())
+        return;
+    QListWidgetItem* below = DstList->takeItem(bottom + 1);
+    DstList->insertItem(first, below);
+    SetItem(DstList, first + 1);
+}
+
+void Tdfdual::OKBtnClick() {
+    // Over the limit the dialog stays open with the message, so the user can
+    // put items back instead of losing the whole choice.
+    if (duallimit >= 1 && DstList->count() > duallimit) {
+        showmessage(data::translatetext(QStringLiteral("Maximum of")) + u' ' + QString::number(duallimit) + u' ' +
+                    data::translatetext(QStringLiteral("items may be selected")));
+        return;
+    }
+    dualprocessed = true;
+    accept();
+}
+
+void Tdfdual::CancelBtnClick() {
+    reject();
+}
+
+void Tdfdual::btnhelpClick() {
+    showhelp(QStringLiteral("dual"));
+}
+
+void Tdfdual::done(int result) {
+    // A choice not processed leaves nothing selected for the caller.
+    if (!dualprocessed)
+        DstList->clear();
+    QDialog::done(result);
+}
+
+bool Tdfdual::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SrcList && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_A && key->modifiers() == Qt::AltModifier) {
+            IncAllBtnClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tdfdual::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void Tdfdual::FormResize() {
+    const int m = width() / 2;
+    const int panelTop = height() - kPanelHeight;
+    ButtonPanel->move(m - ButtonPanel->width() / 2, panelTop);
+    const int listWidth = std::max(m - 28, 20);
+    const int listTop = 24;
+    const int listHeight = std::max(panelTop - listTop, 20);
+    SrcLabel->move(8, 6);
+    SrcList->setGeometry(8, listTop, listWidth, listHeight);
+    DstLabel->move(m + 20, 6);
+    DstList->setGeometry(m + 20, listTop, listWidth, listHeight);
+    int y = listTop;
+    for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExcAllBtn, btnup, btndown}) {
+        b->setGeometry(m - 12, y, kButtonWidth, 25);
+        y += 31;
+    }
+}
+
+Tdfdual* dfdual() {
+    static QPointer<Tdfdual> dialog;
+    if (!dialog) {
+        dialog = new Tdfdual;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
+    }
+    return dialog.data();
+}
+
+} // namespace zelkor::app

@@ -1,0 +1,177 @@
+#include "shell/tdfunits.h"
+
+#include "common/forms.h"
+#include "common/unitlists.h"
+#include "data/units.h"
+#include "shell/wellunits.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelkor::app {
+
+namespace {
+
+// The offered categories with their captions and the option (from 1) each
+// preset chooses. The codes, not the captions, link a list to its category.
+struct UnitRow {
+    const char* code;
+    const char* caption;
+    int oilfield;
+    int metric;
+};
+constexpr UnitRow kRows[] = {
+    {"ln", "Length/Depth", 1, 2},
+    {"wt", "Force/Weight", 4, 5},
+    {"mw", "Mud Weight", 1, 2},
+    {"aw", "Linear Air Weight", 1, 2},
+    {"tq", "Torque", 3, 4},
+    {"di", "Diameter", 1, 2},
+    {"dl", "Dogleg", 1, 2},
+    {"ts", "String Velocity", 1, 2},
+    {"rp", "ROP", 1, 2},
+    {"sf", "Normal Force Length", 1, 2},
+    {"fr", "Flow rate", 1, 2},
+    {"pr", "Pressure", 1, 2},
+    {"vl", "Fluid  Volume", 1, 3},
+    {"dr", "Displacement Rate", 1, 2},
+    {"fv", "Fluid Velocity", 1, 2},
+    {"na", "Nozzle Area", 1, 2},
+    {"nd", "Nozzle diameter", 1, 2},
+    {"nv", "Nozzle Jet Velocity", 1, 2},
+    {"jf", "Jet Impact Force", 1, 2},
+    {"yp", "Yield Point", 1, 2},
+    {"tm", "Temperature", 1, 2},
+};
+constexpr int kColumns = 3;
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* text) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+Tdfunits::Tdfunits(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dfunits"));
+    setWindowTitle(QStringLiteral("Unit selection"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(QStringLiteral("Select the unit to be used for each unit type or use the buttons to "
+                                             "select the appropriate units for all types."),
+                              this);
+    header->setObjectName(QStringLiteral("labheader"));
+    header->setWordWrap(true);
+    layout->addWidget(header);
+
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    int i = 0;
+    for (const UnitRow& r : kRows) {
+        const QString code = QString::fromLatin1(r.code);
+        auto* cell = new QVBoxLayout;
+        auto* caption = new QLabel(QString::fromLatin1(r.caption), this);
+        caption->setObjectName(QStringLiteral("lab") + code);
+        auto* lb = new QListWidget(this);
+        lb->setObjectName(QStringLiteral("lb") + code);
+        lb->setFixedHeight(76);
+        cell->addWidget(caption);
+        cell->addWidget(lb);
+        if (code == QLatin1String("sf")) {
+            auto* note = new QLabel(QStringLiteral("Normal force is expressed in weight units per the length selected "
+                                                   "here. Joint length is defined in the scenario."),
+                                    this);
+            note->setObjectName(QStringLiteral("labsfnote"));
+            note->setWordWrap(true);
+            cell->addWidget(note);
+        }
+        grid->addLayout(cell, i / kColumns, i % kColumns, Qt::AlignTop);
+        lists.push_back(lb);
+        ++i;
+    }
+
+    auto* buttons = new QHBoxLayout;
+    btnoilffeld = makeButton(this, "btnoilffeld", "API &Oilfield Units (US)");
+    btnmetric = makeButton(this, "btnmetric", "Default &Metric units");
+    OKBtn = makeButton(this, "OKBtn", "Save");
+    OKBtn->setDefault(true);
+    CancelBtn = makeButton(this, "CancelBtn", "Cancel");
+    btnhelp = makeButton(this, "btnhelp", "Help");
+    for (QPushButton* b : {btnoilffeld, btnmetric})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b : {OKBtn, CancelBtn, btnhelp})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    connect(btnoilffeld, &QPushButton::clicked, this, &Tdfunits::btnoilffeldClick);
+    connect(btnmetric, &QPushButton::clicked, this, &Tdfunits::btnmetricClick);
+    connect(OKBtn, &QPushButton::clicked, this, &Tdfunits::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnhelp, &QPushButton::clicked, this, &Tdfunits::btnhelpClick);
+
+    // Save writes the units into the current well's row of `wells`.
+    shell::installWellUnitsSaver();
+}
+
+QListWidget* Tdfunits::list(const QString& code) const {
+    for (QListWidget* lb : lists)
+        if (lb->objectName().right(2) == code)
+            return lb;
+    return nullptr;
+}
+
+void Tdfunits::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void Tdfunits::FormShow() {
+    translation_.translateIfChanged(this);
+    for (QListWidget* lb : lists)
+        fillunitcombo(lb);
+}
+
+void Tdfunits::applyPreset(bool metric) {
+    for (const UnitRow& r : kRows)
+        if (QListWidget* lb = list(QString::fromLatin1(r.code)))
+            lb->setCurrentRow((metric ? r.metric : r.oilfield) - 1);
+}
+
+void Tdfunits::btnoilffeldClick() {
+    applyPreset(false);
+}
+
+void Tdfunits::btnmetricClick() {
+    applyPreset(true);
+}
+
+void Tdfunits::OKBtnClick() {
+    // Each list writes only its own category's character; the others of the
+    // units string keep theirs.
+    for (QListWidget* lb : lists)
+        unitcombochange(lb);
+    data::saveunits(); // a failure to store has been told to the user; the units apply all the same
+    accept();
+}
+
+void Tdfunits::btnhelpClick() {
+    showhelp(QStringLiteral("units"));
+}
+
+Tdfunits* dfunits() {
+    static QPointer<Tdfunits> dialog;
+    if (!dialog) {
+        dialog = new Tdfunits;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
+    }
+    return dialog.data();
+}
+
+} // namespace zelkor::app

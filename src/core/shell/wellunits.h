@@ -1,0 +1,21 @@
+#pragma once
+
+// Where the units string of the current well is kept: the `units` field of its
+// row in `wells`, saved in the start-up directory. Saving the units (the unit
+// dialog, a change of well) goes through the units layer's saver hook, which
+// installWellUnitsSaver points here.
+
+#include "data/status.h"
+
+#include <QString>
+
+namespace zelkor::shell {
+
+// Writes the units string into the current well's row of `wells` and saves the
+// table. The row is the one of context().wellname; without a well name, the
+// table's current row. No such row: a message, and nothing is written.
+Status storewellunits(const QString& unitsString);
+// Makes storewellunits the units layer's saver.
+void installWellUnitsSaver();
+
+} // namespace zelkor::shell
