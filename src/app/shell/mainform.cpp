@@ -10,7 +10,11 @@
 #include "shell/context.h"
 #include "shell/session.h"
 #include "shell/splash.h"
+#include "shell/tdfunits.h"
 #include "shell/titlelines.h"
+#include "shell/translate.h"
+#include "shell/translateform.h"
+#include "shell/wellunits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -197,11 +201,10 @@ void Tmfmain::creationstep(const QString& startdir) {
     }
     setFormHost(this);
     shell::SessionHooks& h = shell::sessionhooks();
-    h.closeallforms = [this] { return !refusebusy() && closeall(); };
+    h.closeallforms = [this] { return closeall(); };
     h.contextChanged = [this] { refreshpanel(); };
     h.wellReload = [this] { startwellreload(); };
-    h.languageLoaded = nullptr;
-    shell::installunitssaver();
+    shell::installWellUnitsSaver();
 
     splash_ = new Tsplash;
     splash_->show();
@@ -229,26 +232,30 @@ void Tmfmain::showstep() {
 
     shell::startsession();
 
-    if (c.flang) {
-        lablang_->setText(c.alang + QStringLiteral(" (") + c.lang + ')');
+    const shell::LanguageMode& lm = shell::languagemode();
+    if (lm.flang) {
+        lablang_->setText(lm.alang + QStringLiteral(" (") + lm.lang + ')');
         QSignalBlocker block(chktranslate_);
         chktranslate_->setChecked(c.ftrans);
+        translatemenus(this);
+        fittitlelines();
     }
-    chktranslate_->setVisible(c.flang);
-    lablang_->setVisible(c.flang);
-    menunamed(QStringLiteral("mnutranslate"))->menuAction()->setVisible(c.flang && (c.developer || c.translator));
-    menuitem(QStringLiteral("mihelp"))->setVisible(c.flang);
+    chktranslate_->setVisible(lm.flang);
+    lablang_->setVisible(lm.flang);
+    menunamed(QStringLiteral("mnutranslate"))->menuAction()->setVisible(lm.flang && (c.developer || c.translator));
+    menuitem(QStringLiteral("mihelp"))->setVisible(lm.flang);
 
     delete splash_;
     splash_ = nullptr;
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (c.flang) {
+    refreshpanel();
+    if (lm.flang) {
         QPalette pal = chktranslate_->palette();
         pal.setColor(QPalette::Window, kSkyBlue);
         chktranslate_->setPalette(pal);
         chktranslate_->update();
+        translateform(this);
     }
-    refreshpanel();
 }
 
 void Tmfmain::buildpanel() {
@@ -404,8 +411,7 @@ void Tmfmain::buildmenus() {
                 showmodal(QStringLiteral("tfscenlist"));
         },
         QStringLiteral("tfscenlist"));
-    item(
-        file, "miunits", "&Units", [this] { miunitsClick(); }, QStringLiteral("dfunits"));
+    item(file, "miunits", "&Units", [this] { miunitsClick(); });
     hidden(file, "mifonts", "Font selection", [this] { closeall(); });
     item(file, "mideveloper", "Developer mode on/off", [this] {
         context().developer = !context().developer;
@@ -542,13 +548,13 @@ void Tmfmain::buildmenus() {
         translate, "milanguage", "&Language",
         [this] {
             showmodal(QStringLiteral("dflanguage"));
-            const shell::Context& c = context();
-            chktranslate_->setVisible(c.flang);
-            if (c.flang) {
-                lablang_->setText(c.alang + QStringLiteral(" (") + c.lang + ')');
+            const shell::LanguageMode& lm = shell::languagemode();
+            chktranslate_->setVisible(lm.flang);
+            if (lm.flang) {
+                lablang_->setText(lm.alang + QStringLiteral(" (") + lm.lang + ')');
                 lablang_->setVisible(true);
                 QSignalBlocker block(chktranslate_);
-                chktranslate_->setChecked(c.ftrans);
+                chktranslate_->setChecked(context().ftrans);
             }
         },
         QStringLiteral("dflanguage"));
@@ -591,6 +597,9 @@ void Tmfmain::updatemenuenabling() {
         if (!form.isEmpty())
             a->setEnabled(formRegistered(form) && (scenario || !needScenario.contains(a)));
     }
+    // The units belong to a well of the register.
+    if (QAction* units = menuitem(QStringLiteral("miunits")))
+        units->setEnabled(!context().welldir.isEmpty());
     for (QPushButton* b : {btnwell_, btnscenlist_})
         if (b)
             b->setEnabled(formRegistered(b->property("form").toString()));
@@ -607,7 +616,7 @@ void Tmfmain::setmenus() {
     show("milibimp", c.developer);
     show("mnuPathplanning", c.developer);
     show("mihelp", c.developer || c.translator);
-    show("mnutranslate", c.flang && (c.developer || c.translator));
+    show("mnutranslate", shell::languagemode().flang && (c.developer || c.translator));
     show("BHAAnalysistest1", false);
     c.editlib = c.developer;
     updatemenuenabling();
@@ -709,14 +718,33 @@ bool Tmfmain::eventFilter(QObject* watched, QEvent* e) {
 void Tmfmain::miunitsClick() {
     if (!closeall())
         return;
-    showmodal(QStringLiteral("dfunits"));
-    shell::storewellunits();
+    dfunits()->exec();
+    shell::saveunitsofwell();
 }
 
 void Tmfmain::chktranslateClick() {
-    shell::settranslation(chktranslate_->isChecked());
-    // The windows follow the switch once the translation layer is part of the build.
+    if (Status st = shell::switchtranslation(chktranslate_->isChecked()); !st) {
+        showmessage(st.message());
+        return;
+    }
+    translatemenus(this);
+    fittitlelines();
+    for (QMdiSubWindow* sub : childwindows())
+        if (sub->widget())
+            translateform(sub->widget());
     data::waitsecs(0.1);
+    translateform(this);
+    context().ftrans = chktranslate_->isChecked();
+    QCoreApplication::processEvents();
+    // The help window rebuilds its page in the language now in force.
+    if (QWidget* help = dialogs_.value(QStringLiteral("dfhelp")); help && help->isVisible())
+        showhelp(context().helpcode);
+}
+
+void Tmfmain::fittitlelines() {
+    for (QLabel* l : mdi_->viewport()->findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("line")))
+            l->adjustSize();
 }
 
 void Tmfmain::mnubitmapClick() {
@@ -802,6 +830,9 @@ void Tmfmain::closeform(const QString& formName) {
 }
 
 bool Tmfmain::closeall() {
+    // The window running a long operation must not go (P8).
+    if (refusebusy())
+        return false;
     // A window that refuses to close (an editor holding an invalid row) ends
     // the loop: it stays open and the caller's operation is abandoned.
     for (;;) {

@@ -106,6 +106,7 @@ private:
     void updatemenuenabling();
     void refreshpanel();
     void chktranslateClick();
+    void fittitlelines();
     void miunitsClick();
     void mnubitmapClick();
     void mdichild(QWidget* w);

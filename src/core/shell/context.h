@@ -32,9 +32,6 @@ struct Context {
     bool translator = false; // marker file "translator.txt"
     bool editlib = false;    // delivered library rows may be changed
     bool ftrans = false;     // translation into the alternate language is on
-    bool flang = false;      // an alternate language is defined ("language.zkv" exists)
-    QString lang;            // its name in English
-    QString alang;           // its name in itself
 
     // Settings of the control record.
     QString dirfmt;       // directory format proposed for new wells

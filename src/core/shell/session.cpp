@@ -6,6 +6,7 @@
 #include "data/tablesets.h"
 #include "data/units.h"
 #include "shell/context.h"
+#include "shell/translate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -209,41 +210,22 @@ Status writecontrol() {
 void readlanguage() {
     Context& c = context();
     c.ftrans = false;
-    c.flang = false;
+    languagemode() = LanguageMode{};
     if (!QFileInfo::exists(data::tablefile(c.sysdir, QStringLiteral("language"))))
         return;
     data::splashmsg(tr("Setting Language"));
-    c.flang = true;
+    // The names are shown before the tables load, so the record is read first on its own.
+    QString lang, alang;
     Dataset rec(QStringLiteral("language"));
     if (data::definetable(rec, QStringLiteral("language"))) {
         data::loadsys(rec, QStringLiteral("language"));
         rec.first();
-        if (!rec.isEmpty()) {
-            c.lang = textOf(rec, "language");
-            c.alang = textOf(rec, "altlang");
-            if (const data::Field* f = rec.findField(QStringLiteral("translate")))
-                c.ftrans = f->asBoolean();
-        }
+        lang = textOf(rec, "language");
+        alang = textOf(rec, "altlang");
     }
-    data::splashmsg(tr("Loading language data for") + ' ' + c.lang + ' ' + c.alang);
+    data::splashmsg(tr("Loading language data for") + ' ' + lang + ' ' + alang);
     data::loadlanguage();
-    if (sessionhooks().languageLoaded)
-        sessionhooks().languageLoaded();
-}
-
-Status settranslation(bool on) {
-    context().ftrans = on;
-    Dataset* lang = data::store().find(QStringLiteral("language"));
-    if (!lang || !lang->active() || !lang->findField(QStringLiteral("translate")))
-        return Status::error(tr("The language table has no definition; language.zkv was not written"));
-    lang->first();
-    if (lang->isEmpty())
-        lang->append();
-    else
-        data::editrecord(*lang);
-    lang->setValue(QStringLiteral("translate"), on);
-    lang->post();
-    return data::savesys(*lang, QStringLiteral("language"));
+    installTranslation();
 }
 
 void startsession() {
@@ -274,20 +256,6 @@ Panel& panel() {
 SessionHooks& sessionhooks() {
     static SessionHooks h;
     return h;
-}
-
-void installunitssaver() {
-    data::setUnitsSaver([](const QString& unitsString) -> Status {
-        Dataset* wells = data::store().find(QStringLiteral("wells"));
-        // Only the current well's own row takes the string: after a failed
-        // look-up the cursor may stand on any other well.
-        if (!wells || !findcode(*wells, context().wellname) || !wells->findField(QStringLiteral("units")))
-            return Status::success();
-        data::editrecord(*wells);
-        wells->setValue(QStringLiteral("units"), unitsString);
-        wells->post();
-        return data::savesys(*wells, QStringLiteral("wells"));
-    });
 }
 
 QString scenentry(const QString& code, const QString& type) {
@@ -326,7 +294,8 @@ bool selectwell(const QString& code) {
     c.wellname = data::rtrim(code);
     Dataset& wells = data::table(QStringLiteral("wells"));
     QString units;
-    if (findcode(wells, c.wellname)) {
+    const bool found = findcode(wells, c.wellname);
+    if (found) {
         p.labwell = textOf(wells, "name");
         c.welldir = data::withSlash(textOf(wells, "directory"));
         c.scentype = textOf(wells, "lasttype");
@@ -356,7 +325,14 @@ bool selectwell(const QString& code) {
     else
         data::loadwell(data::table(QStringLiteral("wellhdr")), QStringLiteral("wellhdr"));
     loadscenarios();
-    data::applywellunits(units);
+    if (found) {
+        data::applywellunits(units);
+    } else {
+        // No row to keep the string in: first options, nothing written (the
+        // saver would otherwise write into whatever row the cursor is on).
+        data::units().unitsstr.clear();
+        data::setunits(QString());
+    }
     data::clearresults();
     changed();
     return true;
@@ -466,7 +442,7 @@ void requestwellreload() {
         reloadwell();
 }
 
-void storewellunits() {
+void saveunitsofwell() {
     Context& c = context();
     const QString units = data::getunits();
     Dataset& wells = data::table(QStringLiteral("wells"));

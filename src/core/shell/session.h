@@ -49,8 +49,8 @@ void readcontrol();
 // Writes last_well, dirfmt, fontsel and fontsize into the control record and
 // saves "control.zkv".
 Status writecontrol();
-// When "language.zkv" exists: the alternate language is defined, its names and
-// switch are read from the language record and the language tables loaded.
+// When "language.zkv" exists: the language tables are loaded and translation
+// installed (the language's names and switch from its record).
 void readlanguage();
 
 // The show step of the main window without its window work, in its order:
@@ -58,10 +58,6 @@ void readlanguage();
 // with the last well and its last scenario. Each step is named on the splash
 // window's status line.
 void startsession();
-
-// Writes the translation switch into the language record and saves
-// "language.zkv" (the main window's translation check box).
-Status settranslation(bool on);
 
 // --- Current well and scenario --------------------------------------------------
 // What the main window's panel shows.
@@ -84,21 +80,14 @@ struct SessionHooks {
     std::function<void()> contextChanged;
     // Asks for the deferred well reload (the main window's 100 ms timer).
     std::function<void()> wellReload;
-    // The language tables were loaded (translation can be installed).
-    std::function<void()> languageLoaded;
 };
 SessionHooks& sessionhooks();
-
-// Installs the units saver: the units string in force goes into the current
-// well's row of the register (found by its code, never another row) and the
-// register is saved.
-void installunitssaver();
 
 // Reloads the well register, lists it and selects the well `wellname`.
 void loadwells();
 // Makes a well current: context from its register row, last_well, well header
 // and scenario list, its last scenario, its units; results emptied. A code not
-// in the register keeps the well directory and scenario as they were. False
+// in the register opens no well and no scenario. False
 // when the child windows could not be closed: nothing changed then.
 bool selectwell(const QString& code);
 // Selects the current well again (dialogs that changed its last scenario).
@@ -124,7 +113,7 @@ QString entrycode(const QString& entry);
 
 // Stores the units string in force in the current well's register row and its
 // well header, and saves both (after the unit dialog).
-void storewellunits();
+void saveunitsofwell();
 // Saves the well register (the Exit menu item).
 Status savewells();
 

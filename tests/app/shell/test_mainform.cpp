@@ -1,14 +1,19 @@
 #include "core/shell/shellfixture.h"
 
+#include "app/shell/modal.h"
 #include "common/busy.h"
 #include "common/forms.h"
 #include "common/messages.h"
+#include "data/sink.h"
 #include "data/store.h"
+#include "data/units.h"
 #include "data/zkvfile.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
 #include "shell/session.h"
+#include "shell/tdfunits.h"
 #include "shell/titlelines.h"
+#include "shell/translate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +24,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,7 +81,13 @@ protected:
         fx.addwell("W1", "First well", w1dir, "S2", {{"S1", "A", "Analysis one"}, {"S2", "P", "Plan two"}});
         fx.setlastwell("W1");
     }
-    void TearDown() override { TestForm::refuse = false; }
+    void TearDown() override {
+        TestForm::refuse = false;
+        shell::languagemode() = {};
+        context().ftrans = false;
+        data::uiSink().translate = nullptr;
+        data::setUnitTranslator(nullptr);
+    }
 
     std::unique_ptr<Tmfmain> open() {
         auto w = std::make_unique<Tmfmain>(fx.sysdir());
@@ -341,4 +354,75 @@ TEST(MainFormScaling, LabelsAndCheckBoxesFollowTheirRules) {
     EXPECT_EQ(wide->text(), "Wide");
     EXPECT_EQ(wide->font().pointSize(), 12);
     context().fontsel = false;
+}
+
+TEST_F(MainFormTest, LanguageDefinedTranslatesMenusAndTitleLinesAtStartup) {
+    auto save = [&](const char* table, const std::function<void(data::Dataset&)>& fill) {
+        data::Dataset ds(table);
+        data::definetable(ds, table);
+        fill(ds);
+        data::saveto(ds, table, fx.sysdir());
+    };
+    save("language", [](data::Dataset& ds) {
+        ds.append();
+        ds.setValue("language", "French");
+        ds.setValue("altlang", "Francais");
+        ds.setValue("translate", true);
+        ds.setValue("line1", "Planifier");
+        ds.post();
+    });
+    save("trmenu", [](data::Dataset& ds) {
+        ds.append();
+        ds.setValue("menu", "miexit");
+        ds.setValue("original", "E&xit");
+        ds.setValue("translate", "&Quitter");
+        ds.post();
+    });
+    save("trtext", [](data::Dataset& ds) {
+        ds.append();
+        ds.setValue("original", "Current Well");
+        ds.setValue("translate", "Puits actuel");
+        ds.post();
+    });
+    auto w = open();
+    EXPECT_EQ(w->menuitem("miexit")->text(), "&Quitter");
+    EXPECT_EQ(app::titlelinetext(w->mdiarea()->viewport(), 1), "Planifier");
+    EXPECT_EQ(w->findChild<QPushButton*>("btnwell")->text(), "Puits actuel");
+    EXPECT_TRUE(w->findChild<QCheckBox*>("chktranslate")->isChecked());
+    // The labels of the current well and scenario are never translated.
+    EXPECT_EQ(w->findChild<QLabel*>("labwell")->text(), "First well");
+
+    // Switched off: back to English, and the switch is stored.
+    auto* chk = w->findChild<QCheckBox*>("chktranslate");
+    chk->click();
+    EXPECT_EQ(w->menuitem("miexit")->text(), "E&xit");
+    EXPECT_EQ(w->findChild<QPushButton*>("btnwell")->text(), "Current Well");
+    EXPECT_EQ(app::titlelinetext(w->mdiarea()->viewport(), 1), "Planning");
+    data::Dataset lang("language");
+    data::definetable(lang, "language");
+    data::loadfrom(lang, "language", fx.sysdir());
+    EXPECT_FALSE(lang.asBoolean("translate"));
+}
+
+TEST_F(MainFormTest, UnitsMenuStoresTheChosenUnitsWithTheWell) {
+    auto w = open();
+    ASSERT_TRUE(w->menuitem("miunits")->isEnabled());
+    test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
+        ASSERT_NE(d, nullptr);
+        d->btnmetricClick();
+        d->OKBtnClick();
+    });
+    w->menuitem("miunits")->trigger();
+    const QString metric = data::getunits();
+    EXPECT_EQ(metric.left(1), "2"); // depth in metres
+    data::Dataset wells("wells");
+    data::definetable(wells, "wells");
+    data::loadfrom(wells, "wells", fx.sysdir());
+    wells.setIndexFieldNames("code");
+    ASSERT_TRUE(wells.findKey({"W1"}));
+    EXPECT_EQ(wells.asString("units"), metric);
+    data::Dataset hdr("wellhdr");
+    data::definetable(hdr, "wellhdr");
+    data::loadfrom(hdr, "wellhdr", w1dir);
+    EXPECT_EQ(hdr.asString("units"), metric);
 }

@@ -4,6 +4,7 @@
 #include "data/units.h"
 #include "shell/context.h"
 #include "shell/session.h"
+#include "shell/wellunits.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ protected:
         fx.addwell("W2", "Empty well", fx.path("wells/w2"), "", {});
         context().appdir = fx.sysdir();
         context().sysdir = fx.sysdir();
-        shell::installunitssaver();
+        shell::installWellUnitsSaver();
     }
     void start(const QString& lastwell) {
         fx.setlastwell(lastwell);
@@ -234,7 +235,7 @@ TEST_F(SessionTest, ControlIsWrittenWithTheCurrentSettings) {
 TEST_F(SessionTest, UnitsOfTheWellAreStoredInRegisterAndHeader) {
     start("W1");
     data::units().unitsstr = "1111111111";
-    shell::storewellunits();
+    shell::saveunitsofwell();
     EXPECT_EQ(wellsfield(fx.sysdir(), "W1", "units"), "1111111111");
     data::Dataset hdr("wellhdr");
     data::definetable(hdr, "wellhdr");
