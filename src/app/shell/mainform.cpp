@@ -37,7 +37,6 @@
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -939,12 +938,10 @@ void Tmfmain::scaleform(QWidget* form) {
 void Tmfmain::allowedit(QAbstractItemView* grid, QAbstractButton* check) {
     enabledbcheck(check, true);
     context().editlib = true;
-    // The library editor's model reads editlib for its USER column.
-    if (grid) {
+    // The library editor's model reads editlib for its USER column; the grid
+    // only has to paint that column again.
+    if (grid)
         grid->viewport()->update();
-        if (QAbstractItemModel* m = grid->model())
-            emit m->headerDataChanged(Qt::Horizontal, 0, std::max(0, m->columnCount() - 1));
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -192,6 +192,20 @@ TEST_F(MainFormTest, ChildWindowThatWillNotCloseKeepsTheScenario) {
     EXPECT_EQ(w->childwindows().size(), 1);
 }
 
+TEST_F(MainFormTest, WellLeftByTheRegisterBecomesCurrentAfterTheDeferredReload) {
+    fx.addwell("W2", "Second", fx.path("wells/w2"), "B1", {{"B1", "P", "b one"}});
+    auto w = open();
+    w->showform("tftest");
+    // What the well register does as it closes.
+    context().wellname = "W2";
+    w->startwellreload();
+    EXPECT_EQ(context().scenname, "S2");
+    EXPECT_TRUE(QTest::qWaitFor([] { return context().scenname == "B1"; }, 2000));
+    EXPECT_EQ(combo(*w, "cbowell")->currentText(), "W2");
+    EXPECT_EQ(context().scendir, fx.path("wells/w2") + "B1/");
+    EXPECT_EQ(w->childwindows().size(), 0);
+}
+
 TEST_F(MainFormTest, WellChangeIsRefusedWhileALongOperationRuns) {
     fx.addwell("W2", "Second", fx.path("wells/w2"), "", {});
     auto w = open();
