@@ -13,19 +13,33 @@ MessageAnswerer& answerer() {
 }
 } // namespace
 
-void setMessageAnswerer(MessageAnswerer a) { answerer() = std::move(a); }
+void setMessageAnswerer(MessageAnswerer a) {
+    answerer() = std::move(a);
+}
 
 QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+    return ask(text, buttons, {}, icon);
+}
+
+QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
+                                const QMap<QMessageBox::StandardButton, QString>& captions, QMessageBox::Icon icon) {
     const QString t = data::translatetext(text);
     if (answerer())
         return answerer()(t, buttons);
     QMessageBox box(icon, QApplication::applicationName(), t, buttons, QApplication::activeWindow());
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        if (QAbstractButton* b = box.button(it.key()))
+            b->setText(data::translatetext(it.value()));
     return QMessageBox::StandardButton(box.exec());
 }
 
-void showmessage(const QString& text) { ask(text, QMessageBox::Ok, QMessageBox::Information); }
+void showmessage(const QString& text) {
+    ask(text, QMessageBox::Ok, QMessageBox::Information);
+}
 
-bool confirm(const QString& text) { return ask(text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok; }
+bool confirm(const QString& text) {
+    return ask(text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
 
 MessageRecorder::MessageRecorder(QMessageBox::StandardButton answer) : answer_(answer) {
     setMessageAnswerer([this](const QString& t, QMessageBox::StandardButtons) {

@@ -4,6 +4,7 @@
 // translatetext and is shown in a message box. Tests install an answerer so no
 // box ever blocks them, and read what would have been shown.
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,12 @@ namespace zelkor::app {
 void showmessage(const QString& text);
 // Asks with the given buttons; returns the button pressed.
 QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::Icon icon = QMessageBox::Question);
+// The same with the system's own captions on some of the buttons ("Exit" on
+// the Close button ...); the captions pass through translatetext. Answerers
+// still see the standard buttons.
+QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
+                                const QMap<QMessageBox::StandardButton, QString>& captions,
                                 QMessageBox::Icon icon = QMessageBox::Question);
 // OK and Cancel; true for OK.
 bool confirm(const QString& text);

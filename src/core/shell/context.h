@@ -10,7 +10,8 @@ namespace zelkor::shell {
 
 struct Context {
     // The current context; every directory ends in "/".
-    QString sysdir;   // the start-up directory
+    QString appdir;   // the directory the program was started in
+    QString sysdir;   // the start-up directory (the same)
     QString welldir;  // the current well's directory
     QString wellname; // the current well's code
     QString scentype; // "P" planning or "A" analysis
@@ -31,6 +32,13 @@ struct Context {
     bool translator = false; // marker file "translator.txt"
     bool editlib = false;    // delivered library rows may be changed
     bool ftrans = false;     // translation into the alternate language is on
+
+    // Settings of the control record.
+    QString dirfmt;       // directory format proposed for new wells
+    bool fontsel = false; // font scaling on
+    int fontsize = 8;     // its font size
+
+    QString helpcode; // the help page last asked for
 };
 
 Context& context();

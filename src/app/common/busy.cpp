@@ -1,0 +1,57 @@
+#include "common/busy.h"
+
+#include "common/messages.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+namespace zelkor::app {
+
+namespace {
+bool& busyFlag() {
+    static bool busy = false;
+    return busy;
+}
+} // namespace
+
+HourglassCursor::HourglassCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+HourglassCursor::~HourglassCursor() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool isbusy() {
+    return busyFlag();
+}
+
+BusyGuard::BusyGuard() : acquired_(!busyFlag()) {
+    if (!acquired_)
+        return;
+    busyFlag() = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyGuard::~BusyGuard() {
+    if (!acquired_)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    busyFlag() = false;
+}
+
+bool refusebusy() {
+    if (!busyFlag())
+        return false;
+    showmessage(QStringLiteral("Please wait until the operation in progress has finished"));
+    return true;
+}
+
+void processmessages() {
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < 100)
+        return;
+    QCoreApplication::processEvents();
+    sinceLast.start();
+}
+
+} // namespace zelkor::app
