@@ -3,7 +3,6 @@
 namespace zelkor::app {
 
 // Each area's windows, registered by name. Add one line per area.
-void registerAllForms() {
-}
+void registerAllForms() {}
 
 } // namespace zelkor::app
