@@ -21,6 +21,8 @@ public:
     void setdirfmt(const QString& dirfmt);
     void OKBtnClick();
     bool dirfmterror() const { return error_; }
+    // Cancel: refused while the last OK failed.
+    void reject() override;
 
     // The kinds of a level's radio buttons, in their button ids.
     enum Kind { User, Code, Name, Field, Location, Operator, NotUsed };
@@ -28,7 +30,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     void choose(int level, int kind);

@@ -25,7 +25,7 @@ TableEditorConfig scenlistConfig() {
     c.helpCode = QStringLiteral("scenlist");
     c.home = TableHome::Well;
     c.hasPanel = false;
-    c.columns = {{"CODE", "Code", 20, true}, {"TYPE", "Type", 4}, {"DESC", "Description", 50}};
+    c.columns = {{"CODE", "Code", 20, true}, {"TYPE", "Type", 4, false, true}, {"DESC", "Description", 50}};
     c.notes = {QStringLiteral("Scenario Directory is sub direcory of Well directory with name  = Code"),
                QStringLiteral("Type = P for Planning or A for Analysis")};
     return c;
@@ -45,14 +45,6 @@ Ttfscenlist::Ttfscenlist(QWidget* parent) : TableEditor(scenlistConfig(), parent
             &Ttfscenlist::btnaddClick);
     connect(addButton(QStringLiteral("btnreg"), QStringLiteral("&Register scenario")), &QPushButton::clicked, this,
             &Ttfscenlist::btnregClick);
-    // Letters typed into the type column are upper case.
-    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& tl) {
-        if (!loading() && table1_.editing() && model()->fieldAt(tl.column()) == QLatin1String("TYPE")) {
-            data::Field& f = table1_.fieldByName("TYPE");
-            if (f.asString() != f.asString().toUpper())
-                f.setAsString(f.asString().toUpper());
-        }
-    });
 }
 
 // A scenario without a valid type is listed as planning.

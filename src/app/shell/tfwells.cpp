@@ -33,7 +33,7 @@ TableEditorConfig wellsConfig() {
     c.reportCode = QStringLiteral("wel");
     c.helpCode = QStringLiteral("wells");
     c.home = TableHome::System;
-    c.columns = {{"CODE", "Well code", 10, true},
+    c.columns = {{"CODE", "Well code", 10, true, true},
                  {"NAME", "Well name"},
                  {"DATE", "Last accessed"},
                  {"FIELD", "Field name"},
@@ -44,7 +44,7 @@ TableEditorConfig wellsConfig() {
                  {"RPTTIME", "Report time"},
                  {"LOGO", "Logo File"},
                  {"LASTTYPE", "Scen Type"},
-                 {"LASTSCEN", "Last Scenario", 12, true},
+                 {"LASTSCEN", "Last Scenario", 12, true, true},
                  {"DIRECTORY", "Data Directory", 40, true}};
     auto field = [](const char* f, const char* caption, const char* name, int width = 0) {
         PanelField p;
@@ -79,15 +79,6 @@ bool isBlank(const QString& s) {
 } // namespace
 
 Ttfwells::Ttfwells(QWidget* parent) : TableEditor(wellsConfig(), parent) {
-    // The grid's code and last scenario columns take upper-case letters only.
-    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& tl) {
-        const QString f = model()->fieldAt(tl.column());
-        if (!loading() && table1_.editing() && (f == QLatin1String("CODE") || f == QLatin1String("LASTSCEN"))) {
-            data::Field& fld = table1_.fieldByName(f);
-            if (fld.asString() != fld.asString().toUpper())
-                fld.setAsString(fld.asString().toUpper());
-        }
-    });
 
     auto* extra = new QWidget(editPanel());
     auto* lay = new QVBoxLayout(extra);
