@@ -1,5 +1,7 @@
 #include "shell/dfaddscen.h"
 
+#include "shell/dialogparts.h"
+
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/sink.h"
@@ -22,39 +24,6 @@ namespace zelkor::app {
 using data::translatetext;
 
 namespace {
-
-QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        if (t != t.toUpper()) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        }
-    });
-    return e;
-}
-
-QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* okb = new QPushButton(translatetext(QStringLiteral("OK")), d);
-    okb->setObjectName(QStringLiteral("OKBtn"));
-    okb->setDefault(true);
-    auto* cancel = new QPushButton(translatetext(QStringLiteral("Cancel")), d);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    auto* help = new QPushButton(translatetext(QStringLiteral("Help")), d);
-    help->setObjectName(QStringLiteral("btnhelp"));
-    row->addWidget(okb);
-    row->addWidget(cancel);
-    row->addWidget(help);
-    QObject::connect(okb, &QPushButton::clicked, d, std::move(ok));
-    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
-    QObject::connect(help, &QPushButton::clicked, d, [helpCode] { showhelp(helpCode); });
-    return row;
-}
 
 // The choice stays marked from one use of the dialog to the next.
 int& lastChoice() {
@@ -133,42 +102,6 @@ void Tdfaddscen::OKBtnClick() {
         from = ctx.scendir;
     }
     Status st = shell::newscenario(code_->text(), desc_->text(), source, from);
-    if (!st) {
-        showmessage(st.message());
-        return;
-    }
-    accept();
-}
-
-// ---------------------------------------------------------------------------
-
-Tdfregscen::Tdfregscen(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("dfregscen"));
-    setWindowTitle(translatetext(QStringLiteral("Register an Existing Scenario for current well")));
-    auto* lay = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(translatetext(QStringLiteral("Code")), this));
-    code_ = upperEdit(this, "EditCODE", 20);
-    row->addWidget(code_, 1);
-    auto* reg = new QPushButton(QStringLiteral("?"), this);
-    reg->setObjectName(QStringLiteral("btnreg"));
-    row->addWidget(reg);
-    lay->addLayout(row);
-    lay->addLayout(okCancelHelp(this, QStringLiteral("regcen"), [this] { OKBtnClick(); }));
-    connect(reg, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(
-            this, QString(), shell::context().welldir + QStringLiteral("scenario.zkv"), QStringLiteral("*.zkv"));
-        if (!f.isEmpty())
-            chooseFile(f);
-    });
-}
-
-void Tdfregscen::chooseFile(const QString& file) {
-    code_->setText(shell::scenariocodeof(shell::context().welldir, file).toUpper());
-}
-
-void Tdfregscen::OKBtnClick() {
-    Status st = shell::registerscenario(code_->text());
     if (!st) {
         showmessage(st.message());
         return;

@@ -19,7 +19,7 @@ using data::translatetext;
 
 namespace {
 
-QHBoxLayout* buttonRow(QDialog* d, bool withHelp) {
+QHBoxLayout* buttonRow(QDialog* d) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* ok = new QPushButton(translatetext(QStringLiteral("OK")), d);
@@ -30,22 +30,7 @@ QHBoxLayout* buttonRow(QDialog* d, bool withHelp) {
     row->addWidget(ok);
     row->addWidget(cancel);
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
-    if (withHelp) {
-        auto* help = new QPushButton(translatetext(QStringLiteral("Help")), d);
-        help->setObjectName(QStringLiteral("btnhelp"));
-        row->addWidget(help);
-        QObject::connect(help, &QPushButton::clicked, d, [] { showhelp(QStringLiteral("impsave")); });
-    }
     return row;
-}
-
-// What the save dialog's boxes held when it was last used.
-struct SavedTexts {
-    QString code, desc;
-};
-SavedTexts& savedTexts() {
-    static SavedTexts t;
-    return t;
 }
 
 } // namespace
@@ -64,7 +49,7 @@ Tdfimpload::Tdfimpload(QWidget* parent) : QDialog(parent), table1_(QStringLitera
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lay->addWidget(grid_, 1);
-    auto* row = buttonRow(this, false);
+    auto* row = buttonRow(this);
     lay->addLayout(row);
     connect(findChild<QPushButton*>(QStringLiteral("OKBtn")), &QPushButton::clicked, this, &Tdfimpload::OKBtnClick);
     connect(grid_, &QAbstractItemView::doubleClicked, this, &Tdfimpload::OKBtnClick);
@@ -102,73 +87,6 @@ void Tdfimpload::OKBtnClick() {
     model_->setDataset(nullptr);
     table1_.close();
     accept();
-}
-
-// ---------------------------------------------------------------------------
-
-Tdfimpsave::Tdfimpsave(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("dfimpsave"));
-    setWindowTitle(translatetext(QStringLiteral("Save text file format")));
-    auto* lay = new QVBoxLayout(this);
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("labtitle"));
-    lay->addWidget(title_);
-    auto* form = new QFormLayout;
-    code_ = new QLineEdit(this);
-    code_->setObjectName(QStringLiteral("editcode"));
-    code_->setMaxLength(10);
-    connect(code_, &QLineEdit::textEdited, code_, [this](const QString& t) {
-        if (t != t.toUpper())
-            code_->setText(t.toUpper());
-    });
-    desc_ = new QLineEdit(this);
-    desc_->setObjectName(QStringLiteral("Editdesc"));
-    desc_->setMaxLength(40);
-    form->addRow(translatetext(QStringLiteral("Code")), code_);
-    form->addRow(translatetext(QStringLiteral("Description")), desc_);
-    lay->addLayout(form);
-    lay->addWidget(
-        new QLabel(translatetext(QStringLiteral("If blank existing description will not be changed")), this));
-    lay->addLayout(buttonRow(this, true));
-    connect(findChild<QPushButton*>(QStringLiteral("OKBtn")), &QPushButton::clicked, this, &Tdfimpsave::OKBtnClick);
-    code_->setText(savedTexts().code);
-    desc_->setText(savedTexts().desc);
-}
-
-void Tdfimpsave::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    setWindowTitle(translatetext(QStringLiteral("Save text file format")));
-    if (itable == QLatin1String("wex")) {
-        title_->setText(translatetext(QStringLiteral("Save export format for table WITSML")));
-    } else if (itable == QLatin1String("lct")) {
-        title_->setText(translatetext(QStringLiteral("Save Log calculation template")));
-        setWindowTitle(QStringLiteral("Save as Template"));
-    } else {
-        title_->setText(translatetext(QStringLiteral("Save import format for table")) + ' ' + itable +
-                        QStringLiteral(" - ") + ititle);
-    }
-    icode.clear();
-    idesc.clear();
-}
-
-void Tdfimpsave::OKBtnClick() {
-    if (code_->text().trimmed().isEmpty()) {
-        showmessage(QStringLiteral("Code must be entered"));
-        code_->setFocus();
-        return;
-    }
-    icode = code_->text().trimmed();
-    idesc = desc_->text();
-    accept();
-}
-
-void Tdfimpsave::done(int r) {
-    if (r != QDialog::Accepted) {
-        icode.clear();
-        idesc.clear();
-    }
-    savedTexts() = {code_->text(), desc_->text()};
-    QDialog::done(r);
 }
 
 } // namespace zelkor::app

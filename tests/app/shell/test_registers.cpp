@@ -5,6 +5,7 @@
 #include "shell/dfaddscen.h"
 #include "shell/dfdirfmt.h"
 #include "shell/dfimpload.h"
+#include "shell/dfimpsave.h"
 #include "shell/dfluscen.h"
 #include "shell/dfregwell.h"
 #include "shell/editorforms.h"
