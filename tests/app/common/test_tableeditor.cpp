@@ -201,6 +201,11 @@ TEST_F(TableEditorTest, GridCellEditsAndCursorFollowTheDataset) {
     EXPECT_EQ(w->table1().recNo(), 2);
     w->table1().first();
     EXPECT_EQ(w->grid()->currentIndex().row(), 0);
+    // "Go to" moves to the nearest key; F5 takes the user there from the grid.
+    QTest::keyClick(w->grid(), Qt::Key_F5);
+    QTest::keyClicks(w->searchBox(), "150");
+    EXPECT_EQ(w->table1().recNo(), 2);
+    EXPECT_EQ(w->grid()->currentIndex().row(), 1);
 
     EXPECT_TRUE(m->setData(m->index(1, 1), "11.5"));
     EXPECT_EQ(w->table1().state(), data::DatasetState::Edit);
