@@ -125,6 +125,17 @@ void save(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
 
+// Building the packet text alone, without the file system.
+void encode(benchmark::State& state, const QString& path) {
+    Dataset ds("t");
+    ds.loadFromFile(path);
+    for (auto _ : state) {
+        QByteArray b = packetBytes(ds);
+        benchmark::DoNotOptimize(b.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+
 size_t heapInUse() {
     struct mallinfo2 mi = mallinfo2();
     return mi.uordblks + mi.hblkhd;
@@ -149,6 +160,7 @@ void memoryOfLoadedFloats(benchmark::State& state) {
 BENCHMARK_CAPTURE(bareParse, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(load, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(save, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(encode, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(bareParse, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(save, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <strings.h>
 #include <string>
 #include <string_view>
@@ -432,28 +433,38 @@ Status readPacket(const QString& path, Dataset& ds) {
 
 namespace {
 
+// An output buffer of one megabyte written through a cursor and handed to a
+// sink whenever it fills: a table of a million rows streams to the file
+// without a second copy of its text in memory.
 class Out {
 public:
-    void reserve(size_t n) { buf_.reserve(n); }
+    using Sink = std::function<bool(const char*, size_t)>;
+    explicit Out(Sink sink) : sink_(std::move(sink)) { buf_.resize(kSize); }
     Out& raw(std::string_view s) {
-        buf_.append(s);
+        need(s.size());
+        std::memcpy(&buf_[n_], s.data(), s.size());
+        n_ += s.size();
         return *this;
     }
     Out& ch(char c) {
-        buf_.push_back(c);
+        need(1);
+        buf_[n_++] = c;
         return *this;
     }
     Out& num(long long v) {
-        char tmp[24];
-        auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
-        buf_.append(tmp, size_t(r.ptr - tmp));
+        need(24);
+        auto r = std::to_chars(&buf_[n_], &buf_[n_] + 24, v);
+        n_ = size_t(r.ptr - buf_.data());
         return *this;
     }
     Out& dbl(double v) {
-        char tmp[40];
-        auto r = std::to_chars(tmp, tmp + sizeof tmp, v); // shortest text that reads back exactly
-        for (char* p = tmp; p < r.ptr; ++p)
-            buf_.push_back(*p == 'e' ? 'E' : *p);
+        need(40);
+        char* b = &buf_[n_];
+        auto r = std::to_chars(b, b + 40, v); // shortest text that reads back exactly
+        for (char* p = b; p < r.ptr; ++p)
+            if (*p == 'e')
+                *p = 'E';
+        n_ = size_t(r.ptr - buf_.data());
         return *this;
     }
     Out& pad(int v, int width) {
@@ -467,10 +478,11 @@ public:
         } while (u && n < 15);
         while (n < width && n < 15)
             tmp[n++] = '0';
+        need(size_t(n) + 1);
         if (neg)
-            buf_.push_back('-');
+            buf_[n_++] = '-';
         while (n > 0)
-            buf_.push_back(tmp[--n]);
+            buf_[n_++] = tmp[--n];
         return *this;
     }
     // Text as an attribute value: everything outside printable ASCII as a
@@ -483,22 +495,22 @@ public:
             if (c >= 0x20 && c < 0x7f) {
                 switch (c) {
                 case '&':
-                    buf_.append("&amp;");
+                    raw("&amp;");
                     break;
                 case '<':
-                    buf_.append("&lt;");
+                    raw("&lt;");
                     break;
                 case '>':
-                    buf_.append("&gt;");
+                    raw("&gt;");
                     break;
                 case '"':
-                    buf_.append("&quot;");
+                    raw("&quot;");
                     break;
                 case '\'':
-                    buf_.append("&apos;");
+                    raw("&apos;");
                     break;
                 default:
-                    buf_.push_back(char(c));
+                    ch(char(c));
                 }
                 continue;
             }
@@ -510,16 +522,33 @@ public:
             // XML 1.0 cannot carry most control characters even as references.
             if (cp < 0x20 && cp != 9 && cp != 10 && cp != 13)
                 cp = 0xFFFD;
-            buf_.append("&#");
+            raw("&#");
             num((long long)cp);
-            buf_.push_back(';');
+            ch(';');
         }
         return *this;
     }
-    std::string& str() { return buf_; }
+    // Hands what is buffered to the sink; false once any write failed.
+    bool flush() {
+        if (n_ > 0 && ok_)
+            ok_ = sink_(buf_.data(), n_);
+        n_ = 0;
+        return ok_;
+    }
 
 private:
+    static constexpr size_t kSize = 1 << 20;
+    void need(size_t k) {
+        if (n_ + k <= buf_.size())
+            return;
+        flush();
+        if (k > buf_.size())
+            buf_.resize(k);
+    }
+    Sink sink_;
     std::string buf_;
+    size_t n_ = 0;
+    bool ok_ = true;
 };
 
 const char* packetType(FieldType t) {
@@ -580,11 +609,12 @@ void writeDate(Out& o, const QDate& d) { o.pad(d.year(), 4).pad(d.month(), 2).pa
 
 } // namespace
 
-QByteArray packetBytes(const Dataset& ds) {
-    Out o;
+namespace {
+
+bool writeTo(const Dataset& ds, const Out::Sink& sink) {
+    Out o(sink);
     const int nf = ds.fieldCount();
     const int rows = ds.active() ? ds.physicalCount() : 0;
-    o.reserve(size_t(256 + nf * 64) + size_t(rows) * size_t(nf) * 24);
     o.raw("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">\n<METADATA>\n<FIELDS>\n");
     std::vector<std::string> attrs;
     for (const FieldDef& d : ds.fieldDefs()) {
@@ -659,18 +689,28 @@ QByteArray packetBytes(const Dataset& ds) {
         o.raw("/>\n");
     }
     o.raw("</ROWDATA>\n</DATAPACKET>\n");
-    return QByteArray(o.str().data(), qsizetype(o.str().size()));
+    return o.flush();
+}
+
+} // namespace
+
+QByteArray packetBytes(const Dataset& ds) {
+    QByteArray out;
+    writeTo(ds, [&out](const char* p, size_t n) {
+        out.append(p, qsizetype(n));
+        return true;
+    });
+    return out;
 }
 
 Status writePacket(const Dataset& ds, const QString& path) {
-    QByteArray bytes = packetBytes(ds);
     const QString tmp = path + QStringLiteral(".tmp");
     {
         QFile f(tmp);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return Status::error(QStringLiteral("Cannot write the table file %1: %2").arg(path, f.errorString()));
-        qint64 written = f.write(bytes);
-        bool ok = written == bytes.size() && f.flush();
+        bool ok = writeTo(ds, [&f](const char* p, size_t n) { return f.write(p, qint64(n)) == qint64(n); });
+        ok = ok && f.flush();
         f.close();
         if (!ok || f.error() != QFileDevice::NoError) {
             QFile::remove(tmp);
