@@ -301,4 +301,24 @@ private:
     int disabled_ = 0;
 };
 
+// Gives a dataset its index field list back however a routine ends;
+// the second form also sets a new list for the routine's time.
+class IndexGuard {
+public:
+    explicit IndexGuard(Dataset& ds) : ds_(ds), saved_(ds.indexFieldNames()) {}
+    IndexGuard(Dataset& ds, const QString& names) : IndexGuard(ds) { ds.setIndexFieldNames(names); }
+    ~IndexGuard() {
+        try {
+            ds_.setIndexFieldNames(saved_);
+        } catch (const DatasetError&) {
+        }
+    }
+    IndexGuard(const IndexGuard&) = delete;
+    IndexGuard& operator=(const IndexGuard&) = delete;
+
+private:
+    Dataset& ds_;
+    QString saved_;
+};
+
 } // namespace zelkor::data

@@ -16,22 +16,6 @@ constexpr double kMissing = -999.0;
 constexpr int kProgressRows = 2000;
 constexpr int kUnitlessDecimals = 6;
 
-// Gives a dataset its index field list back however the routine ends.
-class IndexKeeper {
-public:
-    explicit IndexKeeper(Dataset& ds) : ds_(ds), saved_(ds.indexFieldNames()) {}
-    ~IndexKeeper() {
-        try {
-            ds_.setIndexFieldNames(saved_);
-        } catch (const DatasetError&) {
-        }
-    }
-
-private:
-    Dataset& ds_;
-    QString saved_;
-};
-
 // Display decimals of a unit type; -1 for a float without a unit, which keeps
 // up to six decimals rather than being rounded to a whole number.
 int decimalsFor(int unitType) {
@@ -225,7 +209,7 @@ bool definitionrows(Dataset& defs, const QString& table, std::vector<FieldRow>& 
     rows.clear();
     if (!defs.active() || !defs.findField("table") || !defs.findField("field"))
         return false;
-    IndexKeeper keep(defs);
+    IndexGuard keep(defs);
     defs.setIndexFieldNames(defs.findField("no") ? QStringLiteral("table;no") : QStringLiteral("table"));
     if (!defs.findKey({table}))
         return false;

@@ -150,13 +150,8 @@ bool loadlogrecords(Dataset& buffer, Dataset& ds, const QString& table) {
     }
     if (!ds.active())
         return false;
-    struct Plan {
-        int dst;
-        int src; // -1: the default
-        QVariant fallback;
-    };
     bool changed = false;
-    std::vector<Plan> plan;
+    std::vector<CopyPlanField> plan;
     for (const FieldRow& r : rows) {
         const int d = ds.fieldIndex(r.field);
         if (d < 0) {
@@ -176,60 +171,8 @@ bool loadlogrecords(Dataset& buffer, Dataset& ds, const QString& table) {
         }
         plan.push_back({d, s, fallback});
     }
-
-    ds.emptyDataSet();
-    ds.mergeChangeLog();
-    const int rowsIn = buffer.active() ? buffer.recordCount() : 0;
-    std::vector<int> from(static_cast<size_t>(rowsIn));
-    bool physicalOrder = rowsIn == (buffer.active() ? buffer.physicalCount() : 0);
-    for (int i = 0; i < rowsIn; ++i) {
-        from[size_t(i)] = buffer.physicalRow(i + 1);
-        physicalOrder = physicalOrder && from[size_t(i)] == i;
-    }
-    ds.setPhysicalCount(rowsIn);
-    for (const Plan& p : plan) {
-        Dataset::Column& to = ds.column(p.dst);
-        if (p.src < 0) {
-            Dataset::Column one;
-            one.type = to.type;
-            one.size = to.size;
-            one.resize(1);
-            try {
-                one.set(0, p.fallback);
-            } catch (const DatasetError&) {
-                one.set(0, QVariant());
-            }
-            const QVariant v = one.get(0);
-            for (int r = 0; r < rowsIn; ++r)
-                to.set(size_t(r), v);
-            continue;
-        }
-        const Dataset::Column& src = buffer.column(p.src);
-        const bool sized = to.type == FieldType::String || to.type == FieldType::WideString;
-        const bool same = src.type == to.type && (!sized || src.size == to.size);
-        if (!same)
-            changed = true; // the values are carried over where the new type reads them
-        if (same && physicalOrder) {
-            const FieldType t = to.type;
-            const int size = to.size;
-            to = src; // a log table of a million rows copies as whole columns
-            to.type = t;
-            to.size = size;
-            continue;
-        }
-        for (int r = 0; r < rowsIn; ++r) {
-            QVariant v = src.get(size_t(from[size_t(r)]));
-            if (!v.isNull() && !same && src.type == FieldType::Float)
-                v = formatFloat(v.toDouble());
-            try {
-                to.set(size_t(r), v);
-            } catch (const DatasetError&) {
-                to.set(size_t(r), QVariant());
-            }
-        }
-    }
-    ds.invalidateOrder();
-    ds.first();
+    if (copyplanned(buffer, ds, plan))
+        changed = true;
     return changed;
 }
 

@@ -47,24 +47,6 @@ QStringList resultNames() {
     return l;
 }
 
-// Restores a dataset's index field list however the routine ends.
-class IndexGuard {
-public:
-    IndexGuard(Dataset& ds, const QString& names) : ds_(ds), saved_(ds.indexFieldNames()) {
-        ds.setIndexFieldNames(names);
-    }
-    ~IndexGuard() {
-        try {
-            ds_.setIndexFieldNames(saved_);
-        } catch (const DatasetError&) {
-        }
-    }
-
-private:
-    Dataset& ds_;
-    QString saved_;
-};
-
 class ControlsGuard {
 public:
     explicit ControlsGuard(Dataset& ds) : ds_(ds) { ds.disableControls(); }
@@ -308,12 +290,6 @@ namespace {
 
 enum class CopyResult { Same, Changed, NoDefinition };
 
-struct FieldPlan {
-    int dsField;
-    int bufField; // -1: absent from the buffer, the default is used
-    QVariant defaultValue;
-};
-
 CopyResult copyRecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
     Dataset& fields = table("fields");
     QString def = resultdefname(tableName);
@@ -329,17 +305,17 @@ CopyResult copyRecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
     const int fTable = fields.fieldIndex("table"), fField = fields.fieldIndex("field"),
               fType = fields.fieldIndex("type"), fDefault = fields.fieldIndex("default");
     bool changed = false;
-    std::vector<FieldPlan> plan;
+    std::vector<CopyPlanField> plan;
     for (int r = fields.recNo(); r <= fields.recordCount(); ++r) {
         if (fields.valueAt(r, fTable).toString() != def)
             break;
         const QString name = fields.valueAt(r, fField).toString();
-        FieldPlan p{ds.fieldIndex(name), buffer.active() ? buffer.fieldIndex(name) : -1, {}};
-        if (p.dsField < 0) {
+        CopyPlanField p{ds.fieldIndex(name), buffer.active() ? buffer.fieldIndex(name) : -1, {}};
+        if (p.dst < 0) {
             changed = true;
             continue;
         }
-        if (p.bufField < 0) {
+        if (p.src < 0) {
             changed = true;
             QString letter = fType >= 0 ? fields.valueAt(r, fType).toString().toUpper() : QString("F");
             QString text = fDefault >= 0 ? fields.valueAt(r, fDefault).toString() : QString();
@@ -352,75 +328,13 @@ CopyResult copyRecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
             else if (letter == "B")
                 text = text.trimmed().startsWith('T', Qt::CaseInsensitive) ? QStringLiteral("true")
                                                                            : QStringLiteral("false");
-            const FieldDef& fd = ds.fieldDefs()[size_t(p.dsField)];
-            Dataset::Column c;
-            c.type = fd.type;
-            c.size = fd.size;
-            c.resize(1);
-            try {
-                c.set(0, text);
-            } catch (const DatasetError&) {
-                c.set(0, QVariant());
-            }
-            p.defaultValue = c.get(0);
+            p.defaultValue = text; // read as the field's type by copyplanned
         }
         plan.push_back(p);
     }
 
-    ds.emptyDataSet();
-    const int rows = buffer.active() ? buffer.recordCount() : 0;
-    std::vector<int> src(static_cast<size_t>(rows));
-    bool identity = true;
-    for (int i = 0; i < rows; ++i) {
-        src[size_t(i)] = buffer.physicalRow(i + 1);
-        identity = identity && src[size_t(i)] == i;
-    }
-    identity = identity && rows == buffer.physicalCount();
-    ds.setPhysicalCount(rows);
-
-    for (const FieldPlan& p : plan) {
-        Dataset::Column& to = ds.column(p.dsField);
-        if (p.bufField < 0) {
-            for (int r = 0; r < rows; ++r)
-                to.set(size_t(r), p.defaultValue);
-            continue;
-        }
-        const Dataset::Column& from = buffer.column(p.bufField);
-        const bool sized = to.type == FieldType::String || to.type == FieldType::WideString;
-        if (from.type == to.type && (!sized || from.size == to.size)) {
-            if (identity) {
-                FieldType t = to.type;
-                int sz = to.size;
-                to = from;
-                to.type = t;
-                to.size = sz;
-            } else {
-                for (int r = 0; r < rows; ++r)
-                    to.set(size_t(r), from.get(size_t(src[size_t(r)])));
-            }
-            continue;
-        }
-        // A changed length or type: the values are carried over as text where
-        // they read as the new type (a longer text is cut), and the file is rewritten.
-        if (rows > 0)
-            changed = true;
-        for (int r = 0; r < rows; ++r) {
-            QVariant v = from.get(size_t(src[size_t(r)]));
-            if (!v.isNull() && !isTextType(from.type) && isTextType(to.type)) {
-                if (from.type == FieldType::Float)
-                    v = formatFloat(v.toDouble());
-                else if (from.type == FieldType::Date)
-                    v = v.toDate().toString(Qt::ISODate);
-            }
-            try {
-                to.set(size_t(r), v);
-            } catch (const DatasetError&) {
-                to.set(size_t(r), QVariant());
-            }
-        }
-    }
-    ds.invalidateOrder();
-    ds.first();
+    if (copyplanned(buffer, ds, plan))
+        changed = true;
     return changed ? CopyResult::Changed : CopyResult::Same;
 }
 
@@ -479,6 +393,75 @@ Status loadIn(Dataset& ds, const QString& dir, const QString& name, bool home) {
 }
 
 } // namespace
+
+bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan) {
+    bool changed = false;
+    ds.emptyDataSet();
+    const int rows = buffer.active() ? buffer.recordCount() : 0;
+    std::vector<int> src(static_cast<size_t>(rows));
+    bool identity = rows == (buffer.active() ? buffer.physicalCount() : 0);
+    for (int i = 0; i < rows; ++i) {
+        src[size_t(i)] = buffer.physicalRow(i + 1);
+        identity = identity && src[size_t(i)] == i;
+    }
+    ds.setPhysicalCount(rows);
+
+    for (const CopyPlanField& p : plan) {
+        Dataset::Column& to = ds.column(p.dst);
+        if (p.src < 0) {
+            Dataset::Column one;
+            one.type = to.type;
+            one.size = to.size;
+            one.resize(1);
+            try {
+                one.set(0, p.defaultValue);
+            } catch (const DatasetError&) {
+                one.set(0, QVariant());
+            }
+            const QVariant v = one.get(0);
+            for (int r = 0; r < rows; ++r)
+                to.set(size_t(r), v);
+            continue;
+        }
+        const Dataset::Column& from = buffer.column(p.src);
+        const bool sized = to.type == FieldType::String || to.type == FieldType::WideString;
+        if (from.type == to.type && (!sized || from.size == to.size)) {
+            if (identity) {
+                // A table of a million rows copies as whole columns.
+                const FieldType t = to.type;
+                const int sz = to.size;
+                to = from;
+                to.type = t;
+                to.size = sz;
+            } else {
+                for (int r = 0; r < rows; ++r)
+                    to.set(size_t(r), from.get(size_t(src[size_t(r)])));
+            }
+            continue;
+        }
+        // A changed length or type: the values are carried over as text where
+        // they read as the new type (a longer text is cut), and the file is rewritten.
+        if (rows > 0)
+            changed = true;
+        for (int r = 0; r < rows; ++r) {
+            QVariant v = from.get(size_t(src[size_t(r)]));
+            if (!v.isNull() && !isTextType(from.type) && isTextType(to.type)) {
+                if (from.type == FieldType::Float)
+                    v = formatFloat(v.toDouble());
+                else if (from.type == FieldType::Date)
+                    v = v.toDate().toString(Qt::ISODate);
+            }
+            try {
+                to.set(size_t(r), v);
+            } catch (const DatasetError&) {
+                to.set(size_t(r), QVariant());
+            }
+        }
+    }
+    ds.invalidateOrder();
+    ds.first();
+    return changed;
+}
 
 bool loadrecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
     return copyRecords(buffer, ds, tableName) == CopyResult::Changed;

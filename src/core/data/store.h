@@ -79,6 +79,19 @@ Status loadfrom(Dataset& ds, const QString& name, const QString& dir);
 // structures differ and ds should be saved again.
 bool loadrecords(Dataset& buffer, Dataset& ds, const QString& table);
 
+// One field of a planned copy: ds's field dst takes buffer's field src, or
+// defaultValue for every row when src is -1.
+struct CopyPlanField {
+    int dst;
+    int src;
+    QVariant defaultValue;
+};
+// Empties ds and copies the buffer's visible rows into it by the plan: whole
+// columns where type and length agree, otherwise each value that reads as the
+// new type (a longer text is cut). True when a type or length differed and
+// rows were copied, so the caller should save ds again. No row events fire.
+bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan);
+
 // Saving: the whole table, every row, filter or not; a failure gives a message.
 Status savesys(Dataset& ds, const QString& name);
 Status savewell(Dataset& ds, const QString& name);
