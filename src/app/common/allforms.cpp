@@ -2,8 +2,11 @@
 
 namespace zelkor::app {
 
+void registerWellboreForms();
+
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
+    registerWellboreForms();
 }
 
 } // namespace zelkor::app
