@@ -311,6 +311,7 @@ void Dataset::writeField(int field, const QVariant& v) {
     Field& f = *fields_[size_t(field)];
     if (f.onChange)
         f.onChange(f);
+    notifyField(field);
     if (cur_ >= 0 && state_ == DatasetState::Edit)
         notifyRow(cur_);
 }
@@ -1020,6 +1021,12 @@ void Dataset::notifyCursor() {
         return;
     for (auto* o : std::vector<DatasetObserver*>(observers_))
         o->datasetCursorMoved();
+}
+void Dataset::notifyField(int field) {
+    if (disabled_ > 0)
+        return;
+    for (auto* o : std::vector<DatasetObserver*>(observers_))
+        o->datasetFieldChanged(field);
 }
 void Dataset::notifyState() {
     if (disabled_ > 0)

@@ -98,6 +98,8 @@ public:
     virtual void datasetRowChanged(int /*recNo*/) {} // one visible row's values changed
     virtual void datasetCursorMoved() {}
     virtual void datasetStateChanged() {}
+    // A field of the row being edited or inserted was written (bound controls follow it).
+    virtual void datasetFieldChanged(int /*field*/) {}
 };
 
 class Dataset {
@@ -260,6 +262,7 @@ private:
     void notifyRow(int physRow);
     void notifyCursor();
     void notifyState();
+    void notifyField(int field);
     QVariant readField(int field) const;
     void writeField(int field, const QVariant& v);
     void rebuildFieldObjects();

@@ -1,0 +1,97 @@
+#pragma once
+
+// The field-binding layer: plain controls bound to fields of one dataset.
+// Typing into a bound control puts the dataset into edit state; the control's
+// value is written into its field when the control loses focus or when the row
+// is posted (the binder writes every changed control before the dataset's own
+// before-post check runs). Controls show the current row again after every
+// move, reset or change of the row, and are read only while the dataset cannot
+// be edited.
+
+#include "data/dataset.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QWidget;
+class QLineEdit;
+class QComboBox;
+class QCheckBox;
+
+namespace zelkor::app {
+
+class DataBinder : public QObject, public data::DatasetObserver {
+    Q_OBJECT
+public:
+    explicit DataBinder(QObject* parent = nullptr);
+    ~DataBinder() override;
+
+    // Binds to a dataset (nullptr detaches). The dataset's beforePost is
+    // wrapped so that changed controls are written first: set the dataset's
+    // own beforePost before calling this.
+    void setDataset(data::Dataset* ds);
+    data::Dataset* dataset() const { return ds_; }
+
+    void bindEdit(QLineEdit* edit, const QString& field);
+    // A list combo box offers its items only; an editable one takes typed text too.
+    void bindCombo(QComboBox* combo, const QString& field);
+    // A look-up combo box: lists listField of the rows of list and writes the
+    // row's keyField into field.
+    void bindLookup(QComboBox* combo, const QString& field, data::Dataset* list, const QString& keyField,
+                    const QString& listField);
+    void bindCheck(QCheckBox* check, const QString& field);
+
+    // A bound control of a field (the first one bound), nullptr when none.
+    QWidget* control(const QString& field) const;
+    void setFieldReadOnly(const QString& field, bool readOnly);
+    void setReadOnly(bool readOnly);
+
+    // Writes every control whose text the user changed into its field. False
+    // (with the message shown) when a text is not a value of its field.
+    bool writeAll();
+    // Every control shows the current row (pending changes are dropped).
+    void refresh();
+    // Refills the items of the look-up combo boxes from their lists.
+    void refreshLookups();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Kind { Edit, Combo, Lookup, Check };
+    struct Binding {
+        Binding(Kind k, QWidget* w, const QString& f) : kind(k), widget(w), field(f) {}
+        Kind kind;
+        QPointer<QWidget> widget;
+        QString field;
+        bool readOnly = false;
+        bool modified = false;
+        data::Dataset* list = nullptr;
+        QString keyField, listField;
+    };
+
+    void add(Binding b);
+    Binding* find(QObject* widget);
+    void show(Binding& b);
+    void applyReadOnly(Binding& b);
+    bool write(Binding& b);
+    void startEdit(Binding& b);
+    void fillLookup(Binding& b);
+    void refreshField(int field);
+
+    void datasetReset() override { refresh(); }
+    void datasetCursorMoved() override { refresh(); }
+    void datasetStateChanged() override;
+    void datasetRowChanged(int recNo) override;
+    void datasetFieldChanged(int field) override { refreshField(field); }
+
+    data::Dataset* ds_ = nullptr;
+    std::vector<Binding> bindings_;
+    bool readOnly_ = false;
+    bool updating_ = false; // the binder itself is setting control values
+    bool writing_ = false;
+};
+
+} // namespace zelkor::app

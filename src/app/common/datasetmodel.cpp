@@ -1,0 +1,383 @@
+#include "common/datasetmodel.h"
+
+#include "common/messages.h"
+#include "data/hbqutils.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+
+namespace zelkor::app {
+
+using data::Dataset;
+using data::DatasetState;
+using data::FieldType;
+
+bool runGuarded(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const Abort&) {
+        return false;
+    } catch (const DatasetError& e) {
+        showmessage(e.message());
+        return false;
+    }
+}
+
+QString fieldText(const QVariant& value, FieldType type) {
+    if (value.isNull())
+        return QString();
+    switch (type) {
+    case FieldType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return data::formatshortdate(value.toDate());
+    case FieldType::DateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case FieldType::Time:
+        return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default:
+        return value.toString();
+    }
+}
+
+Status setFieldText(data::Field& field, const QString& text) {
+    const QString t = text.trimmed();
+    try {
+        switch (field.type()) {
+        case FieldType::Float:
+        case FieldType::Integer: {
+            QString n = t;
+            n.remove(',');
+            field.setAsString(n);
+            break;
+        }
+        case FieldType::Date: {
+            if (t.isEmpty()) {
+                field.clear();
+                break;
+            }
+            QDate d = data::readshortdate(t);
+            if (!d.isValid())
+                d = QDate::fromString(t, Qt::ISODate);
+            if (!d.isValid())
+                return Status::error(QStringLiteral("'%1' is not a valid date").arg(text));
+            field.setValue(d);
+            break;
+        }
+        case FieldType::Boolean:
+            if (t.isEmpty())
+                field.clear();
+            else
+                field.setAsBoolean(QStringList{"TRUE", "T", "YES", "Y", "1"}.contains(t.toUpper()));
+            break;
+        default:
+            field.setAsString(text);
+            break;
+        }
+    } catch (const DatasetError& e) {
+        return Status::error(e.message());
+    }
+    return Status::success();
+}
+
+// ---------------------------------------------------------------------------
+
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DatasetModel::~DatasetModel() {
+    if (ds_)
+        ds_->removeObserver(this);
+}
+
+void DatasetModel::setDataset(Dataset* ds) {
+    if (ds == ds_)
+        return;
+    if (ds_)
+        ds_->removeObserver(this);
+    ds_ = ds;
+    if (ds_)
+        ds_->addObserver(this);
+    resetRows();
+    emit stateChanged();
+    emit currentRowChanged(currentRow());
+}
+
+void DatasetModel::setColumns(const QList<DatasetColumn>& columns) {
+    columns_ = columns;
+    resetRows();
+}
+
+int DatasetModel::columnOfField(const QString& field) const {
+    for (int c = 0; c < columns_.size(); ++c)
+        if (columns_[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QString DatasetModel::fieldAt(int column) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].field : QString();
+}
+
+void DatasetModel::setColumnReadOnly(const QString& field, bool readOnly) {
+    int c = columnOfField(field);
+    if (c < 0)
+        return;
+    columns_[c].readOnly = readOnly;
+    if (rows_ > 0)
+        emit dataChanged(index(0, c), index(rows_ - 1, c));
+}
+
+void DatasetModel::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+}
+
+int DatasetModel::countRows() const {
+    if (!ds_ || !ds_->active())
+        return 0;
+    return ds_->recordCount() + (ds_->state() == DatasetState::Insert ? 1 : 0);
+}
+
+void DatasetModel::resetRows() {
+    beginResetModel();
+    fieldIndex_.clear();
+    for (const DatasetColumn& c : columns_)
+        fieldIndex_.push_back(ds_ ? ds_->fieldIndex(c.field) : -1);
+    rows_ = countRows();
+    endResetModel();
+}
+
+int DatasetModel::fieldIndex(int column) const {
+    return column >= 0 && column < int(fieldIndex_.size()) ? fieldIndex_[size_t(column)] : -1;
+}
+
+int DatasetModel::currentRow() const {
+    if (!ds_ || !ds_->active())
+        return -1;
+    if (ds_->state() == DatasetState::Insert)
+        return ds_->recordCount();
+    return ds_->recNo() - 1;
+}
+
+bool DatasetModel::setCurrentRow(int row) {
+    if (!ds_ || !ds_->active() || row < 0 || row == currentRow())
+        return ds_ && row == currentRow();
+    if (ds_->state() == DatasetState::Insert && row >= ds_->recordCount())
+        return false;
+    return runGuarded([&] {
+        ds_->postIfNeeded();
+        if (row < ds_->recordCount())
+            ds_->setRecNo(row + 1);
+    });
+}
+
+// The value of a cell: the edit buffer for the row being edited or inserted,
+// the stored row otherwise.
+QVariant DatasetModel::valueAt(int row, int field) const {
+    const bool pending = (ds_->state() == DatasetState::Edit && row == ds_->recNo() - 1) ||
+                         (ds_->state() == DatasetState::Insert && row == ds_->recordCount());
+    if (pending)
+        return ds_->field(field).value();
+    if (row >= ds_->recordCount())
+        return QVariant();
+    return ds_->valueAt(row + 1, field);
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    if (!ds_ || !ds_->active() || !index.isValid() || index.row() >= rows_ || index.row() >= countRows())
+        return QVariant();
+    const int f = fieldIndex(index.column());
+    if (f < 0)
+        return QVariant();
+    const FieldType type = ds_->fieldDefs()[size_t(f)].type;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (type == FieldType::Boolean)
+            return QVariant();
+        return fieldText(valueAt(index.row(), f), type);
+    case Qt::EditRole:
+        return fieldText(valueAt(index.row(), f), type);
+    case Qt::CheckStateRole:
+        if (type != FieldType::Boolean)
+            return QVariant();
+        return valueAt(index.row(), f).toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (type == FieldType::Float || type == FieldType::Integer)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!ds_ || !ds_->active() || !index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const int f = fieldIndex(index.column());
+    if (f < 0)
+        return false;
+    bool written = false;
+    runGuarded([&] {
+        if (index.row() != currentRow() && !setCurrentRow(index.row()))
+            return;
+        ds_->editIfNeeded();
+        data::Field& field = ds_->field(f);
+        if (role == Qt::CheckStateRole) {
+            field.setAsBoolean(value.toInt() == Qt::Checked);
+            written = true;
+            return;
+        }
+        if (role != Qt::EditRole)
+            return;
+        Status st = setFieldText(field, value.toString());
+        if (!st) {
+            showmessage(st.message());
+            return;
+        }
+        written = true;
+    });
+    if (written)
+        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+    return written;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int f = fieldIndex(index.column());
+    if (f < 0 || readOnly_ || columns_[index.column()].readOnly)
+        return fl;
+    if (ds_ && ds_->fieldDefs()[size_t(f)].type == FieldType::Boolean)
+        return fl | Qt::ItemIsUserCheckable;
+    return fl | Qt::ItemIsEditable;
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return QVariant();
+    if (section < 0 || section >= columns_.size())
+        return QVariant();
+    return columns_[section].caption.isEmpty() ? columns_[section].field : columns_[section].caption;
+}
+
+void DatasetModel::datasetReset() {
+    resetRows();
+    emit currentRowChanged(currentRow());
+}
+
+void DatasetModel::datasetRowChanged(int recNo) {
+    if (recNo >= 1 && recNo <= rows_ && !columns_.isEmpty())
+        emit dataChanged(index(recNo - 1, 0), index(recNo - 1, columnCount() - 1));
+}
+
+void DatasetModel::datasetCursorMoved() {
+    emit currentRowChanged(currentRow());
+}
+
+void DatasetModel::datasetStateChanged() {
+    // Starting or ending an insert adds or removes the pending row.
+    if (countRows() != rows_)
+        resetRows();
+    emit stateChanged();
+    emit currentRowChanged(currentRow());
+}
+
+void DatasetModel::datasetFieldChanged(int /*field*/) {
+    const int row = currentRow();
+    if (row >= 0 && row < rows_ && !columns_.isEmpty())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+// ---------------------------------------------------------------------------
+
+DatasetGrid::DatasetGrid(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumWidth(12);
+}
+
+void DatasetGrid::setDatasetModel(DatasetModel* model) {
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    setModel(model);
+    if (!model_)
+        return;
+    connect(model_, &DatasetModel::currentRowChanged, this, [this](int) { syncToDataset(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        syncToDataset();
+    });
+    applyWidths();
+    syncToDataset();
+}
+
+QString DatasetGrid::selectedField() const {
+    return model_ ? model_->fieldAt(currentIndex().column()) : QString();
+}
+
+void DatasetGrid::applyWidths() {
+    if (!model_)
+        return;
+    const int charW = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const auto& cols = model_->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        int chars = cols[c].width;
+        if (chars <= 0) {
+            chars = 10;
+            if (data::Dataset* ds = model_->dataset()) {
+                int f = ds->fieldIndex(cols[c].field);
+                if (f >= 0 && ds->fieldDefs()[size_t(f)].size > 0)
+                    chars = std::clamp(ds->fieldDefs()[size_t(f)].size, 4, 40);
+            }
+        }
+        const int title = fontMetrics().horizontalAdvance(cols[c].caption) + 12;
+        setColumnWidth(c, std::max(chars * charW + 8, title));
+    }
+}
+
+void DatasetGrid::syncToDataset() {
+    if (!model_ || syncing_)
+        return;
+    const int row = model_->currentRow();
+    syncing_ = true;
+    if (row < 0) {
+        setCurrentIndex(QModelIndex());
+    } else {
+        int col = currentIndex().isValid() ? currentIndex().column() : 0;
+        QModelIndex idx = model_->index(row, std::max(0, col));
+        if (idx.isValid() && idx != currentIndex()) {
+            setCurrentIndex(idx);
+            scrollTo(idx);
+        }
+    }
+    syncing_ = false;
+}
+
+void DatasetGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !model_ || !current.isValid())
+        return;
+    if (current.row() != model_->currentRow()) {
+        // A refused move (the row check failed) keeps the grid on the dataset's row.
+        model_->setCurrentRow(current.row());
+        syncToDataset();
+    }
+}
+
+} // namespace zelkor::app

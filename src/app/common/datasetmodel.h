@@ -1,0 +1,119 @@
+#pragma once
+
+// A grid over a dataset. The model reads the dataset's rows where they are
+// (never a copy), follows it as an observer, and keeps the grid's current row
+// and the dataset's cursor together in both directions. A row being inserted
+// shows as an extra last row until it is posted or cancelled.
+
+#include "data/dataset.h"
+#include "data/status.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QTableView>
+
+#include <functional>
+
+namespace zelkor::app {
+
+// One grid column: the field it shows, its title, its width in characters (0:
+// from the field's size) and whether the grid may change it.
+struct DatasetColumn {
+    QString field;
+    QString caption;
+    int width = 0;
+    bool readOnly = false;
+};
+
+// The text a grid cell or an edit box shows for a value of a field type:
+// numbers with "." and up to 15 digits, dates in the program's short date format.
+QString fieldText(const QVariant& value, data::FieldType type);
+// Writes text typed by the user into a field of the row being edited. Numbers
+// take "." as the decimal point and drop "," thousands separators; blank text
+// clears a non-text field. Text that is not a value of the field's type is
+// refused with the message the user is shown.
+Status setFieldText(data::Field& field, const QString& text);
+
+// Runs a dataset operation at an event-handler boundary: the silent abort ends
+// it quietly, a dataset error is shown to the user. True when it ran through.
+bool runGuarded(const std::function<void()>& action);
+
+class DatasetModel : public QAbstractTableModel, public data::DatasetObserver {
+    Q_OBJECT
+public:
+    explicit DatasetModel(QObject* parent = nullptr);
+    ~DatasetModel() override;
+
+    // nullptr detaches: the grid then shows nothing and stops following.
+    void setDataset(data::Dataset* ds);
+    data::Dataset* dataset() const { return ds_; }
+
+    void setColumns(const QList<DatasetColumn>& columns);
+    const QList<DatasetColumn>& columns() const { return columns_; }
+    int columnOfField(const QString& field) const; // -1 when not shown
+    QString fieldAt(int column) const;
+    void setColumnReadOnly(const QString& field, bool readOnly);
+    // The whole grid read only (cells are still shown).
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return readOnly_; }
+
+    // The model row of the dataset's current row (the pending row while
+    // inserting); -1 when there is none.
+    int currentRow() const;
+    // Moves the dataset's cursor to a model row; a pending edit is posted first.
+    // False when the move was refused (a row check failed) or impossible.
+    bool setCurrentRow(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void currentRowChanged(int row);
+    void stateChanged();
+
+private:
+    void datasetReset() override;
+    void datasetRowChanged(int recNo) override;
+    void datasetCursorMoved() override;
+    void datasetStateChanged() override;
+    void datasetFieldChanged(int field) override;
+
+    int countRows() const;
+    void resetRows();
+    QVariant valueAt(int row, int field) const;
+    int fieldIndex(int column) const;
+
+    data::Dataset* ds_ = nullptr;
+    QList<DatasetColumn> columns_;
+    std::vector<int> fieldIndex_; // per column, -1 when the dataset lacks the field
+    int rows_ = 0;
+    bool readOnly_ = false;
+};
+
+// The data grid: a table view over a DatasetModel whose current row is the
+// dataset's cursor. Boolean fields show as check boxes.
+class DatasetGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DatasetGrid(QWidget* parent = nullptr);
+    void setDatasetModel(DatasetModel* model);
+    DatasetModel* datasetModel() const { return model_; }
+    // The field of the grid's current column ("" when none).
+    QString selectedField() const;
+    // Brings the view's current row to the dataset's cursor.
+    void syncToDataset();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void applyWidths();
+    DatasetModel* model_ = nullptr;
+    bool syncing_ = false;
+};
+
+} // namespace zelkor::app

@@ -1,0 +1,546 @@
+#include "data/displaycopy.h"
+
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/tablecatalog.h"
+#include "data/units.h"
+
+#include <cmath>
+
+namespace zelkor::data {
+
+namespace {
+
+constexpr double kMissing = -999.0;
+constexpr int kProgressRows = 2000;
+constexpr int kUnitlessDecimals = 6;
+
+// Gives a dataset its index field list back however the routine ends.
+class IndexKeeper {
+public:
+    explicit IndexKeeper(Dataset& ds) : ds_(ds), saved_(ds.indexFieldNames()) {}
+    ~IndexKeeper() {
+        try {
+            ds_.setIndexFieldNames(saved_);
+        } catch (const DatasetError&) {
+        }
+    }
+
+private:
+    Dataset& ds_;
+    QString saved_;
+};
+
+// Display decimals of a unit type; -1 for a float without a unit, which keeps
+// up to six decimals rather than being rounded to a whole number.
+int decimalsFor(int unitType) {
+    if (unitType < 0)
+        return std::min(-unitType, 15);
+    if (unitType == 0 || unitType > kUnitCategoryCount)
+        return -1;
+    return displayDecimals(unitType);
+}
+
+int shownDecimals(int unitType) {
+    const int d = decimalsFor(unitType);
+    return d < 0 ? kUnitlessDecimals : d;
+}
+
+// Rounds half away from zero as the display text does (on the value's fifteen
+// significant digits, so 2.675 gives 2.68). Most values are nowhere near a
+// tie and take the arithmetic path; ties are settled on the decimal text.
+double roundShown(double x, int decimals) {
+    if (!std::isfinite(x))
+        return x;
+    static const double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double p = kPow10[std::clamp(decimals, 0, 15)];
+    const double y = x * p;
+    const double a = std::fabs(y);
+    if (a >= 4.5e15)
+        return x; // no fraction left to round
+    const double frac = a - std::floor(a);
+    if (std::fabs(frac - 0.5) > 1e-9 + a * 1e-14)
+        return std::round(y) / p;
+    return floatstr(x, 64, decimals).toDouble();
+}
+
+double showNumber(double stored, int unitType) {
+    if (stored == kMissing)
+        return kMissing;
+    return roundShown(toDisplay(unitType, stored), shownDecimals(unitType));
+}
+
+QString textForm(const QVariant& v, FieldType from) {
+    switch (from) {
+    case FieldType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return v.toDate().toString(Qt::ISODate);
+    case FieldType::DateTime:
+        return v.toDateTime().toString(Qt::ISODate);
+    case FieldType::Time:
+        return v.toTime().toString(Qt::ISODate);
+    default:
+        return v.toString();
+    }
+}
+
+// Assigns a value "as text": the same type takes it as it is; another type
+// reads the text form, and text it cannot read leaves the field empty.
+void assignText(Dataset& dst, int row, int field, const QVariant& v, FieldType from) {
+    if (v.isNull() || from == dst.fieldDefs()[size_t(field)].type) {
+        dst.setCell(row, field, v);
+        return;
+    }
+    try {
+        dst.setCell(row, field, textForm(v, from));
+    } catch (const DatasetError&) {
+        dst.setCell(row, field, QVariant());
+    }
+}
+
+double readNumber(const Dataset& src, int row, int field, bool fromDisplay, int unitType) {
+    const FieldType t = src.fieldDefs()[size_t(field)].type;
+    if (t == FieldType::Float || t == FieldType::Integer) {
+        const double v = src.cellIsNull(row, field) ? 0.0 : src.cell(row, field).toDouble();
+        return fromDisplay ? data::fromDisplay(unitType, v) : v;
+    }
+    const QString text = src.cellString(row, field);
+    return fromDisplay ? storevalue(text, unitType) : (text == QLatin1String("-999") ? kMissing : texttofloat(text));
+}
+
+void writeNumber(Dataset& dst, int row, int field, double v, int decimalsShown) {
+    if (dst.fieldDefs()[size_t(field)].type == FieldType::Float) {
+        dst.setCell(row, field, v);
+        return;
+    }
+    const QString text = v == kMissing       ? QStringLiteral("-999")
+                         : decimalsShown < 0 ? QString::number(v, 'g', 15)
+                                             : floatstr(v, 64, decimalsShown);
+    try {
+        dst.setCell(row, field, text);
+    } catch (const DatasetError&) {
+        dst.setCell(row, field, QVariant());
+    }
+}
+
+struct PlanField {
+    int src;
+    int dst;
+    bool isFloat;
+    bool isBool;
+    int unitType;
+    int decimals;
+};
+
+// The one copy window of the program; a copy started while another is shown
+// (events are processed under it) runs without one.
+bool progressShown = false;
+
+class ProgressScope {
+public:
+    ProgressScope(bool wanted, int total) {
+        const UiSink& s = uiSink();
+        active_ = wanted && total > kProgressRows && !progressShown;
+        if (!active_)
+            return;
+        progressShown = true;
+        if (s.progressBegin)
+            s.progressBegin(translatetext(QStringLiteral("Copying ")) + QString::number(total) +
+                                translatetext(QStringLiteral(" records")),
+                            total);
+    }
+    ~ProgressScope() {
+        if (!active_)
+            return;
+        progressShown = false;
+        if (uiSink().progressEnd)
+            uiSink().progressEnd();
+    }
+    void step(int done) const {
+        if (active_ && uiSink().progressStep)
+            uiSink().progressStep(done);
+    }
+
+private:
+    bool active_ = false;
+};
+
+Status fail(const QString& text) {
+    showmessage(text);
+    return Status::error(text);
+}
+
+Status missingDefinition(const QString& table) {
+    return fail(translatetext(QStringLiteral("Field definition not found for ")) + table);
+}
+
+bool readDefinition(const QString& table, std::vector<FieldRow>& rows) {
+    return definitionrows(data::table(QStringLiteral("fields")), table, rows);
+}
+
+Status requireActive(const Dataset& ds) {
+    if (ds.active())
+        return Status::success();
+    return fail(QStringLiteral("The table %1 has no fields").arg(ds.name()));
+}
+
+// The filter a routine sets, checked before anything is deleted or copied.
+Status applyFilter(Dataset& ds, const QString& filter) {
+    Status st = ds.setFilter(filter);
+    if (!st)
+        return fail(st.message());
+    ds.setFiltered(true);
+    return st;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Values
+
+QString showvalue(const QVariant& stored, int unitType) {
+    const double v = stored.isNull() || !stored.isValid() ? 0.0 : stored.toDouble();
+    if (v == kMissing)
+        return QStringLiteral("-999");
+    const double shown = showNumber(v, unitType);
+    const int dec = decimalsFor(unitType);
+    return dec < 0 ? floattrim(shown, 64, kUnitlessDecimals) : floatstr(shown, 64, dec);
+}
+
+double storevalue(const QString& displayText, int unitType) {
+    if (displayText == QLatin1String("-999"))
+        return kMissing;
+    return fromDisplay(unitType, texttofloat(displayText));
+}
+
+// ---------------------------------------------------------------------------
+// Building blocks
+
+bool definitionrows(Dataset& defs, const QString& table, std::vector<FieldRow>& rows) {
+    rows.clear();
+    if (!defs.active() || !defs.findField("table") || !defs.findField("field"))
+        return false;
+    IndexKeeper keep(defs);
+    defs.setIndexFieldNames(defs.findField("no") ? QStringLiteral("table;no") : QStringLiteral("table"));
+    if (!defs.findKey({table}))
+        return false;
+    const int cTable = defs.fieldIndex("table"), cField = defs.fieldIndex("field"), cType = defs.fieldIndex("type"),
+              cSize = defs.fieldIndex("size"), cUnit = defs.fieldIndex("unittype"),
+              cDefault = defs.fieldIndex("default");
+    for (int r = defs.recNo(); r <= defs.recordCount(); ++r) {
+        if (defs.valueAt(r, cTable).toString() != table)
+            break;
+        FieldRow row;
+        row.field = defs.valueAt(r, cField).toString().trimmed();
+        row.type = cType >= 0 ? defs.valueAt(r, cType).toString().trimmed().toUpper() : QStringLiteral("F");
+        row.size = cSize >= 0 ? vartoint(defs.valueAt(r, cSize)) : 0;
+        row.unittype = cUnit >= 0 ? vartoint(defs.valueAt(r, cUnit)) : 0;
+        row.defaultText = cDefault >= 0 ? defs.valueAt(r, cDefault).toString() : QString();
+        rows.push_back(row);
+    }
+    return !rows.empty();
+}
+
+Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, const CopyOptions& options,
+                const QString& table) {
+    if (&src == &dst)
+        return fail(QStringLiteral("A table cannot be copied onto itself (%1)").arg(table));
+    Status st = requireActive(src);
+    if (st)
+        st = requireActive(dst);
+    if (!st)
+        return st;
+    std::vector<PlanField> plan;
+    plan.reserve(rows.size());
+    for (const FieldRow& r : rows) {
+        const int s = src.fieldIndex(r.field), d = dst.fieldIndex(r.field);
+        if (s < 0 || d < 0)
+            return fail(QStringLiteral("Field %1 not found in %2").arg(r.field, s < 0 ? src.name() : dst.name()));
+        plan.push_back(
+            {s, d, r.type == QLatin1String("F"), r.type == QLatin1String("B"), r.unittype, decimalsFor(r.unittype)});
+    }
+    postrecord(src);
+    postrecord(dst);
+    const int total = src.recordCount();
+    std::vector<int> from(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+        from[size_t(i)] = src.physicalRow(i + 1);
+
+    ProgressScope progress(options.progress, total);
+    dst.reserve(dst.physicalCount() + total);
+    for (int i = 0; i < total; ++i) {
+        progress.step(i + 1);
+        const int s = from[size_t(i)];
+        const int d = dst.appendRaw();
+        for (const PlanField& f : plan) {
+            if (f.isFloat && options.kind != CopyKind::Plain) {
+                const bool store = options.kind == CopyKind::Store;
+                double v = readNumber(src, s, f.src, store, f.unitType);
+                if (!store)
+                    v = showNumber(v, f.unitType);
+                writeNumber(dst, d, f.dst, v, store ? -1 : (f.decimals < 0 ? kUnitlessDecimals : f.decimals));
+            } else if (f.isBool && options.boolAsValue) {
+                dst.setCell(d, f.dst, src.cellIsNull(s, f.src) ? false : src.cell(s, f.src).toBool());
+            } else {
+                assignText(dst, d, f.dst, src.cell(s, f.src), src.fieldDefs()[size_t(f.src)].type);
+            }
+        }
+    }
+    dst.invalidateOrder();
+    dst.first();
+    return Status::success();
+}
+
+Status deletefiltered(Dataset& ds, const QString& filter, bool keep) {
+    Status st = requireActive(ds);
+    if (!st)
+        return st;
+    postrecord(ds);
+    st = applyFilter(ds, filter);
+    if (!st)
+        return st;
+    ds.first();
+    while (ds.recordCount() > 0) {
+        ds.first();
+        ds.deleteRecord();
+    }
+    ds.mergeChangeLog();
+    if (!keep)
+        ds.setFiltered(false);
+    return st;
+}
+
+// ---------------------------------------------------------------------------
+// The copy routines
+
+namespace {
+
+// The definition rows of table, or the message.
+Status definitionOf(const QString& table, std::vector<FieldRow>& rows) {
+    if (!readDefinition(table, rows))
+        return missingDefinition(table);
+    return Status::success();
+}
+
+// Checks that both datasets hold every field before the destination is touched.
+Status checkFields(const Dataset& a, const Dataset& b, const std::vector<FieldRow>& rows) {
+    for (const Dataset* ds : {&a, &b}) {
+        if (!ds->active())
+            return fail(QStringLiteral("The table %1 has no fields").arg(ds->name()));
+        for (const FieldRow& r : rows)
+            if (ds->fieldIndex(r.field) < 0)
+                return fail(QStringLiteral("Field %1 not found in %2").arg(r.field, ds->name()));
+    }
+    return Status::success();
+}
+
+Status prepare(Dataset& a, Dataset& b, const QString& table, std::vector<FieldRow>& rows) {
+    Status st = definitionOf(table, rows);
+    if (st)
+        st = checkFields(a, b, rows);
+    return st;
+}
+
+void emptyTable(Dataset& ds) {
+    ds.emptyDataSet();
+    ds.mergeChangeLog();
+}
+
+// Copies one current row field by field into dst's current row or a new one.
+Status copyCurrentRow(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, CopyKind kind, bool append) {
+    if (src.recordCount() == 0 && !src.editing())
+        return Status::success();
+    // The source row as a one-row dataset, so the row conversion is the table's.
+    Dataset one(src.name());
+    for (const FieldDef& f : src.fieldDefs())
+        one.addField(f);
+    one.createDataSet();
+    const int r = one.appendRaw();
+    for (int i = 0; i < src.fieldCount(); ++i)
+        one.setCell(r, i, src.field(i).value());
+    one.invalidateOrder();
+
+    Dataset converted(dst.name());
+    for (const FieldDef& f : dst.fieldDefs())
+        converted.addField(f);
+    converted.createDataSet();
+    CopyOptions options;
+    options.kind = kind;
+    Status st = copyrows(one, converted, rows, options, src.name());
+    if (!st)
+        return st;
+    if (append || dst.recordCount() == 0)
+        dst.append();
+    else
+        editrecord(dst);
+    converted.first();
+    for (const FieldRow& fr : rows) {
+        Field& to = dst.fieldByName(fr.field);
+        to.setValue(converted.fieldByName(fr.field).value());
+    }
+    dst.post();
+    return st;
+}
+
+} // namespace
+
+Status showtable(Dataset& stored, Dataset& display, const QString& table) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(stored, display, resultdefname(table), rows);
+    if (!st)
+        return st;
+    display.setFiltered(false);
+    emptyTable(display);
+    stored.setFiltered(false);
+    CopyOptions options;
+    options.kind = CopyKind::Show;
+    options.boolAsValue = true;
+    options.progress = true;
+    return copyrows(stored, display, rows, options, table);
+}
+
+Status showsubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(stored, display, table, rows);
+    if (st)
+        st = applyFilter(stored, filter);
+    if (!st)
+        return st;
+    emptyTable(display);
+    CopyOptions options;
+    options.kind = CopyKind::Show;
+    st = copyrows(stored, display, rows, options, table);
+    stored.setFiltered(false);
+    return st;
+}
+
+Status storetable(Dataset& stored, Dataset& display, const QString& table) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(stored, display, table, rows);
+    if (!st)
+        return st;
+    postrecord(display);
+    emptyTable(stored);
+    CopyOptions options;
+    options.kind = CopyKind::Store;
+    return copyrows(display, stored, rows, options, table);
+}
+
+Status storesubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(stored, display, table, rows);
+    if (st)
+        st = deletefiltered(stored, filter);
+    if (!st)
+        return st;
+    CopyOptions options;
+    options.kind = CopyKind::Store;
+    return copyrows(display, stored, rows, options, table);
+}
+
+Status storerecord(Dataset& stored, Dataset& display, const QString& table, bool append) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(stored, display, table, rows);
+    if (!st)
+        return st;
+    return copyCurrentRow(display, stored, rows, CopyKind::Store, append);
+}
+
+Status copyrecord(Dataset& src, Dataset& dst, const QString& table, bool append) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(src, dst, table, rows);
+    if (!st)
+        return st;
+    return copyCurrentRow(src, dst, rows, CopyKind::Plain, append);
+}
+
+Status copysubset(Dataset& src, Dataset& dst, const QString& table, const QString& filter) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(src, dst, table, rows);
+    if (st)
+        st = applyFilter(src, filter);
+    if (!st)
+        return st;
+    emptyTable(dst);
+    st = copyrows(src, dst, rows, CopyOptions{}, table);
+    src.setFiltered(false);
+    return st;
+}
+
+Status replacesubset(Dataset& dst, Dataset& src, const QString& table, const QString& filter) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(src, dst, table, rows);
+    if (st)
+        st = deletefiltered(dst, filter);
+    if (!st)
+        return st;
+    return copyrows(src, dst, rows, CopyOptions{}, table);
+}
+
+bool replacesubsetdef(Dataset& src, Dataset& dst, const QString& table, const QString& filter) {
+    std::vector<FieldRow> rows;
+    if (!readDefinition(table, rows) && !readDefinition(deftablename(table), rows)) {
+        missingDefinition(table);
+        return false;
+    }
+    if (!src.active() || !dst.active()) {
+        requireActive(src.active() ? dst : src);
+        return false;
+    }
+    // Fields missing from the destination are left out, fields missing from
+    // the source get the definition's default, as a loaded file does.
+    bool changed = false;
+    std::vector<FieldRow> present;
+    std::vector<std::pair<int, QVariant>> defaults;
+    for (const FieldRow& r : rows) {
+        const int d = dst.fieldIndex(r.field);
+        if (d < 0) {
+            changed = true;
+            continue;
+        }
+        if (src.fieldIndex(r.field) >= 0) {
+            present.push_back(r);
+            continue;
+        }
+        changed = true;
+        QString text = r.defaultText;
+        if ((r.type == QLatin1String("F") || r.type == QLatin1String("I")) && isblank(text))
+            text = QStringLiteral("0");
+        else if (r.type == QLatin1String("B"))
+            text =
+                text.trimmed().startsWith(u'T', Qt::CaseInsensitive) ? QStringLiteral("true") : QStringLiteral("false");
+        defaults.emplace_back(d, text);
+    }
+    if (!deletefiltered(dst, filter, true))
+        return changed;
+    const int before = dst.physicalCount();
+    copyrows(src, dst, present, CopyOptions{}, table);
+    for (int row = before; row < dst.physicalCount(); ++row)
+        for (const auto& [field, text] : defaults) {
+            try {
+                dst.setCell(row, field, text);
+            } catch (const DatasetError&) {
+                dst.setCell(row, field, QVariant());
+            }
+        }
+    dst.invalidateOrder();
+    dst.first();
+    return changed;
+}
+
+Status showresult(Dataset& stored, Dataset& display, const QString& table) {
+    // A table emptied by clearresults is read again from its file.
+    if (stored.physicalCount() == 0) {
+        Status st = loadscen(stored, table);
+        if (!st)
+            return st;
+    }
+    return showtable(stored, display, table);
+}
+
+} // namespace zelkor::data

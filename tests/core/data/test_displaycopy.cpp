@@ -1,0 +1,347 @@
+#include "data/displaycopy.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zelkor;
+using namespace zelkor::data;
+
+namespace {
+
+// Definitions written by the test: one table with a field of every kind the
+// copies treat differently, and a result definition.
+struct DefRow {
+    const char* table;
+    const char* field;
+    const char* type;
+    int size;
+    int unittype;
+    const char* def;
+};
+
+const DefRow kDefs[] = {
+    {"dctest", "code", "W", 10, 0, ""}, {"dctest", "depth", "F", 0, 1, ""}, {"dctest", "force", "F", 0, 2, ""},
+    {"dctest", "temp", "F", 0, 23, ""}, {"dctest", "side", "F", 0, 19, ""}, {"dctest", "rough", "F", 0, 0, ""},
+    {"dctest", "pos", "F", 0, -2, ""},  {"dctest", "flag", "B", 0, 0, "T"}, {"dctest", "count", "I", 0, 0, ""},
+    {"drprof", "depth", "F", 0, 1, ""}, {"drprof", "tqu1", "F", 0, 5, ""},
+};
+
+QString unitsWith(std::initializer_list<std::pair<int, int>> opts) {
+    QString s(30, '1');
+    for (auto [cat, opt] : opts)
+        s[cat - 1] = QChar('0' + opt);
+    return s;
+}
+
+class DisplayCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        sys = dir.path() + "/";
+        Dataset f("fields");
+        f.addField("table", FieldType::String, 8);
+        f.addField("no", FieldType::Float);
+        f.addField("field", FieldType::String, 10);
+        f.addField("type", FieldType::String, 1);
+        f.addField("size", FieldType::Integer);
+        f.addField("default", FieldType::String, 50);
+        f.addField("unittype", FieldType::Integer);
+        f.createDataSet();
+        int no = 0;
+        for (const DefRow& r : kDefs) {
+            f.append();
+            f.setValue("table", r.table);
+            f.setValue("no", ++no);
+            f.setValue("field", r.field);
+            f.setValue("type", r.type);
+            f.setValue("size", r.size);
+            f.setValue("default", r.def);
+            f.setValue("unittype", r.unittype);
+            f.post();
+        }
+        ASSERT_TRUE(f.saveToFile(sys + "fields.zkv").ok());
+        for (const char* name : {"indexes", "tables"}) {
+            Dataset d(name);
+            d.addField("table", FieldType::String, 8);
+            d.addField("no", FieldType::Float);
+            d.addField("fieldnames", FieldType::String, 60);
+            d.createDataSet();
+            ASSERT_TRUE(d.saveToFile(sys + name + ".zkv").ok());
+        }
+        uiSink().message = [this](const QString& m) { messages << m; };
+        createdatasets();
+        getdirectories({sys, sys, sys, sys, "P"});
+        initfields();
+        initindexes();
+        inittables();
+        ASSERT_TRUE(definetable(stored, "dctest"));
+        ASSERT_TRUE(definetable(display, "dctest"));
+        setunits(unitsWith({{1, 2}, {2, 4}, {19, 2}, {23, 2}})); // m, k lbs, per 30 m, deg C
+        messages.clear();
+    }
+    void TearDown() override {
+        uiSink() = UiSink{};
+        initunits();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void addStored(const QVariantList& values) {
+        stored.append();
+        for (int i = 0; i < values.size(); ++i)
+            stored.field(i).setValue(values[i]);
+        stored.post();
+    }
+
+    QTemporaryDir dir;
+    QString sys;
+    QStringList messages;
+    Dataset stored{"dctest"}, display{"dctest"};
+};
+
+TEST_F(DisplayCopy, ValuesConvertByUnitTypeAndRoundToTheDisplayDecimals) {
+    struct Case {
+        int unitType;
+        double stored;
+        QString shown;
+        double back;
+    } cases[] = {
+        {1, 12.3456, "3.76", 3.76 / 0.3048},                            // metres, 2 decimals: a round trip rounds
+        {1, -999, "-999", -999},                                        // missing, in every unit
+        {1, 123456789012.5, "37629629291.01", 37629629291.01 / 0.3048}, // every integer digit kept
+        {2, 12345.6, "12.346", 12346.0},                                // k lbs
+        {23, 212, "100.000", 100 / 0.5555556 + 32},                     // absolute temperature with its offset
+        {0, 0.0123456789, "0.012346", 0.012346},                        // no unit: six decimals, trailing zeros dropped
+        {0, 0.25, "0.25", 0.25},
+        {-2, 1.23456, "1.23", 1.23}, // no unit, two decimals
+        {-4, 2.5, "2.5000", 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unitType);
+        EXPECT_EQ(showvalue(c.stored, c.unitType), c.shown);
+        EXPECT_NEAR(storevalue(c.shown, c.unitType), c.back, 1e-9 * std::max(1.0, std::fabs(c.back)));
+    }
+    // Side force per length: force factor x side-force length factor, with the force decimals.
+    EXPECT_EQ(showvalue(1000.0, 19), "0.984");
+    EXPECT_NEAR(storevalue("0.984", 19), 0.984 / (0.001 * 0.984252), 1e-9);
+    // A null number shows as 0 with the display decimals.
+    EXPECT_EQ(showvalue(QVariant(), 1), "0.00");
+}
+
+TEST_F(DisplayCopy, ShowStoreRoundTripConvertsEveryFloatField) {
+    addStored({"A", 12.3456, 12345.6, 212.0, 1000.0, 0.0123456789, 1.23456, QVariant(), 7});
+    addStored({"B", -999.0, -999.0, -999.0, -999.0, -999.0, -999.0, true, QVariant()});
+    ASSERT_TRUE(showtable(stored, display, "dctest").ok());
+    ASSERT_EQ(display.recordCount(), 2);
+    display.first();
+    EXPECT_DOUBLE_EQ(display.asFloat("depth"), 3.76);
+    EXPECT_DOUBLE_EQ(display.asFloat("force"), 12.346);
+    EXPECT_DOUBLE_EQ(display.asFloat("temp"), 100.0);
+    EXPECT_DOUBLE_EQ(display.asFloat("side"), 0.984);
+    EXPECT_DOUBLE_EQ(display.asFloat("rough"), 0.012346);
+    EXPECT_DOUBLE_EQ(display.asFloat("pos"), 1.23);
+    EXPECT_FALSE(display.fieldByName("flag").isNull()); // a null Boolean shows as false
+    EXPECT_FALSE(display.asBoolean("flag"));
+    EXPECT_EQ(display.asInteger("count"), 7);
+    display.next();
+    for (const char* f : {"depth", "force", "temp", "side", "rough", "pos"})
+        EXPECT_EQ(display.asFloat(f), -999.0) << f;
+    EXPECT_TRUE(display.fieldByName("count").isNull());
+
+    ASSERT_TRUE(storetable(stored, display, "dctest").ok());
+    ASSERT_EQ(stored.recordCount(), 2);
+    stored.first();
+    EXPECT_NEAR(stored.asFloat("depth"), 12.33596, 1e-5);
+    EXPECT_NEAR(stored.asFloat("force"), 12346.0, 1e-9);
+    EXPECT_NEAR(stored.asFloat("temp"), 212.0, 1e-4); // the option's factor has seven digits
+    EXPECT_DOUBLE_EQ(stored.asFloat("rough"), 0.012346);
+    EXPECT_EQ(stored.asString("code"), "A");
+    stored.next();
+    for (const char* f : {"depth", "force", "temp", "side", "rough", "pos"})
+        EXPECT_EQ(stored.asFloat(f), -999.0) << f;
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DisplayCopy, NumbersUseAPointInEveryLocale) {
+    QLocale::setDefault(QLocale::German);
+    addStored({"A", 12.3456, 1500.0, 0.0, 0.0, 0.5, 2.0});
+    EXPECT_EQ(showvalue(12.3456, 1), "3.76");
+    EXPECT_DOUBLE_EQ(storevalue("3.76", 1), 3.76 / 0.3048);
+    ASSERT_TRUE(showtable(stored, display, "dctest").ok());
+    EXPECT_DOUBLE_EQ(display.asFloat("depth"), 3.76);
+    EXPECT_DOUBLE_EQ(display.asFloat("force"), 1.5);
+    EXPECT_DOUBLE_EQ(display.asFloat("rough"), 0.5);
+    ASSERT_TRUE(storetable(stored, display, "dctest").ok());
+    EXPECT_NEAR(stored.asFloat("depth"), 3.76 / 0.3048, 1e-9);
+    EXPECT_DOUBLE_EQ(stored.asFloat("force"), 1500.0);
+}
+
+TEST_F(DisplayCopy, LargeCopiesReportProgressAboveTwoThousandRows) {
+    QStringList begun;
+    int lastStep = 0, ended = 0;
+    uiSink().progressBegin = [&](const QString& caption, int total) {
+        begun << caption;
+        EXPECT_EQ(total, 2001);
+    };
+    uiSink().progressStep = [&](int done) { lastStep = done; };
+    uiSink().progressEnd = [&] { ++ended; };
+    for (int i = 0; i < 2000; ++i)
+        addStored({"R", double(i)});
+    ASSERT_TRUE(showtable(stored, display, "dctest").ok());
+    EXPECT_TRUE(begun.isEmpty());
+    addStored({"R", 1.0});
+    ASSERT_TRUE(showtable(stored, display, "dctest").ok());
+    EXPECT_EQ(begun, QStringList{"Copying 2001 records"});
+    EXPECT_EQ(lastStep, 2001);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(display.recordCount(), 2001);
+}
+
+TEST_F(DisplayCopy, SubsetsReplaceOnlyTheRowsTheFilterSelects) {
+    addStored({"A", 100.0});
+    addStored({"B", 200.0, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    addStored({"A", 300.0});
+    ASSERT_TRUE(showsubset(stored, display, "dctest", "code = 'A'").ok());
+    EXPECT_FALSE(stored.filtered());
+    ASSERT_EQ(display.recordCount(), 2);
+    display.first();
+    EXPECT_DOUBLE_EQ(display.asFloat("depth"), 30.48);
+    EXPECT_TRUE(display.fieldByName("flag").isNull()); // a null Boolean stays null in a subset
+    display.edit();
+    display.setValue("depth", 60.96);
+    display.post();
+
+    ASSERT_TRUE(storesubset(stored, display, "dctest", "code = 'A'").ok());
+    EXPECT_FALSE(stored.filtered());
+    ASSERT_EQ(stored.recordCount(), 3);
+    QList<double> depths;
+    for (stored.first(); !stored.eof(); stored.next())
+        depths << std::round(stored.asFloat("depth") * 1000) / 1000;
+    EXPECT_EQ(depths, (QList<double>{200.0, 200.0, 300.0}));
+
+    // A filter that matches nothing only appends.
+    ASSERT_TRUE(storesubset(stored, display, "dctest", "code = 'Z'").ok());
+    EXPECT_EQ(stored.recordCount(), 5);
+
+    // A bad filter changes nothing and says why.
+    EXPECT_FALSE(storesubset(stored, display, "dctest", "code = = 'A'").ok());
+    EXPECT_EQ(stored.recordCount(), 5);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(DisplayCopy, StoreRecordOverwritesOrAppends) {
+    display.append();
+    display.setValue("code", "N");
+    display.setValue("depth", 30.48);
+    display.post();
+    ASSERT_TRUE(storerecord(stored, display, "dctest", false).ok()); // empty: appended
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_NEAR(stored.asFloat("depth"), 100.0, 1e-9);
+    display.edit();
+    display.setValue("depth", 60.96);
+    display.post();
+    ASSERT_TRUE(storerecord(stored, display, "dctest", false).ok());
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_NEAR(stored.asFloat("depth"), 200.0, 1e-9);
+    ASSERT_TRUE(storerecord(stored, display, "dctest", true).ok());
+    EXPECT_EQ(stored.recordCount(), 2);
+}
+
+TEST_F(DisplayCopy, PlainCopiesDoNotConvert) {
+    addStored({"A", 12.3456, QVariant(), QVariant(), QVariant(), 0.1234567891});
+    addStored({"B", 20.0});
+    Dataset copy("dctest");
+    ASSERT_TRUE(definetable(copy, "dctest"));
+    ASSERT_TRUE(copysubset(stored, copy, "dctest", "code = 'A'").ok());
+    ASSERT_EQ(copy.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(copy.asFloat("depth"), 12.3456);
+    EXPECT_DOUBLE_EQ(copy.asFloat("rough"), 0.1234567891);
+    EXPECT_TRUE(copy.fieldByName("force").isNull());
+
+    stored.first();
+    ASSERT_TRUE(copyrecord(stored, copy, "dctest", true).ok());
+    EXPECT_EQ(copy.recordCount(), 2);
+
+    ASSERT_TRUE(replacesubset(stored, copy, "dctest", "code = 'A'").ok());
+    EXPECT_EQ(stored.recordCount(), 3); // B and the two copied rows
+    EXPECT_FALSE(stored.filtered());
+}
+
+TEST_F(DisplayCopy, ReplaceSubsetDefFillsMissingFieldsWithDefaults) {
+    Dataset src("short");
+    src.addField("code", FieldType::WideString, 10);
+    src.addField("depth", FieldType::Float);
+    src.createDataSet();
+    src.append();
+    src.setValue("code", "A");
+    src.setValue("depth", 5.0);
+    src.post();
+    addStored({"A", 1.0});
+    addStored({"B", 2.0});
+    EXPECT_TRUE(replacesubsetdef(src, stored, "dctest", "code = 'A'"));
+    EXPECT_TRUE(stored.filtered()); // the destination stays filtered
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.asFloat("depth"), 5.0);
+    EXPECT_TRUE(stored.asBoolean("flag"));   // default "T"
+    EXPECT_EQ(stored.asFloat("force"), 0.0); // a blank number default is 0
+    EXPECT_FALSE(stored.fieldByName("force").isNull());
+    stored.setFiltered(false);
+    EXPECT_EQ(stored.recordCount(), 2);
+
+    Dataset full("dctest");
+    ASSERT_TRUE(definetable(full, "dctest"));
+    EXPECT_FALSE(replacesubsetdef(full, stored, "dctest", "code = 'A'"));
+}
+
+TEST_F(DisplayCopy, UnknownTablesAndMissingFieldsCopyNothing) {
+    addStored({"A", 1.0});
+    display.append();
+    display.setValue("code", "keep");
+    display.post();
+    EXPECT_FALSE(showtable(stored, display, "nosuch").ok());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Field definition not found for nosuch");
+    Dataset narrow("dctest");
+    narrow.addField("code", FieldType::WideString, 10);
+    narrow.createDataSet();
+    narrow.append();
+    narrow.setValue("code", "keep");
+    narrow.post();
+    EXPECT_FALSE(showtable(stored, narrow, "dctest").ok());
+    EXPECT_FALSE(storetable(stored, narrow, "dctest").ok());
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(narrow.recordCount(), 1);
+    EXPECT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(display.asString("code"), "keep");
+}
+
+TEST_F(DisplayCopy, ResultTablesShowByTheirDefinitionAndReloadWhenEmpty) {
+    Dataset& res = table("dfprof");
+    ASSERT_TRUE(definetable(res, "dfprof"));
+    res.append();
+    res.setValue("depth", 1000.0);
+    res.setValue("tqu1", 5000.0);
+    res.post();
+    ASSERT_TRUE(savescen(res, "dfprof").ok());
+    res.emptyDataSet();
+    Dataset shown;
+    ASSERT_TRUE(definetable(shown, "drprof"));
+    ASSERT_TRUE(showresult(res, shown, "dfprof").ok());
+    ASSERT_EQ(shown.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(shown.asFloat("depth"), 304.8);
+
+    // Rows in memory are shown as they are; the file is not read again.
+    res.edit();
+    res.setValue("depth", 2000.0);
+    res.post();
+    ASSERT_TRUE(showresult(res, shown, "dfprof").ok());
+    EXPECT_DOUBLE_EQ(shown.asFloat("depth"), 609.6);
+}
+
+} // namespace
