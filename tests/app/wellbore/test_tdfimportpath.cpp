@@ -1,0 +1,139 @@
+#include "wellbore/tdfimportpath.h"
+
+#include "common/messages.h"
+#include "core/testutil.h"
+#include "core/wellbore/scenariofixture.h"
+#include "shell/context.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+
+namespace {
+
+class ImportPathDialog : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dirs.valid()); }
+
+    QString file(const QByteArray& text) {
+        const QString path = dirs.root + "survey.csv";
+        test::writeAll(path, text);
+        return path;
+    }
+
+    bool open(const QString& table, const QString& fileName) {
+        shell::context().xcode = table;
+        shell::context().xstring = fileName;
+        if (!dlg.begin())
+            return false;
+        dlg.show();
+        return true;
+    }
+
+    template <class T = QWidget> T* w(const char* name) {
+        T* c = dlg.findChild<T*>(name);
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+
+    void type(const char* name, const QString& text) {
+        QLineEdit* e = w<QLineEdit>(name);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+
+    void click(const char* name) { QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton); }
+
+    test::ScenarioDirs dirs;
+    app::MessageRecorder recorder;
+    app::Tdfimportpath dlg;
+};
+
+TEST_F(ImportPathDialog, CommaSeparatedMetresImportIntoPathInFeet) {
+    ASSERT_TRUE(open("path", file("MD,INC,AZI\n0,0,0\n30.48,3,0\n31,3.1,0\n60.96,6,90\n")));
+    EXPECT_TRUE(w<QRadioButton>("rbcsv")->isChecked());
+    EXPECT_TRUE(w<QRadioButton>("rbpath")->isChecked());
+    EXPECT_FALSE(w<QRadioButton>("rbplanpath")->isEnabled());
+    EXPECT_EQ(w<QLabel>("labpos")->text(), QStringLiteral("Pos"));
+    EXPECT_TRUE(w<QLineEdit>("editmend")->isHidden());
+    // Five lines, a marker and a ruler before the first.
+    QListWidget* lb = w<QListWidget>("lbfile");
+    ASSERT_EQ(lb->count(), 7);
+    EXPECT_EQ(lb->item(2)->text(), QStringLiteral(" 1|      MD     INC     AZI"));
+
+    type("editmpos", "1");
+    type("EDITIPOS", "2");
+    type("EDITAPOS", "3");
+    type("editfirst", "2");
+    type("editmin", "3");
+    click("btndisplay");
+    EXPECT_TRUE(lb->item(0)->text().startsWith(QStringLiteral("  |MMMMMMMMIIIIIIIIAAAAAAAA ")));
+
+    click("btnimport");
+    ASSERT_EQ(recorder.messages, QStringList{"Select ft or m for units using in text file"});
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(QFile::exists(dirs.scenFile("path")));
+
+    click("rbm");
+    click("btnimport");
+    EXPECT_EQ(recorder.messages.size(), 1) << recorder.messages.join('\n').toStdString();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+
+    data::Dataset ds;
+    ASSERT_TRUE(ds.loadFromFile(dirs.scenFile("path")));
+    ASSERT_EQ(ds.recordCount(), 3) << "31 m lies within 3 m of 30.48 m";
+    ds.setRecNo(2);
+    EXPECT_NEAR(ds.asFloat("DEPTH"), 100.0, 1e-9);
+    EXPECT_EQ(ds.asFloat("INC"), 3.0);
+    ds.last();
+    EXPECT_NEAR(ds.asFloat("DEPTH"), 200.0, 1e-9);
+    EXPECT_EQ(ds.asFloat("AZI"), 90.0);
+    EXPECT_TRUE(data::table("path").isEmpty()) << "the table in memory is read by its editor";
+}
+
+TEST_F(ImportPathDialog, PositionalChecksAndBadFilesChangeNothing) {
+    ASSERT_TRUE(open("actpath", file("  100.0   1.0  10.0\n  200.0   2.0  x\n")));
+    EXPECT_TRUE(w<QRadioButton>("rbpos")->isChecked());
+    EXPECT_EQ(w<QLabel>("labpos")->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(w<QLineEdit>("editmend")->isHidden());
+    click("rbft");
+    type("editfirst", "1");
+    for (const char* name : {"editmpos", "editmend", "EDITIPOS", "Editiend", "EDITAPOS", "Editaend"})
+        type(name, "0");
+    click("btnimport");
+    type("editmpos", "1");
+    type("editmend", "7");
+    type("EDITIPOS", "8");
+    type("Editiend", "13");
+    type("EDITAPOS", "14");
+    type("Editaend", "12");
+    click("btnimport");
+    type("Editaend", "19");
+    click("btnimport");
+    ASSERT_EQ(recorder.messages.size(), 3);
+    EXPECT_EQ(recorder.messages[0], QStringLiteral("Enter start column for each value"));
+    EXPECT_EQ(recorder.messages[1], QStringLiteral("Enter end column for each value > start column"));
+    EXPECT_TRUE(recorder.messages[2].startsWith(QStringLiteral("Line 2 of "))) << recorder.messages[2].toStdString();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(QFile::exists(dirs.scenFile("actpath")));
+}
+
+TEST_F(ImportPathDialog, UnknownTargetAndUnreadableFile) {
+    EXPECT_FALSE(open("string", QString()));
+    EXPECT_EQ(recorder.messages, QStringList{"Invalid path type"});
+
+    recorder.messages.clear();
+    ASSERT_TRUE(open("planpath", dirs.root + "missing.txt"));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].contains("missing.txt"));
+    EXPECT_FALSE(w<QPushButton>("btnimport")->isEnabled());
+}
+
+} // namespace
