@@ -19,8 +19,8 @@ namespace zelkor::app {
 // One grid column: the field it shows, its title, its width in characters (0:
 // from the field's size) and whether the grid may change it.
 struct DatasetColumn {
-    QString field;
-    QString caption;
+    QString field{};
+    QString caption{};
     int width = 0;
     bool readOnly = false;
 };

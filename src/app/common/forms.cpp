@@ -25,8 +25,12 @@ QWidget* findTopLevel(const QString& name) {
 }
 } // namespace
 
-void registerForm(const QString& formName, FormFactory factory) { factories().insert(formName, std::move(factory)); }
-bool formRegistered(const QString& formName) { return factories().contains(formName); }
+void registerForm(const QString& formName, FormFactory factory) {
+    factories().insert(formName, std::move(factory));
+}
+bool formRegistered(const QString& formName) {
+    return factories().contains(formName);
+}
 
 QWidget* createForm(const QString& formName, QWidget* parent) {
     auto it = factories().find(formName);
@@ -38,8 +42,12 @@ QWidget* createForm(const QString& formName, QWidget* parent) {
     return w;
 }
 
-void setFormHost(FormHost* h) { host() = h; }
-FormHost* formHost() { return host(); }
+void setFormHost(FormHost* h) {
+    host() = h;
+}
+FormHost* formHost() {
+    return host();
+}
 
 QWidget* showform(const QString& formName) {
     if (host())

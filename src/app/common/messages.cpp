@@ -13,7 +13,9 @@ MessageAnswerer& answerer() {
 }
 } // namespace
 
-void setMessageAnswerer(MessageAnswerer a) { answerer() = std::move(a); }
+void setMessageAnswerer(MessageAnswerer a) {
+    answerer() = std::move(a);
+}
 
 QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
     const QString t = data::translatetext(text);
@@ -23,9 +25,13 @@ QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButton
     return QMessageBox::StandardButton(box.exec());
 }
 
-void showmessage(const QString& text) { ask(text, QMessageBox::Ok, QMessageBox::Information); }
+void showmessage(const QString& text) {
+    ask(text, QMessageBox::Ok, QMessageBox::Information);
+}
 
-bool confirm(const QString& text) { return ask(text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok; }
+bool confirm(const QString& text) {
+    return ask(text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
 
 MessageRecorder::MessageRecorder(QMessageBox::StandardButton answer) : answer_(answer) {
     setMessageAnswerer([this](const QString& t, QMessageBox::StandardButtons) {

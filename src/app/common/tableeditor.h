@@ -1,0 +1,169 @@
+#pragma once
+
+// The table editor: one window that edits one global table through its
+// display copy. A grid, a record navigator, a floating edit panel of bound
+// controls, a "Go to" box and print, preview, help and exit buttons; the
+// function-key map; a row check before every post that lists every problem in
+// one message; and a commit after every post and on close that writes the
+// whole copy back into the global table in stored units and saves its file.
+//
+// Concrete editors configure it (table, definition, caption, columns, panel
+// fields, report and help codes, row check, extra buttons) and override the
+// virtual steps only where their window departs from the pattern.
+
+#include "common/binding.h"
+#include "common/datasetmodel.h"
+#include "common/datasetnavigator.h"
+#include "data/dataset.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QGridLayout;
+class QKeyEvent;
+
+namespace zelkor::app {
+
+// A control of the edit panel.
+struct PanelField {
+    enum class Kind { Auto, Edit, Combo, EditableCombo, Lookup, Check };
+    QString field{};
+    QString caption{};
+    Kind kind = Kind::Auto; // Auto: a check box for a Boolean field, else an edit box
+    int width = 0;          // characters; 0: from the field's size
+    int unitType = -1;      // unit label category; -1: the field's own unit type, 0: none
+    bool readOnly = false;
+    bool upperCase = false;
+    QStringList items{};           // Combo, EditableCombo
+    data::Dataset* list = nullptr; // Lookup: the rows offered, their keyField written
+    QString keyField{}, listField{};
+    QString name{}; // the control's object name; default "edit" + the field in lower case
+};
+
+// Where the table's file lives.
+enum class TableHome { Scenario, Well, System };
+
+struct TableEditorConfig {
+    QString formName;   // object name ("tfannwts")
+    QString table;      // the global table
+    QString definition; // the definition name; default: the table's own (planpath -> path)
+    QString title;      // the window caption
+    QString reportCode; // three letters for showreport
+    QString helpCode;
+    QList<DatasetColumn> columns; // the grid, in order
+    QList<PanelField> panel;      // the edit panel; empty: one per grid column
+    bool hasPanel = true;
+    QString sequenceField; // shows the renumber button
+    QStringList notes;     // the maroon notes of the top panel
+    TableHome home = TableHome::Scenario;
+    bool library = false;    // delivered rows (USER false) are protected
+    bool copyButton = false; // "Cop&y" from another scenario
+    // The problems of the row being posted (untranslated texts); none: it is stored.
+    std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
+};
+
+// The message a refused row shows: every problem, then the fixed sentences.
+QString rowCheckMessage(const QStringList& problems);
+
+class TableEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableEditor(TableEditorConfig config, QWidget* parent = nullptr);
+    ~TableEditor() override;
+
+    const TableEditorConfig& config() const { return cfg_; }
+    data::Dataset& table1() { return table1_; }
+    data::Dataset& stored();
+    DatasetModel* model() const { return model_; }
+    DatasetGrid* grid() const { return grid_; }
+    DatasetNavigator* navigator() const { return nav_; }
+    DataBinder* binder() const { return binder_; }
+    QLineEdit* searchBox() const { return search_; }
+    QFrame* editPanel() const { return panel_; }
+    QWidget* panelControl(const QString& field) const { return binder_->control(field); }
+    QLabel* unitLabel(const QString& field) const;
+    // A button added to the top panel after the standard ones.
+    QPushButton* addButton(const QString& name, const QString& caption);
+    QHBoxLayout* topBar() const { return top_; }
+
+    bool loading() const { return loading_; }
+    // The pattern's operations, as the buttons and keys run them.
+    void commit();
+    void startInsert();
+    void startEdit();
+    void postRow();
+    void cancelRow();
+    void deleteRow();
+    void print(bool withoutPreview);
+    void help();
+    void renumber();
+    void copyFromScenario();
+    void allowEdit(); // library editing on (Ctrl+F9)
+    void showPanel();
+    void hidePanel();
+    // The show steps (run on the first show; callable again to refill).
+    void fill();
+
+protected:
+    // The row check; the default runs the configured function.
+    virtual QStringList checkRow(data::Dataset& row, bool inserting);
+    // After the display copy was filled, before the grid takes the focus.
+    virtual void afterFill() {}
+    // Commit steps 3 and 4: the copy into the global table and its file.
+    virtual Status storeCopy();
+    virtual void rowPosted(); // default: commit
+    virtual void rowDeleted() {}
+    virtual void rowInserted(); // library editors: USER true
+    virtual void panelShown(bool inserting);
+    // The field whose control takes the focus when an edit starts.
+    virtual QString firstPanelField() const;
+    virtual void closing(); // default: commit
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void setLoading(bool on) { loading_ = on; }
+    // Keys of the edit panel (inPanel) or of the grid and search box; true when used.
+    virtual bool handleKey(QKeyEvent* key, bool inPanel);
+    void keepPanelInside();
+    void watchKeys(QWidget* w, bool inPanel);
+
+    TableEditorConfig cfg_;
+    data::Dataset table1_;
+
+private:
+    void buildWindow();
+    void buildPanel();
+    void searchChanged(const QString& text);
+    bool libraryRowGuard(bool deleting);
+    int unitTypeOf(const QString& field) const;
+
+    DatasetModel* model_ = nullptr;
+    DatasetGrid* grid_ = nullptr;
+    DatasetNavigator* nav_ = nullptr;
+    DataBinder* binder_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QFrame* panel_ = nullptr;
+    QGridLayout* panelGrid_ = nullptr;
+    QWidget* gridArea_ = nullptr;
+    QHBoxLayout* top_ = nullptr;
+    QPushButton* btnreseq_ = nullptr;
+    QHash<QString, QLabel*> unitLabels_; // by field, lower case
+    QHash<QWidget*, bool> keyWatched_;   // control -> in the panel
+    bool loading_ = false;
+    bool filled_ = false;
+    bool closed_ = false;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+};
+
+} // namespace zelkor::app
