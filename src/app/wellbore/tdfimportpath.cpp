@@ -64,7 +64,20 @@ QString pathfilefilter() {
     return QStringLiteral("All files (*.*);;Text files (*.txt);;Tab Separated (*.tsv);;Comma Separated (*.csv)");
 }
 
+namespace {
+std::function<QString(QWidget*)>& fileChooser() {
+    static std::function<QString(QWidget*)> chooser;
+    return chooser;
+}
+} // namespace
+
+void setpathfilechooser(std::function<QString(QWidget*)> chooser) {
+    fileChooser() = std::move(chooser);
+}
+
 QString choosepathfile(QWidget* parent) {
+    if (fileChooser())
+        return fileChooser()(parent);
     QString selected = QStringLiteral("Text files (*.txt)");
     return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir, pathfilefilter(), &selected);
 }

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,8 @@ namespace zelkor::app {
 QString pathfilefilter();
 // The open-file dialog of the path imports, in the scenario directory; "" when cancelled.
 QString choosepathfile(QWidget* parent);
+// Replaces the open-file dialog (tests); nullptr restores it.
+void setpathfilechooser(std::function<QString(QWidget*)> chooser);
 
 class Tdfimportpath : public QDialog {
     Q_OBJECT

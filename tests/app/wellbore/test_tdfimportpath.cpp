@@ -1,8 +1,8 @@
 #include "wellbore/tdfimportpath.h"
 
+#include "app/common/editorfixture.h"
 #include "common/messages.h"
 #include "core/testutil.h"
-#include "core/wellbore/scenariofixture.h"
 #include "shell/context.h"
 
 #include <QLabel>
@@ -17,12 +17,20 @@ using namespace zelkor;
 
 namespace {
 
-class ImportPathDialog : public ::testing::Test {
+class ImportPathDialog : public test::EditorFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(dirs.valid()); }
+    void SetUp() override {
+        test::EditorFixture::SetUp();
+        dlg = std::make_unique<app::Tdfimportpath>();
+    }
+    void TearDown() override {
+        dlg.reset();
+        test::EditorFixture::TearDown();
+    }
+    QString scenFile(const QString& table) const { return scen + table + ".zkv"; }
 
     QString file(const QByteArray& text) {
-        const QString path = dirs.root + "survey.csv";
+        const QString path = sys + "survey.csv";
         test::writeAll(path, text);
         return path;
     }
@@ -30,14 +38,14 @@ protected:
     bool open(const QString& table, const QString& fileName) {
         shell::context().xcode = table;
         shell::context().xstring = fileName;
-        if (!dlg.begin())
+        if (!dlg->begin())
             return false;
-        dlg.show();
+        dlg->show();
         return true;
     }
 
     template <class T = QWidget> T* w(const char* name) {
-        T* c = dlg.findChild<T*>(name);
+        T* c = dlg->findChild<T*>(name);
         EXPECT_TRUE(c) << name;
         return c;
     }
@@ -50,9 +58,7 @@ protected:
 
     void click(const char* name) { QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton); }
 
-    test::ScenarioDirs dirs;
-    app::MessageRecorder recorder;
-    app::Tdfimportpath dlg;
+    std::unique_ptr<app::Tdfimportpath> dlg;
 };
 
 TEST_F(ImportPathDialog, CommaSeparatedMetresImportIntoPathInFeet) {
@@ -76,18 +82,18 @@ TEST_F(ImportPathDialog, CommaSeparatedMetresImportIntoPathInFeet) {
     EXPECT_TRUE(lb->item(0)->text().startsWith(QStringLiteral("  |MMMMMMMMIIIIIIIIAAAAAAAA ")));
 
     click("btnimport");
-    ASSERT_EQ(recorder.messages, QStringList{"Select ft or m for units using in text file"});
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_FALSE(QFile::exists(dirs.scenFile("path")));
+    ASSERT_EQ(shown(), QStringList{"Select ft or m for units using in text file"});
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(QFile::exists(scenFile("path")));
 
     click("rbm");
     click("btnimport");
-    EXPECT_EQ(recorder.messages.size(), 1) << recorder.messages.join('\n').toStdString();
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg->isVisible());
 
     data::Dataset ds;
-    ASSERT_TRUE(ds.loadFromFile(dirs.scenFile("path")));
+    ASSERT_TRUE(ds.loadFromFile(scenFile("path")));
     ASSERT_EQ(ds.recordCount(), 3) << "31 m lies within 3 m of 30.48 m";
     ds.setRecNo(2);
     EXPECT_NEAR(ds.asFloat("DEPTH"), 100.0, 1e-9);
@@ -117,22 +123,22 @@ TEST_F(ImportPathDialog, PositionalChecksAndBadFilesChangeNothing) {
     click("btnimport");
     type("Editaend", "19");
     click("btnimport");
-    ASSERT_EQ(recorder.messages.size(), 3);
-    EXPECT_EQ(recorder.messages[0], QStringLiteral("Enter start column for each value"));
-    EXPECT_EQ(recorder.messages[1], QStringLiteral("Enter end column for each value > start column"));
-    EXPECT_TRUE(recorder.messages[2].startsWith(QStringLiteral("Line 2 of "))) << recorder.messages[2].toStdString();
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_FALSE(QFile::exists(dirs.scenFile("actpath")));
+    ASSERT_EQ(shown().size(), 3);
+    EXPECT_EQ(shown()[0], QStringLiteral("Enter start column for each value"));
+    EXPECT_EQ(shown()[1], QStringLiteral("Enter end column for each value > start column"));
+    EXPECT_TRUE(shown()[2].startsWith(QStringLiteral("Line 2 of "))) << shown()[2].toStdString();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(QFile::exists(scenFile("actpath")));
 }
 
 TEST_F(ImportPathDialog, UnknownTargetAndUnreadableFile) {
     EXPECT_FALSE(open("string", QString()));
-    EXPECT_EQ(recorder.messages, QStringList{"Invalid path type"});
+    EXPECT_EQ(shown(), QStringList{"Invalid path type"});
 
-    recorder.messages.clear();
-    ASSERT_TRUE(open("planpath", dirs.root + "missing.txt"));
-    ASSERT_EQ(recorder.messages.size(), 1);
-    EXPECT_TRUE(recorder.messages[0].contains("missing.txt"));
+    shown().clear();
+    ASSERT_TRUE(open("planpath", sys + "missing.txt"));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("missing.txt"));
     EXPECT_FALSE(w<QPushButton>("btnimport")->isEnabled());
 }
 

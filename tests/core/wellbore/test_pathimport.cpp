@@ -1,7 +1,7 @@
 #include "wellbore/pathimport.h"
 
+#include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
-#include "scenariofixture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,12 +13,10 @@ namespace {
 
 constexpr double kFeetPerMetre = 1.0 / 0.3048;
 
-class PathImport : public ::testing::Test {
+class PathImport : public test::SysdirFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(dirs.valid()); }
-
     QString file(const QString& name, const QByteArray& text) {
-        const QString path = dirs.root + name;
+        const QString path = sys + name;
         test::writeAll(path, text);
         return path;
     }
@@ -41,7 +39,7 @@ protected:
         return d;
     }
 
-    test::ScenarioDirs dirs;
+    QString scenFile(const QString& table) const { return scen + table + ".zkv"; }
 };
 
 TEST_F(PathImport, CommaSeparatedMetresAreStoredInFeet) {
@@ -204,13 +202,13 @@ TEST_F(PathImport, FormatChecks) {
 TEST_F(PathImport, ImportReplacesTheTableFileOnlyWhenItGivesStations) {
     ASSERT_TRUE(importpath(file("a.csv", "0,0,0\n100,3,0\n"), csv(), "path").status);
     data::Dataset loaded;
-    ASSERT_TRUE(loaded.loadFromFile(dirs.scenFile("path")));
+    ASSERT_TRUE(loaded.loadFromFile(scenFile("path")));
     ASSERT_EQ(loaded.recordCount(), 2);
     loaded.last();
     EXPECT_EQ(loaded.asFloat("DEPTH"), 100);
     EXPECT_EQ(loaded.asFloat("INC"), 3);
     EXPECT_TRUE(loaded.fieldByName("TVD").isNull());
-    const QByteArray before = test::readAll(dirs.scenFile("path"));
+    const QByteArray before = test::readAll(scenFile("path"));
 
     // A bad line, a file of headers only, a file that is not there, an
     // unknown table: the table file stays as it was (and the table in memory
@@ -224,21 +222,21 @@ TEST_F(PathImport, ImportReplacesTheTableFileOnlyWhenItGivesStations) {
     } failures[] = {
         {file("b.csv", "0,0,0\n50,1,1\n100,bad,0\n"), csv(), "path"},
         {file("c.csv", "MD,INC,AZI\nm,deg,deg\n"), fromLine3, "path"},
-        {dirs.root + "none.csv", csv(), "path"},
+        {sys + "none.csv", csv(), "path"},
         {file("d.csv", "0,0,0\n"), csv(), "wells"},
     };
     for (const auto& f : failures) {
         const PathImportResult r = importpath(f.file, f.format, f.table);
         EXPECT_FALSE(r.status) << f.file.toStdString();
         EXPECT_FALSE(r.reported);
-        EXPECT_EQ(test::readAll(dirs.scenFile("path")), before) << f.file.toStdString();
+        EXPECT_EQ(test::readAll(scenFile("path")), before) << f.file.toStdString();
     }
     EXPECT_TRUE(data::table("path").isEmpty());
-    EXPECT_FALSE(QFile::exists(dirs.scenFile("wells")));
+    EXPECT_FALSE(QFile::exists(scenFile("wells")));
 }
 
 TEST_F(PathImport, WritingNeedsAnOpenScenario) {
-    data::getdirectories({dirs.sys, QString(), QString(), QString(), QString()});
+    data::getdirectories({sys, QString(), QString(), QString(), QString()});
     const PathImportResult r = importpath(file("a.csv", "0,0,0\n100,3,0\n"), csv(), "planpath");
     EXPECT_FALSE(r.status);
     EXPECT_FALSE(QFile::exists("planpath.zkv"));

@@ -1,8 +1,8 @@
 #include "wellbore/pathimport.h"
 #include "wellbore/pathtable.h"
 
+#include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
-#include "scenariofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ using namespace zelkor::wellbore;
 
 namespace {
 
-class PathTable : public ::testing::Test {
+class PathTable : public test::SysdirFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(dirs.valid()); }
+    QString scenFile(const QString& table) const { return scen + table + ".zkv"; }
 
     // Writes a path table file with the given stations (depth, inc, azi).
     void writePath(const QString& table, const std::vector<std::array<double, 3>>& rows) {
@@ -31,7 +31,7 @@ protected:
     // The table file as written, in depth order.
     std::unique_ptr<data::Dataset> load(const QString& table) {
         auto ds = std::make_unique<data::Dataset>();
-        EXPECT_TRUE(ds->loadFromFile(dirs.scenFile(table)));
+        EXPECT_TRUE(ds->loadFromFile(scenFile(table)));
         ds->setIndexFieldNames("DEPTH");
         ds->first();
         return ds;
@@ -42,12 +42,10 @@ protected:
         o.vsectAzimuth = vsect;
         return o;
     }
-
-    test::ScenarioDirs dirs;
 };
 
 TEST_F(PathTable, ImportedMetricSurveyIsCalculatedIntoItsFile) {
-    const QString csv = dirs.root + "survey.csv";
+    const QString csv = sys + "survey.csv";
     test::writeAll(csv, "MD,INC,AZI\n0,0,0\n30.48,3,0\n60.96,6,90\n");
     PathImportFormat fmt;
     fmt.layout = guesslayout("0,0,0");
@@ -99,7 +97,7 @@ TEST_F(PathTable, TieInKeepsItsPositionAndOtherColumnsStay) {
         ds.setValue("REMARK", "Tie-in");
         ds.setValue("KEYPNT", true);
         ds.post();
-        ASSERT_TRUE(ds.saveToFile(dirs.scenFile("actpath")));
+        ASSERT_TRUE(ds.saveToFile(scenFile("actpath")));
     }
     ASSERT_TRUE(calculatepathfile("actpath", options()));
     auto file = load("actpath");
@@ -119,12 +117,12 @@ TEST_F(PathTable, FailuresLeaveTheFileAsItWas) {
     EXPECT_FALSE(calculatepathfile("string", options()));
 
     // A damaged file: the store reports it once and keeps a copy; nothing is written.
-    test::writeAll(dirs.scenFile("planpath"), "<DATAPACKET Version=\"2.0\"><METADATA>");
+    test::writeAll(scenFile("planpath"), "<DATAPACKET Version=\"2.0\"><METADATA>");
     const FileOutcome out = calculatepathfile("planpath", options());
     EXPECT_FALSE(out);
     EXPECT_TRUE(out.reported);
-    EXPECT_EQ(test::readAll(dirs.scenFile("planpath")), QByteArray("<DATAPACKET Version=\"2.0\"><METADATA>"));
-    EXPECT_TRUE(QFile::exists(dirs.scenFile("planpath") + ".damaged"));
+    EXPECT_EQ(test::readAll(scenFile("planpath")), QByteArray("<DATAPACKET Version=\"2.0\"><METADATA>"));
+    EXPECT_TRUE(QFile::exists(scenFile("planpath") + ".damaged"));
 }
 
 TEST_F(PathTable, MissingFileIsAnEmptyTable) {
@@ -135,11 +133,11 @@ TEST_F(PathTable, MissingFileIsAnEmptyTable) {
 TEST_F(PathTable, PlanDirectionIsSavedInTheScenarioRecord) {
     ASSERT_TRUE(saveplandir(135.5));
     data::Dataset ds;
-    ASSERT_TRUE(ds.loadFromFile(dirs.scenFile("scenario")));
+    ASSERT_TRUE(ds.loadFromFile(scenFile("scenario")));
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.asFloat("plandir"), 135.5);
     ASSERT_TRUE(saveplandir(20));
-    ASSERT_TRUE(ds.loadFromFile(dirs.scenFile("scenario")));
+    ASSERT_TRUE(ds.loadFromFile(scenFile("scenario")));
     EXPECT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.asFloat("plandir"), 20.0);
 }
