@@ -1,4 +1,5 @@
 #include "common/forms.h"
+#include "shell/editorforms.h"
 
 namespace zelkor::app {
 
@@ -6,6 +7,7 @@ void registerWellboreForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
+    registerEditorForms();
     registerWellboreForms();
 }
 

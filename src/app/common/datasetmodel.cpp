@@ -238,7 +238,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         if (role != Qt::EditRole)
             return;
-        Status st = setFieldText(field, value.toString());
+        const QString text = columns_[index.column()].upperCase ? value.toString().toUpper() : value.toString();
+        Status st = setFieldText(field, text);
         if (!st) {
             showmessage(st.message());
             return;

@@ -17,12 +17,14 @@
 namespace zelkor::app {
 
 // One grid column: the field it shows, its title, its width in characters (0:
-// from the field's size) and whether the grid may change it.
+// from the field's size), whether the grid may change it and whether letters
+// typed into it are upper-cased (code columns).
 struct DatasetColumn {
     QString field{};
     QString caption{};
     int width = 0;
     bool readOnly = false;
+    bool upperCase = false;
 };
 
 // The text a grid cell or an edit box shows for a value of a field type:

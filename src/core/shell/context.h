@@ -17,6 +17,8 @@ struct Context {
     QString scenname; // the current scenario's code
     QString scendir;  // welldir + scenario code + "/"
     QString bakdir;   // scendir + "backup/"
+    // Directory format proposing a new well's directory (kept in the control record).
+    QString dirfmt;
 
     // Mailbox: the caller sets them, shows the dialog, reads them back.
     QString xcode, xtitle, xstring, xfilter, xreport;

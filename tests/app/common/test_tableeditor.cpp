@@ -1,13 +1,18 @@
 #include "common/tableeditor.h"
 
+#include "common/forms.h"
+
 #include "app/common/editorfixture.h"
 #include "data/store.h"
 #include "data/units.h"
 #include "shell/context.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zelkor;
@@ -196,6 +201,11 @@ TEST_F(TableEditorTest, GridCellEditsAndCursorFollowTheDataset) {
     EXPECT_EQ(w->table1().recNo(), 2);
     w->table1().first();
     EXPECT_EQ(w->grid()->currentIndex().row(), 0);
+    // "Go to" moves to the nearest key; F5 takes the user there from the grid.
+    QTest::keyClick(w->grid(), Qt::Key_F5);
+    QTest::keyClicks(w->searchBox(), "150");
+    EXPECT_EQ(w->table1().recNo(), 2);
+    EXPECT_EQ(w->grid()->currentIndex().row(), 1);
 
     EXPECT_TRUE(m->setData(m->index(1, 1), "11.5"));
     EXPECT_EQ(w->table1().state(), data::DatasetState::Edit);
@@ -253,6 +263,73 @@ TEST_F(TableEditorTest, DeliveredLibraryRowsAskBeforeAChangeUnlessLibraryEditing
     EXPECT_TRUE(shown().isEmpty());
     QTest::keyClick(w->grid(), Qt::Key_Escape);
     w->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableEditorTest, CopyFromAnotherScenarioReplacesTheTable) {
+    storeRows({{100, 9}});
+    const QString other = well + "SC2/";
+    QDir().mkpath(other);
+    {
+        data::Dataset src;
+        ASSERT_TRUE(data::definetable(src, "mudprog"));
+        for (double d : {500.0, 600.0}) {
+            src.append();
+            src.setValue("DEPTH", d);
+            src.setValue("MUDWT", 11.0);
+            src.post();
+        }
+        ASSERT_TRUE(data::saveto(src, "mudprog", other).ok());
+    }
+    // The copy dialog answers with the other scenario's directory.
+    registerForm("dfluscen", [other](QWidget* p) {
+        auto* d = new QDialog(p);
+        QTimer::singleShot(0, d, [d, other] {
+            shell::context().xstring = other;
+            d->accept();
+        });
+        return d;
+    });
+    TableEditorConfig c = mudConfig();
+    c.copyButton = true;
+    auto* w = new TableEditor(c);
+    w->show();
+    w->copyFromScenario();
+    EXPECT_EQ(shell::context().xtitle, "Mud Program");
+    EXPECT_EQ(w->table1().recordCount(), 2);
+    EXPECT_EQ(readFile(file())->recordCount(), 2);
+
+    // A scenario without the table's file changes nothing.
+    registerForm("dfluscen", [this](QWidget* p) {
+        auto* d = new QDialog(p);
+        QTimer::singleShot(0, d, [d, this] {
+            shell::context().xstring = well + "EMPTY/";
+            d->accept();
+        });
+        return d;
+    });
+    w->copyFromScenario();
+    ASSERT_FALSE(shown().isEmpty());
+    EXPECT_EQ(shown().back(), "Table mudprog.zkv not found in directory " + well + "EMPTY/");
+    EXPECT_EQ(w->table1().recordCount(), 2);
+    w->close();
+}
+
+TEST_F(TableEditorTest, PanelCloseButtonDiscardsThePendingChange) {
+    storeRows({{100, 9}});
+    auto* w = new TableEditor(mudConfig());
+    w->show();
+    QTest::keyClick(w->grid(), Qt::Key_F2);
+    type(w, "MUDWT", "14");
+    w->findChild<QToolButton*>("btnefclose")->click();
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Browse);
+    EXPECT_FALSE(w->editPanel()->isVisible());
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("MUDWT"), 9);
+    w->close();
+    EXPECT_DOUBLE_EQ(readFile(file())->asFloat("MUDWT"), 9);
 }
 
 } // namespace

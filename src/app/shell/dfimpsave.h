@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace zelkor::app {
+
+// "Save text file format": asks for the code (required) and description a
+// format is saved under; icode is empty when cancelled. The boxes keep their
+// texts from one use to the next.
+class Tdfimpsave : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tdfimpsave(QWidget* parent = nullptr);
+    void OKBtnClick();
+
+    QString itable, ititle, icode, idesc;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    QLabel* title_ = nullptr;
+    QLineEdit* code_ = nullptr;
+    QLineEdit* desc_ = nullptr;
+};
+
+} // namespace zelkor::app

@@ -1,0 +1,45 @@
+#include "shell/dialogparts.h"
+
+#include "common/forms.h"
+#include "data/sink.h"
+
+#include <QPushButton>
+
+namespace zelkor::app {
+
+using data::translatetext;
+
+QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        }
+    });
+    return e;
+}
+
+QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* okb = new QPushButton(translatetext(QStringLiteral("OK")), d);
+    okb->setObjectName(QStringLiteral("OKBtn"));
+    okb->setDefault(true);
+    auto* cancel = new QPushButton(translatetext(QStringLiteral("Cancel")), d);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    auto* help = new QPushButton(translatetext(QStringLiteral("Help")), d);
+    help->setObjectName(QStringLiteral("btnhelp"));
+    row->addWidget(okb);
+    row->addWidget(cancel);
+    row->addWidget(help);
+    QObject::connect(okb, &QPushButton::clicked, d, std::move(ok));
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, d, [helpCode] { showhelp(helpCode); });
+    return row;
+}
+
+} // namespace zelkor::app

@@ -1,0 +1,18 @@
+#pragma once
+
+// Small pieces shared by the register dialogs.
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace zelkor::app {
+
+// A line edit whose letters are upper-cased as they are typed.
+QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength);
+// OK (running ok), Cancel and Help (showhelp with helpCode) in a row.
+QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok);
+
+} // namespace zelkor::app

@@ -1,0 +1,28 @@
+#include "shell/editorforms.h"
+
+#include "common/forms.h"
+#include "shell/dfaddscen.h"
+#include "shell/dfdirfmt.h"
+#include "shell/dfimpload.h"
+#include "shell/dfimpsave.h"
+#include "shell/dfluscen.h"
+#include "shell/dfregscen.h"
+#include "shell/dfregwell.h"
+#include "shell/tfscenlist.h"
+#include "shell/tfwells.h"
+
+namespace zelkor::app {
+
+void registerEditorForms() {
+    registerForm(QStringLiteral("tfwells"), [](QWidget* p) { return new Ttfwells(p); });
+    registerForm(QStringLiteral("dfregwell"), [](QWidget* p) { return new Tdfregwell(p); });
+    registerForm(QStringLiteral("dfdirfmt"), [](QWidget* p) { return new Tdfdirfmt(p); });
+    registerForm(QStringLiteral("tfscenlist"), [](QWidget* p) { return new Ttfscenlist(p); });
+    registerForm(QStringLiteral("dfaddscen"), [](QWidget* p) { return new Tdfaddscen(p); });
+    registerForm(QStringLiteral("dfregscen"), [](QWidget* p) { return new Tdfregscen(p); });
+    registerForm(QStringLiteral("dfluscen"), [](QWidget* p) { return new Tdfluscen(p); });
+    registerForm(QStringLiteral("dfimpload"), [](QWidget* p) { return new Tdfimpload(p); });
+    registerForm(QStringLiteral("dfimpsave"), [](QWidget* p) { return new Tdfimpsave(p); });
+}
+
+} // namespace zelkor::app
