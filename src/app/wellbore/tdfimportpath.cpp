@@ -6,7 +6,11 @@
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
+#include "data/store.h"
 #include "shell/context.h"
+#include "shell/dfimpload.h"
+#include "shell/dfimpsave.h"
+#include "shell/impformats.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -432,9 +436,75 @@ void Tdfimportpath::btnimportClick() {
     accept();
 }
 
-void Tdfimportpath::btnloadClick() {}
+namespace {
 
-void Tdfimportpath::btnsaveClick() {}
+const QString kFormatTable = QStringLiteral("path");
+
+// The positions of the three values, in the order of the format's detail rows.
+struct PositionBoxes {
+    const char* field;
+    QLineEdit* start;
+    QLineEdit* end;
+};
+
+} // namespace
+
+void Tdfimportpath::btnsaveClick() {
+    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), this));
+    if (!dlg)
+        return;
+    dlg->itable = kFormatTable;
+    dlg->ititle = data::translatetext(QStringLiteral("Well Path Data"));
+    dlg->exec();
+    const QString code = dlg->icode;
+    const QString desc = dlg->idesc;
+    delete dlg;
+    if (code.trimmed().isEmpty())
+        return;
+    if (shell::importformatexists(kFormatTable, code) &&
+        ask(data::translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+        return;
+
+    shell::ImportFormat f;
+    f.table = kFormatTable;
+    f.code = code;
+    f.desc = desc;
+    f.format = wellbore::layoutletter(layout());
+    f.fline = data::texttoint(editfirst_->text());
+    const PositionBoxes boxes[] = {
+        {"depth", editmpos_, editmend_}, {"inc", editipos_, editiend_}, {"azi", editapos_, editaend_}};
+    for (const PositionBoxes& b : boxes)
+        f.fields.push_back({QLatin1String(b.field), data::texttoint(b.start->text()), data::texttoint(b.end->text())});
+    // A failed save of the format tables has been shown by the data store.
+    const Status st = shell::saveimportformat(f);
+    if (!st && !data::table(QStringLiteral("impdet")).active())
+        showmessage(st.message());
+}
+
+void Tdfimportpath::btnloadClick() {
+    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), this));
+    if (!dlg)
+        return;
+    dlg->itable = kFormatTable;
+    dlg->ititle = data::translatetext(QStringLiteral("Well path"));
+    dlg->exec();
+    const QString code = dlg->icode;
+    delete dlg;
+    shell::ImportFormat f;
+    if (code.trimmed().isEmpty() || !shell::loadimportformat(kFormatTable, code, f))
+        return;
+    editfirst_->setText(QString::number(f.fline));
+    // A value the format does not name is cleared, so no position of an
+    // earlier file is taken for this one. The layout comes from the file.
+    const PositionBoxes boxes[] = {
+        {"depth", editmpos_, editmend_}, {"inc", editipos_, editiend_}, {"azi", editapos_, editaend_}};
+    for (const PositionBoxes& b : boxes) {
+        const shell::ImportField pos = f.position(QLatin1String(b.field));
+        b.start->setText(QString::number(pos.spos));
+        b.end->setText(QString::number(pos.epos));
+    }
+}
 
 Tdfimportpath& dfimportpath(QWidget* parent) {
     static QPointer<Tdfimportpath> dialog;

@@ -1,9 +1,13 @@
 #include "wellbore/tdfimportpath.h"
 
 #include "app/common/editorfixture.h"
+#include "common/forms.h"
 #include "common/messages.h"
 #include "core/testutil.h"
 #include "shell/context.h"
+#include "shell/impformats.h"
+
+#include "modal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +144,51 @@ TEST_F(ImportPathDialog, UnknownTargetAndUnreadableFile) {
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].contains("missing.txt"));
     EXPECT_FALSE(w<QPushButton>("btnimport")->isEnabled());
+}
+
+TEST_F(ImportPathDialog, FormatsAreSavedAndLoadedForTheTablePath) {
+    app::registerAllForms();
+    ASSERT_TRUE(open("path", file("0,0,0\n")));
+    type("editmpos", "2");
+    type("EDITIPOS", "0");
+    type("EDITAPOS", "5");
+    type("editfirst", "3");
+    test::whenModal([](QWidget* dlg) {
+        auto* code = dlg->findChild<QLineEdit*>("editcode");
+        code->selectAll();
+        QTest::keyClicks(code, "svy1");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    click("btnsave");
+    shell::ImportFormat f;
+    ASSERT_TRUE(shell::loadimportformat("path", "SVY1", f));
+    EXPECT_EQ(f.format, "C");
+    EXPECT_EQ(f.fline, 3);
+    ASSERT_EQ(f.fields.size(), 2) << "a value without a position has no row";
+    EXPECT_EQ(f.fields[1].field, "azi");
+    EXPECT_EQ(f.fields[1].spos, 5);
+
+    // Loading puts the positions back and clears the one the format lacks.
+    type("editmpos", "7");
+    type("EDITIPOS", "8");
+    type("editfirst", "1");
+    test::whenModal([](QWidget* dlg) { QTest::mouseClick(dlg->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    click("btnload");
+    EXPECT_EQ(w<QLineEdit>("editmpos")->text(), "2");
+    EXPECT_EQ(w<QLineEdit>("EDITIPOS")->text(), "0");
+    EXPECT_EQ(w<QLineEdit>("EDITAPOS")->text(), "5");
+    EXPECT_EQ(w<QLineEdit>("editfirst")->text(), "3");
+    EXPECT_TRUE(w<QRadioButton>("rbcsv")->isChecked());
+
+    // Saving again under the same code asks first; No keeps the saved format.
+    recorder->setAnswer(QMessageBox::No);
+    type("EDITAPOS", "9");
+    test::whenModal([](QWidget* dlg) { QTest::mouseClick(dlg->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    click("btnsave");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Format with same code exists this table."));
+    ASSERT_TRUE(shell::loadimportformat("path", "SVY1", f));
+    EXPECT_EQ(f.position("azi").spos, 5);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "wellbore/pathimport.h"
 #include "wellbore/tdfimportpath.h"
 
+#include "modal.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +33,7 @@ protected:
     void TearDown() override {
         delete w.data();
         setpathfilechooser(nullptr);
+        registerAllForms();
         test::EditorFixture::TearDown();
     }
 
@@ -67,22 +72,6 @@ protected:
         ASSERT_TRUE(b) << name;
         // On the indicator: a radio button reacts only to its indicator and caption.
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
-
-    // Runs action once the next modal dialog is up (given up after two seconds).
-    static void whenModal(std::function<void(QWidget*)> action) {
-        auto* timer = new QTimer;
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, tries, action] {
-            QWidget* dlg = QApplication::activeModalWidget();
-            if (!dlg && ++*tries < 200)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            if (dlg)
-                action(dlg);
-        });
-        timer->start(10);
     }
 
     std::vector<double> fileColumn(const QString& table, const char* field) {
@@ -139,7 +128,7 @@ TEST_F(PathEditor, CalculateRunsTheSurveyCalculationsOnTheTableShown) {
     EXPECT_EQ(w->table1().recordCount(), 2);
 
     bool ran = false;
-    whenModal([&](QWidget* dlg) {
+    test::whenModal([&](QWidget* dlg) {
         ran = dlg->objectName() == "dfdogleg";
         QTest::mouseClick(dlg->findChild<QPushButton*>("btnok"), Qt::LeftButton);
     });
@@ -159,7 +148,7 @@ TEST_F(PathEditor, ImportReplacesTheTableShown) {
     setpathfilechooser([this](QWidget*) { return sys + "s.csv"; });
     open();
     click("rbactpath");
-    whenModal([](QWidget* dlg) {
+    test::whenModal([](QWidget* dlg) {
         for (const auto& [name, text] :
              {std::pair{"editmpos", "1"}, {"EDITIPOS", "2"}, {"EDITAPOS", "3"}, {"editfirst", "2"}, {"editmin", "0"}}) {
             auto* e = dlg->findChild<QLineEdit*>(name);
@@ -257,6 +246,47 @@ TEST_F(PathEditor, SurfaceReferenceIsSavedWithTheScenarioRecord) {
     auto file = readFile(scen + "scenario.zkv");
     EXPECT_NEAR(file->asFloat("north"), 100 / 0.3048, 1e-9);
     EXPECT_EQ(file->asFloat("plandir"), 45.5);
+}
+
+TEST_F(PathEditor, CopyFromAnotherScenarioBringsThePathDescription) {
+    const QString other = well + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    {
+        data::Dataset path;
+        ASSERT_TRUE(data::definetable(path, "path"));
+        for (double d : {0.0, 800.0}) {
+            path.append();
+            path.setValue("DEPTH", d);
+            path.post();
+        }
+        ASSERT_TRUE(data::saveto(path, "planpath", other));
+        data::Dataset sc;
+        ASSERT_TRUE(data::definetable(sc, "scenario"));
+        sc.append();
+        sc.setValue("path", "Plan B");
+        sc.post();
+        ASSERT_TRUE(data::saveto(sc, "scenario", other));
+    }
+    data::Dataset& sc = data::table("scenario");
+    sc.append();
+    sc.setValue("path", "Plan A");
+    sc.post();
+    registerForm("dfluscen", [other](QWidget* p) {
+        auto* d = new QDialog(p);
+        QTimer::singleShot(0, d, [d, other] {
+            shell::context().xstring = other;
+            d->accept();
+        });
+        return d;
+    });
+    open();
+    click("rbplanpath");
+    click("btncopy");
+    EXPECT_EQ(shell::context().xtitle, "Planned Path");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_EQ(w->table1().recordCount(), 2);
+    EXPECT_EQ(fileColumn("planpath", "DEPTH"), (std::vector<double>{0, 800}));
+    EXPECT_EQ(readFile(scen + "scenario.zkv")->asString("path"), "Plan B");
 }
 
 } // namespace
