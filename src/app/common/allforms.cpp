@@ -3,9 +3,12 @@
 
 namespace zelkor::app {
 
+void registerWellboreForms();
+
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
     registerEditorForms();
+    registerWellboreForms();
 }
 
 } // namespace zelkor::app

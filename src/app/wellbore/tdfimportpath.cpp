@@ -1,0 +1,516 @@
+#include "wellbore/tdfimportpath.h"
+
+#include "common/forms.h"
+#include "common/messages.h"
+#include "wellbore/eventpump.h"
+
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "shell/context.h"
+#include "shell/dfimpload.h"
+#include "shell/dfimpsave.h"
+#include "shell/impformats.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zelkor::app {
+
+using wellbore::ImportLayout;
+
+namespace {
+
+constexpr int kMinWidth = 900;
+constexpr int kMinHeight = 600;
+
+QLabel* note(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLineEdit* box(const char* name, const QString& text, QWidget* parent, int chars = 6) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(u'0') * (chars + 2));
+    return e;
+}
+
+template <class T> T* named(T* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+void uncheckAll(QButtonGroup* group) {
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+QString pathfilefilter() {
+    return QStringLiteral("All files (*.*);;Text files (*.txt);;Tab Separated (*.tsv);;Comma Separated (*.csv)");
+}
+
+namespace {
+std::function<QString(QWidget*)>& fileChooser() {
+    static std::function<QString(QWidget*)> chooser;
+    return chooser;
+}
+} // namespace
+
+void setpathfilechooser(std::function<QString(QWidget*)> chooser) {
+    fileChooser() = std::move(chooser);
+}
+
+QString choosepathfile(QWidget* parent) {
+    if (fileChooser())
+        return fileChooser()(parent);
+    QString selected = QStringLiteral("Text files (*.txt)");
+    return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir, pathfilefilter(), &selected);
+}
+
+Tdfimportpath::Tdfimportpath(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dfimportpath"));
+    setWindowTitle(QStringLiteral("Import Path Data"));
+    setMinimumSize(kMinWidth, kMinHeight);
+    buildForm();
+}
+
+void Tdfimportpath::buildForm() {
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(note(QStringLiteral("This option will import path data from a text file into a path data table. "
+                                        "The data may be in columns (Positional) or else as a Tab Separated or a Comma "
+                                        "Separated Text file."),
+                         this));
+
+    auto* top = new QHBoxLayout;
+    main->addLayout(top);
+
+    // The file and its layout.
+    auto* left = new QVBoxLayout;
+    top->addLayout(left, 1);
+    auto* fileRow = new QHBoxLayout;
+    btnfile_ = named(new QPushButton(QStringLiteral("&File name"), this), "btnfile");
+    editfile_ = named(new QLineEdit(this), "editfile");
+    editfile_->setEnabled(false);
+    fileRow->addWidget(btnfile_);
+    fileRow->addWidget(editfile_, 1);
+    left->addLayout(fileRow);
+
+    auto* layoutRow = new QHBoxLayout;
+    rbpos_ = named(new QRadioButton(QStringLiteral("&Positional"), this), "rbpos");
+    rbtab_ = named(new QRadioButton(QStringLiteral("&Tabbed"), this), "rbtab");
+    rbcsv_ = named(new QRadioButton(QStringLiteral("&CSV"), this), "rbcsv");
+    layoutGroup_ = new QButtonGroup(this);
+    layoutGroup_->addButton(rbpos_, 0);
+    layoutGroup_->addButton(rbtab_, 1);
+    layoutGroup_->addButton(rbcsv_, 2);
+    layoutRow->addWidget(rbpos_);
+    layoutRow->addWidget(rbtab_);
+    layoutRow->addWidget(rbcsv_);
+    layoutRow->addStretch();
+    left->addLayout(layoutRow);
+
+    auto* widthRow = new QHBoxLayout;
+    widthRow->addWidget(note(QStringLiteral("Up to 50 lines of the file will be displayed.  Set column widths for "
+                                            "Tabbed and CSV  to "),
+                             this),
+                        1);
+    editwidth_ = box("editwidth", QStringLiteral("8"), this, 3);
+    widthRow->addWidget(editwidth_);
+    btndisplay_ = named(new QPushButton(QStringLiteral("Display data"), this), "btndisplay");
+    widthRow->addWidget(btndisplay_);
+    left->addLayout(widthRow);
+    left->addWidget(note(QStringLiteral("The expected position of the data values will be displayed using initial "
+                                        "letters   ") +
+                             QStringLiteral("MMM...   III...   AAA... "),
+                         this));
+    left->addWidget(
+        note(QStringLiteral("For column data, enter the start and end column number in characters."), this));
+    left->addWidget(note(QStringLiteral("For tabbed and CSV data, enter the tab position or CSV position"), this));
+    left->addWidget(note(QStringLiteral("The line number is displayed at the left of each line and the data position "
+                                        "and the column or position numbers every 5 lines"),
+                         this));
+
+    // Where the values are.
+    auto* posBox = new QGroupBox(QStringLiteral("Define position of data"), this);
+    auto* grid = new QGridLayout(posBox);
+    labpos_ = named(new QLabel(QStringLiteral("Start"), posBox), "labpos");
+    labend_ = named(new QLabel(QStringLiteral("End"), posBox), "labend");
+    grid->addWidget(labpos_, 0, 1);
+    grid->addWidget(labend_, 0, 2);
+    editmpos_ = box("editmpos", QString(), posBox, 4);
+    editmend_ = box("editmend", QString(), posBox, 4);
+    editipos_ = box("EDITIPOS", QString(), posBox, 4);
+    editiend_ = box("Editiend", QString(), posBox, 4);
+    editapos_ = box("EDITAPOS", QString(), posBox, 4);
+    editaend_ = box("Editaend", QString(), posBox, 4);
+    const struct {
+        const char* caption;
+        QLineEdit* start;
+        QLineEdit* end;
+    } rows[] = {
+        {"Meas depth", editmpos_, editmend_}, {"Inclination", editipos_, editiend_}, {"Azimuth", editapos_, editaend_}};
+    int r = 1;
+    for (const auto& row : rows) {
+        grid->addWidget(new QLabel(QLatin1String(row.caption), posBox), r, 0);
+        grid->addWidget(row.start, r, 1);
+        grid->addWidget(row.end, r, 2);
+        ++r;
+    }
+    grid->addWidget(new QLabel(QStringLiteral("First line"), posBox), r, 0);
+    editfirst_ = box("editfirst", QStringLiteral("1"), posBox, 5);
+    grid->addWidget(editfirst_, r, 1);
+    top->addWidget(posBox);
+
+    // Target table and units.
+    auto* right = new QVBoxLayout;
+    top->addLayout(right, 1);
+    auto* targetBox = new QGroupBox(QStringLiteral("Target path table"), this);
+    auto* tl = new QVBoxLayout(targetBox);
+    rbplanpath_ = named(new QRadioButton(QStringLiteral("Planned path - smooth path of curves and straight lines from "
+                                                        "3rd party planning program - may need to add tortuosity for "
+                                                        "realistic calculations"),
+                                         targetBox),
+                        "rbplanpath");
+    rbactpath_ = named(new QRadioButton(QStringLiteral("Actual  Path - measured data from 3rd party logging/survey "
+                                                       "company - may need to resample if increment between "
+                                                       "measurements is too small."),
+                                        targetBox),
+                       "rbactpath");
+    rbpath_ = named(new QRadioButton(QStringLiteral("Calculation path - use if data is ready for calculations with "
+                                                    "tortuosity added and with acceptable depth intervals"),
+                                     targetBox),
+                    "rbpath");
+    for (QRadioButton* rb : {rbplanpath_, rbactpath_, rbpath_}) {
+        tl->addWidget(rb);
+        rb->setEnabled(false);
+    }
+    right->addWidget(targetBox);
+
+    auto* unitBox = new QGroupBox(QStringLiteral("Depth units in file "), this);
+    auto* ul = new QHBoxLayout(unitBox);
+    rbft_ = named(new QRadioButton(QStringLiteral("ft"), unitBox), "rbft");
+    rbm_ = named(new QRadioButton(QStringLiteral("m"), unitBox), "rbm");
+    unitGroup_ = new QButtonGroup(this);
+    unitGroup_->addButton(rbft_, 0);
+    unitGroup_->addButton(rbm_, 1);
+    ul->addWidget(rbft_);
+    ul->addWidget(rbm_);
+    ul->addStretch();
+    right->addWidget(unitBox);
+
+    auto* minRow = new QHBoxLayout;
+    minRow->addWidget(new QLabel(QStringLiteral("Minimum distance between imported points"), this));
+    editmin_ = box("editmin", QStringLiteral("10"), this, 6);
+    minRow->addWidget(editmin_);
+    minRow->addStretch();
+    right->addLayout(minRow);
+    right->addWidget(note(QStringLiteral("High density (eg 1ft) data can be slow to load, calculate and plot. Minimum "
+                                         "10ft or 3m suggested"),
+                          this));
+    auto* warning = note(QStringLiteral("WARNING - Importing a file will overwrite any existing Path data"), this);
+    warning->setStyleSheet(QStringLiteral("color: maroon"));
+    right->addWidget(warning);
+    right->addStretch();
+
+    lbfile_ = named(new QListWidget(this), "lbfile");
+    lbfile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    main->addWidget(lbfile_, 1);
+
+    auto* footer = new QHBoxLayout;
+    labstatus_ = named(new QLabel(this), "labstatus");
+    btnload_ = named(new QPushButton(QStringLiteral("&Load Imp format"), this), "btnload");
+    btnsave_ = named(new QPushButton(QStringLiteral("&Save Imp format"), this), "btnsave");
+    btnimport_ = named(new QPushButton(QStringLiteral("&Import"), this), "btnimport");
+    btncancel_ = named(new QPushButton(QStringLiteral("Cancel"), this), "btncancel");
+    btnhelp_ = named(new QPushButton(QStringLiteral("&Help"), this), "btnhelp");
+    footer->addWidget(labstatus_, 1);
+    for (QPushButton* b : {btnload_, btnsave_, btnimport_, btncancel_, btnhelp_})
+        footer->addWidget(b);
+    main->addLayout(footer);
+
+    connect(btnfile_, &QPushButton::clicked, this, &Tdfimportpath::btnfileClick);
+    connect(btndisplay_, &QPushButton::clicked, this, &Tdfimportpath::btndisplayClick);
+    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this] { setLayoutCaptions(); });
+    connect(btnimport_, &QPushButton::clicked, this, &Tdfimportpath::btnimportClick);
+    connect(btnload_, &QPushButton::clicked, this, &Tdfimportpath::btnloadClick);
+    connect(btnsave_, &QPushButton::clicked, this, &Tdfimportpath::btnsaveClick);
+    connect(btncancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnhelp_, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("importpath")); });
+}
+
+bool Tdfimportpath::begin() {
+    const shell::Context& ctx = shell::context();
+    target_ = ctx.xcode;
+    if (!wellbore::ispathtable(target_)) {
+        showmessage(QStringLiteral("Invalid path type"));
+        return false;
+    }
+    rbpath_->setChecked(target_ == u"path");
+    rbplanpath_->setChecked(target_ == u"planpath");
+    rbactpath_->setChecked(target_ == u"actpath");
+    rbpath_->setEnabled(rbpath_->isChecked());
+    rbplanpath_->setEnabled(rbplanpath_->isChecked());
+    rbactpath_->setEnabled(rbactpath_->isChecked());
+
+    btnimport_->setEnabled(false);
+    // The unit must be chosen anew for every file.
+    uncheckAll(unitGroup_);
+    uncheckAll(layoutGroup_);
+    labstatus_->clear();
+    lbfile_->clear();
+    editfile_->setText(ctx.xstring);
+    open_file();
+    return true;
+}
+
+int Tdfimportpath::exec() {
+    if (!begin())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+int Tdfimportpath::showfor(const QString& table, const QString& fileName, QWidget* parent) {
+    shell::context().xcode = table;
+    shell::context().xstring = fileName;
+    return dfimportpath(parent).exec();
+}
+
+void Tdfimportpath::reject() {
+    // The import lets events run for its status line; closing then would
+    // leave the import half done.
+    if (!busy_)
+        QDialog::reject();
+}
+
+void Tdfimportpath::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Tdfimportpath::btnfileClick() {
+    const QString name = choosepathfile(this);
+    if (name.isEmpty())
+        return;
+    editfile_->setText(name);
+    open_file();
+}
+
+void Tdfimportpath::open_file() {
+    const QString name = editfile_->text();
+    if (data::alltrim(name).isEmpty())
+        return;
+    QString first;
+    if (Status st = wellbore::readfirstline(name, first); !st) {
+        btnimport_->setEnabled(false);
+        lbfile_->clear();
+        showmessage(st.message());
+        return;
+    }
+    switch (wellbore::guesslayout(first)) {
+    case ImportLayout::Tabbed:
+        rbtab_->setChecked(true);
+        break;
+    case ImportLayout::Csv:
+        rbcsv_->setChecked(true);
+        break;
+    case ImportLayout::Positional:
+        rbpos_->setChecked(true);
+        break;
+    }
+    setLayoutCaptions();
+    btndisplayClick();
+    btnimport_->setEnabled(true);
+}
+
+void Tdfimportpath::setLayoutCaptions() {
+    const bool positional = layout() == ImportLayout::Positional;
+    labpos_->setText(data::translatetext(positional ? QStringLiteral("Start") : QStringLiteral("Pos")));
+    for (QWidget* w : std::initializer_list<QWidget*>{labend_, editmend_, editiend_, editaend_})
+        w->setVisible(positional);
+}
+
+ImportLayout Tdfimportpath::layout() const {
+    if (rbtab_->isChecked())
+        return ImportLayout::Tabbed;
+    if (rbcsv_->isChecked())
+        return ImportLayout::Csv;
+    return ImportLayout::Positional;
+}
+
+wellbore::PathImportFormat Tdfimportpath::format() const {
+    wellbore::PathImportFormat f;
+    f.layout = layout();
+    auto num = [](const QLineEdit* e) { return data::texttoint(e->text()); };
+    f.depth = {num(editmpos_), num(editmend_)};
+    f.inc = {num(editipos_), num(editiend_)};
+    f.azi = {num(editapos_), num(editaend_)};
+    f.firstLine = num(editfirst_);
+    f.unit = rbm_->isChecked()    ? wellbore::DepthUnit::Metres
+             : rbft_->isChecked() ? wellbore::DepthUnit::Feet
+                                  : wellbore::DepthUnit::None;
+    f.minDistance = data::texttofloat(editmin_->text());
+    return f;
+}
+
+void Tdfimportpath::btndisplayClick() {
+    lbfile_->clear();
+    const QString name = editfile_->text();
+    if (data::alltrim(name).isEmpty())
+        return;
+    QStringList lines;
+    if (Status st = wellbore::readlines(name, wellbore::kPreviewLines, lines); !st) {
+        showmessage(st.message());
+        return;
+    }
+    const wellbore::PathImportFormat f = format();
+    lbfile_->addItems(
+        wellbore::previewlines(lines, f.layout, f.depth, f.inc, f.azi, data::texttoint(editwidth_->text())));
+}
+
+void Tdfimportpath::focusField(const QString& field) {
+    if (field == u"depthstart")
+        editmpos_->setFocus();
+    else if (field == u"depthend")
+        editmend_->setFocus();
+    else if (field == u"min")
+        editmin_->setFocus();
+    else if (field == u"unit")
+        rbft_->setFocus();
+}
+
+void Tdfimportpath::btnimportClick() {
+    if (busy_ || !btnimport_->isEnabled())
+        return;
+    const wellbore::PathImportFormat f = format();
+    if (wellbore::FormatProblem p = wellbore::checkformat(f); !p.status) {
+        showmessage(p.status.message());
+        focusField(p.field);
+        return;
+    }
+
+    busy_ = true;
+    btnimport_->setEnabled(false);
+    btncancel_->setEnabled(false);
+    EventPump events;
+    const wellbore::PathImportResult r =
+        wellbore::importpath(editfile_->text(), f, target_, [&](int, const QString& line) {
+            if (!events.due())
+                return;
+            labstatus_->setText(line);
+            events.pump();
+        });
+    busy_ = false;
+    btncancel_->setEnabled(true);
+    btnimport_->setEnabled(true);
+    labstatus_->clear();
+    if (!r.status) {
+        if (!r.reported)
+            showmessage(r.status.message());
+        return;
+    }
+    if (r.skippedMissing > 0)
+        showmessage(data::translatetext(QStringLiteral("Lines skipped for a missing value (-999):")) + u' ' +
+                    QString::number(r.skippedMissing));
+    accept();
+}
+
+namespace {
+
+const QString kFormatTable = QStringLiteral("path");
+
+// The positions of the three values, in the order of the format's detail rows.
+struct PositionBoxes {
+    const char* field;
+    QLineEdit* start;
+    QLineEdit* end;
+};
+
+} // namespace
+
+void Tdfimportpath::btnsaveClick() {
+    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), this));
+    if (!dlg)
+        return;
+    dlg->itable = kFormatTable;
+    dlg->ititle = data::translatetext(QStringLiteral("Well Path Data"));
+    dlg->exec();
+    const QString code = dlg->icode;
+    const QString desc = dlg->idesc;
+    delete dlg;
+    if (code.trimmed().isEmpty())
+        return;
+    if (shell::importformatexists(kFormatTable, code) &&
+        ask(data::translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+        return;
+
+    shell::ImportFormat f;
+    f.table = kFormatTable;
+    f.code = code;
+    f.desc = desc;
+    f.format = wellbore::layoutletter(layout());
+    f.fline = data::texttoint(editfirst_->text());
+    const PositionBoxes boxes[] = {
+        {"depth", editmpos_, editmend_}, {"inc", editipos_, editiend_}, {"azi", editapos_, editaend_}};
+    for (const PositionBoxes& b : boxes)
+        f.fields.push_back({QLatin1String(b.field), data::texttoint(b.start->text()), data::texttoint(b.end->text())});
+    // A failed save of the format tables has been shown by the data store.
+    const Status st = shell::saveimportformat(f);
+    if (!st && !data::table(QStringLiteral("impdet")).active())
+        showmessage(st.message());
+}
+
+void Tdfimportpath::btnloadClick() {
+    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), this));
+    if (!dlg)
+        return;
+    dlg->itable = kFormatTable;
+    dlg->ititle = data::translatetext(QStringLiteral("Well path"));
+    dlg->exec();
+    const QString code = dlg->icode;
+    delete dlg;
+    shell::ImportFormat f;
+    if (code.trimmed().isEmpty() || !shell::loadimportformat(kFormatTable, code, f))
+        return;
+    editfirst_->setText(QString::number(f.fline));
+    // A value the format does not name is cleared, so no position of an
+    // earlier file is taken for this one. The layout comes from the file.
+    const PositionBoxes boxes[] = {
+        {"depth", editmpos_, editmend_}, {"inc", editipos_, editiend_}, {"azi", editapos_, editaend_}};
+    for (const PositionBoxes& b : boxes) {
+        const shell::ImportField pos = f.position(QLatin1String(b.field));
+        b.start->setText(QString::number(pos.spos));
+        b.end->setText(QString::number(pos.epos));
+    }
+}
+
+Tdfimportpath& dfimportpath(QWidget* parent) {
+    static QPointer<Tdfimportpath> dialog;
+    if (!dialog)
+        dialog = new Tdfimportpath(parent ? parent->window() : QApplication::activeWindow());
+    return *dialog;
+}
+
+} // namespace zelkor::app

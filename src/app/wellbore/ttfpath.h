@@ -1,0 +1,77 @@
+#pragma once
+
+// "Path Details": the survey stations of one of the scenario's three well
+// paths (the calculation path, the planned path or the actual path) in the
+// table editor, with the path tools: survey calculations, import from a text
+// file, removal of duplicate stations and the copy from another scenario; and
+// the scenario's surface reference and 3D plot parameters.
+
+#include "common/tableeditor.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zelkor::app {
+
+class PathModel;
+
+class Ttfpath : public TableEditor {
+    Q_OBJECT
+public:
+    explicit Ttfpath(QWidget* parent = nullptr);
+    ~Ttfpath() override;
+
+    // The table shown: "path", "planpath" or "actpath".
+    const QString& currentpath() const { return config().table; }
+    // Shows a path table (as its radio button does), from memory.
+    void showpath(const QString& table);
+
+    // The origin check: offers to add a station at the surface when the
+    // first station lies deeper; false when one was added.
+    bool chksurf();
+
+    void btncalcClick();
+    void btnremoveClick();
+    void btnimportClick();
+    void btncopyClick();
+
+protected:
+    void afterFill() override;
+    void rowPosted() override;
+    void rowInserted() override;
+    void panelShown(bool inserting) override;
+    void closing() override;
+    bool handleKey(QKeyEvent* key, bool inPanel) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildPathPanel();
+    // Reads the table shown afresh from its file into the copy.
+    void reloadFromFile();
+    void redisplay();
+    void placePanel();
+    void printPath(bool withoutPreview);
+    void runForm(const QString& formName);
+
+    // The scenario record's values edited here.
+    void showScenarioValues();
+    void scenarioValueEdited(QLineEdit* box);
+    void saveScenarioRecord();
+
+    PathModel* pathModel_ = nullptr;
+    QRadioButton *rbplanpath_ = nullptr, *rbactpath_ = nullptr, *rbpath_ = nullptr;
+    QLineEdit *editnorthref_ = nullptr, *editeastref_ = nullptr, *edittvdref_ = nullptr;
+    QLineEdit *editelevfact_ = nullptr, *editrotfact_ = nullptr, *editplandir_ = nullptr;
+    QLabel* labsurf_ = nullptr;
+    bool firstShow_ = true;
+    bool inserted_ = false;      // a row was inserted; cleared by "X"
+    bool postingInsert_ = false; // the row being posted is a new one
+    bool scenarioDirty_ = false;
+    bool closeAllowed_ = false;
+};
+
+} // namespace zelkor::app

@@ -1,0 +1,11 @@
+#include "common/forms.h"
+#include "wellbore/ttfpath.h"
+
+namespace zelkor::app {
+
+// The wellbore windows shown by name.
+void registerWellboreForms() {
+    registerForm(QStringLiteral("tfpath"), [](QWidget* parent) { return new Ttfpath(parent); });
+}
+
+} // namespace zelkor::app

@@ -1,0 +1,48 @@
+#pragma once
+
+// The survey calculations applied to a path table: the stations of `path`,
+// `planpath` or `actpath` read from the table's file in the scenario
+// directory, walked by calculateSurvey, and every computed column written
+// back into that file. The table in memory is not touched; the window that
+// shows it reads the file afresh afterwards.
+
+#include "data/status.h"
+#include "wellbore/surveycalcs.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace zelkor::data {
+class Dataset;
+}
+
+namespace zelkor::wellbore {
+
+// The stations of a dataset defined as "path", in the order of its index
+// (depth), with the computed columns as stored; an empty value reads as 0.
+std::vector<SurveyStation> readstations(const data::Dataset& ds);
+// Writes the computed columns of the stations back into the rows they were
+// read from (same order); depth, inclination, azimuth, key point, interpolated
+// and remark are left as they are.
+void writestations(data::Dataset& ds, const std::vector<SurveyStation>& stations);
+
+// The outcome of a step that reads or writes table files. The data store shows
+// its own failures (a damaged file, a failed save) as they happen; `reported`
+// then tells the window not to show the same message a second time.
+struct FileOutcome {
+    Status status;
+    bool reported = false;
+    explicit operator bool() const { return status.ok(); }
+};
+
+// Loads the table's file, recomputes it and saves it. A file that cannot be
+// read, stations that cannot be calculated or a failed save leave the file as
+// it was. A missing file is an empty table and is saved empty.
+FileOutcome calculatepathfile(const QString& table, const SurveyCalcOptions& options);
+
+// Writes the vertical-section azimuth into the scenario record (`plandir`)
+// and saves the scenario record.
+FileOutcome saveplandir(double azimuth);
+
+} // namespace zelkor::wellbore

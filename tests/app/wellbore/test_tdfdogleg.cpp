@@ -1,0 +1,98 @@
+#include "wellbore/tdfdogleg.h"
+
+#include "app/common/editorfixture.h"
+#include "common/messages.h"
+#include "shell/context.h"
+#include "wellbore/pathimport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+
+namespace {
+
+class DoglegDialog : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        test::EditorFixture::SetUp();
+        dlg = std::make_unique<app::Tdfdogleg>();
+        std::vector<wellbore::SurveyStation> stations(2);
+        stations[1].depth = 100;
+        stations[1].inc = 3;
+        ASSERT_TRUE(wellbore::writepathfile("planpath", stations));
+        data::Dataset& scenario = data::table("scenario");
+        scenario.append();
+        scenario.setValue("plandir", 45.0);
+        scenario.post();
+    }
+
+    // Shows the dialog for a table, types the azimuth and presses OK.
+    void run(const QString& table, const QString& azimuth) {
+        shell::context().xcode = table;
+        dlg->show();
+        auto* edit = dlg->findChild<QLineEdit*>("editplandir");
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->text(), QStringLiteral("45"));
+        edit->clear();
+        QTest::keyClicks(edit, azimuth);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnok"), Qt::LeftButton);
+    }
+
+    void TearDown() override {
+        dlg.reset();
+        test::EditorFixture::TearDown();
+    }
+
+    std::unique_ptr<data::Dataset> loadFile(const QString& table) {
+        auto ds = readFile(scenFile(table));
+        ds->last();
+        return ds;
+    }
+    QString scenFile(const QString& table) const { return scen + table + ".zkv"; }
+
+    std::unique_ptr<app::Tdfdogleg> dlg;
+};
+
+TEST_F(DoglegDialog, OkCalculatesTheTableFileAndSavesTheAzimuth) {
+    run("planpath", "90");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(shell::context().xflag);
+
+    auto path = loadFile("planpath");
+    EXPECT_NEAR(path->asFloat("DOGLEG"), 3.0, 1e-9);
+    EXPECT_NEAR(path->asFloat("TVD"), 99.954, 5e-4);
+    EXPECT_NEAR(path->asFloat("NORTH"), 2.617, 5e-4);
+    EXPECT_NEAR(path->asFloat("VSECT"), 0.0, 1e-9) << "north of the well, across a section towards east";
+    EXPECT_EQ(loadFile("scenario")->asFloat("plandir"), 90.0);
+    EXPECT_FALSE(QFile::exists(scenFile("path"))) << "only the table named in xcode";
+}
+
+TEST_F(DoglegDialog, AzimuthThatIsNoNumberIsSavedAsZero) {
+    run("planpath", "north");
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(loadFile("scenario")->asFloat("plandir"), 0.0);
+    EXPECT_NEAR(loadFile("planpath")->asFloat("VSECT"), 2.617, 5e-4);
+}
+
+TEST_F(DoglegDialog, CancelSavesNothingAndAnUnknownTableIsRefused) {
+    shell::context().xcode = "planpath";
+    dlg->show();
+    QTest::mouseClick(dlg->findChild<QPushButton*>("btncancel"), Qt::LeftButton);
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(QFile::exists(scenFile("scenario")));
+
+    run("string", "10");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown()[0], QStringLiteral("Invalid path type"));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(shell::context().xflag);
+    EXPECT_FALSE(QFile::exists(scenFile("scenario")));
+}
+
+} // namespace
