@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/messages.h"
 #include "common/modalresult.h"
+#include "common/tableeditor.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -406,8 +407,18 @@ void Tmfmain::buildmenus() {
     item(
         file, "miscenarios", "&Scenarios for well",
         [this] {
-            if (closeall())
-                showmodal(QStringLiteral("tfscenlist"));
+            if (!closeall())
+                return;
+            // The list and its dialogs raise the flag when they made, listed
+            // or chose a scenario: it is the well's last scenario now, and
+            // selecting the well again opens it.
+            context().flag = false;
+            showmodal(QStringLiteral("tfscenlist"));
+            if (context().flag) {
+                context().flag = false;
+                HourglassCursor hourglass;
+                shell::cbowellchange();
+            }
         },
         QStringLiteral("tfscenlist"));
     item(file, "miunits", "&Units", [this] { miunitsClick(); });
@@ -900,11 +911,20 @@ int Tmfmain::showmodal(const QString& formName) {
     }
     if (auto* d = qobject_cast<QDialog*>(w))
         return d->exec();
-    QEventLoop loop;
-    HideWatcher watch(w, loop);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    loop.exec();
+    {
+        QEventLoop loop;
+        HideWatcher watch(w, loop);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        loop.exec();
+    }
+    // A table editor fills its copy when it is first shown and stores it once
+    // as it closes: each showing gets a new window, so that it lists the rows
+    // of now and its close stores them again.
+    if (qobject_cast<TableEditor*>(w)) {
+        dialogs_.remove(formName);
+        delete w;
+    }
     return 0;
 }
 

@@ -106,11 +106,16 @@ void Ttfscenlist::btnselectClick() {
 }
 
 void Ttfscenlist::openDialog(const QString& form) {
-    shell::context().xcode = table1_.active() && !table1_.isEmpty() ? table1_.asString("CODE").trimmed() : QString();
+    shell::Context& ctx = shell::context();
+    ctx.xcode = table1_.active() && !table1_.isEmpty() ? table1_.asString("CODE").trimmed() : QString();
+    // A scenario made earlier in this list must still become current when a
+    // later attempt is refused (the dialogs clear the flag as they start).
+    const bool made = ctx.flag;
     if (auto* dlg = qobject_cast<QDialog*>(createForm(form, this))) {
         dlg->exec();
         delete dlg;
     }
+    ctx.flag = ctx.flag || made;
     setLoading(true);
     Dataset& list = data::table(QStringLiteral("scenlist"));
     data::loadwell(list, QStringLiteral("scenlist"));

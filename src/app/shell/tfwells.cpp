@@ -8,7 +8,9 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "shell/context.h"
+#include "shell/tdfunits.h"
 #include "shell/wellregister.h"
+#include "shell/wellunits.h"
 
 #include <QDate>
 #include <QDialog>
@@ -253,13 +255,12 @@ QStringList Ttfwells::checkRow(Dataset& row, bool inserting) {
     if (!problems.isEmpty())
         return problems;
     row.setValue("CODE", code);
+    // A new well gets the units chosen for it; they are neither stored with
+    // nor applied to the current well. Of the other rows only the current
+    // well takes the units in force.
     if (inserting)
-        if (auto* units = qobject_cast<QDialog*>(createForm(QStringLiteral("dfunits"), this))) {
-            units->exec();
-            delete units;
-        }
-    // Only the current well (or the new one) takes the units in force.
-    if (inserting || code.compare(shell::context().wellname, Qt::CaseInsensitive) == 0)
+        row.setValue("UNITS", shell::chooseunitsapart([] { dfunits()->exec(); }));
+    else if (code.compare(shell::context().wellname, Qt::CaseInsensitive) == 0)
         row.setValue("UNITS", data::getunits());
     if (inserting) {
         // The directory is made before the row is stored, so a well is never

@@ -7,7 +7,16 @@
 
 namespace zelkor::shell {
 
+namespace {
+bool& choosingapart() {
+    static bool on = false;
+    return on;
+}
+} // namespace
+
 Status storewellunits(const QString& unitsString) {
+    if (choosingapart())
+        return Status::success();
     data::Dataset& wells = data::table(QStringLiteral("wells"));
     const QString well = context().wellname.trimmed();
     // Editing an empty table would start a new, nameless well row.
@@ -27,6 +36,21 @@ Status storewellunits(const QString& unitsString) {
 
 void installWellUnitsSaver() {
     data::setUnitsSaver(storewellunits);
+}
+
+QString chooseunitsapart(const std::function<void()>& chooser) {
+    const QString before = data::getunits();
+    choosingapart() = true;
+    struct Restore {
+        QString units;
+        ~Restore() {
+            choosingapart() = false;
+            data::units().unitsstr = units;
+            data::setunits(units);
+        }
+    } restore{before};
+    chooser();
+    return data::getunits();
 }
 
 } // namespace zelkor::shell

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zelkor::shell {
 
 // Writes the units string into the current well's row of `wells` and saves the
@@ -17,5 +19,9 @@ namespace zelkor::shell {
 Status storewellunits(const QString& unitsString);
 // Makes storewellunits the units layer's saver.
 void installWellUnitsSaver();
+// Runs chooser (the unit dialog) for a well that is not the current one and
+// returns the units string it leaves; nothing is stored with the current well
+// and the units in force are put back afterwards.
+QString chooseunitsapart(const std::function<void()>& chooser);
 
 } // namespace zelkor::shell

@@ -1,4 +1,5 @@
 #include "app/common/editorfixture.h"
+#include "app/shell/modal.h"
 #include "common/forms.h"
 #include "data/store.h"
 #include "shell/context.h"
@@ -9,6 +10,7 @@
 #include "shell/dfluscen.h"
 #include "shell/dfregwell.h"
 #include "shell/editorforms.h"
+#include "shell/tdfunits.h"
 #include "shell/tfscenlist.h"
 #include "shell/tfwells.h"
 
@@ -70,7 +72,18 @@ TEST_F(Registers, NewWellGetsItsDirectoryAndHeader) {
     type(w->panelControl("NAME"), "Ninth");
     w->btnuseClick();
     EXPECT_EQ(qobject_cast<QLineEdit*>(w->panelControl("DIRECTORY"))->text(), sys + "W9");
+    // The new well's units are chosen as it is stored; the current well keeps its own.
+    const QString unitsBefore = data::getunits();
+    bool unitsAsked = false;
+    test::whenModal<Tdfunits>([&unitsAsked](Tdfunits* d) {
+        ASSERT_NE(d, nullptr);
+        unitsAsked = true;
+        d->btnmetricClick();
+        d->OKBtnClick();
+    });
     QTest::keyClick(w->panelControl("NAME"), Qt::Key_F12);
+    EXPECT_TRUE(unitsAsked);
+    EXPECT_EQ(data::getunits(), unitsBefore);
     EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
     EXPECT_FALSE(w->newwell());
     EXPECT_FALSE(w->panelControl("CODE")->isEnabled());
@@ -81,11 +94,16 @@ TEST_F(Registers, NewWellGetsItsDirectoryAndHeader) {
     EXPECT_EQ(hdr->asString("CODE"), "W9");
     EXPECT_EQ(hdr->asString("NAME"), "Ninth");
     EXPECT_EQ(hdr->value("DATE").toDate(), QDate::currentDate());
+    EXPECT_EQ(hdr->asString("UNITS").left(1), "2");
     // Stored rows reach `wells` when the list closes.
     EXPECT_EQ(readFile(sys + "wells.zkv")->recordCount(), 1);
     w->btnselectClick();
     EXPECT_EQ(shell::context().wellname, "W9");
-    EXPECT_EQ(readFile(sys + "wells.zkv")->recordCount(), 2);
+    auto wells = readFile(sys + "wells.zkv");
+    EXPECT_EQ(wells->recordCount(), 2);
+    wells->setIndexFieldNames("code");
+    ASSERT_TRUE(wells->findKey({"WELL1"}));
+    EXPECT_EQ(wells->asString("UNITS").trimmed(), "");
 }
 
 TEST_F(Registers, WellCodesThatCannotNameADirectoryAreRefused) {
