@@ -507,23 +507,30 @@ void TableEditor::renumber() {
     commit();
 }
 
-void TableEditor::copyFromScenario() {
+QString TableEditor::chooseCopyDirectory(const QString& title, const QString& table) {
     shell::Context& ctx = shell::context();
-    ctx.xtitle = translatetext(cfg_.title);
+    ctx.xtitle = translatetext(title);
     ctx.xstring.clear();
     auto* dlg = qobject_cast<QDialog*>(createForm(QStringLiteral("dfluscen"), this));
     if (!dlg)
-        return;
+        return QString();
     dlg->exec();
     delete dlg;
     const QString dir = ctx.xstring;
     if (dir.trimmed().isEmpty())
-        return;
-    if (!QFileInfo::exists(data::tablefile(dir, cfg_.table))) {
-        showmessage(translatetext(QStringLiteral("Table")) + ' ' + cfg_.table + '.' +
+        return QString();
+    if (!QFileInfo::exists(data::tablefile(dir, table))) {
+        showmessage(translatetext(QStringLiteral("Table")) + ' ' + table + '.' +
                     translatetext(QStringLiteral("zkv not found in directory")) + ' ' + dir);
-        return;
+        return QString();
     }
+    return dir;
+}
+
+void TableEditor::copyFromScenario() {
+    const QString dir = chooseCopyDirectory(cfg_.title, cfg_.table);
+    if (dir.isEmpty())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     loading_ = true;
     data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);

@@ -112,6 +112,10 @@ public:
     void fill();
 
 protected:
+    // Asks for another scenario (Tdfluscen) whose directory holds the table;
+    // empty when cancelled or when the table file is not there (after a message).
+    QString chooseCopyDirectory(const QString& title, const QString& table);
+
     // The row check; the default runs the configured function.
     virtual QStringList checkRow(data::Dataset& row, bool inserting);
     // After the display copy was filled, before the grid takes the focus.

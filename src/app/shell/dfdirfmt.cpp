@@ -1,5 +1,7 @@
 #include "shell/dfdirfmt.h"
 
+#include "shell/dialogparts.h"
+
 #include "common/controls.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -74,21 +76,7 @@ Tdfdirfmt::Tdfdirfmt(QWidget* parent) : QDialog(parent) {
     }
     lay->addLayout(grid);
     lay->addWidget(new QLabel(translatetext(QStringLiteral("The format may have up to 250 characters")), this));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(translatetext(QStringLiteral("OK")), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    auto* cancel = new QPushButton(translatetext(QStringLiteral("Cancel")), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    auto* help = new QPushButton(translatetext(QStringLiteral("Help")), this);
-    help->setObjectName(QStringLiteral("btnhelp"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    lay->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tdfdirfmt::OKBtnClick);
-    connect(cancel, &QPushButton::clicked, this, &Tdfdirfmt::reject);
-    connect(help, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("dirfmt")); });
+    lay->addLayout(okCancelHelp(this, QStringLiteral("dirfmt"), [this] { OKBtnClick(); }));
     setdirfmt(shell::context().dirfmt);
 }
 

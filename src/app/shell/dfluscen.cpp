@@ -1,5 +1,7 @@
 #include "shell/dfluscen.h"
 
+#include "shell/dialogparts.h"
+
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/sink.h"
@@ -37,23 +39,9 @@ Tdfluscen::Tdfluscen(QWidget* parent) : QDialog(parent) {
     lbscen_ = new QListWidget(this);
     lbscen_->setObjectName(QStringLiteral("lbscen"));
     lay->addWidget(lbscen_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(translatetext(QStringLiteral("OK")), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    auto* cancel = new QPushButton(translatetext(QStringLiteral("Cancel")), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    auto* help = new QPushButton(translatetext(QStringLiteral("Help")), this);
-    help->setObjectName(QStringLiteral("btnhelp"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    lay->addLayout(buttons);
+    lay->addLayout(okCancelHelp(this, QStringLiteral("luscen"), [this] { OKBtnClick(); }));
     connect(cbowell_, &QComboBox::activated, this, [this](int) { cbowellchange(); });
     connect(lbscen_, &QListWidget::itemDoubleClicked, this, [this] { OKBtnClick(); });
-    connect(ok, &QPushButton::clicked, this, &Tdfluscen::OKBtnClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("luscen")); });
 }
 
 void Tdfluscen::showEvent(QShowEvent* e) {

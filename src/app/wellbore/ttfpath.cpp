@@ -555,22 +555,9 @@ void Ttfpath::btncopyClick() {
     postRow();
     if (table1_.editing())
         return;
-    shell::Context& ctx = shell::context();
-    ctx.xtitle = translatetext(copyTitle(currentpath()));
-    ctx.xstring.clear();
-    auto* dlg = qobject_cast<QDialog*>(createForm(QStringLiteral("dfluscen"), this));
-    if (!dlg)
+    const QString dir = chooseCopyDirectory(copyTitle(currentpath()), currentpath());
+    if (dir.isEmpty())
         return;
-    dlg->exec();
-    delete dlg;
-    const QString dir = ctx.xstring;
-    if (dir.trimmed().isEmpty())
-        return;
-    if (!QFileInfo::exists(data::tablefile(dir, currentpath()))) {
-        showmessage(translatetext(QStringLiteral("Table")) + u' ' + currentpath() + u'.' +
-                    translatetext(QStringLiteral("zkv not found in directory")) + u' ' + dir);
-        return;
-    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     setLoading(true);
     table1_.disableControls();

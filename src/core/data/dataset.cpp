@@ -83,13 +83,27 @@ static QVariant normalise(FieldType type, int size, const QVariant& v) {
 // ---------------------------------------------------------------------------
 // Field
 
-const QString& Field::name() const { return ds_->defs_[index_].name; }
-FieldType Field::type() const { return ds_->defs_[index_].type; }
-int Field::size() const { return ds_->defs_[index_].size; }
-bool Field::isNull() const { return ds_->readField(index_).isNull(); }
-QVariant Field::value() const { return ds_->readField(index_); }
-void Field::setValue(const QVariant& v) { ds_->writeField(index_, v); }
-void Field::clear() { ds_->writeField(index_, QVariant()); }
+const QString& Field::name() const {
+    return ds_->defs_[index_].name;
+}
+FieldType Field::type() const {
+    return ds_->defs_[index_].type;
+}
+int Field::size() const {
+    return ds_->defs_[index_].size;
+}
+bool Field::isNull() const {
+    return ds_->readField(index_).isNull();
+}
+QVariant Field::value() const {
+    return ds_->readField(index_);
+}
+void Field::setValue(const QVariant& v) {
+    ds_->writeField(index_, v);
+}
+void Field::clear() {
+    ds_->writeField(index_, QVariant());
+}
 
 QString Field::asString() const {
     QVariant v = value();
@@ -129,7 +143,9 @@ double Field::asFloat() const {
     }
     return v.toDouble();
 }
-void Field::setAsFloat(double v) { setValue(v); }
+void Field::setAsFloat(double v) {
+    setValue(v);
+}
 int Field::asInteger() const {
     QVariant v = value();
     if (v.isNull())
@@ -143,7 +159,9 @@ int Field::asInteger() const {
     }
     return v.toInt();
 }
-void Field::setAsInteger(int v) { setValue(v); }
+void Field::setAsInteger(int v) {
+    setValue(v);
+}
 bool Field::asBoolean() const {
     QVariant v = value();
     if (v.isNull())
@@ -152,7 +170,9 @@ bool Field::asBoolean() const {
         return parseBool(v.toString());
     return v.toBool();
 }
-void Field::setAsBoolean(bool v) { setValue(v); }
+void Field::setAsBoolean(bool v) {
+    setValue(v);
+}
 
 // ---------------------------------------------------------------------------
 // Dataset: structure
@@ -250,10 +270,16 @@ void Dataset::open() {
     createDataSet();
 }
 
-Field& Dataset::field(int i) { return *fields_.at(size_t(i)); }
-const Field& Dataset::field(int i) const { return *fields_.at(size_t(i)); }
+Field& Dataset::field(int i) {
+    return *fields_.at(size_t(i));
+}
+const Field& Dataset::field(int i) const {
+    return *fields_.at(size_t(i));
+}
 
-int Dataset::fieldIndex(const QString& name) const { return nameIndex_.value(name.toLower(), -1); }
+int Dataset::fieldIndex(const QString& name) const {
+    return nameIndex_.value(name.toLower(), -1);
+}
 
 Field* Dataset::findField(const QString& name) {
     int i = fieldIndex(name);
@@ -282,8 +308,12 @@ QStringList Dataset::fieldNames() const {
     return l;
 }
 
-Dataset::Column& Dataset::column(int field) { return *columns_.at(size_t(field)); }
-const Dataset::Column& Dataset::column(int field) const { return *columns_.at(size_t(field)); }
+Dataset::Column& Dataset::column(int field) {
+    return *columns_.at(size_t(field));
+}
+const Dataset::Column& Dataset::column(int field) const {
+    return *columns_.at(size_t(field));
+}
 
 void Dataset::requireActive(const char* op) const {
     if (!active())
@@ -316,8 +346,12 @@ void Dataset::writeField(int field, const QVariant& v) {
         notifyRow(cur_);
 }
 
-QVariant Dataset::cell(int physRow, int field) const { return columns_[size_t(field)]->get(size_t(physRow)); }
-bool Dataset::cellIsNull(int physRow, int field) const { return columns_[size_t(field)]->null[size_t(physRow)] != 0; }
+QVariant Dataset::cell(int physRow, int field) const {
+    return columns_[size_t(field)]->get(size_t(physRow));
+}
+bool Dataset::cellIsNull(int physRow, int field) const {
+    return columns_[size_t(field)]->null[size_t(physRow)] != 0;
+}
 double Dataset::cellFloat(int physRow, int field) const {
     const Column& c = *columns_[size_t(field)];
     if (c.null[size_t(physRow)])
@@ -336,7 +370,9 @@ QString Dataset::cellString(int physRow, int field) const {
         return formatFloat(c.f[size_t(physRow)]);
     return c.get(size_t(physRow)).toString();
 }
-void Dataset::setCell(int physRow, int field, const QVariant& v) { columns_[size_t(field)]->set(size_t(physRow), v); }
+void Dataset::setCell(int physRow, int field, const QVariant& v) {
+    columns_[size_t(field)]->set(size_t(physRow), v);
+}
 
 int Dataset::appendRaw() {
     requireActive("append");
@@ -510,7 +546,8 @@ Status Dataset::setFilter(const QString& expr) {
         return Status::success();
     }
     std::shared_ptr<FilterExpr> e;
-    Status s = FilterExpr::parse(expr, [this](const QString& n) { return fieldIndex(n); }, e);
+    Status s = FilterExpr::parse(
+        expr, [this](const QString& n) { return fieldIndex(n); }, e);
     if (!s)
         return s;
     filterText_ = expr;
@@ -649,9 +686,8 @@ bool Dataset::findKey(const QVariantList& values) {
         throw DatasetError(QStringLiteral("%1: No index currently active").arg(name_));
     ensureOrder();
     int count = std::min<int>(int(values.size()), int(indexFields_.size()));
-    auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](int phys, int) {
-        return compareRowToValues(phys, values, count) < 0;
-    });
+    auto it = std::lower_bound(order_.begin(), order_.end(), 0,
+                               [&](int phys, int) { return compareRowToValues(phys, values, count) < 0; });
     if (it == order_.end() || compareRowToValues(*it, values, count) != 0)
         return false;
     eof_ = bof_ = false;
@@ -668,9 +704,8 @@ void Dataset::findNearest(const QVariantList& values) {
     if (order_.empty())
         return;
     int count = std::min<int>(int(values.size()), int(indexFields_.size()));
-    auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](int phys, int) {
-        return compareRowToValues(phys, values, count) < 0;
-    });
+    auto it = std::lower_bound(order_.begin(), order_.end(), 0,
+                               [&](int phys, int) { return compareRowToValues(phys, values, count) < 0; });
     eof_ = bof_ = false;
     moveTo(it == order_.end() ? order_.back() : *it);
 }
@@ -748,7 +783,9 @@ void Dataset::startNewRecord(int insertBefore) {
         afterInsert(*this);
 }
 
-void Dataset::append() { startNewRecord(-1); }
+void Dataset::append() {
+    startNewRecord(-1);
+}
 
 void Dataset::insert() {
     ensureOrder();
@@ -922,7 +959,9 @@ void Dataset::copyFrom(const Dataset& other) {
 // ---------------------------------------------------------------------------
 // Files
 
-Status Dataset::loadFromFile(const QString& path) { return readPacket(path, *this); }
+Status Dataset::loadFromFile(const QString& path) {
+    return readPacket(path, *this);
+}
 
 void Dataset::takeFrom(Dataset& tmp) {
     if (active())
@@ -993,7 +1032,9 @@ void Dataset::addObserver(DatasetObserver* o) {
 void Dataset::removeObserver(DatasetObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
-void Dataset::disableControls() { ++disabled_; }
+void Dataset::disableControls() {
+    ++disabled_;
+}
 void Dataset::enableControls() {
     if (disabled_ > 0 && --disabled_ == 0) {
         notifyReset();

@@ -48,8 +48,8 @@ bool isTextType(FieldType type);
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Float;
-    int size = 0;         // characters, for String and WideString
-    QString packetType;   // for Unknown: the packet's own fieldtype, written back as read
+    int size = 0;       // characters, for String and WideString
+    QString packetType; // for Unknown: the packet's own fieldtype, written back as read
 };
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
@@ -94,7 +94,7 @@ private:
 class DatasetObserver {
 public:
     virtual ~DatasetObserver() = default;
-    virtual void datasetReset() {}                 // structure, order or many rows changed
+    virtual void datasetReset() {}                   // structure, order or many rows changed
     virtual void datasetRowChanged(int /*recNo*/) {} // one visible row's values changed
     virtual void datasetCursorMoved() {}
     virtual void datasetStateChanged() {}
@@ -184,17 +184,23 @@ public:
     static QString quoted(const QString& value);
 
     // --- Editing -------------------------------------------------------------
-    void append();        // new row at the end (with an index: in key order on post)
-    void insert();        // new row before the current one
-    void edit();          // on an empty dataset this starts an append
+    void append(); // new row at the end (with an index: in key order on post)
+    void insert(); // new row before the current one
+    void edit();   // on an empty dataset this starts an append
     void post();
     void cancel();
-    void deleteRecord();  // the current row
+    void deleteRecord(); // the current row
     void emptyDataSet();
     void mergeChangeLog() {} // rows are always merged; kept for callers' symmetry
     // Edit when browsing; post when editing (the dataset helpers' pattern).
-    void editIfNeeded() { if (!editing()) edit(); }
-    void postIfNeeded() { if (editing()) post(); }
+    void editIfNeeded() {
+        if (!editing())
+            edit();
+    }
+    void postIfNeeded() {
+        if (editing())
+            post();
+    }
 
     // Row events. A before-event may throw Abort to cancel the operation.
     std::function<void(Dataset&)> beforeInsert, afterInsert, onNewRecord;

@@ -49,7 +49,8 @@ public:
             t.text = v;
             return Status::success();
         }
-        if (c.isDigit() || ((c == '-' || c == '.') && i_ + 1 < s_.size() && (s_[i_ + 1].isDigit() || s_[i_ + 1] == '.'))) {
+        if (c.isDigit() ||
+            ((c == '-' || c == '.') && i_ + 1 < s_.size() && (s_[i_ + 1].isDigit() || s_[i_ + 1] == '.'))) {
             int st = i_++;
             while (i_ < s_.size() && (s_[i_].isDigit() || s_[i_] == '.' || s_[i_] == 'e' || s_[i_] == 'E' ||
                                       ((s_[i_] == '-' || s_[i_] == '+') && (s_[i_ - 1] == 'e' || s_[i_ - 1] == 'E'))))
@@ -362,6 +363,8 @@ Status FilterExpr::parse(const QString& text, const std::function<int(const QStr
     return s;
 }
 
-bool FilterExpr::matches(const std::function<QVariant(int)>& value) const { return root_ ? root_->eval(value) : true; }
+bool FilterExpr::matches(const std::function<QVariant(int)>& value) const {
+    return root_ ? root_->eval(value) : true;
+}
 
 } // namespace zelkor::data

@@ -12,8 +12,8 @@
 namespace zelkor::data {
 
 struct UiSink {
-    std::function<void(const QString&)> message;   // a message box with an OK button
-    std::function<void(const QString&)> status;    // the splash window's status line
+    std::function<void(const QString&)> message; // a message box with an OK button
+    std::function<void(const QString&)> status;  // the splash window's status line
     std::function<QString(const QString&)> translate;
     // Progress of a long copy: begin(title, total), step(done), end().
     std::function<void(const QString&, int)> progressBegin;

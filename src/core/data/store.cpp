@@ -14,20 +14,20 @@ namespace zelkor::data {
 namespace {
 
 const char* const kSystem[] = {"loadbuf", "tables", "indexes", "fields"};
-const char* const kLibrary[] = {"help",   "grades", "matlib", "holecomp", "strcomp", "strlib",   "strtyp",
-                                "imphdr", "impdet", "lithdr", "litdet",   "lcthdr",  "lctstp",   "wexhdr",
-                                "wexdet", "cemlib", "language", "trmenu", "trsource", "trcap", "trtext"};
+const char* const kLibrary[] = {"help",   "grades", "matlib",   "holecomp", "strcomp",  "strlib", "strtyp",
+                                "imphdr", "impdet", "lithdr",   "litdet",   "lcthdr",   "lctstp", "wexhdr",
+                                "wexdet", "cemlib", "language", "trmenu",   "trsource", "trcap",  "trtext"};
 const char* const kWell[] = {"wells", "wellhdr", "scenlist"};
-const char* const kInputs[] = {"scenario", "hole",   "path",    "planpath", "actpath",  "pcsect",
-                               "ffprof",   "string", "annwts",  "fillwts",  "mudprog",  "wobint",
-                               "oplint",   "reamint", "rockmech", "anncirc", "fillcirc", "ssmde",
-                               "srgcol",   "swbcol", "swbfill", "geology",  "casing"};
+const char* const kInputs[] = {"scenario", "hole",    "path",     "planpath", "actpath",  "pcsect",
+                               "ffprof",   "string",  "annwts",   "fillwts",  "mudprog",  "wobint",
+                               "oplint",   "reamint", "rockmech", "anncirc",  "fillcirc", "ssmde",
+                               "srgcol",   "swbcol",  "swbfill",  "geology",  "casing"};
 const char* const kResultKinds[] = {"df", "dw", "do", "dl", "rf", "rw", "ro", "rr", "rs", "hf",
                                     "hm", "hs", "hr", "hc", "uv", "um", "uh", "wv", "wm", "wh"};
 const char* const kMeasured[] = {"mdtad", "mdhyd", "mdsas"};
-const char* const kPlotDefs[] = {"dplhdr", "dplgph", "dplcrv", "dpllin", "dplpnt", "dplnot", "dplshd",
+const char* const kPlotDefs[] = {"dplhdr", "dplgph", "dplcrv", "dpllin",      "dplpnt", "dplnot", "dplshd",
                                  "pplhdr", "pplgph", "pplcrv", "pplreserved", "cplhdr", "cplgph", "cplcrv",
-                                 "cpllin", "cplnot", "lplhdr", "lplgph", "lpltrk", "lplcrv"};
+                                 "cpllin", "cplnot", "lplhdr", "lplgph",      "lpltrk", "lplcrv"};
 const char* const kLogRegistries[] = {"lgttab", "lgtfld", "logtab", "logfld", "calstp"};
 
 template <size_t N> QStringList list(const char* const (&names)[N]) {
@@ -43,7 +43,8 @@ QStringList resultNames() {
         l << QString::fromLatin1(k) + "surf";
         l << QString::fromLatin1(k) + "prof";
     }
-    l << "dfwob" << "rfwob";
+    l << "dfwob"
+      << "rfwob";
     return l;
 }
 
@@ -100,10 +101,18 @@ Dataset* Store::find(const QString& name) {
     return it == tables_.end() ? nullptr : it->second.get();
 }
 
-QStringList Store::systemTables() const { return list(kSystem); }
-QStringList Store::libraryTables() const { return list(kLibrary); }
-QStringList Store::wellTables() const { return list(kWell); }
-QStringList Store::resultTables() const { return resultNames(); }
+QStringList Store::systemTables() const {
+    return list(kSystem);
+}
+QStringList Store::libraryTables() const {
+    return list(kLibrary);
+}
+QStringList Store::wellTables() const {
+    return list(kWell);
+}
+QStringList Store::resultTables() const {
+    return resultNames();
+}
 QStringList Store::scenarioTables() const {
     return list(kInputs) + resultNames() + list(kMeasured) + list(kPlotDefs) + list(kLogRegistries);
 }
@@ -160,26 +169,27 @@ void initDefinitionTable(const QString& name, const std::vector<FieldDef>& colum
     }
 }
 
-FieldDef col(const char* name, FieldType t, int size = 0) { return FieldDef{QString::fromLatin1(name), t, size, {}}; }
+FieldDef col(const char* name, FieldType t, int size = 0) {
+    return FieldDef{QString::fromLatin1(name), t, size, {}};
+}
 
 } // namespace
 
 void initfields() {
-    initDefinitionTable("fields",
-                        {col("table", FieldType::String, 8), col("no", FieldType::Float),
-                         col("field", FieldType::String, 10), col("type", FieldType::String, 1),
-                         col("size", FieldType::Integer), col("default", FieldType::String, 50),
-                         col("match", FieldType::Boolean), col("unittype", FieldType::Integer),
-                         col("null", FieldType::Float), col("version", FieldType::Float),
-                         col("desc", FieldType::String, 30)},
-                        "table;no");
+    initDefinitionTable(
+        "fields",
+        {col("table", FieldType::String, 8), col("no", FieldType::Float), col("field", FieldType::String, 10),
+         col("type", FieldType::String, 1), col("size", FieldType::Integer), col("default", FieldType::String, 50),
+         col("match", FieldType::Boolean), col("unittype", FieldType::Integer), col("null", FieldType::Float),
+         col("version", FieldType::Float), col("desc", FieldType::String, 30)},
+        "table;no");
 }
 
 void initindexes() {
     initDefinitionTable("indexes",
-                        {col("table", FieldType::String, 8), col("no", FieldType::Float), col("tag", FieldType::Integer),
-                         col("index", FieldType::String, 8), col("fieldnames", FieldType::String, 100),
-                         col("expression", FieldType::String, 60)},
+                        {col("table", FieldType::String, 8), col("no", FieldType::Float),
+                         col("tag", FieldType::Integer), col("index", FieldType::String, 8),
+                         col("fieldnames", FieldType::String, 100), col("expression", FieldType::String, 60)},
                         "table;no");
 }
 
@@ -268,7 +278,9 @@ void getdirectories(const Directories& d) {
     s.scentype = d.scentype;
 }
 
-void setdatadir(const QString& dir) { store().dirs.scen = withSlash(dir); }
+void setdatadir(const QString& dir) {
+    store().dirs.scen = withSlash(dir);
+}
 
 QString tablefile(const QString& dir, const QString& name, const QString& ext) {
     const QString exact = withSlash(dir) + name + ext;
@@ -467,9 +479,15 @@ bool loadrecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
     return copyRecords(buffer, ds, tableName) == CopyResult::Changed;
 }
 
-Status loadsys(Dataset& ds, const QString& name) { return loadIn(ds, store().dirs.sys, name, true); }
-Status loadwell(Dataset& ds, const QString& name) { return loadIn(ds, store().dirs.well, name, true); }
-Status loadscen(Dataset& ds, const QString& name) { return loadIn(ds, store().dirs.scen, name, true); }
+Status loadsys(Dataset& ds, const QString& name) {
+    return loadIn(ds, store().dirs.sys, name, true);
+}
+Status loadwell(Dataset& ds, const QString& name) {
+    return loadIn(ds, store().dirs.well, name, true);
+}
+Status loadscen(Dataset& ds, const QString& name) {
+    return loadIn(ds, store().dirs.scen, name, true);
+}
 Status loadfrom(Dataset& ds, const QString& name, const QString& dir) {
     // A converted or legacy table is written back into that directory; a missing one is not created.
     if (!ds.active() && ds.fieldCount() > 0)
@@ -482,15 +500,25 @@ Status loadfrom(Dataset& ds, const QString& name, const QString& dir) {
     return loadIn(ds, d, name, false);
 }
 
-Status savesys(Dataset& ds, const QString& name) { return saveIn(ds, store().dirs.sys, name); }
-Status savewell(Dataset& ds, const QString& name) { return saveIn(ds, store().dirs.well, name); }
-Status savescen(Dataset& ds, const QString& name) { return saveIn(ds, store().dirs.scen, name); }
-Status saveto(Dataset& ds, const QString& name, const QString& dir) { return saveIn(ds, dir, name); }
+Status savesys(Dataset& ds, const QString& name) {
+    return saveIn(ds, store().dirs.sys, name);
+}
+Status savewell(Dataset& ds, const QString& name) {
+    return saveIn(ds, store().dirs.well, name);
+}
+Status savescen(Dataset& ds, const QString& name) {
+    return saveIn(ds, store().dirs.scen, name);
+}
+Status saveto(Dataset& ds, const QString& name, const QString& dir) {
+    return saveIn(ds, dir, name);
+}
 
 // ---------------------------------------------------------------------------
 // Dataset helpers
 
-bool isediting(const Dataset& ds) { return ds.editing(); }
+bool isediting(const Dataset& ds) {
+    return ds.editing();
+}
 void editrecord(Dataset& ds) {
     if (!ds.editing())
         ds.edit();
@@ -522,7 +550,9 @@ void numberInOrder(Dataset& ds, const QString& field) {
 
 } // namespace
 
-void resequence(Dataset& ds, const QString& field) { numberInOrder(ds, field); }
+void resequence(Dataset& ds, const QString& field) {
+    numberInOrder(ds, field);
+}
 
 void renumberfield(Dataset& ds, const QString& field) {
     ds.fieldByName(field);
@@ -530,7 +560,9 @@ void renumberfield(Dataset& ds, const QString& field) {
     numberInOrder(ds, field);
 }
 
-void deletematching(const QVariant& key, Dataset& ds) { deletematchingkeys({key}, ds); }
+void deletematching(const QVariant& key, Dataset& ds) {
+    deletematchingkeys({key}, ds);
+}
 
 void deletematchingkeys(const QVariantList& keys, Dataset& ds) {
     if (!ds.active() || ds.indexFieldNames().isEmpty())

@@ -30,10 +30,10 @@ public:
     // Names in creation order, by group.
     const QStringList& names() const { return order_; }
     QStringList systemTables() const;
-    QStringList libraryTables() const;   // libraries then language tables
-    QStringList wellTables() const;      // wells, wellhdr, scenlist
-    QStringList scenarioTables() const;  // inputs, results, measured, plot definitions, log registries
-    QStringList resultTables() const;    // the 42 result tables, surf before prof per kind, then dfwob, rfwob
+    QStringList libraryTables() const;  // libraries then language tables
+    QStringList wellTables() const;     // wells, wellhdr, scenlist
+    QStringList scenarioTables() const; // inputs, results, measured, plot definitions, log registries
+    QStringList resultTables() const;   // the 42 result tables, surf before prof per kind, then dfwob, rfwob
 
     Directories dirs;
     bool created = false;
@@ -47,7 +47,9 @@ private:
 
 Store& store();
 // A global dataset by name: table("wells").
-inline Dataset& table(const QString& name) { return store()[name]; }
+inline Dataset& table(const QString& name) {
+    return store()[name];
+}
 
 // The definition name a global dataset is defined under ("planpath" -> "path").
 QString definitionname(const QString& table);

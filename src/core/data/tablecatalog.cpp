@@ -34,14 +34,10 @@ const KindRow kKinds[] = {
 };
 
 const char* const kOthers[][3] = {
-    {"PLANPATH", "Planning well path", "path"},
-    {"ACTPATH", "Actual well path", "path"},
-    {"MDTAD", "Measured Torque and Drag data", "mdtad"},
-    {"MDHYD", "Measure Hydraulics Data", "mdhyd"},
-    {"MDSAS", "Measure Surge and Swab Data", "mdsas"},
-    {"WOBINT", "WOB Intervals", "wobint"},
-    {"OPLINT", "Overpull Intervals", "oplint"},
-    {"HLFINT", "Hyd Lift Intervals", "hlfint"},
+    {"PLANPATH", "Planning well path", "path"},          {"ACTPATH", "Actual well path", "path"},
+    {"MDTAD", "Measured Torque and Drag data", "mdtad"}, {"MDHYD", "Measure Hydraulics Data", "mdhyd"},
+    {"MDSAS", "Measure Surge and Swab Data", "mdsas"},   {"WOBINT", "WOB Intervals", "wobint"},
+    {"OPLINT", "Overpull Intervals", "oplint"},          {"HLFINT", "Hyd Lift Intervals", "hlfint"},
     {"ROCKMECH", "Rock Mechanics", "rockmech"},
 };
 

@@ -7,14 +7,14 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <functional>
-#include <strings.h>
 #include <string>
 #include <string_view>
+#include <strings.h>
 #include <unordered_map>
 
 namespace zelkor::data {
@@ -25,7 +25,7 @@ namespace {
 
 struct PacketField {
     FieldDef def;
-    std::string attr; // the attribute name in ROW elements
+    std::string attr;            // the attribute name in ROW elements
     bool singleByteText = false; // bin.hex SUBTYPE Text
 };
 
@@ -301,9 +301,8 @@ Status readWhole(QByteArray& bytes, const QString& name, Dataset& tmp) {
     // Character references are decoded; no DTD or entity of the file is ever read.
     pugi::xml_parse_result res = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), kParseFlags);
     if (!res)
-        return damaged(name, QStringLiteral("%1 at offset %2")
-                                 .arg(QString::fromUtf8(res.description()))
-                                 .arg(qint64(res.offset)));
+        return damaged(
+            name, QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(res.description())).arg(qint64(res.offset)));
     pugi::xml_node packet = doc.child("DATAPACKET");
     if (!packet)
         return damaged(name, QStringLiteral("it holds no data packet"));
@@ -605,7 +604,9 @@ void writeTime(Out& o, int msecs) {
     o.pad(msecs / 3600000, 2).ch(':').pad(msecs / 60000 % 60, 2).ch(':').pad(msecs / 1000 % 60, 2).pad(msecs % 1000, 3);
 }
 
-void writeDate(Out& o, const QDate& d) { o.pad(d.year(), 4).pad(d.month(), 2).pad(d.day(), 2); }
+void writeDate(Out& o, const QDate& d) {
+    o.pad(d.year(), 4).pad(d.month(), 2).pad(d.day(), 2);
+}
 
 } // namespace
 

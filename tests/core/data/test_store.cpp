@@ -33,29 +33,30 @@ protected:
         sys = dir.path() + "/";
         messages.clear();
         uiSink().message = [this](const QString& m) { messages << m; };
-        writeDefinitions({
-            {"wells", 1, "code", "S", 10, ""},
-            {"wells", 2, "name", "W", 20, ""},
-            {"wells", 3, "depth", "F", 0, ""},
-            {"wells", 4, "active", "B", 0, "T"},
-            {"wells", 5, "count", "I", 0, ""},
-            {"wells", 6, "remark", "S", 10, "none"},
-            // Rows out of order: fields are created by their number.
-            {"path", 3, "azi", "F", 0, ""},
-            {"path", 1, "depth", "F", 0, ""},
-            {"path", 2, "inc", "F", 0, ""},
-            {"drprof", 1, "depth", "F", 0, ""},
-            {"drprof", 2, "hl1", "F", 0, ""},
-            {"sssurf", 1, "depth", "F", 0, ""},
-            {"sssurf", 2, "surge1", "F", 0, ""},
-            {"hyprof", 1, "depth", "F", 0, ""},
-            {"hyprof", 2, "ecd1", "F", 0, ""},
-            {"dfwob", 1, "depth", "F", 0, ""},
-            {"dfwob", 2, "actwob", "F", 0, ""},
-            {"ffprof", 1, "depth", "F", 0, ""},
-            {"ffprof", 2, "ff", "F", 0, ""},
-        },
-                         {{"path", "depth"}, {"wells", "code"}});
+        writeDefinitions(
+            {
+                {"wells", 1, "code", "S", 10, ""},
+                {"wells", 2, "name", "W", 20, ""},
+                {"wells", 3, "depth", "F", 0, ""},
+                {"wells", 4, "active", "B", 0, "T"},
+                {"wells", 5, "count", "I", 0, ""},
+                {"wells", 6, "remark", "S", 10, "none"},
+                // Rows out of order: fields are created by their number.
+                {"path", 3, "azi", "F", 0, ""},
+                {"path", 1, "depth", "F", 0, ""},
+                {"path", 2, "inc", "F", 0, ""},
+                {"drprof", 1, "depth", "F", 0, ""},
+                {"drprof", 2, "hl1", "F", 0, ""},
+                {"sssurf", 1, "depth", "F", 0, ""},
+                {"sssurf", 2, "surge1", "F", 0, ""},
+                {"hyprof", 1, "depth", "F", 0, ""},
+                {"hyprof", 2, "ecd1", "F", 0, ""},
+                {"dfwob", 1, "depth", "F", 0, ""},
+                {"dfwob", 2, "actwob", "F", 0, ""},
+                {"ffprof", 1, "depth", "F", 0, ""},
+                {"ffprof", 2, "ff", "F", 0, ""},
+            },
+            {{"path", "depth"}, {"wells", "code"}});
         createdatasets();
         getdirectories({sys, sys + "well/", sys + "well/sc/", sys + "well/sc/backup/", "P"});
         initfields();
@@ -133,7 +134,9 @@ protected:
     QStringList messages;
 };
 
-QStringList names(const Dataset& ds) { return ds.fieldNames(); }
+QStringList names(const Dataset& ds) {
+    return ds.fieldNames();
+}
 
 } // namespace
 
@@ -142,8 +145,8 @@ TEST_F(StoreFixture, DefinetableAppliesTheResultRule) {
         const char* table;
         QStringList fields;
     } cases[] = {
-        {"dfprof", {"depth", "hl1"}}, {"whsurf", {"depth", "surge1"}}, {"hcprof", {"depth", "ecd1"}},
-        {"dfwob", {"depth", "actwob"}}, {"ffprof", {"depth", "ff"}}, {"path", {"depth", "inc", "azi"}},
+        {"dfprof", {"depth", "hl1"}},   {"whsurf", {"depth", "surge1"}}, {"hcprof", {"depth", "ecd1"}},
+        {"dfwob", {"depth", "actwob"}}, {"ffprof", {"depth", "ff"}},     {"path", {"depth", "inc", "azi"}},
     };
     for (const Case& c : cases) {
         Dataset ds;
@@ -185,9 +188,13 @@ TEST_F(StoreFixture, SharedDefinitionsGiveIdenticalStructuresAndSeparateFiles) {
 TEST_F(StoreFixture, LegacyXmlIsReadAndAZkvWrittenBesideIt) {
     Dataset& w = table("wells");
     definetable(w, "wells");
-    writeFile(sys + "wells.xml", {{"code", FieldType::String, 10, {}}, {"name", FieldType::WideString, 20, {}},
-                                  {"depth", FieldType::Float, 0, {}}, {"active", FieldType::Boolean, 0, {}},
-                                  {"count", FieldType::Integer, 0, {}}, {"remark", FieldType::String, 10, {}}},
+    writeFile(sys + "wells.xml",
+              {{"code", FieldType::String, 10, {}},
+               {"name", FieldType::WideString, 20, {}},
+               {"depth", FieldType::Float, 0, {}},
+               {"active", FieldType::Boolean, 0, {}},
+               {"count", FieldType::Integer, 0, {}},
+               {"remark", FieldType::String, 10, {}}},
               {{"W1", "One", 10.5, false, 3, "r"}});
     ASSERT_TRUE(loadsys(w, "wells").ok());
     EXPECT_EQ(w.recordCount(), 1);
@@ -220,8 +227,10 @@ TEST_F(StoreFixture, MigrationFillsDefaultsCutsTextsAndKeepsNulls) {
     definetable(w, "wells");
     // An older file: no "active", "count" or "remark"; "code" was 20 long; an extra field.
     writeFile(sys + "wells.zkv",
-              {{"code", FieldType::String, 20, {}}, {"name", FieldType::WideString, 20, {}},
-               {"depth", FieldType::Float, 0, {}}, {"gone", FieldType::Float, 0, {}}},
+              {{"code", FieldType::String, 20, {}},
+               {"name", FieldType::WideString, 20, {}},
+               {"depth", FieldType::Float, 0, {}},
+               {"gone", FieldType::Float, 0, {}}},
               {{"ABCDEFGHIJKLMNOP", "n", QVariant(), 1.0}});
     ASSERT_TRUE(loadsys(w, "wells").ok());
     EXPECT_EQ(w.asString("code"), "ABCDEFGHIJ");
@@ -238,9 +247,12 @@ TEST_F(StoreFixture, MigrationFillsDefaultsCutsTextsAndKeepsNulls) {
 
     // Only an extra field: dropped in memory, the file is left as it is.
     writeFile(sys + "wells.zkv",
-              {{"code", FieldType::String, 10, {}}, {"name", FieldType::WideString, 20, {}},
-               {"depth", FieldType::Float, 0, {}}, {"active", FieldType::Boolean, 0, {}},
-               {"count", FieldType::Integer, 0, {}}, {"remark", FieldType::String, 10, {}},
+              {{"code", FieldType::String, 10, {}},
+               {"name", FieldType::WideString, 20, {}},
+               {"depth", FieldType::Float, 0, {}},
+               {"active", FieldType::Boolean, 0, {}},
+               {"count", FieldType::Integer, 0, {}},
+               {"remark", FieldType::String, 10, {}},
                {"extra", FieldType::Float, 0, {}}},
               {{"A", "n", 1.0, true, 1, "r", 5.0}});
     const QByteArray before = test::readAll(sys + "wells.zkv");
@@ -250,9 +262,12 @@ TEST_F(StoreFixture, MigrationFillsDefaultsCutsTextsAndKeepsNulls) {
 
     // A length difference without rows is no change.
     writeFile(sys + "wells.zkv",
-              {{"code", FieldType::String, 20, {}}, {"name", FieldType::WideString, 20, {}},
-               {"depth", FieldType::Float, 0, {}}, {"active", FieldType::Boolean, 0, {}},
-               {"count", FieldType::Integer, 0, {}}, {"remark", FieldType::String, 10, {}}},
+              {{"code", FieldType::String, 20, {}},
+               {"name", FieldType::WideString, 20, {}},
+               {"depth", FieldType::Float, 0, {}},
+               {"active", FieldType::Boolean, 0, {}},
+               {"count", FieldType::Integer, 0, {}},
+               {"remark", FieldType::String, 10, {}}},
               {});
     const QByteArray empty = test::readAll(sys + "wells.zkv");
     ASSERT_TRUE(loadsys(w, "wells").ok());
@@ -303,7 +318,7 @@ TEST(TableCatalog, NamesAndDefinitions) {
     struct Case {
         const char* name;
         const char* def;
-    } cases[] = {{"planpath", "path"}, {"actpath", "path"}, {"dfprof", "drprof"}, {"mdtad", "mdtad"},
+    } cases[] = {{"planpath", "path"}, {"actpath", "path"},  {"dfprof", "drprof"}, {"mdtad", "mdtad"},
                  {"hlfint", "hlfint"}, {"wobint", "wobint"}, {"string", "string"}, {"whsurf", "sssurf"}};
     for (const Case& c : cases)
         EXPECT_EQ(deftablename(c.name), c.def) << c.name;

@@ -130,11 +130,15 @@ TEST(ZkvFile, DamagedPacketsAreRefusedAndLeaveTheDatasetAlone) {
         "not xml at all",
         "<?xml version=\"1.0\"?><OTHER/>",
         "<DATAPACKET><METADATA></METADATA></DATAPACKET>",
-        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA><ROW a=\"1x\"/>",
-        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA><ROW a=\"12abc\"/></ROWDATA></DATAPACKET>",
-        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"d\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW d=\"20241399\"/></ROWDATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA><ROW "
+        "a=\"1x\"/>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA><ROW "
+        "a=\"12abc\"/></ROWDATA></DATAPACKET>",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"d\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW "
+        "d=\"20241399\"/></ROWDATA></DATAPACKET>",
         "<DATAPACKET><METADATA><FIELDS><FIELD fieldtype=\"r8\"/></FIELDS></METADATA></DATAPACKET>",
-        "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><DATAPACKET><METADATA><FIELDS><FIELD attrname=\"s\" fieldtype=\"string\" WIDTH=\"9\"/></FIELDS></METADATA><ROWDATA><ROW s=\"&e;\"/></ROWDATA></DATAPACKET>",
+        "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><DATAPACKET><METADATA><FIELDS><FIELD attrname=\"s\" "
+        "fieldtype=\"string\" WIDTH=\"9\"/></FIELDS></METADATA><ROWDATA><ROW s=\"&e;\"/></ROWDATA></DATAPACKET>",
     };
     for (const QByteArray& b : bad) {
         Status s = readPacketBytes(b, "/x/broken.zkv", ds);
