@@ -256,6 +256,8 @@ void Tmfmain::showstep() {
         chktranslate_->update();
         translateform(this);
     }
+    // Every window the program opens from now on translates itself on show.
+    qApp->installEventFilter(&formtranslator_);
 }
 
 void Tmfmain::buildpanel() {

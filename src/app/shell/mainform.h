@@ -17,6 +17,7 @@
 // result (its skip button, its close box) keeps it open.
 
 #include "common/forms.h"
+#include "shell/translateform.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -99,6 +100,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    FormTranslator formtranslator_;
     void creationstep(const QString& startdir);
     void showstep();
     void buildpanel();

@@ -1,5 +1,8 @@
 #include "shell/translateform.h"
 
+#include <QEvent>
+#include <QMdiSubWindow>
+
 #include "data/hbqutils.h"
 #include "shell/context.h"
 #include "shell/translate.h"
@@ -195,6 +198,17 @@ void TranslationMemo::translateIfChanged(QWidget* form) {
         return;
     translateform(form);
     last_ = now;
+}
+
+bool FormTranslator::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        // A form: a window of its own, or the content of an MDI child window.
+        const bool form = w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
+        if (form && !w->objectName().isEmpty() && !qobject_cast<QMdiSubWindow*>(w))
+            translateform(w);
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 } // namespace zelkor::app

@@ -5,6 +5,8 @@
 // collection of texts not yet translated are the core translation layer's
 // (shell/translate.h). Nothing changes while no alternate language is defined.
 
+#include <QObject>
+
 class QAbstractItemView;
 class QGroupBox;
 class QObject;
@@ -39,6 +41,18 @@ public:
 
 private:
     bool last_ = false;
+};
+
+// Passes every window to translateform as it is shown, so each form is
+// translated without code of its own: installed on the application by the
+// main window. Windows that translate themselves (long-lived dialogs with a
+// TranslationMemo) may be translated once more; the pass is idempotent.
+class FormTranslator : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 } // namespace zelkor::app

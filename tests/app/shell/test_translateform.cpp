@@ -5,6 +5,7 @@
 #include "shell/translateform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -177,4 +178,15 @@ TEST_F(TranslateForm, LongLivedDialogsTranslateOnlyWhenTheSwitchChanged) {
     w.depth->setText("Tiefe:");
     memo.translateIfChanged(&w.window);
     EXPECT_EQ(w.depth->text(), "Depth:");
+}
+
+TEST_F(TranslateForm, WindowsAreTranslatedWhenTheyAreShown) {
+    app::FormTranslator translator;
+    qApp->installEventFilter(&translator);
+    DemoWindow w;
+    w.window.show();
+    EXPECT_EQ(w.window.windowTitle(), "Demo-Fenster");
+    EXPECT_EQ(w.depth->text(), "Tiefe:");
+    w.window.hide();
+    qApp->removeEventFilter(&translator);
 }
