@@ -6,6 +6,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "shell/context.h"
+#include "shell/tdfflash.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -79,7 +80,8 @@ QStringList Ttfscenlist::checkRow(Dataset& row, bool inserting) {
 }
 
 void Ttfscenlist::rowDeleted() {
-    showmessage(QStringLiteral("This deletion has not removed the files or directory associated with this scenario"));
+    flash(data::translatetext(
+        QStringLiteral("This deletion has not removed the files or directory associated with this scenario")));
 }
 
 bool Ttfscenlist::handleKey(QKeyEvent* key, bool inPanel) {

@@ -8,6 +8,7 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "shell/context.h"
+#include "shell/tdfflash.h"
 #include "shell/tdfunits.h"
 #include "shell/wellregister.h"
 #include "shell/wellunits.h"
@@ -283,7 +284,7 @@ void Ttfwells::rowPosted() {
 }
 
 void Ttfwells::rowDeleted() {
-    showmessage(QStringLiteral("This deletion has not removed the files or directory associated with this well"));
+    flash(data::translatetext(QStringLiteral("This deletion has not removed the files or directory associated with this well")));
     storeWells();
 }
 
