@@ -57,7 +57,24 @@ Status forEachLine(const QString& fileName, const std::function<bool(int, const 
         const QByteArray bytes = file.readLine();
         if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
             return Status::error(cannotRead(fileName, file));
-        if (!visit(++lineNo, decodeLine(bytes)))
+        // Older exports end lines with a lone CR; each of those is a line of its own.
+        QByteArrayView rest(bytes);
+        if (rest.endsWith('\n'))
+            rest.chop(1);
+        if (rest.endsWith('\r'))
+            rest.chop(1);
+        bool more = true;
+        for (;;) {
+            const qsizetype cr = rest.indexOf('\r');
+            if (!visit(++lineNo, decodeLine(rest.first(cr < 0 ? rest.size() : cr).toByteArray()))) {
+                more = false;
+                break;
+            }
+            if (cr < 0)
+                break;
+            rest = rest.sliced(cr + 1);
+        }
+        if (!more)
             break;
     }
     if (file.error() != QFileDevice::NoError)

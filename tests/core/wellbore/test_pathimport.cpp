@@ -115,6 +115,14 @@ TEST_F(PathImport, MissingValuesAreSkippedAndCounted) {
     EXPECT_EQ(r.skippedMissing, 3);
 }
 
+TEST_F(PathImport, CarriageReturnOnlyLineEndsGiveOneStationPerLine) {
+    const PathImportResult r = readpathfile(file("cr.csv", "0,0,0\r100,1,10\r\r200,2,20\r"), csv());
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    EXPECT_EQ(depths(r), (std::vector<double>{0, 100, 200}));
+    EXPECT_EQ(r.stations[2].azi, 20);
+    EXPECT_EQ(r.linesRead, 4);
+}
+
 TEST_F(PathImport, ValuesAreReadWithPointDecimalsAndThousandsGroups) {
     struct Case {
         const char* field;
