@@ -151,6 +151,19 @@ bool readNumber(const QString& text, double& out) {
     return ok && std::isfinite(out);
 }
 
+// The start of a field for a message: a wrong file (binary, or one endless
+// line) must not fill a message box.
+QString quotedStart(const QString& text) {
+    constexpr int kShown = 40;
+    QString t = data::alltrim(text);
+    if (t.size() > kShown)
+        t = t.left(kShown) + QStringLiteral("...");
+    for (QChar& c : t)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = u' ';
+    return t;
+}
+
 QString fieldText(const QString& line, ImportLayout layout, const ImportColumn& col) {
     switch (layout) {
     case ImportLayout::Tabbed:
@@ -264,7 +277,7 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
                 lineStatus =
                     Status::error(QStringLiteral("Line %1 of %2: the %3 \"%4\" is not a number.\nNothing was imported.")
                                       .arg(lineNo)
-                                      .arg(fileName, QLatin1String(values[k].name), data::alltrim(text)));
+                                      .arg(fileName, QLatin1String(values[k].name), quotedStart(text)));
                 return false;
             }
             missing = missing || read[k] == kMissingValue;

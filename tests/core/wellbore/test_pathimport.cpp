@@ -165,6 +165,15 @@ TEST_F(PathImport, BadLinesStopTheImportAndNameTheLine) {
     }
 }
 
+TEST_F(PathImport, AWrongFileGivesAShortMessage) {
+    // A binary or one-line file read as a survey: the message quotes only the start of the field.
+    const QByteArray huge = "0,0,0\n" + QByteArray(200000, 'x') + ",1,2\n";
+    const PathImportResult r = readpathfile(file("big.csv", huge), csv());
+    ASSERT_FALSE(r.status);
+    EXPECT_TRUE(r.status.message().contains(QLatin1String("Line 2"))) << r.status.message().left(200).toStdString();
+    EXPECT_LT(r.status.message().size(), 400);
+}
+
 TEST_F(PathImport, FormatChecks) {
     struct Case {
         PathImportFormat format;
