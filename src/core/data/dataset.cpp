@@ -538,7 +538,13 @@ void Dataset::rebuildOrder() const {
 }
 
 Status Dataset::setFilter(const QString& expr) {
+    // The edited row is written before the order changes under the cursor.
+    const auto postPending = [this] {
+        if (filtered_ && editing())
+            post();
+    };
     if (expr.trimmed().isEmpty()) {
+        postPending();
         filterText_.clear();
         filterExpr_.reset();
         orderDirty_ = true;
@@ -550,6 +556,7 @@ Status Dataset::setFilter(const QString& expr) {
         expr, [this](const QString& n) { return fieldIndex(n); }, e);
     if (!s)
         return s;
+    postPending();
     filterText_ = expr;
     filterExpr_ = std::move(e);
     orderDirty_ = true;
@@ -560,6 +567,8 @@ Status Dataset::setFilter(const QString& expr) {
 void Dataset::setFiltered(bool on) {
     if (filtered_ == on)
         return;
+    if (editing())
+        post();
     filtered_ = on;
     orderDirty_ = true;
     if (active()) {

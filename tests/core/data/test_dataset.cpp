@@ -177,6 +177,35 @@ TEST(Dataset, FilterExpressions) {
     }
 }
 
+TEST(Dataset, FilteringWhileEditingPostsTheEditedRowToItself) {
+    Dataset ds("t");
+    makeDepths(ds);
+    for (int i = 1; i <= 3; ++i)
+        add(ds, i, "r");
+    for (int byText = 0; byText < 2; ++byText) {
+        ds.setFiltered(false);
+        ds.setFilter(QString());
+        ds.last();
+        ds.edit();
+        ds.setValue("name", byText ? "t" : "f");
+        if (byText) {
+            ds.setFiltered(true);
+            ASSERT_TRUE(ds.setFilter("depth < 2").ok());
+        } else {
+            ASSERT_TRUE(ds.setFilter("depth < 2").ok());
+            ds.setFiltered(true);
+        }
+        EXPECT_EQ(ds.recordCount(), 1); // a grid reads the new order at once
+        ds.postIfNeeded();
+        ds.setFiltered(false);
+        EXPECT_EQ(depths(ds), (QList<double>{1, 2, 3})) << byText;
+        ds.first();
+        EXPECT_EQ(ds.asString("name"), "r") << byText;
+        ds.last();
+        EXPECT_EQ(ds.asString("name"), byText ? "t" : "f") << byText;
+    }
+}
+
 TEST(Dataset, BookmarksSurviveOtherRowsDeletion) {
     Dataset ds("t");
     makeDepths(ds);
