@@ -797,6 +797,9 @@ void Dataset::append() {
 }
 
 void Dataset::insert() {
+    // A pending row is posted first, so the new one goes before the row that is then current.
+    requireActive("insert");
+    postIfNeeded();
     ensureOrder();
     startNewRecord(indexFields_.empty() ? cur_ : -1);
 }

@@ -120,6 +120,20 @@ TEST(Dataset, InsertGoesBeforeTheCurrentRowWithoutIndex) {
     EXPECT_EQ(depths(ds), (QList<double>{1, 2, 3}));
 }
 
+TEST(Dataset, InsertWhileAppendingGoesBeforeThePostedRow) {
+    Dataset ds("t");
+    makeDepths(ds);
+    add(ds, 1, "a");
+    add(ds, 2, "b");
+    ds.first();
+    ds.append();
+    ds.setValue("depth", 4.0);
+    ds.insert(); // posts the appended row, then inserts before it
+    ds.setValue("depth", 3.0);
+    ds.post();
+    EXPECT_EQ(depths(ds), (QList<double>{1, 2, 3, 4}));
+}
+
 TEST(Dataset, ValuesNullsAndSizes) {
     Dataset ds("t");
     makeDepths(ds);
