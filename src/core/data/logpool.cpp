@@ -118,6 +118,9 @@ bool definelogtable(Dataset& ds, const QString& table) {
 Status loadlogtable(Dataset& ds, const QString& table) {
     if (ds.active())
         ds.emptyDataSet();
+    // The name becomes a path: it is checked before anything is read or a copy kept beside it.
+    if (Status named = checkName(table); !named)
+        return named;
     const QString dir = store().dirs.scen;
     if (dir.isEmpty())
         return Status::success();

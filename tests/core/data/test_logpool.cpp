@@ -65,6 +65,13 @@ TEST_F(LogTables, NamesThatCannotBeFileNamesWriteNothing) {
     EXPECT_EQ(messages.size(), 4);
     EXPECT_EQ(filesIn(scen), QStringList{});
     EXPECT_FALSE(QFileInfo::exists(well + "x.zkv"));
+
+    // Loading by such a name reads nothing outside the scenario and keeps no copy there.
+    test::writeAll(well + "x.zkv", "not a table");
+    Dataset ds;
+    ASSERT_TRUE(definelogtable(ds, "mylog"));
+    EXPECT_FALSE(loadlogtable(ds, "../X"));
+    EXPECT_FALSE(QFileInfo::exists(well + "x.zkv.damaged"));
 }
 
 TEST_F(LogTables, OlderFilesGetDefaultsAndAreWrittenAgain) {
