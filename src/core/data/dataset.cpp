@@ -785,8 +785,18 @@ void Dataset::startNewRecord(int insertBefore) {
     insertAt_ = insertBefore;
     loadBuffer(-1);
     setState(DatasetState::Insert);
-    if (onNewRecord)
-        onNewRecord(*this);
+    if (onNewRecord) {
+        // A row whose setup failed is dropped, or the next move would post it blank.
+        try {
+            onNewRecord(*this);
+        } catch (...) {
+            buffer_.clear();
+            insertAt_ = -1;
+            setState(DatasetState::Browse);
+            notifyReset();
+            throw;
+        }
+    }
     notifyReset();
     if (afterInsert)
         afterInsert(*this);

@@ -98,6 +98,14 @@ TEST(Dataset, StatesAndEvents) {
     EXPECT_EQ(ds.asFloat("depth"), 7.0);
     EXPECT_EQ(afterPosts, 0);
 
+    // An abort while the new row is set up leaves no half-made row to be posted later.
+    ds.onNewRecord = [](Dataset&) { throw Abort(); };
+    EXPECT_THROW(ds.append(), Abort);
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    ds.onNewRecord = nullptr;
+    ds.first();
+    EXPECT_EQ(ds.recordCount(), 1);
+
     ds.beforeDelete = [](Dataset&) { throw Abort(); };
     EXPECT_THROW(ds.deleteRecord(), Abort);
     EXPECT_EQ(ds.recordCount(), 1);
