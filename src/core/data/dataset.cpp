@@ -952,6 +952,32 @@ void Dataset::emptyDataSet() {
     notifyReset();
 }
 
+void Dataset::deleteVisible() {
+    requireActive("delete");
+    if (editing())
+        cancel();
+    ensureOrder();
+    if (order_.empty())
+        return;
+    std::vector<uint8_t> mark(size_t(rowCount_), 0);
+    for (int r : order_)
+        mark[size_t(r)] = 1;
+    for (auto& c : columns_)
+        c->eraseMarked(mark);
+    size_t w = 0;
+    for (size_t r = 0; r < rowIds_.size(); ++r)
+        if (!mark[r])
+            rowIds_[w++] = rowIds_[r];
+    rowIds_.resize(w);
+    rowCount_ = int(w);
+    cur_ = -1;
+    orderDirty_ = true;
+    ensureOrder();
+    cur_ = order_.empty() ? -1 : order_.front();
+    eof_ = bof_ = order_.empty();
+    notifyReset();
+}
+
 void Dataset::copyFrom(const Dataset& other) {
     if (active())
         close();

@@ -191,6 +191,9 @@ public:
     void cancel();
     void deleteRecord(); // the current row
     void emptyDataSet();
+    // Deletes every visible row (the filter applied) in one pass, without row
+    // events: for bulk work such as replacing a subset of a table.
+    void deleteVisible();
     void mergeChangeLog() {} // rows are always merged; kept for callers' symmetry
     // Edit when browsing; post when editing (the dataset helpers' pattern).
     void editIfNeeded() {

@@ -68,6 +68,26 @@ struct Dataset::Column {
             n.erase(n.begin() + at);
         null.erase(null.begin() + at);
     }
+    // Drops the rows marked 1, keeping the others in order.
+    void eraseMarked(const std::vector<uint8_t>& mark) {
+        auto compact = [&mark](auto& v) {
+            size_t w = 0;
+            for (size_t r = 0; r < v.size(); ++r)
+                if (!mark[r]) {
+                    if (w != r)
+                        v[w] = std::move(v[r]);
+                    ++w;
+                }
+            v.resize(w);
+        };
+        if (usesF())
+            compact(f);
+        else if (usesS())
+            compact(s);
+        else
+            compact(n);
+        compact(null);
+    }
     void clear() {
         f.clear();
         n.clear();

@@ -288,12 +288,7 @@ Status deletefiltered(Dataset& ds, const QString& filter, bool keep) {
     st = applyFilter(ds, filter);
     if (!st)
         return st;
-    ds.first();
-    while (ds.recordCount() > 0) {
-        ds.first();
-        ds.deleteRecord();
-    }
-    ds.mergeChangeLog();
+    ds.deleteVisible();
     if (!keep)
         ds.setFiltered(false);
     return st;

@@ -274,3 +274,22 @@ TEST(Dataset, ObserversHearOneResetAfterEnableControls) {
     EXPECT_EQ(obs.resets, 1);
     ds.removeObserver(&obs);
 }
+
+TEST(Dataset, DeleteVisibleRemovesTheFilteredRowsOnly) {
+    Dataset ds("t");
+    makeDepths(ds);
+    for (int i = 1; i <= 6; ++i)
+        add(ds, i, i % 2 ? "odd" : "even", i);
+    ASSERT_TRUE(ds.setFilter("name = 'odd'").ok());
+    ds.setFiltered(true);
+    ds.deleteVisible();
+    EXPECT_EQ(ds.recordCount(), 0);
+    ds.setFiltered(false);
+    EXPECT_EQ(depths(ds), (QList<double>{2, 4, 6}));
+    // Bookmarks of the rows kept still lead to them.
+    ds.last();
+    auto b = ds.bookmark();
+    ds.first();
+    EXPECT_TRUE(ds.gotoBookmark(b));
+    EXPECT_EQ(ds.asInteger("n"), 6);
+}
