@@ -373,6 +373,10 @@ void TableEditor::showEvent(QShowEvent* e) {
 void TableEditor::commit() {
     if (loading_ || !table1_.active())
         return;
+    // A pending row is posted through its row check first: a refusal is shown
+    // here and leaves the row pending, instead of escaping from the store.
+    if (!runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
+        return;
     const int rec = table1_.recNo();
     table1_.disableControls();
     storeCopy();

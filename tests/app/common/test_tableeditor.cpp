@@ -333,3 +333,24 @@ TEST_F(TableEditorTest, PanelCloseButtonDiscardsThePendingChange) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableEditorTest, CommitWithARefusedPendingRowKeepsTheRowAndTheGrid) {
+    storeRows({{100, 9}});
+    auto* w = new TableEditor(mudConfig());
+    w->show();
+    const QByteArray before = test::readAll(file());
+    QTest::keyClick(w->grid(), Qt::Key_F10);
+    type(w, "DESC", "half typed");
+    // What a tool button does before it runs: the refusal is shown, not thrown.
+    EXPECT_NO_THROW(w->commit());
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Insert);
+    EXPECT_FALSE(w->table1().controlsDisabled());
+    EXPECT_EQ(test::readAll(file()), before);
+    QTest::keyClick(edit(w, "DESC"), Qt::Key_Escape);
+    w->close();
+}
+
+} // namespace
