@@ -475,6 +475,8 @@ void TableEditor::startEdit() {
 }
 
 void TableEditor::postRow() {
+    if (!grid_->commitEdit())
+        return;
     if (table1_.editing())
         runGuarded([&] { table1_.post(); });
 }
@@ -568,6 +570,10 @@ void TableEditor::closeEvent(QCloseEvent* e) {
     }
     // A row still being edited is stored like any other post; a refused row
     // keeps the window open, so nothing typed is lost without the user knowing.
+    if (!grid_->commitEdit()) {
+        e->ignore();
+        return;
+    }
     if (table1_.editing()) {
         runGuarded([&] { table1_.post(); });
         if (table1_.editing()) {

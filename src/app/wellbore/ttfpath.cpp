@@ -606,6 +606,10 @@ void Ttfpath::runForm(const QString& formName) {
 
 void Ttfpath::closeEvent(QCloseEvent* e) {
     if (!closeAllowed_) {
+        if (!grid()->commitEdit()) {
+            e->ignore();
+            return;
+        }
         if (table1_.editing()) {
             postRow();
             if (table1_.editing()) {

@@ -336,6 +336,18 @@ TEST_F(TableEditorTest, PanelCloseButtonDiscardsThePendingChange) {
 
 namespace {
 
+// The cell editor the grid opened for its current cell.
+QLineEdit* openCellEditor(DatasetGrid* g, const QModelIndex& idx, const QString& text) {
+    g->setCurrentIndex(idx);
+    g->edit(idx);
+    for (auto* e : g->viewport()->findChildren<QLineEdit*>())
+        if (!e->isHidden()) {
+            e->setText(text);
+            return e;
+        }
+    return nullptr;
+}
+
 TEST_F(TableEditorTest, CommitWithARefusedPendingRowKeepsTheRowAndTheGrid) {
     storeRows({{100, 9}});
     auto* w = new TableEditor(mudConfig());
@@ -351,6 +363,37 @@ TEST_F(TableEditorTest, CommitWithARefusedPendingRowKeepsTheRowAndTheGrid) {
     EXPECT_EQ(test::readAll(file()), before);
     QTest::keyClick(edit(w, "DESC"), Qt::Key_Escape);
     w->close();
+}
+
+TEST_F(TableEditorTest, TextLeftInAGridCellIsPostedWithTheRowAndOnClose) {
+    storeRows({{100, 9}, {200, 10}});
+    auto* w = new TableEditor(mudConfig());
+    w->show();
+    DatasetModel* m = w->model();
+    // A first cell written, a second still in its editor: F12 stores both.
+    ASSERT_TRUE(m->setData(m->index(0, 2), "first"));
+    QLineEdit* cell = openCellEditor(w->grid(), m->index(0, 1), "12");
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_F12);
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Browse);
+    auto f = readFile(file());
+    f->setIndexFieldNames("DEPTH");
+    f->first();
+    EXPECT_EQ(f->asString("DESC"), "first");
+    EXPECT_DOUBLE_EQ(f->asFloat("MUDWT"), 12);
+
+    // A bad number stays in its cell and keeps the window open.
+    cell = openCellEditor(w->grid(), m->index(1, 1), "abc");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_FALSE(cell->isHidden());
+    cell->setText("13");
+    EXPECT_TRUE(w->close());
+    f = readFile(file());
+    f->setIndexFieldNames("DEPTH");
+    f->last();
+    EXPECT_DOUBLE_EQ(f->asFloat("MUDWT"), 13);
 }
 
 } // namespace
