@@ -236,6 +236,13 @@ bool DataBinder::writeAll() {
     return true;
 }
 
+bool DataBinder::modified() const {
+    for (const Binding& b : bindings_)
+        if (b.modified && b.widget)
+            return true;
+    return false;
+}
+
 void DataBinder::show(Binding& b) {
     if (!b.widget)
         return;

@@ -51,6 +51,8 @@ public:
     // Writes every control whose text the user changed into its field. False
     // (with the message shown) when a text is not a value of its field.
     bool writeAll();
+    // True while a control holds a change the user typed that its field lacks.
+    bool modified() const;
     // Every control shows the current row (pending changes are dropped).
     void refresh();
     // Refills the items of the look-up combo boxes from their lists.

@@ -120,6 +120,21 @@ TEST_F(PathEditor, StationsAreTypedOneAfterAnother) {
     EXPECT_EQ(w->grid()->model()->index(1, 1).data().toString(), "100");
 }
 
+TEST_F(PathEditor, TheNextStationLeftUntypedIsNotStored) {
+    open();
+    QTest::keyClick(w->grid(), Qt::Key_F10);
+    type("DEPTH", "100");
+    type("INC", "3");
+    type("AZI", "10");
+    QTest::keyClick(w->panelControl("AZI"), Qt::Key_F12);
+    ASSERT_EQ(w->table1().state(), data::DatasetState::Insert);
+    // Closing neither stores the empty station nor lets it pass for the origin.
+    recorder->setAnswer(QMessageBox::No);
+    w->close();
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(fileColumn("path", "DEPTH"), (std::vector<double>{100}));
+}
+
 TEST_F(PathEditor, CalculateRunsTheSurveyCalculationsOnTheTableShown) {
     storePath("planpath", {{0, 0, 0}, {100, 3, 0}});
     open();
