@@ -142,6 +142,8 @@ void TableEditor::buildWindow() {
         else if (b == DatasetNavigator::Edit && table1_.editing())
             panelShown(false);
     });
+    // Text still open in a grid cell belongs to the row the buttons act on.
+    nav_->setBeforeAction([this] { return grid_->commitEdit(); });
     nav_->setRefreshAction([this] {
         table1_.disableControls();
         table1_.enableControls();

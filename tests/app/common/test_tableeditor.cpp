@@ -382,6 +382,14 @@ TEST_F(TableEditorTest, TextLeftInAGridCellIsPostedWithTheRowAndOnClose) {
     EXPECT_EQ(f->asString("DESC"), "first");
     EXPECT_DOUBLE_EQ(f->asFloat("MUDWT"), 12);
 
+    // The navigator's post takes the open cell too.
+    ASSERT_TRUE(m->setData(m->index(0, 2), "second"));
+    cell = openCellEditor(w->grid(), m->index(0, 1), "12.5");
+    ASSERT_NE(cell, nullptr);
+    w->navigator()->press(DatasetNavigator::Post);
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("MUDWT"), 12.5);
+
     // A bad number stays in its cell and keeps the window open.
     cell = openCellEditor(w->grid(), m->index(1, 1), "abc");
     ASSERT_NE(cell, nullptr);
