@@ -290,6 +290,15 @@ void DataBinder::refresh() {
         show(bindings_[i]);
 }
 
+// A reset while a row is being edited (a new sort order, a redisplay) leaves
+// that row pending: what the user typed into its controls stays for its post.
+void DataBinder::datasetReset() {
+    const bool editing = ds_ && ds_->editing();
+    for (Binding& b : bindings_)
+        if (!(editing && b.modified))
+            show(b);
+}
+
 void DataBinder::refreshField(int field) {
     if (!ds_ || writing_)
         return;

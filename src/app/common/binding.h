@@ -83,7 +83,7 @@ private:
     void fillLookup(Binding& b);
     void refreshField(int field);
 
-    void datasetReset() override { refresh(); }
+    void datasetReset() override;
     void datasetCursorMoved() override { refresh(); }
     void datasetStateChanged() override;
     void datasetRowChanged(int recNo) override;
