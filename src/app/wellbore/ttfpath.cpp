@@ -498,6 +498,11 @@ bool Ttfpath::chksurf() {
 void Ttfpath::btncalcClick() {
     dropUntypedStation();
     commit();
+    // Storing a typed station opens the next one; a refused row was shown
+    // by the commit and stays pending.
+    dropUntypedStation();
+    if (table1_.editing())
+        return;
     QCoreApplication::processEvents();
     postRow();
     if (table1_.editing())

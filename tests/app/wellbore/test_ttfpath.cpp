@@ -157,6 +157,31 @@ TEST_F(PathEditor, CalculateRunsTheSurveyCalculationsOnTheTableShown) {
     EXPECT_EQ(readFile(scen + "path.zkv")->recordCount(), 0) << "only the table shown";
 }
 
+TEST_F(PathEditor, CalculateAfterTypingStationsOrABadNumber) {
+    storePath("path", {{0, 0, 0}});
+    open();
+    QTest::keyClick(w->grid(), Qt::Key_F10);
+    type("DEPTH", "abc");
+    click("btncalc");
+    EXPECT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Insert);
+
+    // A station typed, the next one left untyped: the calculation runs on the one typed.
+    shown().clear();
+    type("DEPTH", "100");
+    type("INC", "3");
+    type("AZI", "0");
+    bool ran = false;
+    test::whenModal([&](QWidget* dlg) {
+        ran = dlg->objectName() == "dfdogleg";
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnok"), Qt::LeftButton);
+    });
+    click("btncalc");
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_EQ(fileColumn("path", "DEPTH"), (std::vector<double>{0, 100}));
+}
+
 TEST_F(PathEditor, ImportReplacesTheTableShown) {
     storePath("actpath", {{0, 0, 0}, {50, 1, 1}});
     test::writeAll(sys + "s.csv", "MD,INC,AZI\n0,0,0\n30.48,3,0\n");
