@@ -236,6 +236,13 @@ bool DataBinder::writeAll() {
     return true;
 }
 
+bool DataBinder::modified() const {
+    for (const Binding& b : bindings_)
+        if (b.modified && b.widget)
+            return true;
+    return false;
+}
+
 void DataBinder::show(Binding& b) {
     if (!b.widget)
         return;
@@ -281,6 +288,15 @@ void DataBinder::show(Binding& b) {
 void DataBinder::refresh() {
     for (size_t i = 0; i < bindings_.size(); ++i)
         show(bindings_[i]);
+}
+
+// A reset while a row is being edited (a new sort order, a redisplay) leaves
+// that row pending: what the user typed into its controls stays for its post.
+void DataBinder::datasetReset() {
+    const bool editing = ds_ && ds_->editing();
+    for (Binding& b : bindings_)
+        if (!(editing && b.modified))
+            show(b);
 }
 
 void DataBinder::refreshField(int field) {

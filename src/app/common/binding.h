@@ -51,6 +51,8 @@ public:
     // Writes every control whose text the user changed into its field. False
     // (with the message shown) when a text is not a value of its field.
     bool writeAll();
+    // True while a control holds a change the user typed that its field lacks.
+    bool modified() const;
     // Every control shows the current row (pending changes are dropped).
     void refresh();
     // Refills the items of the look-up combo boxes from their lists.
@@ -81,7 +83,7 @@ private:
     void fillLookup(Binding& b);
     void refreshField(int field);
 
-    void datasetReset() override { refresh(); }
+    void datasetReset() override;
     void datasetCursorMoved() override { refresh(); }
     void datasetStateChanged() override;
     void datasetRowChanged(int recNo) override;

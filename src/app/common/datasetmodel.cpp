@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMetaProperty>
 
 namespace zelkor::app {
 
@@ -368,6 +369,26 @@ void DatasetGrid::syncToDataset() {
         }
     }
     syncing_ = false;
+}
+
+bool DatasetGrid::commitEdit() {
+    if (!model_ || state() != QAbstractItemView::EditingState)
+        return true;
+    const QModelIndex idx = currentIndex();
+    // The open editor is the viewport's one shown child; a closed one is hidden
+    // until it is deleted.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isHidden())
+            continue;
+        const QMetaProperty p = editor->metaObject()->userProperty();
+        if (p.isValid()) {
+            const QVariant v = p.read(editor);
+            if (v.toString() != model_->data(idx, Qt::EditRole).toString() && !model_->setData(idx, v))
+                return false;
+        }
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    return true;
 }
 
 void DatasetGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -108,6 +108,10 @@ public:
     QString selectedField() const;
     // Brings the view's current row to the dataset's cursor.
     void syncToDataset();
+    // Writes the text of a cell still open in its editor into the dataset, so
+    // a post or a close that follows takes it. False (the editor stays open,
+    // the message shown) when the text is not a value of its field.
+    bool commitEdit();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -95,6 +95,10 @@ void DatasetNavigator::press(Button b) {
         emit clicked(b);
         return;
     }
+    if (before_ && b != Cancel && b != Delete && !before_()) {
+        emit clicked(b);
+        return;
+    }
     data::Dataset& ds = *ds_;
     runGuarded([&] {
         switch (b) {

@@ -32,6 +32,9 @@ public:
     void setConfirmDelete(bool on) { confirmDelete_ = on; }
     // Insert, delete and edit are disabled when read only.
     void setReadOnly(bool on);
+    // Runs before every button but cancel and delete; false stops the button
+    // (a grid cell whose text was refused, for example).
+    void setBeforeAction(std::function<bool()> check) { before_ = std::move(check); }
     // What refresh does; by default it redisplays the dataset's rows.
     void setRefreshAction(std::function<void()> action) { refresh_ = std::move(action); }
 
@@ -54,6 +57,7 @@ private:
     bool confirmDelete_ = true;
     bool readOnly_ = false;
     std::function<void()> refresh_;
+    std::function<bool()> before_;
 };
 
 } // namespace zelkor::app

@@ -142,6 +142,8 @@ void TableEditor::buildWindow() {
         else if (b == DatasetNavigator::Edit && table1_.editing())
             panelShown(false);
     });
+    // Text still open in a grid cell belongs to the row the buttons act on.
+    nav_->setBeforeAction([this] { return grid_->commitEdit(); });
     nav_->setRefreshAction([this] {
         table1_.disableControls();
         table1_.enableControls();
@@ -373,6 +375,10 @@ void TableEditor::showEvent(QShowEvent* e) {
 void TableEditor::commit() {
     if (loading_ || !table1_.active())
         return;
+    // A pending row is posted through its row check first: a refusal is shown
+    // here and leaves the row pending, instead of escaping from the store.
+    if (!runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
+        return;
     const int rec = table1_.recNo();
     table1_.disableControls();
     storeCopy();
@@ -471,6 +477,8 @@ void TableEditor::startEdit() {
 }
 
 void TableEditor::postRow() {
+    if (!grid_->commitEdit())
+        return;
     if (table1_.editing())
         runGuarded([&] { table1_.post(); });
 }
@@ -564,6 +572,10 @@ void TableEditor::closeEvent(QCloseEvent* e) {
     }
     // A row still being edited is stored like any other post; a refused row
     // keeps the window open, so nothing typed is lost without the user knowing.
+    if (!grid_->commitEdit()) {
+        e->ignore();
+        return;
+    }
     if (table1_.editing()) {
         runGuarded([&] { table1_.post(); });
         if (table1_.editing()) {

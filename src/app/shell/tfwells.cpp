@@ -323,6 +323,11 @@ void Ttfwells::btnaddClick() {
 }
 
 void Ttfwells::btnselectClick() {
+    // Only a stored row names a well: a row still being typed is posted first,
+    // and a refused one keeps the list open and the current well unchanged.
+    postRow();
+    if (table1_.editing())
+        return;
     if (table1_.active() && !table1_.isEmpty())
         shell::context().wellname = table1_.asString("CODE").trimmed();
     close();

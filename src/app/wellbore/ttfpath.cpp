@@ -357,6 +357,7 @@ void Ttfpath::saveScenarioRecord() {
 void Ttfpath::showpath(const QString& table) {
     if (!wellbore::ispathtable(table))
         return;
+    dropUntypedStation();
     // A row being edited belongs to the table it was typed into.
     if (table1_.editing()) {
         postRow();
@@ -399,6 +400,7 @@ void Ttfpath::rowInserted() {
     table1_.setValue(QStringLiteral("KEYPNT"), false);
     inserted_ = true;
     postingInsert_ = true;
+    nextStation_.clear();
 }
 
 void Ttfpath::rowPosted() {
@@ -406,8 +408,25 @@ void Ttfpath::rowPosted() {
     postingInsert_ = false;
     commit();
     // Stations are typed one after another while the panel stays open.
-    if (wasInsert && inserted_ && editPanel()->isVisible())
+    if (wasInsert && inserted_ && editPanel()->isVisible()) {
         startInsert();
+        if (table1_.state() == data::DatasetState::Insert)
+            for (int f = 0; f < table1_.fieldCount(); ++f)
+                nextStation_.push_back(table1_.field(f).value());
+    }
+}
+
+// The station opened after the last post and left as it opened is no
+// station: it is dropped instead of being stored at depth 0 when the user
+// moves on to anything else.
+void Ttfpath::dropUntypedStation() {
+    if (nextStation_.isEmpty() || table1_.state() != data::DatasetState::Insert || binder()->modified())
+        return;
+    for (int f = 0; f < table1_.fieldCount() && f < nextStation_.size(); ++f)
+        if (table1_.field(f).value() != nextStation_[f])
+            return;
+    nextStation_.clear();
+    cancelRow();
 }
 
 void Ttfpath::panelShown(bool inserting) {
@@ -477,7 +496,13 @@ bool Ttfpath::chksurf() {
 }
 
 void Ttfpath::btncalcClick() {
+    dropUntypedStation();
     commit();
+    // Storing a typed station opens the next one; a refused row was shown
+    // by the commit and stays pending.
+    dropUntypedStation();
+    if (table1_.editing())
+        return;
     QCoreApplication::processEvents();
     postRow();
     if (table1_.editing())
@@ -500,6 +525,7 @@ void Ttfpath::btnremoveClick() {
         translatetext(QStringLiteral("Proceed?"));
     if (!confirm(text))
         return;
+    dropUntypedStation();
     postRow();
     if (table1_.editing())
         return;
@@ -540,6 +566,7 @@ void Ttfpath::btnremoveClick() {
 }
 
 void Ttfpath::btnimportClick() {
+    dropUntypedStation();
     postRow();
     if (table1_.editing())
         return;
@@ -552,6 +579,7 @@ void Ttfpath::btnimportClick() {
 }
 
 void Ttfpath::btncopyClick() {
+    dropUntypedStation();
     postRow();
     if (table1_.editing())
         return;
@@ -575,6 +603,7 @@ void Ttfpath::btncopyClick() {
 }
 
 void Ttfpath::runForm(const QString& formName) {
+    dropUntypedStation();
     postRow();
     if (table1_.editing())
         return;
@@ -606,6 +635,11 @@ void Ttfpath::runForm(const QString& formName) {
 
 void Ttfpath::closeEvent(QCloseEvent* e) {
     if (!closeAllowed_) {
+        if (!grid()->commitEdit()) {
+            e->ignore();
+            return;
+        }
+        dropUntypedStation();
         if (table1_.editing()) {
             postRow();
             if (table1_.editing()) {

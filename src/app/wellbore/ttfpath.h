@@ -54,6 +54,7 @@ private:
     void reloadFromFile();
     void redisplay();
     void placePanel();
+    void dropUntypedStation();
     void printPath(bool withoutPreview);
     void runForm(const QString& formName);
 
@@ -70,6 +71,9 @@ private:
     bool firstShow_ = true;
     bool inserted_ = false;      // a row was inserted; cleared by "X"
     bool postingInsert_ = false; // the row being posted is a new one
+    // The values the next station opened with after a post; empty when the
+    // pending row was not opened that way.
+    QVariantList nextStation_;
     bool scenarioDirty_ = false;
     bool closeAllowed_ = false;
 };

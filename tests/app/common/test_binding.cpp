@@ -120,6 +120,19 @@ TEST(Binding, RefusedEditKeepsTheControlAndTheRow) {
     EXPECT_TRUE(b.od.isReadOnly());
 }
 
+TEST(Binding, TypedTextSurvivesANewSortOrderWhileEditing) {
+    MessageRecorder rec;
+    Bound b;
+    b.ds.last();
+    b.od.selectAll();
+    QTest::keyClicks(&b.od, "7");
+    ASSERT_EQ(b.ds.state(), data::DatasetState::Edit);
+    b.ds.setIndexFieldNames("OD"); // a click on a column title
+    EXPECT_EQ(b.od.text(), "7");
+    b.ds.post();
+    EXPECT_DOUBLE_EQ(b.ds.asFloat("OD"), 7);
+}
+
 TEST(Navigator, ButtonsFollowTheStateAndAct) {
     MessageRecorder rec;
     Bound b;

@@ -333,3 +333,75 @@ TEST_F(TableEditorTest, PanelCloseButtonDiscardsThePendingChange) {
 }
 
 } // namespace
+
+namespace {
+
+// The cell editor the grid opened for its current cell.
+QLineEdit* openCellEditor(DatasetGrid* g, const QModelIndex& idx, const QString& text) {
+    g->setCurrentIndex(idx);
+    g->edit(idx);
+    for (auto* e : g->viewport()->findChildren<QLineEdit*>())
+        if (!e->isHidden()) {
+            e->setText(text);
+            return e;
+        }
+    return nullptr;
+}
+
+TEST_F(TableEditorTest, CommitWithARefusedPendingRowKeepsTheRowAndTheGrid) {
+    storeRows({{100, 9}});
+    auto* w = new TableEditor(mudConfig());
+    w->show();
+    const QByteArray before = test::readAll(file());
+    QTest::keyClick(w->grid(), Qt::Key_F10);
+    type(w, "DESC", "half typed");
+    // What a tool button does before it runs: the refusal is shown, not thrown.
+    EXPECT_NO_THROW(w->commit());
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Insert);
+    EXPECT_FALSE(w->table1().controlsDisabled());
+    EXPECT_EQ(test::readAll(file()), before);
+    QTest::keyClick(edit(w, "DESC"), Qt::Key_Escape);
+    w->close();
+}
+
+TEST_F(TableEditorTest, TextLeftInAGridCellIsPostedWithTheRowAndOnClose) {
+    storeRows({{100, 9}, {200, 10}});
+    auto* w = new TableEditor(mudConfig());
+    w->show();
+    DatasetModel* m = w->model();
+    // A first cell written, a second still in its editor: F12 stores both.
+    ASSERT_TRUE(m->setData(m->index(0, 2), "first"));
+    QLineEdit* cell = openCellEditor(w->grid(), m->index(0, 1), "12");
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_F12);
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Browse);
+    auto f = readFile(file());
+    f->setIndexFieldNames("DEPTH");
+    f->first();
+    EXPECT_EQ(f->asString("DESC"), "first");
+    EXPECT_DOUBLE_EQ(f->asFloat("MUDWT"), 12);
+
+    // The navigator's post takes the open cell too.
+    ASSERT_TRUE(m->setData(m->index(0, 2), "second"));
+    cell = openCellEditor(w->grid(), m->index(0, 1), "12.5");
+    ASSERT_NE(cell, nullptr);
+    w->navigator()->press(DatasetNavigator::Post);
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("MUDWT"), 12.5);
+
+    // A bad number stays in its cell and keeps the window open.
+    cell = openCellEditor(w->grid(), m->index(1, 1), "abc");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_FALSE(cell->isHidden());
+    cell->setText("13");
+    EXPECT_TRUE(w->close());
+    f = readFile(file());
+    f->setIndexFieldNames("DEPTH");
+    f->last();
+    EXPECT_DOUBLE_EQ(f->asFloat("MUDWT"), 13);
+}
+
+} // namespace

@@ -135,6 +135,20 @@ TEST_F(Registers, WellCodesThatCannotNameADirectoryAreRefused) {
     w->close();
 }
 
+TEST_F(Registers, SelectWithARefusedNewRowKeepsTheCurrentWell) {
+    auto* w = new Ttfwells;
+    QPointer<Ttfwells> alive(w);
+    w->show();
+    QTest::keyClick(w->grid(), Qt::Key_F10);
+    type(w->panelControl("CODE"), "A/B");
+    w->btnselectClick();
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(shell::context().wellname, "WELL1");
+    EXPECT_TRUE(alive && w->isVisible());
+    QTest::keyClick(w->panelControl("CODE"), Qt::Key_Escape);
+    w->close();
+}
+
 TEST_F(Registers, EditingAnotherWellKeepsItsUnits) {
     data::Dataset& wells = data::table("wells");
     wells.append();

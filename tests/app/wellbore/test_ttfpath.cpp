@@ -120,6 +120,21 @@ TEST_F(PathEditor, StationsAreTypedOneAfterAnother) {
     EXPECT_EQ(w->grid()->model()->index(1, 1).data().toString(), "100");
 }
 
+TEST_F(PathEditor, TheNextStationLeftUntypedIsNotStored) {
+    open();
+    QTest::keyClick(w->grid(), Qt::Key_F10);
+    type("DEPTH", "100");
+    type("INC", "3");
+    type("AZI", "10");
+    QTest::keyClick(w->panelControl("AZI"), Qt::Key_F12);
+    ASSERT_EQ(w->table1().state(), data::DatasetState::Insert);
+    // Closing neither stores the empty station nor lets it pass for the origin.
+    recorder->setAnswer(QMessageBox::No);
+    w->close();
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(fileColumn("path", "DEPTH"), (std::vector<double>{100}));
+}
+
 TEST_F(PathEditor, CalculateRunsTheSurveyCalculationsOnTheTableShown) {
     storePath("planpath", {{0, 0, 0}, {100, 3, 0}});
     open();
@@ -140,6 +155,31 @@ TEST_F(PathEditor, CalculateRunsTheSurveyCalculationsOnTheTableShown) {
     EXPECT_EQ(w->table1().asString("TVD"), "99.95");
     EXPECT_EQ(w->table1().asString("DOGLEG"), "3");
     EXPECT_EQ(readFile(scen + "path.zkv")->recordCount(), 0) << "only the table shown";
+}
+
+TEST_F(PathEditor, CalculateAfterTypingStationsOrABadNumber) {
+    storePath("path", {{0, 0, 0}});
+    open();
+    QTest::keyClick(w->grid(), Qt::Key_F10);
+    type("DEPTH", "abc");
+    click("btncalc");
+    EXPECT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+    EXPECT_EQ(w->table1().state(), data::DatasetState::Insert);
+
+    // A station typed, the next one left untyped: the calculation runs on the one typed.
+    shown().clear();
+    type("DEPTH", "100");
+    type("INC", "3");
+    type("AZI", "0");
+    bool ran = false;
+    test::whenModal([&](QWidget* dlg) {
+        ran = dlg->objectName() == "dfdogleg";
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnok"), Qt::LeftButton);
+    });
+    click("btncalc");
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_EQ(fileColumn("path", "DEPTH"), (std::vector<double>{0, 100}));
 }
 
 TEST_F(PathEditor, ImportReplacesTheTableShown) {
