@@ -179,8 +179,11 @@ bool loadlogrecords(Dataset& buffer, Dataset& ds, const QString& table) {
     return changed;
 }
 
-Status showlogtable(Dataset& stored, Dataset& display, const QString& table) {
-    std::vector<FieldRow> rows;
+namespace {
+
+// The definition rows of a log table whose stored and display datasets both
+// hold every defined field; otherwise the message and nothing is copied.
+Status logCopyRows(Dataset& stored, Dataset& display, const QString& table, std::vector<FieldRow>& rows) {
     if (!logRows(table.toUpper(), rows))
         return missingLogDefinition(table.toUpper());
     if (!stored.active() || !display.active())
@@ -188,6 +191,15 @@ Status showlogtable(Dataset& stored, Dataset& display, const QString& table) {
     for (const FieldRow& r : rows)
         if (stored.fieldIndex(r.field) < 0 || display.fieldIndex(r.field) < 0)
             return fail(QStringLiteral("Field %1 not found in the log table %2").arg(r.field, table));
+    return Status::success();
+}
+
+} // namespace
+
+Status showlogtable(Dataset& stored, Dataset& display, const QString& table) {
+    std::vector<FieldRow> rows;
+    if (Status st = logCopyRows(stored, display, table, rows); !st)
+        return st;
     stored.setFiltered(false);
     display.setFiltered(false);
     display.emptyDataSet();
@@ -198,13 +210,8 @@ Status showlogtable(Dataset& stored, Dataset& display, const QString& table) {
 
 Status storelogtable(Dataset& stored, Dataset& display, const QString& table) {
     std::vector<FieldRow> rows;
-    if (!logRows(table.toUpper(), rows))
-        return missingLogDefinition(table.toUpper());
-    if (!stored.active() || !display.active())
-        return fail(QStringLiteral("The log table %1 has no fields").arg(table));
-    for (const FieldRow& r : rows)
-        if (stored.fieldIndex(r.field) < 0 || display.fieldIndex(r.field) < 0)
-            return fail(QStringLiteral("Field %1 not found in the log table %2").arg(r.field, table));
+    if (Status st = logCopyRows(stored, display, table, rows); !st)
+        return st;
     postrecord(display);
     stored.emptyDataSet();
     CopyOptions options;
