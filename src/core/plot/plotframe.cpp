@@ -298,29 +298,29 @@ double blockweight_offset(const QString& table, const QString& field) {
     const bool torque = f3 == QLatin1String("OBT") || f3 == QLatin1String("TQD") || f3 == QLatin1String("TQU");
     if (table == QLatin1String("drsurf")) {
         if (f3 == QLatin1String("PUW"))
-            return scen("pubw") * u.wtfac;
+            return scen("pubw") * u.wtfac();
         if (f3 == QLatin1String("SOW"))
-            return scen("sobw") * u.wtfac;
+            return scen("sobw") * u.wtfac();
         if (field.mid(3, 3) == QLatin1String("LIM"))
-            return scen("sobw") * u.wtfac;
+            return scen("sobw") * u.wtfac();
         if (f3 == QLatin1String("ROW"))
-            return scen("robbw") * u.wtfac;
+            return scen("robbw") * u.wtfac();
         if (f3 == QLatin1String("RUW"))
-            return scen("pubw") * u.wtfac;
+            return scen("pubw") * u.wtfac();
         if (f3 == QLatin1String("RDW"))
-            return scen("sobw") * u.wtfac;
+            return scen("sobw") * u.wtfac();
         if (torque)
-            return (scen("bittrq") + scen("inittrq")) * u.tqfac;
+            return (scen("bittrq") + scen("inittrq")) * u.tqfac();
     } else if (table == QLatin1String("drprof")) {
         if (torque)
-            return (scen("bittrq") + scen("inittrq")) * u.tqfac;
+            return (scen("bittrq") + scen("inittrq")) * u.tqfac();
     } else if (table == QLatin1String("mdtad")) {
         if (f4 == QLatin1String("PUHL"))
-            return -scen("pubw") * u.wtfac;
+            return -scen("pubw") * u.wtfac();
         if (f4 == QLatin1String("SOHL"))
-            return -scen("sobw") * u.wtfac;
+            return -scen("sobw") * u.wtfac();
         if (f4 == QLatin1String("ROHL"))
-            return -scen("robbw") * u.wtfac;
+            return -scen("robbw") * u.wtfac();
     }
     return 0;
 }

@@ -271,8 +271,8 @@ TEST_F(GraphFrames, BlockWeightOffset) {
     s.setValue(QStringLiteral("bittrq"), 1000.0);
     s.setValue(QStringLiteral("inittrq"), 500.0);
     s.post();
-    data::units().wtfac = 0.5;
-    data::units().tqfac = 2;
+    data::units().unitfacs[2] = 0.5;
+    data::units().unitfacs[5] = 2;
     struct Case {
         const char* table;
         const char* field;
