@@ -253,6 +253,8 @@ CalcInputs readCalcInputs(const QString& pathTable) {
     in.casing = readGlobal<CasingRow>(QStringLiteral("casing"), readCasingRows);
     in.matlib = readGlobal<MaterialRow>(QStringLiteral("matlib"), readMaterialRows);
     in.grades = readGlobal<GradeRow>(QStringLiteral("grades"), readGradeRows);
+    if (!data::store().dirs.scen.isEmpty())
+        in.trace = TraceDir(data::store().dirs.scen);
     return in;
 }
 

@@ -162,48 +162,6 @@ struct StringRow {
     int hcawallthk = 0;
 };
 
-// Everything a calculation run reads, taken at one moment.
-struct CalcInputs {
-    ScenarioValues scen;
-    std::vector<StringRow> string;
-    std::vector<HoleRow> hole;
-    std::vector<SurveyStation> path;
-    std::vector<FrictionRow> ffprof;
-    std::vector<AnnulusWeightRow> annwts;
-    std::vector<FillWeightRow> fillwts;
-    std::vector<FluidRow> anncirc, fillcirc, ssmde, srgcol, swbcol;
-    std::vector<ReamRow> reamint;
-    std::vector<CasingRow> casing;
-    std::vector<MaterialRow> matlib;
-    std::vector<GradeRow> grades;
-
-    // Library look-ups by the keys the engines use: codes compare after
-    // trailing blanks are removed, without regard to case. nullptr when absent.
-    const MaterialRow* material(const QString& code) const;
-    const GradeRow* gradeOf(const QString& material, const QString& code) const;
-};
-
-// --- Snapshots of the global tables (user interface thread) --------------------
-// Each reads the dataset's visible rows in its index order; an absent or
-// inactive dataset gives no rows.
-ScenarioValues readScenarioValues(); // the current record of `scenario`
-ScenarioValues readScenarioValues(const data::Dataset& ds);
-std::vector<StringRow> readStringRows(const data::Dataset& ds);
-std::vector<HoleRow> readHoleRows(const data::Dataset& ds);
-std::vector<SurveyStation> readSurveyStations(const data::Dataset& ds);
-std::vector<FrictionRow> readFrictionRows(const data::Dataset& ds);
-std::vector<AnnulusWeightRow> readAnnulusWeightRows(const data::Dataset& ds);
-std::vector<FillWeightRow> readFillWeightRows(const data::Dataset& ds);
-std::vector<FluidRow> readFluidRows(const data::Dataset& ds);
-std::vector<ReamRow> readReamRows(const data::Dataset& ds);
-std::vector<CasingRow> readCasingRows(const data::Dataset& ds);
-std::vector<MaterialRow> readMaterialRows(const data::Dataset& ds);
-std::vector<GradeRow> readGradeRows(const data::Dataset& ds);
-
-// Every input above from the global tables; the path from `pathTable`
-// (`path`, `planpath` or `actpath`).
-CalcInputs readCalcInputs(const QString& pathTable = QStringLiteral("path"));
-
 // --- Trace files ---------------------------------------------------------------
 // A plain-text trace file replaced on every write. Lines are gathered in memory
 // and written in one piece when the file is closed (or the object destroyed),
@@ -249,5 +207,50 @@ public:
 private:
     QString dir_;
 };
+
+// Everything a calculation run reads, taken at one moment.
+struct CalcInputs {
+    ScenarioValues scen;
+    std::vector<StringRow> string;
+    std::vector<HoleRow> hole;
+    std::vector<SurveyStation> path;
+    std::vector<FrictionRow> ffprof;
+    std::vector<AnnulusWeightRow> annwts;
+    std::vector<FillWeightRow> fillwts;
+    std::vector<FluidRow> anncirc, fillcirc, ssmde, srgcol, swbcol;
+    std::vector<ReamRow> reamint;
+    std::vector<CasingRow> casing;
+    std::vector<MaterialRow> matlib;
+    std::vector<GradeRow> grades;
+    // Where the engines write their trace files: the scenario directory of the
+    // snapshot, or nowhere (tests, benchmarks).
+    TraceDir trace;
+
+    // Library look-ups by the keys the engines use: codes compare after
+    // trailing blanks are removed, without regard to case. nullptr when absent.
+    const MaterialRow* material(const QString& code) const;
+    const GradeRow* gradeOf(const QString& material, const QString& code) const;
+};
+
+// --- Snapshots of the global tables (user interface thread) --------------------
+// Each reads the dataset's visible rows in its index order; an absent or
+// inactive dataset gives no rows.
+ScenarioValues readScenarioValues(); // the current record of `scenario`
+ScenarioValues readScenarioValues(const data::Dataset& ds);
+std::vector<StringRow> readStringRows(const data::Dataset& ds);
+std::vector<HoleRow> readHoleRows(const data::Dataset& ds);
+std::vector<SurveyStation> readSurveyStations(const data::Dataset& ds);
+std::vector<FrictionRow> readFrictionRows(const data::Dataset& ds);
+std::vector<AnnulusWeightRow> readAnnulusWeightRows(const data::Dataset& ds);
+std::vector<FillWeightRow> readFillWeightRows(const data::Dataset& ds);
+std::vector<FluidRow> readFluidRows(const data::Dataset& ds);
+std::vector<ReamRow> readReamRows(const data::Dataset& ds);
+std::vector<CasingRow> readCasingRows(const data::Dataset& ds);
+std::vector<MaterialRow> readMaterialRows(const data::Dataset& ds);
+std::vector<GradeRow> readGradeRows(const data::Dataset& ds);
+
+// Every input above from the global tables, the path from `pathTable`
+// (`path`, `planpath` or `actpath`), traces to the current scenario directory.
+CalcInputs readCalcInputs(const QString& pathTable = QStringLiteral("path"));
 
 } // namespace zelkor::calc

@@ -58,6 +58,7 @@ TEST_F(CalcInputsTest, SnapshotsTablesInIndexOrderWithNullsAsZero) {
     ASSERT_EQ(in.path.size(), 1u);
     EXPECT_DOUBLE_EQ(in.path[0].azi, 350.0);
     EXPECT_TRUE(in.fillwts.empty());
+    EXPECT_EQ(in.trace.path("path.txt"), scen + "path.txt");
 }
 
 TEST_F(CalcInputsTest, LibraryLookUpsIgnoreTrailingBlanksAndCase) {
