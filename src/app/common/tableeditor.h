@@ -87,6 +87,9 @@ public:
     DataBinder* binder() const { return binder_; }
     QLineEdit* searchBox() const { return search_; }
     QFrame* editPanel() const { return panel_; }
+    // The edit panel's grid: a row per panel field (caption, control, unit
+    // label in columns 0 to 2), for editors that add controls of their own.
+    QGridLayout* panelLayout() const { return panelGrid_; }
     QWidget* panelControl(const QString& field) const { return binder_->control(field); }
     QLabel* unitLabel(const QString& field) const;
     // A button added to the top panel after the standard ones.

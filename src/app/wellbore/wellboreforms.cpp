@@ -1,4 +1,5 @@
 #include "common/forms.h"
+#include "wellbore/ttfhole.h"
 #include "wellbore/ttfpath.h"
 
 namespace zelkor::app {
@@ -6,6 +7,7 @@ namespace zelkor::app {
 // The wellbore windows shown by name.
 void registerWellboreForms() {
     registerForm(QStringLiteral("tfpath"), [](QWidget* parent) { return new Ttfpath(parent); });
+    registerForm(QStringLiteral("tfhole"), [](QWidget* parent) { return new Ttfhole(parent); });
 }
 
 } // namespace zelkor::app

@@ -58,7 +58,8 @@ QStringList geologyProblems(Dataset& row, bool inserting, const Dataset& stored)
     const QString just = row.asString(QStringLiteral("VJUST"));
     if (!just.isEmpty() && !QStringLiteral("TCB").contains(just))
         p << QStringLiteral("Enter vertical justifaction as one of T, C or B");
-    if (inserting && !blank(row, "TOP") && depthTaken(stored, QStringLiteral("TOP"), row.asFloat(QStringLiteral("TOP"))))
+    if (inserting && !blank(row, "TOP") &&
+        depthTaken(stored, QStringLiteral("TOP"), row.asFloat(QStringLiteral("TOP"))))
         p << QStringLiteral("Item with same top already exists");
     return p;
 }
@@ -102,8 +103,8 @@ double quickAddFactor(const QString& mudType) {
 }
 
 std::array<FrictionRow, 2> quickAddRows(double casingDepth, double factor) {
-    return {{{0.0, factor, QStringLiteral("Cased hole"), false},
-             {casingDepth, factor, QStringLiteral("Open hole"), true}}};
+    return {
+        {{0.0, factor, QStringLiteral("Cased hole"), false}, {casingDepth, factor, QStringLiteral("Open hole"), true}}};
 }
 
 double circulatingFactor(double effective, double base, double current) {

@@ -78,7 +78,8 @@ TEST_F(InputChecks, GeologyIntervalChecksInTheirOrder) {
     for (const Case& c : cases) {
         auto ds = table("geology");
         newRow(*ds, c.row);
-        EXPECT_EQ(geologyProblems(*ds, c.inserting, *stored), c.problems) << c.row.value("DESC").toString().toStdString();
+        EXPECT_EQ(geologyProblems(*ds, c.inserting, *stored), c.problems)
+            << c.row.value("DESC").toString().toStdString();
     }
 }
 
@@ -86,8 +87,8 @@ TEST_F(InputChecks, GeologyIntervalChecksInTheirOrder) {
 // shows like an existing one (3281 ft shows as 1000.0 m) is a new depth.
 TEST_F(InputChecks, DuplicateDepthsAreComparedInStoredUnits) {
     data::setunits("2"); // depths in metres
-    auto stored = table("wobint", {{{"DEPTH", data::fromDisplay(1, 500.0)}, {"WOB", 20.0}},
-                                   {{"DEPTH", 3281.0}, {"WOB", 25.0}}});
+    auto stored =
+        table("wobint", {{{"DEPTH", data::fromDisplay(1, 500.0)}, {"WOB", 20.0}}, {{"DEPTH", 3281.0}, {"WOB", 25.0}}});
     auto row = table("wobint");
     newRow(*row, {{"DEPTH", 500.0}});
     EXPECT_EQ(intervalProblems(*row, true, *stored), QStringList{"Item with same depth already exists"});
@@ -105,7 +106,8 @@ TEST_F(InputChecks, ReamingNeedsSpeedsOnlyWhenReaming) {
     } cases[] = {
         {{{"DEPTH", 1000.0}, {"REAMING", false}}, {}},
         {{{"DEPTH", 1000.0}, {"REAMING", true}, {"RPM", 60}, {"ROP", 100.0}}, {}},
-        {{{"DEPTH", 1000.0}, {"REAMING", true}, {"RPM", 0}, {"ROP", 100.0}}, {"RPM must be entered when reaming is true"}},
+        {{{"DEPTH", 1000.0}, {"REAMING", true}, {"RPM", 0}, {"ROP", 100.0}},
+         {"RPM must be entered when reaming is true"}},
         {{{"DEPTH", 1000.0}, {"REAMING", true}},
          {"RPM must be entered when reaming is true", "ROP must be entered when reaming is true"}},
         {{{"REAMING", false}}, {"Enter depth"}},
