@@ -63,6 +63,7 @@ struct TableEditorConfig {
     bool hasPanel = true;
     QString sequenceField; // shows the renumber button
     QStringList notes;     // the maroon notes of the top panel
+    QStringList panelNotes; // notes under the edit panel's fields
     TableHome home = TableHome::Scenario;
     bool library = false;    // delivered rows (USER false) are protected
     bool copyButton = false; // "Cop&y" from another scenario

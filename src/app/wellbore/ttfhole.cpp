@@ -1,5 +1,6 @@
 #include "wellbore/ttfhole.h"
 
+#include "common/busy.h"
 #include "common/inputbox.h"
 #include "common/librarygrid.h"
 #include "common/messages.h"
@@ -176,14 +177,10 @@ void Ttfhole::btncopytempClick() {
     const QString dir = chooseCopyDirectory(QStringLiteral("Hole definition"), config().table);
     if (dir.isEmpty())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    setLoading(true);
-    table1_.disableControls();
+    const HourglassCursor hourglass;
+    const LoadingGuard loading = loadingScope();
     data::importtable(stored(), table1_, config().table, config().definition, dir);
     data::importscenvalue(QStringLiteral("hole"), dir);
-    table1_.enableControls();
-    setLoading(false);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace zelkor::app

@@ -1,4 +1,6 @@
 #include "common/forms.h"
+#include "wellbore/inputtables.h"
+#include "wellbore/ttfffprof.h"
 #include "wellbore/ttfhole.h"
 #include "wellbore/ttfpath.h"
 
@@ -8,6 +10,8 @@ namespace zelkor::app {
 void registerWellboreForms() {
     registerForm(QStringLiteral("tfpath"), [](QWidget* parent) { return new Ttfpath(parent); });
     registerForm(QStringLiteral("tfhole"), [](QWidget* parent) { return new Ttfhole(parent); });
+    registerForm(QStringLiteral("tfffprof"), [](QWidget* parent) { return new Ttfffprof(parent); });
+    registerInputTableForms();
 }
 
 } // namespace zelkor::app
