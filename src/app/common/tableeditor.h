@@ -61,8 +61,8 @@ struct TableEditorConfig {
     QList<DatasetColumn> columns; // the grid, in order
     QList<PanelField> panel;      // the edit panel; empty: one per grid column
     bool hasPanel = true;
-    QString sequenceField; // shows the renumber button
-    QStringList notes;     // the maroon notes of the top panel
+    QString sequenceField;  // shows the renumber button
+    QStringList notes;      // the maroon notes of the top panel
     QStringList panelNotes; // notes under the edit panel's fields
     TableHome home = TableHome::Scenario;
     bool library = false;    // delivered rows (USER false) are protected

@@ -30,8 +30,8 @@ struct InputTable {
 
 // The six viscometer readings, with the panel captions of the tables.
 std::vector<Col> readings(const char* r600, const char* r300 = "300rpm") {
-    return {{"RPM600", "600 rpm", r600},   {"RPM300", "300 rpm", r300}, {"RPM200", "200 rpm", "200 rpm"},
-            {"RPM100", "100 rpm", "100 rpm"}, {"RPM6", "6 rpm", "6 rpm"},   {"RPM3", "3 rpm", "3 rpm"}};
+    return {{"RPM600", "600 rpm", r600},      {"RPM300", "300 rpm", r300}, {"RPM200", "200 rpm", "200 rpm"},
+            {"RPM100", "100 rpm", "100 rpm"}, {"RPM6", "6 rpm", "6 rpm"},  {"RPM3", "3 rpm", "3 rpm"}};
 }
 
 std::vector<Col> join(std::vector<Col> a, const std::vector<Col>& b) {
@@ -39,8 +39,8 @@ std::vector<Col> join(std::vector<Col> a, const std::vector<Col>& b) {
     return a;
 }
 
-const QString kAboveFirst = QStringLiteral(
-    "Values apply below the depth specified. If the first depth>0, then scenario values will be used above that depth.");
+const QString kAboveFirst = QStringLiteral("Values apply below the depth specified. If the first depth>0, then "
+                                           "scenario values will be used above that depth.");
 const QString kBaseMudAbove =
     QStringLiteral("If first depth is  > 0, base scenario mud is assumed when bit is above that depth.");
 
@@ -131,7 +131,9 @@ const std::vector<InputTable>& tables() {
           "applied to drilling scenario."},
          "mudprog",
          "mpr",
-         join({{"DEPTH", "Top", "Top of mud section"}, {"MUDWT", "Mud Wt", "Mudwt"}, {"DESC", "Description", "Description"}},
+         join({{"DEPTH", "Top", "Top of mud section"},
+               {"MUDWT", "Mud Wt", "Mudwt"},
+               {"DESC", "Description", "Description"}},
               join(readings("Fann reading @ 600rpm", "300 rpm"), {{"CALC", "Calc?", "Interval in risk calc"}}))},
         {"reamint",
          "Reaming intervals and parameters",
@@ -204,7 +206,8 @@ TableEditorConfig inputTableConfig(const QString& table) {
 
 void registerInputTableForms() {
     for (const QString& t : inputTables())
-        registerForm(QStringLiteral("tf") + t, [t](QWidget* parent) { return new TableEditor(inputTableConfig(t), parent); });
+        registerForm(QStringLiteral("tf") + t,
+                     [t](QWidget* parent) { return new TableEditor(inputTableConfig(t), parent); });
 }
 
 } // namespace zelkor::app

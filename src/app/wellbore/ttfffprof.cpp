@@ -61,9 +61,12 @@ TableEditorConfig ffprofConfig() {
             p.name = QLatin1String(control);
         return p;
     };
-    c.panel = {field("DEPTH", "Depth (Top)", "editdepth"), field("SOFF", "Slack Off FF"),
-               field("PUFF", "Pick Up FF"),                field("TQFF", "Torque FF"),
-               field("DESC", "Description"),               field("CALC", "Replace in drag risk")};
+    c.panel = {field("DEPTH", "Depth (Top)", "editdepth"),
+               field("SOFF", "Slack Off FF"),
+               field("PUFF", "Pick Up FF"),
+               field("TQFF", "Torque FF"),
+               field("DESC", "Description"),
+               field("CALC", "Replace in drag risk")};
     return c;
 }
 
