@@ -547,7 +547,7 @@ QString TableEditor::chooseCopyDirectory(const QString& title, const QString& ta
 }
 
 void TableEditor::copyFromScenario() {
-    const QString dir = chooseCopyDirectory(cfg_.title, cfg_.table);
+    const QString dir = chooseCopyDirectory(cfg_.copyTitle.isEmpty() ? cfg_.title : cfg_.copyTitle, cfg_.table);
     if (dir.isEmpty())
         return;
     const HourglassCursor hourglass;

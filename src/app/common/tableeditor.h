@@ -67,6 +67,7 @@ struct TableEditorConfig {
     TableHome home = TableHome::Scenario;
     bool library = false;    // delivered rows (USER false) are protected
     bool copyButton = false; // "Cop&y" from another scenario
+    QString copyTitle;       // the copy dialog's title; default: the window's caption
     // The problems of the row being posted (untranslated texts); none: it is stored.
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };
