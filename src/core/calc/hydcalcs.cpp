@@ -20,19 +20,19 @@ int nodeCapacity(std::size_t n) {
     return 100 * std::max<int>(1, int((n + 99) / 100));
 }
 
-Fluid scaledFluid(const FluidProfileRow& r, const Fluid& base) {
+Fluid scaledFluid(const FluidRow& r, const Fluid& base) {
     Fluid f;
     f.mw = r.mudwt * base.mw;
-    f.r600 = r.r600 * base.r600;
-    f.r300 = r.r300 * base.r300;
-    f.r200 = r.r200 * base.r200;
-    f.r100 = r.r100 * base.r100;
-    f.r6 = r.r6 * base.r6;
-    f.r3 = r.r3 * base.r3;
+    f.r600 = r.fann[0] * base.r600;
+    f.r300 = r.fann[1] * base.r300;
+    f.r200 = r.fann[2] * base.r200;
+    f.r100 = r.fann[3] * base.r100;
+    f.r6 = r.fann[4] * base.r6;
+    f.r3 = r.fann[5] * base.r3;
     return f;
 }
 
-Fluid scenarioMud(const RowValues& scen) {
+Fluid scenarioMud(const ScenarioValues& scen) {
     Fluid f;
     f.mw = scen.num("mudwt");
     f.r600 = scen.num("rpm600");
@@ -47,13 +47,13 @@ Fluid scenarioMud(const RowValues& scen) {
 
 // A fluid profile walked from its deepest row upward.
 struct ProfileWalk {
-    const std::vector<FluidProfileRow>* rows = nullptr;
+    const std::vector<FluidRow>* rows = nullptr;
     bool follow = false;
     int index = -1;
     double depth = 0.0;
     Fluid fluid;
 
-    void start(const std::vector<FluidProfileRow>& r, bool on, const Fluid& base) {
+    void start(const std::vector<FluidRow>& r, bool on, const Fluid& base) {
         rows = &r;
         follow = on;
         if (on && !r.empty()) {
@@ -107,8 +107,8 @@ QString hydKindCode(HydKind kind) {
 
 // --- Load ---------------------------------------------------------------------------
 
-Status hyd_load(HydState& s, const HydInputs& in) {
-    const RowValues& sc = in.scen;
+Status hyd_load(HydState& s, const CalcInputs& in) {
+    const ScenarioValues& sc = in.scen;
     s.notes.clear();
     if (in.hole.empty())
         return Status::error(tr("No hole data defined"));
@@ -201,16 +201,16 @@ void hyd_addstation(HydState& s, double depth, double inc, double azi, double tv
     s.path.push_back({depth, inc, azi, tvd, north, east});
 }
 
-void hyd_loadpath(HydState& s, const HydInputs& in) {
+void hyd_loadpath(HydState& s, const CalcInputs& in) {
     s.path.clear();
     s.path.reserve(in.path.size() + 2);
     s.pcInterval = -1;
     if (in.path.empty())
         return;
-    if (in.path.front().md > 0.0)
+    if (in.path.front().depth > 0.0)
         hyd_addstation(s, 0, 0, 0, 0, 0, 0);
-    for (const wellbore::SurveyPoint& p : in.path)
-        hyd_addstation(s, p.md, p.inc, p.azi, p.tvd, p.north, p.east);
+    for (const SurveyStation& p : in.path)
+        hyd_addstation(s, p.depth, p.inc, p.azi, p.tvd, p.north, p.east);
     const wellbore::SurveyPoint last = s.path.back();
     if (s.depth > last.md) {
         // Straight on along the last station's direction down to the calculation depth.
@@ -221,7 +221,7 @@ void hyd_loadpath(HydState& s, const HydInputs& in) {
     }
 }
 
-void hyd_loadcutfact(HydState& s, const HydInputs& in) {
+void hyd_loadcutfact(HydState& s, const CalcInputs& in) {
     // Cuttings beds settle worst between 40 and 50 degrees: the factor falls with
     // inclination in 5-degree bands to cos 40 and rises again beyond 45.
     auto band = [](double inc) {
@@ -233,23 +233,23 @@ void hyd_loadcutfact(HydState& s, const HydInputs& in) {
     s.cut.assign(1, HydCutRow{0.0, 1.0});
     int prev = 0;
     for (std::size_t i = 0; i < in.path.size(); ++i) {
-        const wellbore::SurveyPoint& p = in.path[i];
+        const SurveyStation& p = in.path[i];
         const int n = band(p.inc);
         if (i == 0) {
             if (n != 0) {
-                if (p.md > 0.0)
-                    s.cut.push_back({p.md, data::cosd(5.0 * n)});
+                if (p.depth > 0.0)
+                    s.cut.push_back({p.depth, data::cosd(5.0 * n)});
                 else
                     s.cut[0] = {0.0, data::cosd(5.0 * n)};
             }
         } else if (n != prev) {
-            s.cut.push_back({p.md, data::cosd(5.0 * n)});
+            s.cut.push_back({p.depth, data::cosd(5.0 * n)});
         }
         prev = n;
     }
 }
 
-Status hyd_loadhole(HydState& s, const HydInputs& in) {
+Status hyd_loadhole(HydState& s, const CalcInputs& in) {
     s.hole.clear();
     const double calcDepth = in.scen.num("depth");
     const Fluid base = scenarioMud(in.scen);
@@ -320,20 +320,20 @@ Status hyd_loadhole(HydState& s, const HydInputs& in) {
 namespace {
 
 // The values of one `string` row, as the node array keeps them.
-HydStringNode readStringRow(const RowValues& r, int scenAgspos, double& runningLength, QStringList& notes) {
+HydStringNode readStringRow(const StringRow& r, int scenAgspos, double& runningLength, QStringList& notes) {
     HydStringNode n;
-    n.seq = r.integer("seq");
-    n.len = r.num("length");
+    n.seq = int(r.seq);
+    n.len = r.length;
     runningLength += n.len;
     HydPipeGeometry& g = n.g;
-    g.pod = r.num("pod");
-    g.jod = r.num("tjod");
-    g.pid = r.num("pid");
-    g.jid = r.num("tjid");
-    g.jof = r.num("tjodpc") / 100.0;
-    g.jif = r.num("tjidpc") / 100.0;
+    g.pod = r.pod;
+    g.jod = r.tjod;
+    g.pid = r.pid;
+    g.jid = r.tjid;
+    g.jof = r.tjodpc / 100.0;
+    g.jif = r.tjidpc / 100.0;
     // A wall-thickness percentage places the effective OD between ID and OD.
-    const double w = r.num("wallthk") / 100.0;
+    const double w = r.wallthk / 100.0;
     if (w > 0.0 && w < 1.0) {
         g.pod = g.pid + w * (g.pod - g.pid);
         g.jod = g.jid + w * (g.jod - g.jid);
@@ -341,66 +341,65 @@ HydStringNode readStringRow(const RowValues& r, int scenAgspos, double& runningL
     n.era = g.jod / 2.0;
     n.aod = (1.0 - g.jof) * g.pod + g.jof * g.jod;
     n.aid = (1.0 - g.jif) * g.pid + g.jif * g.jid;
-    n.awt = r.num("airwt");
-    n.typ = r.text("type");
-    n.dsc = r.text("desc");
-    g.rgh = r.num("rough") == 0.0 ? 1.0 : r.num("rough");
-    const double itlen = r.num("itlen");
-    g.blp = r.flag("bladeflag");
-    g.blf = itlen > 0.0 ? r.num("bldlen") / itlen : 0.0;
-    g.bdi = r.num("blddiam");
-    g.jsa = r.num("jsa");
-    double press = r.num("press");
-    n.efa = r.num("efa");
-    if (scenAgspos > 1 && r.integer("agspos") > scenAgspos) {
-        const QString digit = QString::number(scenAgspos % 10);
-        press = r.num("press" + digit);
-        n.efa = r.num("efa" + digit);
+    n.awt = r.airwt;
+    n.typ = r.type;
+    n.dsc = r.desc;
+    g.rgh = r.rough == 0.0 ? 1.0 : r.rough;
+    const double itlen = r.itlen;
+    g.blp = r.bladeflag;
+    g.blf = itlen > 0.0 ? r.bldlen / itlen : 0.0;
+    g.bdi = r.blddiam;
+    g.jsa = r.jsa;
+    double press = r.press;
+    n.efa = r.efa;
+    // Multi-position tools: the values of the selected position (the table holds positions 2 and 3).
+    if (scenAgspos > 1 && r.agspos > scenAgspos) {
+        press = scenAgspos == 2 ? r.press2 : (scenAgspos == 3 ? r.press3 : 0.0);
+        n.efa = scenAgspos == 2 ? r.efa2 : (scenAgspos == 3 ? r.efa3 : 0.0);
     }
     n.prl = n.len > 0.0 ? press / n.len : 0.0;
     n.bit = data::rtrim(n.typ).toUpper() == QLatin1String("BIT");
 
-    n.cnp = r.flag("centflag");
+    n.cnp = r.centflag;
     if (n.cnp) {
-        const int qty = r.integer("cqty");
-        const double clen = r.num("clen");
-        const QString mode = r.text("cmode");
-        if (mode.startsWith(QLatin1Char('T')))
+        const int qty = r.cqty;
+        const double clen = r.clen;
+        if (r.cmode.startsWith(QLatin1Char('T')))
             n.clf = n.len > 0.0 ? qty * clen / n.len : 0.0;
-        else if (mode.startsWith(QLatin1Char('J')))
+        else if (r.cmode.startsWith(QLatin1Char('J')))
             n.clf = qty * itlen > 0.0 ? clen / (qty * itlen) : 0.0;
-        else if (mode.startsWith(QLatin1Char('C')))
+        else if (r.cmode.startsWith(QLatin1Char('C')))
             n.clf = itlen > 0.0 ? qty * clen / itlen : 0.0;
-        n.cbd = r.num("cdiam");
-        n.cjs = r.num("cjsa");
+        n.cbd = r.cdiam;
+        n.cjs = r.cjsa;
     }
 
-    n.hcp = r.flag("hcaflag");
-    n.hlen = r.num("hcalen");
-    n.hspc = r.num("hcaspace");
+    n.hcp = r.hcaflag;
+    n.hlen = r.hcalen;
+    n.hspc = r.hcaspace;
     if (n.hcp && (n.hlen == 0.0 || n.hspc == 0.0 || itlen == 0.0)) {
         notes << tr("HCA sections must have HCA and item lengths and spacing defined") + "\n" +
                      tr("HCA corrections not applied");
         n.hcp = false;
     }
     if (n.hcp) {
-        n.imp = r.num("hcaimp");
+        n.imp = r.hcaimp;
         n.hcf = n.hlen / (n.hspc * itlen + n.hlen);
         HydPipeGeometry& h = n.h;
-        h.pod = r.num("hcapod");
-        h.jod = r.num("hcatjod");
-        h.pid = r.num("hcapid");
-        h.jid = r.num("hcatjid");
-        h.jof = r.num("hcatjodpc") / 100.0;
-        h.jif = r.num("hcatjidpc") / 100.0;
-        h.rgh = r.num("hcarough");
-        h.bdi = r.num("hcablddiam");
+        h.pod = r.hcapod;
+        h.jod = r.hcatjod;
+        h.pid = r.hcapid;
+        h.jid = r.hcatjid;
+        h.jof = r.hcatjodpc / 100.0;
+        h.jif = r.hcatjidpc / 100.0;
+        h.rgh = r.hcarough;
+        h.bdi = r.hcablddiam;
         h.blp = h.bdi > 0.0;
-        h.blf = r.num("hcabldlen") / n.hlen;
-        h.jsa = r.num("hcajsa");
-        n.hawt = r.num("hcaairwt");
-        n.hprl = r.num("hcapress");
-        n.hefa = r.num("hcaefa");
+        h.blf = r.hcabldlen / n.hlen;
+        h.jsa = r.hcajsa;
+        n.hawt = r.hcaairwt;
+        n.hprl = r.hcapress;
+        n.hefa = r.hcaefa;
     } else {
         n.hlen = n.hspc = 0.0;
         n.imp = 1.0;
@@ -416,14 +415,14 @@ QString seqText(const HydStringNode& n) {
 
 } // namespace
 
-Status hyd_loadstring(HydState& s, const HydInputs& in) {
+Status hyd_loadstring(HydState& s, const CalcInputs& in) {
     s.string.clear();
     s.agspos = in.scen.integer("agspos");
     if (in.string.empty())
         return Status::error(tr("No data in string array"));
     s.string.reserve(in.string.size());
     double running = 0.0;
-    for (const RowValues& r : in.string) {
+    for (const StringRow& r : in.string) {
         HydStringNode n = readStringRow(r, s.agspos, running, s.notes);
         const bool isBit = n.typ == QLatin1String("BIT"); // the checks take the exact text
         if (!isBit && n.g.jsa <= 0.0 && n.g.blf > 0.0)
@@ -536,12 +535,12 @@ void hyd_reset(HydState& s) {
     s.geomError = false;
 }
 
-void hyd_flowseries(HydState& s, const RowValues& scen) {
+void hyd_flowseries(HydState& s, const ScenarioValues& scen) {
     for (int k = 0; k < kCases; ++k)
         s.flows[k] = scen.num("flowmin") + k * scen.num("flowinc");
 }
 
-void hyd_readseries(Cases& values, const RowValues& scen, const QString& prefix) {
+void hyd_readseries(Cases& values, const ScenarioValues& scen, const QString& prefix) {
     for (int k = 0; k < kCases; ++k)
         values[k] = scen.num(prefix + QString::number(k + 1));
 }
@@ -703,12 +702,12 @@ void hyd_setfluid(HydState& s, int node, int k) {
     hyd_rheology(s);
 }
 
-void hyd_readmodel(HydState& s, const RowValues& scen) {
+void hyd_readmodel(HydState& s, const ScenarioValues& scen) {
     s.scen.hmodel = scen.text("hmodel");
     s.model = rheoModelFromCode(s.scen.hmodel);
 }
 
-void hyd_readmud(HydState& s, const RowValues& scen) {
+void hyd_readmud(HydState& s, const ScenarioValues& scen) {
     s.pipe = scenarioMud(scen);
     s.ann = s.pipe;
     s.cutFactor = 1.0;

@@ -6,7 +6,7 @@
 // The shape of a run (the scenario window, the profile recalculation and the
 // torque-and-drag engine all follow it):
 //
-//   HydInputs in = readHydInputs();             // snapshot, UI thread
+//   CalcInputs in = readCalcInputs();           // snapshot, UI thread
 //   HydState& s = hyd();                        // or a state of one's own
 //   hyd_load(s, in);                            // checks; fails with the first problem
 //   hyd_initsurf(s, n);                         // surface rows 0 .. n-1
@@ -32,18 +32,17 @@
 // velocities ft/min, gradients psi/ft, volumes ft3. Case arrays hold cases 1..5
 // at indices 0..4.
 
-#include "calc/hydinputs.h"
+#include "calc/calcinputs.h"
 #include "calc/rheology.h"
 #include "data/status.h"
 #include "wellbore/pathcalcs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <vector>
-
-class QIODevice;
 
 namespace zelkor::data {
 class Dataset;
@@ -231,22 +230,22 @@ struct HydState {
 HydState& hyd();
 
 // --- Inputs and geometry --------------------------------------------------------
-Status hyd_load(HydState& s, const HydInputs& in);
+Status hyd_load(HydState& s, const CalcInputs& in);
 void hyd_setdepth(HydState& s, double depth);
 void hyd_setstep(HydState& s, double step);
 void hyd_initsurf(HydState& s, int n);
-void hyd_loadpath(HydState& s, const HydInputs& in);
+void hyd_loadpath(HydState& s, const CalcInputs& in);
 void hyd_addstation(HydState& s, double depth, double inc, double azi, double tvd, double north, double east);
-void hyd_loadcutfact(HydState& s, const HydInputs& in);
-Status hyd_loadhole(HydState& s, const HydInputs& in);
-Status hyd_loadstring(HydState& s, const HydInputs& in);
+void hyd_loadcutfact(HydState& s, const CalcInputs& in);
+Status hyd_loadhole(HydState& s, const CalcInputs& in);
+Status hyd_loadstring(HydState& s, const CalcInputs& in);
 void hyd_buildsections(HydState& s, double bitDepth);
 double hyd_tvdat(HydState& s, double md);
 
 // --- Case series ------------------------------------------------------------------
 void hyd_reset(HydState& s);
-void hyd_flowseries(HydState& s, const RowValues& scen);
-void hyd_readseries(Cases& values, const RowValues& scen, const QString& prefix);
+void hyd_flowseries(HydState& s, const ScenarioValues& scen);
+void hyd_readseries(Cases& values, const ScenarioValues& scen, const QString& prefix);
 void hyd_setflow(HydState& s, double flow);
 void hyd_setrop(HydState& s, double rop);
 void hyd_setmud(HydState& s, double mw, double r600, double r300, double r200, double r100, double r6, double r3);
@@ -261,8 +260,8 @@ void hyd_setbypass(HydState& s, int type, double lfb, double area, double value,
 // --- Rheology -----------------------------------------------------------------------
 void hyd_rheology(HydState& s);
 void hyd_setfluid(HydState& s, int node, int k); // k: case index 0..4
-void hyd_readmodel(HydState& s, const RowValues& scen);
-void hyd_readmud(HydState& s, const RowValues& scen);
+void hyd_readmodel(HydState& s, const ScenarioValues& scen);
+void hyd_readmud(HydState& s, const ScenarioValues& scen);
 // Pipe flow with the state's pipe fluid (the surface pipe pressure dialog's kernel).
 FlowLoss hyd_pipeloss(const HydState& s, double flow, double diameter, double mw);
 
@@ -277,8 +276,9 @@ Status hyd_solvebypass(HydState& s, double bitDepth);
 // The datasets must be defined as the result tables (`hfprof`, `hfsurf` ...).
 void hyd_writeprof(const HydState& s, data::Dataset& table);
 void hyd_writesurf(const HydState& s, data::Dataset& table, int last);
-// The trace "hydprofile.txt" of the last profile.
-void hyd_writetrace(const HydState& s, QIODevice& out);
+// The trace "hydprofile.txt" of the last profile: one line per point, CR LF line ends.
+QByteArray hyd_tracetext(const HydState& s);
+void hyd_writetrace(const HydState& s, TraceFile& out);
 double hyd_ecdat(const HydState& s, int k, bool plain, double depth);
 double hyd_ecdpat(const HydState& s, int k, double depth);
 double hyd_vdragat(const HydState& s, int k, double depth);
@@ -286,8 +286,9 @@ void finalize_hydcalcs(HydState& s);
 
 // One run of a kind over the bit depths (increasing), the profile at the last:
 // load, surface rows, reset, apply, the scenario's circulating sub, the
-// calculations, then the two tables and, when given, the trace.
-Status hyd_runkind(HydState& s, const HydInputs& in, HydKind kind, const std::vector<double>& bitDepths,
-                   data::Dataset& prof, data::Dataset& surf, QIODevice* trace = nullptr);
+// calculations, then the two tables and the trace "hydprofile.txt" into the
+// inputs' trace directory (when it has one). Saving the tables is the caller's.
+Status hyd_runkind(HydState& s, const CalcInputs& in, HydKind kind, const std::vector<double>& bitDepths,
+                   data::Dataset& prof, data::Dataset& surf);
 
 } // namespace zelkor::calc

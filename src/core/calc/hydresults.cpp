@@ -6,8 +6,6 @@
 #include "data/dataset.h"
 #include "data/hbqutils.h"
 
-#include <QIODevice>
-
 #include <algorithm>
 
 namespace zelkor::calc {
@@ -28,25 +26,43 @@ template <typename Rec> struct CaseField {
     double (*get)(const Rec&);
 };
 
-#define ZK_FIELD(Rec, name, expr) CaseField<Rec>{name, []([[maybe_unused]] const Rec& c) -> double { return expr; }}
+#define ZK_FIELD(Rec, name, expr)                                                                                      \
+    CaseField<Rec> {                                                                                                   \
+        name, []([[maybe_unused]] const Rec& c) -> double { return expr; }                                             \
+    }
 
 const std::vector<CaseField<HydProfCase>>& profFields() {
     static const std::vector<CaseField<HydProfCase>> f = {
-        ZK_FIELD(HydProfCase, "ecd", c.ecd),        ZK_FIELD(HydProfCase, "esd", c.esd),
-        ZK_FIELD(HydProfCase, "sppa", c.sppa),      ZK_FIELD(HydProfCase, "sppac", c.sppac),
-        ZK_FIELD(HydProfCase, "sppp", c.sppp),      ZK_FIELD(HydProfCase, "pann", c.pann),
-        ZK_FIELD(HydProfCase, "ppip", c.ppip),      ZK_FIELD(HydProfCase, "pbit", c.pbit),
-        ZK_FIELD(HydProfCase, "pannc", c.pannc),    ZK_FIELD(HydProfCase, "ecdc", c.ecdc),
-        ZK_FIELD(HydProfCase, "esdc", c.esdc),      ZK_FIELD(HydProfCase, "bypc", 0.0),
-        ZK_FIELD(HydProfCase, "byaf", 0.0),         ZK_FIELD(HydProfCase, "bypf", 0.0),
-        ZK_FIELD(HydProfCase, "pre", c.pre),        ZK_FIELD(HydProfCase, "are", c.are),
-        ZK_FIELD(HydProfCase, "prej", c.prej),      ZK_FIELD(HydProfCase, "arej", c.arej),
-        ZK_FIELD(HydProfCase, "pvel", c.pvel),      ZK_FIELD(HydProfCase, "avel", c.avel),
-        ZK_FIELD(HydProfCase, "pvelj", c.pvelj),    ZK_FIELD(HydProfCase, "avelj", c.avelj),
-        ZK_FIELD(HydProfCase, "cci", c.cci),        ZK_FIELD(HydProfCase, "slipvel", c.vslip),
-        ZK_FIELD(HydProfCase, "risevel", c.vrise),  ZK_FIELD(HydProfCase, "annvol", c.tavol),
-        ZK_FIELD(HydProfCase, "effvol", c.tevol),   ZK_FIELD(HydProfCase, "botup", c.bu),
-        ZK_FIELD(HydProfCase, "cleanup", c.cu),     ZK_FIELD(HydProfCase, "annvel", c.avel),
+        ZK_FIELD(HydProfCase, "ecd", c.ecd),
+        ZK_FIELD(HydProfCase, "esd", c.esd),
+        ZK_FIELD(HydProfCase, "sppa", c.sppa),
+        ZK_FIELD(HydProfCase, "sppac", c.sppac),
+        ZK_FIELD(HydProfCase, "sppp", c.sppp),
+        ZK_FIELD(HydProfCase, "pann", c.pann),
+        ZK_FIELD(HydProfCase, "ppip", c.ppip),
+        ZK_FIELD(HydProfCase, "pbit", c.pbit),
+        ZK_FIELD(HydProfCase, "pannc", c.pannc),
+        ZK_FIELD(HydProfCase, "ecdc", c.ecdc),
+        ZK_FIELD(HydProfCase, "esdc", c.esdc),
+        ZK_FIELD(HydProfCase, "bypc", 0.0),
+        ZK_FIELD(HydProfCase, "byaf", 0.0),
+        ZK_FIELD(HydProfCase, "bypf", 0.0),
+        ZK_FIELD(HydProfCase, "pre", c.pre),
+        ZK_FIELD(HydProfCase, "are", c.are),
+        ZK_FIELD(HydProfCase, "prej", c.prej),
+        ZK_FIELD(HydProfCase, "arej", c.arej),
+        ZK_FIELD(HydProfCase, "pvel", c.pvel),
+        ZK_FIELD(HydProfCase, "avel", c.avel),
+        ZK_FIELD(HydProfCase, "pvelj", c.pvelj),
+        ZK_FIELD(HydProfCase, "avelj", c.avelj),
+        ZK_FIELD(HydProfCase, "cci", c.cci),
+        ZK_FIELD(HydProfCase, "slipvel", c.vslip),
+        ZK_FIELD(HydProfCase, "risevel", c.vrise),
+        ZK_FIELD(HydProfCase, "annvol", c.tavol),
+        ZK_FIELD(HydProfCase, "effvol", c.tevol),
+        ZK_FIELD(HydProfCase, "botup", c.bu),
+        ZK_FIELD(HydProfCase, "cleanup", c.cu),
+        ZK_FIELD(HydProfCase, "annvel", c.avel),
         ZK_FIELD(HydProfCase, "effvel", c.tavol > 0.0 ? c.avel * c.tevol / c.tavol : 0.0),
     };
     return f;
@@ -54,21 +70,21 @@ const std::vector<CaseField<HydProfCase>>& profFields() {
 
 const std::vector<CaseField<HydSurfCase>>& surfFields() {
     static const std::vector<CaseField<HydSurfCase>> f = {
-        ZK_FIELD(HydSurfCase, "ecd", c.ecd),       ZK_FIELD(HydSurfCase, "esd", c.esd),
-        ZK_FIELD(HydSurfCase, "spp", c.spp),       ZK_FIELD(HydSurfCase, "pann", c.pann),
-        ZK_FIELD(HydSurfCase, "ppip", c.ppip),     ZK_FIELD(HydSurfCase, "esh", c.esh),
-        ZK_FIELD(HydSurfCase, "evp", c.evp),       ZK_FIELD(HydSurfCase, "etd", c.etd),
-        ZK_FIELD(HydSurfCase, "ess", c.ess),       ZK_FIELD(HydSurfCase, "esv", c.esv),
-        ZK_FIELD(HydSurfCase, "est", c.est),       ZK_FIELD(HydSurfCase, "pdapc", c.pdapc),
-        ZK_FIELD(HydSurfCase, "ecdc", c.ecdc),     ZK_FIELD(HydSurfCase, "esdc", c.esdc),
-        ZK_FIELD(HydSurfCase, "sppc", c.sppc),     ZK_FIELD(HydSurfCase, "pannc", c.pannc),
-        ZK_FIELD(HydSurfCase, "eshc", c.eshc),     ZK_FIELD(HydSurfCase, "evpc", c.evpc),
-        ZK_FIELD(HydSurfCase, "etdc", c.etdc),     ZK_FIELD(HydSurfCase, "pdapcc", c.pdapcc),
-        ZK_FIELD(HydSurfCase, "pbit", c.pbit),     ZK_FIELD(HydSurfCase, "psurf", c.psurf),
-        ZK_FIELD(HydSurfCase, "hsi", c.hsi),       ZK_FIELD(HydSurfCase, "bitpc", c.bitpc),
-        ZK_FIELD(HydSurfCase, "bypc", c.bypc),     ZK_FIELD(HydSurfCase, "byaf", c.byaf),
-        ZK_FIELD(HydSurfCase, "bypf", c.bypf),     ZK_FIELD(HydSurfCase, "annvol", c.tavol),
-        ZK_FIELD(HydSurfCase, "effvol", c.tevol),  ZK_FIELD(HydSurfCase, "botup", c.bu),
+        ZK_FIELD(HydSurfCase, "ecd", c.ecd),      ZK_FIELD(HydSurfCase, "esd", c.esd),
+        ZK_FIELD(HydSurfCase, "spp", c.spp),      ZK_FIELD(HydSurfCase, "pann", c.pann),
+        ZK_FIELD(HydSurfCase, "ppip", c.ppip),    ZK_FIELD(HydSurfCase, "esh", c.esh),
+        ZK_FIELD(HydSurfCase, "evp", c.evp),      ZK_FIELD(HydSurfCase, "etd", c.etd),
+        ZK_FIELD(HydSurfCase, "ess", c.ess),      ZK_FIELD(HydSurfCase, "esv", c.esv),
+        ZK_FIELD(HydSurfCase, "est", c.est),      ZK_FIELD(HydSurfCase, "pdapc", c.pdapc),
+        ZK_FIELD(HydSurfCase, "ecdc", c.ecdc),    ZK_FIELD(HydSurfCase, "esdc", c.esdc),
+        ZK_FIELD(HydSurfCase, "sppc", c.sppc),    ZK_FIELD(HydSurfCase, "pannc", c.pannc),
+        ZK_FIELD(HydSurfCase, "eshc", c.eshc),    ZK_FIELD(HydSurfCase, "evpc", c.evpc),
+        ZK_FIELD(HydSurfCase, "etdc", c.etdc),    ZK_FIELD(HydSurfCase, "pdapcc", c.pdapcc),
+        ZK_FIELD(HydSurfCase, "pbit", c.pbit),    ZK_FIELD(HydSurfCase, "psurf", c.psurf),
+        ZK_FIELD(HydSurfCase, "hsi", c.hsi),      ZK_FIELD(HydSurfCase, "bitpc", c.bitpc),
+        ZK_FIELD(HydSurfCase, "bypc", c.bypc),    ZK_FIELD(HydSurfCase, "byaf", c.byaf),
+        ZK_FIELD(HydSurfCase, "bypf", c.bypf),    ZK_FIELD(HydSurfCase, "annvol", c.tavol),
+        ZK_FIELD(HydSurfCase, "effvol", c.tevol), ZK_FIELD(HydSurfCase, "botup", c.bu),
         ZK_FIELD(HydSurfCase, "cleanup", c.cu),
     };
     return f;
@@ -146,7 +162,7 @@ void hyd_writesurf(const HydState& s, data::Dataset& table, int last) {
     table.first();
 }
 
-void hyd_writetrace(const HydState& s, QIODevice& out) {
+QByteArray hyd_tracetext(const HydState& s) {
     QByteArray text;
     text.reserve(int(s.profile.size()) * 120 + 200);
     const char* crlf = "\r\n";
@@ -170,7 +186,11 @@ void hyd_writetrace(const HydState& s, QIODevice& out) {
         tail(p);
     }
     text += crlf;
-    out.write(text);
+    return text;
+}
+
+void hyd_writetrace(const HydState& s, TraceFile& out) {
+    out.write(QString::fromLatin1(hyd_tracetext(s)));
 }
 
 double hyd_ecdat(const HydState& s, int k, bool plain, double depth) {
@@ -190,8 +210,8 @@ double hyd_vdragat(const HydState& s, int k, double depth) {
     return p && validCase(k) ? p->c[k].vdr : 0.0;
 }
 
-Status hyd_runkind(HydState& s, const HydInputs& in, HydKind kind, const std::vector<double>& bitDepths,
-                   data::Dataset& prof, data::Dataset& surf, QIODevice* trace) {
+Status hyd_runkind(HydState& s, const CalcInputs& in, HydKind kind, const std::vector<double>& bitDepths,
+                   data::Dataset& prof, data::Dataset& surf) {
     if (bitDepths.empty())
         return Status::error(QStringLiteral("No bit depths to calculate"));
     if (Status st = hyd_load(s, in); !st)
@@ -200,16 +220,17 @@ Status hyd_runkind(HydState& s, const HydInputs& in, HydKind kind, const std::ve
     hyd_initsurf(s, n);
     hyd_reset(s);
     hyd_apply(s, kind);
-    const RowValues& sc = in.scen;
-    hyd_setbypass(s, sc.integer("bytype"), sc.num("bylfb"), sc.num("byefa"), sc.num("byflowpc"),
-                  sc.num("byflowmax"));
+    const ScenarioValues& sc = in.scen;
+    hyd_setbypass(s, sc.integer("bytype"), sc.num("bylfb"), sc.num("byefa"), sc.num("byflowpc"), sc.num("byflowmax"));
     for (int i = 0; i < n; ++i)
         if (Status st = hyd_calc(s, i, i == n - 1, bitDepths[i]); !st)
             return st;
     hyd_writeprof(s, prof);
     hyd_writesurf(s, surf, n - 1);
-    if (trace)
-        hyd_writetrace(s, *trace);
+    if (in.trace.enabled()) {
+        TraceFile trace = in.trace.open(QStringLiteral("hydprofile.txt"));
+        hyd_writetrace(s, trace);
+    }
     return Status::success();
 }
 

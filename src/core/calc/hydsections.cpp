@@ -39,8 +39,8 @@ struct CaseFluid {
 
 // The geometry message of a junk-slot annulus, naming the string section.
 QString slotMessage(SlotGeometry g, const HydStringNode& node, int index) {
-    const QString head = g == SlotGeometry::AreaNotPositive ? tr("Annulus area is <=0 ")
-                                                            : tr("Effective diameter is negative. ");
+    const QString head =
+        g == SlotGeometry::AreaNotPositive ? tr("Annulus area is <=0 ") : tr("Effective diameter is negative. ");
     return head + tr("Please check values of diameters and JSA for string section ") + data::inttext(index + 1, 2) +
            " " + node.dsc;
 }
@@ -55,8 +55,8 @@ double slipVelocity(const CaseFluid& c, double annMw, double mu) {
 }
 
 // Returns false (with the message in err) on a geometry fault of a junk-slot path.
-bool computePath(const HydState& s, const HydPipeGeometry& g, bool accessory, const CaseFluid& c, const HydStringNode& node,
-                 int nodeIndex, PathLosses& out, QString& err) {
+bool computePath(const HydState& s, const HydPipeGeometry& g, bool accessory, const CaseFluid& c,
+                 const HydStringNode& node, int nodeIndex, PathLosses& out, QString& err) {
     const double q = c.q, dh = c.dh;
     const double pipeMw = s.pipe.mw, annMw = s.ann.mw;
 

@@ -77,7 +77,8 @@ enum class SlotGeometry {
     NegativeEffective, // junk slots larger than the pipe: computed with an effective diameter of 0
 };
 // Flow past a section whose annular area is widened by a junk slot area jsa.
-FlowLoss annLossSlots(const FlowModel& m, double q, double dp, double dh, double jsa, double mw, SlotGeometry& geometry);
+FlowLoss annLossSlots(const FlowModel& m, double q, double dp, double dh, double jsa, double mw,
+                      SlotGeometry& geometry);
 
 // The discharge coefficient used for nozzles: 0.98 when the given one is 0.
 double dischargeCoefficient(double cd);

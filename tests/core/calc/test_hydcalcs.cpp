@@ -4,9 +4,9 @@
 
 #include "calc/hydcalcs.h"
 #include "core/calc/hydfixture.h"
+#include "core/data/sysdirfixture.h"
 #include "data/dataset.h"
 #include "data/store.h"
-#include "core/data/sysdirfixture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,12 +19,15 @@
 using namespace zelkor;
 using namespace zelkor::calc;
 using zelkor::test::hydComponent;
+using zelkor::test::hydHole;
+using zelkor::test::hydStation;
 using zelkor::test::hydWell;
+using zelkor::test::setValues;
 
 namespace {
 
 // Loads, resets, applies a kind and calculates the surface row 0 (and the profile) at a bit depth.
-HydState runAt(const HydInputs& in, double bit, HydKind kind = HydKind::Flow) {
+HydState runAt(const CalcInputs& in, double bit, HydKind kind = HydKind::Flow) {
     HydState s;
     Status st = hyd_load(s, in);
     EXPECT_TRUE(st.ok()) << st.message().toStdString();
@@ -38,12 +41,13 @@ HydState runAt(const HydInputs& in, double bit, HydKind kind = HydKind::Flow) {
 }
 
 // One pipe without tool joints in one hole size: every section is the same annulus.
-HydInputs plainWell() {
-    HydInputs in = hydWell();
+CalcInputs plainWell() {
+    CalcInputs in = hydWell();
     in.scen.set("casing", 0);
-    in.hole = {{0, 8.5, false}};
-    RowValues bit = hydComponent("BIT", 1, 8.5, 0);
-    bit.set("efa", 0.75).set("jsa", 10);
+    in.hole = {hydHole(0, 8.5)};
+    StringRow bit = hydComponent("BIT", 1, 8.5, 0);
+    bit.efa = 0.75;
+    bit.jsa = 10;
     in.string = {bit, hydComponent("DP", 20000, 5.0, 4.276)};
     return in;
 }
@@ -53,26 +57,29 @@ HydInputs plainWell() {
 TEST(HydLoad, ReportsTheFirstMissingInput) {
     struct Case {
         const char* message;
-        std::function<void(HydInputs&)> change;
+        std::function<void(CalcInputs&)> change;
     };
     const Case cases[] = {
-        {"No hole data defined", [](HydInputs& in) { in.hole.clear(); }},
-        {"No string data defined", [](HydInputs& in) { in.string.clear(); }},
-        {"No path data defined", [](HydInputs& in) { in.path.clear(); }},
-        {"No mud weight defined", [](HydInputs& in) { in.scen.set("mudwt", QVariant()); }},
-        {"600 or 300 rpm values not defined", [](HydInputs& in) { in.scen.set("rpm300", 0); }},
-        {"6 or 3 rpm values not defined", [](HydInputs& in) { in.scen.set("rpm3", 0); }},
-        {"No Ann Circ profile data", [](HydInputs& in) { in.scen.set("acprofile", true); }},
-        {"No Fill Circ profile data", [](HydInputs& in) { in.scen.set("fcprofile", true); }},
+        {"No hole data defined", [](CalcInputs& in) { in.hole.clear(); }},
+        {"No string data defined", [](CalcInputs& in) { in.string.clear(); }},
+        {"No path data defined", [](CalcInputs& in) { in.path.clear(); }},
+        {"No mud weight defined", [](CalcInputs& in) { in.scen.set("mudwt", QVariant()); }},
+        {"600 or 300 rpm values not defined", [](CalcInputs& in) { in.scen.set("rpm300", 0); }},
+        {"6 or 3 rpm values not defined", [](CalcInputs& in) { in.scen.set("rpm3", 0); }},
+        {"No Ann Circ profile data", [](CalcInputs& in) { in.scen.set("acprofile", true); }},
+        {"No Fill Circ profile data", [](CalcInputs& in) { in.scen.set("fcprofile", true); }},
         {"JSA not defined for bladed section 2 DC",
-         [](HydInputs& in) { in.string[1].set("bladeflag", true).set("bldlen", 2).set("itlen", 30); }},
-        {"JSA defined for non bladed section 2 DC", [](HydInputs& in) { in.string[1].set("jsa", 5); }},
-        {"Bit requires JSA to be entered in String definition", [](HydInputs& in) { in.string[0].set("jsa", 0); }},
-        {"Bit should have both Tool Joint percentages set to 0",
-         [](HydInputs& in) { in.string[0].set("tjodpc", 10); }},
+         [](CalcInputs& in) {
+             in.string[1].bladeflag = true;
+             in.string[1].bldlen = 2;
+             in.string[1].itlen = 30;
+         }},
+        {"JSA defined for non bladed section 2 DC", [](CalcInputs& in) { in.string[1].jsa = 5; }},
+        {"Bit requires JSA to be entered in String definition", [](CalcInputs& in) { in.string[0].jsa = 0; }},
+        {"Bit should have both Tool Joint percentages set to 0", [](CalcInputs& in) { in.string[0].tjodpc = 10; }},
     };
     for (const Case& c : cases) {
-        HydInputs in = hydWell();
+        CalcInputs in = hydWell();
         c.change(in);
         HydState s;
         const Status st = hyd_load(s, in);
@@ -80,16 +87,16 @@ TEST(HydLoad, ReportsTheFirstMissingInput) {
         EXPECT_EQ(st.message(), QString::fromUtf8(c.message));
     }
     // A yield stress makes the low-speed readings unnecessary; so does another model.
-    HydInputs in = hydWell();
-    in.scen.set("rpm3", 0).set("yldstr", 5);
+    CalcInputs in = hydWell();
+    setValues(in.scen, {{"rpm3", 0}, {"yldstr", 5}});
     HydState s;
     EXPECT_TRUE(hyd_load(s, in).ok());
-    in.scen.set("yldstr", 0).set("hmodel", "P");
+    setValues(in.scen, {{"yldstr", 0}, {"hmodel", "P"}});
     EXPECT_TRUE(hyd_load(s, in).ok());
 }
 
 TEST(HydLoad, StepPathAndCuttingsBands) {
-    HydInputs in = hydWell();
+    CalcInputs in = hydWell();
     in.scen.set("hcalcint", 0);
     HydState s;
     ASSERT_TRUE(hyd_load(s, in).ok());
@@ -105,8 +112,8 @@ TEST(HydLoad, StepPathAndCuttingsBands) {
     // A path starting below surface gets a surface station, and goes on straight to TD.
     in = hydWell();
     in.scen.set("depth", 9500);
-    in.path = {{500, 0, 0, 500, 0, 0}, {4000, 42, 90, 3800, 0, 1200}, {6000, 47, 90, 5200, 0, 2600},
-               {9000, 52, 90, 7100, 0, 5000}};
+    in.path = {hydStation(500, 0, 0, 500, 0, 0), hydStation(4000, 42, 90, 3800, 0, 1200),
+               hydStation(6000, 47, 90, 5200, 0, 2600), hydStation(9000, 52, 90, 7100, 0, 5000)};
     ASSERT_TRUE(hyd_load(s, in).ok());
     ASSERT_EQ(s.path.size(), 6u);
     EXPECT_EQ(s.path[0].md, 0.0);
@@ -125,9 +132,9 @@ TEST(HydLoad, StepPathAndCuttingsBands) {
 }
 
 TEST(HydLoad, HoleNodes) {
-    HydInputs in = hydWell();
+    CalcInputs in = hydWell();
     in.scen.set("casing", 0);
-    in.hole = {{0, 17.5, false}, {5000, 12.25, true}};
+    in.hole = {hydHole(0, 17.5), hydHole(5000, 12.25, true)};
     HydState s;
     ASSERT_TRUE(hyd_load(s, in).ok());
     ASSERT_EQ(s.hole.size(), 2u);
@@ -139,8 +146,8 @@ TEST(HydLoad, HoleNodes) {
 
     // A casing shoe and an annulus profile add node boundaries; the profile row
     // describes the fluid from its depth down.
-    in.scen.set("casing", 3000).set("acprofile", true);
-    in.anncirc = {{0, 1.0, 1, 1, 1, 1, 1, 1}, {7000, 1.1, 1.2, 1.2, 1.2, 1.2, 1.2, 1.2}};
+    setValues(in.scen, {{"casing", 3000}, {"acprofile", true}});
+    in.anncirc = {{0, 1.0, {1, 1, 1, 1, 1, 1}}, {7000, 1.1, {1.2, 1.2, 1.2, 1.2, 1.2, 1.2}}};
     ASSERT_TRUE(hyd_load(s, in).ok());
     ASSERT_EQ(s.hole.size(), 4u);
     const double depths[] = {7000, 5000, 3000, 0};
@@ -154,15 +161,24 @@ TEST(HydLoad, HoleNodes) {
 }
 
 TEST(HydLoad, StringNodes) {
-    HydInputs in = hydWell();
+    CalcInputs in = hydWell();
     in.scen.set("agspos", 2);
-    RowValues motor = hydComponent("MOTOR", 30, 6.75, 5.0);
-    motor.set("wallthk", 80).set("agspos", 3).set("press", 100).set("efa", 0.5).set("press2", 300).set("efa2", 0.2);
-    RowValues cent = hydComponent("DP", 900, 5.0, 4.276);
-    cent.set("centflag", true).set("cmode", "J").set("cqty", 3).set("clen", 2).set("itlen", 30).set("cdiam", 8);
-    cent.set("hcaflag", true); // no lengths: noted and left out
-    RowValues lowerBit = hydComponent("bit ", 1, 8.5, 0);
-    lowerBit.set("jsa", 0);
+    StringRow motor = hydComponent("MOTOR", 30, 6.75, 5.0);
+    motor.wallthk = 80;
+    motor.agspos = 3;
+    motor.press = 100;
+    motor.efa = 0.5;
+    motor.press2 = 300;
+    motor.efa2 = 0.2;
+    StringRow cent = hydComponent("DP", 900, 5.0, 4.276);
+    cent.centflag = true;
+    cent.cmode = "J";
+    cent.cqty = 3;
+    cent.clen = 2;
+    cent.itlen = 30;
+    cent.cdiam = 8;
+    cent.hcaflag = true; // no lengths: noted and left out
+    StringRow lowerBit = hydComponent("bit ", 1, 8.5, 0);
     in.string = {lowerBit, motor, cent};
     HydState s;
     ASSERT_TRUE(hyd_load(s, in).ok());
@@ -176,9 +192,10 @@ TEST(HydLoad, StringNodes) {
     EXPECT_FALSE(s.string[2].hcp);
     EXPECT_EQ(s.string[2].lfb, 99999.0);
     ASSERT_EQ(s.notes.size(), 1);
-    EXPECT_EQ(s.notes[0], "HCA sections must have HCA and item lengths and spacing defined\nHCA corrections not applied");
+    EXPECT_EQ(s.notes[0],
+              "HCA sections must have HCA and item lengths and spacing defined\nHCA corrections not applied");
     // A tool whose position is not above the selected one keeps its own values.
-    in.string[1].set("agspos", 2);
+    in.string[1].agspos = 2;
     ASSERT_TRUE(hyd_load(s, in).ok());
     EXPECT_EQ(s.string[1].efa, 0.5);
 }
@@ -204,7 +221,7 @@ TEST(HydSeries, BypassFractions) {
 }
 
 TEST(HydSeries, SetMud) {
-    HydInputs in = hydWell();
+    CalcInputs in = hydWell();
     HydState s;
     ASSERT_TRUE(hyd_load(s, in).ok());
     hyd_setmud(s, 12, 70, 45, 0, 0, 0, 6);
@@ -213,8 +230,8 @@ TEST(HydSeries, SetMud) {
     EXPECT_EQ(s.hole[1].ann.r6, 8.0); // held
     EXPECT_EQ(s.hole[1].ann.r3, 6.0);
 
-    in.scen.set("acprofile", true).set("fcprofile", true);
-    in.anncirc = in.fillcirc = {{0, 1, 1, 1, 1, 1, 1, 1}};
+    setValues(in.scen, {{"acprofile", true}, {"fcprofile", true}});
+    in.anncirc = in.fillcirc = {{0, 1, {1, 1, 1, 1, 1, 1}}};
     ASSERT_TRUE(hyd_load(s, in).ok());
     const FlowModel before = s.annModel;
     s.ann.r600 = 99; // would change the fit if the rheology were recomputed
@@ -226,7 +243,7 @@ TEST(HydSeries, SetMud) {
 // A straight hole with one annulus geometry: the surface row is the kernel's
 // gradients times the lengths, assembled.
 TEST(HydCalc, SurfaceRowAssemblesTheKernel) {
-    const HydInputs in = plainWell();
+    const CalcInputs in = plainWell();
     const HydState s = runAt(in, 10000);
     Fluid mud;
     mud.mw = 10, mud.r600 = 60, mud.r300 = 40, mud.r6 = 8, mud.r3 = 7;
@@ -234,8 +251,8 @@ TEST(HydCalc, SurfaceRowAssemblesTheKernel) {
     for (int k = 0; k < kCases; ++k) {
         const double q = 300 + 100 * k;
         SlotGeometry g;
-        const double pann = 9999 * annLoss(m, q, 5.0, 8.5, 10).gradient +
-                            annLossSlots(m, q, 8.5, 8.5, 10, 10, g).gradient;
+        const double pann =
+            9999 * annLoss(m, q, 5.0, 8.5, 10).gradient + annLossSlots(m, q, 8.5, 8.5, 10, 10, g).gradient;
         const double ppip = 9999 * pipeLoss(m, q, 4.276, 10).gradient;
         const double pbit = nozzleLoss(q, 0.75, 10, 0.98);
         const HydSurfCase& r = s.surf[0].c[k];
@@ -258,8 +275,8 @@ TEST(HydCalc, SurfaceRowAssemblesTheKernel) {
 }
 
 TEST(HydCalc, CirculatingDensityPhysics) {
-    HydInputs in = hydWell();
-    in.scen.set("casing", 5000).set("viewpt", 8000);
+    CalcInputs in = hydWell();
+    setValues(in.scen, {{"casing", 5000}, {"viewpt", 8000}});
     HydState s = runAt(in, 8000);
     for (int k = 0; k < kCases; ++k) {
         const HydSurfCase& r = s.surf[0].c[k];
@@ -297,7 +314,7 @@ TEST(HydCalc, MudSeriesScalesDensities) {
 }
 
 TEST(HydCalc, AppliedPressureShoeAndCuttingsDefaults) {
-    HydInputs in = hydWell();
+    CalcInputs in = hydWell();
     in.scen.set("chkfix", 500);
     const HydState plain = runAt(in, 10000);
     in.scen.set("fixap", true);
@@ -328,8 +345,8 @@ TEST(HydCalc, ManagedPressure) {
     } cases[] = {{"B", 8.0, 50}, {"B", 13.0, 0}, {"S", 13.0, 20}, {"T", 13.0, 0}, {"X", 13.0, 20}, {"", 13, 0}};
     HydState base = runAt(hydWell(), 10000);
     for (const Case& c : cases) {
-        HydInputs in = hydWell();
-        in.scen.set("dapc", true).set("targloc", c.loc).set("targecd", c.target);
+        CalcInputs in = hydWell();
+        setValues(in.scen, {{"dapc", true}, {"targloc", c.loc}, {"targecd", c.target}});
         for (int k = 1; k <= 5; ++k)
             in.scen.set("dapc" + QString::number(k), c.error);
         const HydState s = runAt(in, 10000);
@@ -355,9 +372,9 @@ TEST(HydCalc, ManagedPressure) {
 }
 
 TEST(HydCalc, ProfilePoints) {
-    HydInputs in = hydWell();
-    in.scen.set("casing", 0).set("depth", 1000);
-    in.hole = {{0, 8.5, false}};
+    CalcInputs in = hydWell();
+    setValues(in.scen, {{"casing", 0}, {"depth", 1000}});
+    in.hole = {hydHole(0, 8.5)};
     in.string = {hydComponent("DC", 550, 6.5, 2.8125), hydComponent("DP", 5000, 5, 4.276)};
     const HydState s = runAt(in, 1000);
     std::vector<double> depths;
@@ -386,7 +403,7 @@ TEST(HydCalc, ProfilePoints) {
 }
 
 TEST(HydCalc, CirculatingSubBalancesPressure) {
-    HydInputs in = plainWell();
+    CalcInputs in = plainWell();
     HydState s;
     ASSERT_TRUE(hyd_load(s, in).ok());
     hyd_initsurf(s, 1);
@@ -418,8 +435,11 @@ TEST(HydCalc, CirculatingSubBalancesPressure) {
 }
 
 TEST(HydCalc, JunkSlotsWiderThanThePipeStopTheRun) {
-    HydInputs in = hydWell();
-    in.string[1].set("bladeflag", true).set("bldlen", 30).set("itlen", 30).set("blddiam", 3).set("jsa", 12);
+    CalcInputs in = hydWell();
+    in.string[1].bladeflag = true;
+    in.string[1].bldlen = in.string[1].itlen = 30;
+    in.string[1].blddiam = 3;
+    in.string[1].jsa = 12;
     HydState s;
     ASSERT_TRUE(hyd_load(s, in).ok());
     hyd_initsurf(s, 2);
@@ -445,16 +465,15 @@ TEST(HydResults, OnePointProfileAndEmptySurface) {
             for (int k = 1; k <= 5; ++k)
                 ds.addField(QString(n) + QString::number(k), t, t == data::FieldType::String ? 20 : 0);
     };
-    addCases(prof,
-             {"ecd", "esd", "sppa", "sppac", "sppp", "pann", "ppip", "pbit", "pannc", "ecdc", "esdc", "bypc", "byaf",
-              "bypf", "pre", "are", "prej", "arej", "pvel", "avel", "pvelj", "avelj", "cci", "slipvel", "risevel",
-              "annvol", "effvol", "botup", "cleanup", "annvel", "effvel", "vdr"},
+    addCases(prof, {"ecd",     "esd",    "sppa",   "sppac", "sppp",    "pann",   "ppip",   "pbit",
+                    "pannc",   "ecdc",   "esdc",   "bypc",  "byaf",    "bypf",   "pre",    "are",
+                    "prej",    "arej",   "pvel",   "avel",  "pvelj",   "avelj",  "cci",    "slipvel",
+                    "risevel", "annvol", "effvol", "botup", "cleanup", "annvel", "effvel", "vdr"},
              data::FieldType::Float);
     addCases(prof, {"aft", "pft"}, data::FieldType::String);
-    addCases(surf,
-             {"ecd", "esd", "spp", "pann", "ppip", "esh", "evp", "etd", "ess", "esv", "est", "pdapc", "ecdc", "esdc",
-              "sppc", "pannc", "eshc", "evpc", "etdc", "pdapcc", "pbit", "psurf", "hsi", "bitpc", "bypc", "byaf",
-              "bypf", "annvol", "effvol", "botup", "cleanup"},
+    addCases(surf, {"ecd",   "esd",   "spp",  "pann", "ppip",  "esh",    "evp",    "etd",   "ess",    "esv",  "est",
+                    "pdapc", "ecdc",  "esdc", "sppc", "pannc", "eshc",   "evpc",   "etdc",  "pdapcc", "pbit", "psurf",
+                    "hsi",   "bitpc", "bypc", "byaf", "bypf",  "annvol", "effvol", "botup", "cleanup"},
              data::FieldType::Float);
     prof.createDataSet();
     surf.createDataSet();
@@ -472,15 +491,15 @@ class HydRun : public zelkor::test::SysdirFixture {};
 
 TEST_F(HydRun, WritesTheFiveKindsTables) {
     // The scenario's own tables, filled through the store.
-    const HydInputs fixture = hydWell();
+    const CalcInputs fixture = hydWell();
     data::Dataset& scenario = data::table("scenario");
     scenario.emptyDataSet();
     scenario.append();
-    for (const char* f : {"mudwt", "rpm600", "rpm300", "rpm200", "rpm100", "rpm6", "rpm3", "jndc", "depth", "casing",
-                          "hcalcint", "flow", "flowmin", "flowinc", "rop", "cdiam", "sgcut", "mw1", "mw2", "mw3",
-                          "mw4", "mw5", "rheo1", "rheo2", "rheo3", "rheo4", "rheo5", "hs1", "hs2", "hs3", "hs4",
-                          "hs5", "rop1", "rop2", "rop3", "rop4", "rop5", "cdiam1", "cdiam2", "cdiam3", "cdiam4",
-                          "cdiam5"})
+    for (const char* f : {"mudwt",  "rpm600",   "rpm300", "rpm200",  "rpm100",  "rpm6",  "rpm3",  "jndc",  "depth",
+                          "casing", "hcalcint", "flow",   "flowmin", "flowinc", "rop",   "cdiam", "sgcut", "mw1",
+                          "mw2",    "mw3",      "mw4",    "mw5",     "rheo1",   "rheo2", "rheo3", "rheo4", "rheo5",
+                          "hs1",    "hs2",      "hs3",    "hs4",     "hs5",     "rop1",  "rop2",  "rop3",  "rop4",
+                          "rop5",   "cdiam1",   "cdiam2", "cdiam3",  "cdiam4",  "cdiam5"})
         scenario.setValue(f, fixture.scen.value(f));
     scenario.setValue("hmodel", "H");
     scenario.setValue("yldstr", 0);
@@ -495,18 +514,21 @@ TEST_F(HydRun, WritesTheFiveKindsTables) {
     }
     data::Dataset& str = data::table("string");
     str.emptyDataSet();
-    for (const RowValues& r : fixture.string) {
+    for (const StringRow& r : fixture.string) {
         str.append();
-        for (const char* f : {"type", "desc", "length", "pod", "pid", "tjod", "tjid", "tjodpc", "tjidpc", "efa", "jsa"})
-            if (r.has(f))
-                str.setValue(f, r.value(f));
+        const std::pair<const char*, QVariant> values[] = {{"type", r.type}, {"desc", r.desc},     {"length", r.length},
+                                                           {"pod", r.pod},   {"pid", r.pid},       {"tjod", r.tjod},
+                                                           {"tjid", r.tjid}, {"tjodpc", r.tjodpc}, {"tjidpc", r.tjidpc},
+                                                           {"efa", r.efa},   {"jsa", r.jsa}};
+        for (const auto& [f, v] : values)
+            str.setValue(f, v);
         str.post();
     }
     data::Dataset& path = data::table("path");
     path.emptyDataSet();
     for (const auto& p : fixture.path) {
         path.append();
-        path.setValue("depth", p.md);
+        path.setValue("depth", p.depth);
         path.setValue("inc", p.inc);
         path.setValue("azi", p.azi);
         path.setValue("tvd", p.tvd);
@@ -515,9 +537,10 @@ TEST_F(HydRun, WritesTheFiveKindsTables) {
         path.post();
     }
 
-    const HydInputs in = readHydInputs();
+    const CalcInputs in = readCalcInputs();
     ASSERT_EQ(in.string.size(), 3u);
     ASSERT_EQ(in.path.size(), 2u);
+    ASSERT_TRUE(in.trace.enabled());
     std::vector<double> depths;
     for (double d = 6000; d <= 10000; d += 500)
         depths.push_back(d);
@@ -525,11 +548,8 @@ TEST_F(HydRun, WritesTheFiveKindsTables) {
         const QString code = hydKindCode(kind);
         data::Dataset& prof = data::table(code + "prof");
         data::Dataset& surf = data::table(code + "surf");
-        QFile trace(scen + "hydprofile.txt");
-        ASSERT_TRUE(trace.open(QIODevice::WriteOnly | QIODevice::Truncate));
         HydState s;
-        const Status st = hyd_runkind(s, in, kind, depths, prof, surf, &trace);
-        trace.close();
+        const Status st = hyd_runkind(s, in, kind, depths, prof, surf);
         ASSERT_TRUE(st.ok()) << st.message().toStdString();
         ASSERT_TRUE(data::savescen(prof, code + "prof").ok());
         ASSERT_TRUE(data::savescen(surf, code + "surf").ok());
@@ -559,8 +579,9 @@ TEST_F(HydRun, WritesTheFiveKindsTables) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
     ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines[0],
-              "  e     Depth       TVD       len      vlen  ECD Cut1  ECD Cut2  ECD Cut3  ECD Cut4  ECD Cut5       ESD\r");
+    EXPECT_EQ(
+        lines[0],
+        "  e     Depth       TVD       len      vlen  ECD Cut1  ECD Cut2  ECD Cut3  ECD Cut4  ECD Cut5       ESD\r");
     EXPECT_TRUE(lines[1].startsWith("  0         0         0         0         0  10."));
     EXPECT_EQ(lines[1].size(), 43 + 60 + 1);
     EXPECT_TRUE(lines[2].startsWith("  1    100.00    100.00    100.00    100.00")) << lines[2].toStdString();

@@ -67,7 +67,7 @@ TEST(Rheology, RegimeBoundaries) {
     struct Case {
         double re;
         Regime regime;
-    } cases[] = {{1000, Regime::Laminar}, {2100, Regime::Laminar}, {2100.5, Regime::Transition},
+    } cases[] = {{1000, Regime::Laminar},    {2100, Regime::Laminar},   {2100.5, Regime::Transition},
                  {2900, Regime::Transition}, {2901, Regime::Turbulent}, {50000, Regime::Turbulent}};
     for (const Case& c : cases) {
         Regime r = Regime::None;
@@ -137,8 +137,12 @@ TEST(Rheology, LossesGrowWithFlow) {
 TEST(Rheology, InvalidParameters) {
     const FlowModel m = flowModel(fann(60, 40), RheoModel::PowerLaw);
     const FlowLoss cases[] = {
-        pipeLoss(m, 0, 4, 10),         pipeLoss(m, -5, 4, 10),          pipeLoss(m, 300, 0, 10),
-        annLoss(m, 300, 8.5, 8.5, 10), annLoss(m, 0, 5, 8.5, 10),       pipeLoss(FlowModel{}, 300, 4, 10),
+        pipeLoss(m, 0, 4, 10),
+        pipeLoss(m, -5, 4, 10),
+        pipeLoss(m, 300, 0, 10),
+        annLoss(m, 300, 8.5, 8.5, 10),
+        annLoss(m, 0, 5, 8.5, 10),
+        pipeLoss(FlowModel{}, 300, 4, 10),
         // Readings the fits cannot use (no 300 rpm) give no parameters rather than NaN.
         pipeLoss(flowModel(fann(0, 0), RheoModel::HerschelBulkley), 300, 4, 10),
     };
