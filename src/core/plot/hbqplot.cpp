@@ -594,10 +594,10 @@ void plotpolyadd(double x, double y) {
     PlotLayer& s = layer();
     if (x == s.polylastx && y == s.polylasty)
         return;
-    if (s.polypoints.size() >= s.polysize) {
+    // The capacity is counted in steps of 20 points; the list itself grows
+    // geometrically, so a shaded area of a long log stays linear to build.
+    if (s.polypoints.size() >= s.polysize)
         s.polysize += 20;
-        s.polypoints.reserve(s.polysize);
-    }
     if (s.polypoints.isEmpty()) {
         s.polyfirstx = x;
         s.polyfirsty = y;
