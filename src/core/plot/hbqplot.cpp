@@ -210,6 +210,8 @@ void plotbegin(int* scrollrange) {
     if (s.plotcanvas)
         s.plotcanvas->fontppi = s.printmode && s.printerppi > 0 ? s.printerppi : s.screenppi;
     plotsetorigin(0, 0, 1);
+    if (s.plotcanvas)
+        s.plotcanvas->stylescale = std::max(1.0, s.zoomratio);
     if (!s.printmode)
         plotnewpage();
 }
