@@ -117,11 +117,11 @@ void Tdfjsacalc::showEvent(QShowEvent* e) {
     const auto& u = data::units();
     btnsave_->setEnabled(false);
     for (QLabel* l : diamLabels_)
-        l->setText(u.dilab);
-    labjsa_->setText(u.nalab);
-    editdiam_->setText(data::floattrim(blade * u.difac, 8, u.didec).trimmed());
-    editbody_->setText(data::floattrim(body * u.difac, 8, u.didec).trimmed());
-    editjsa_->setText(data::floattrim(jsa * u.nafac, 8, u.nadec).trimmed());
+        l->setText(u.dilab());
+    labjsa_->setText(u.nalab());
+    editdiam_->setText(data::floattrim(blade * u.difac(), 8, u.didec()).trimmed());
+    editbody_->setText(data::floattrim(body * u.difac(), 8, u.didec()).trimmed());
+    editjsa_->setText(data::floattrim(jsa * u.nafac(), 8, u.nadec()).trimmed());
 }
 
 void Tdfjsacalc::methodClick(QRadioButton* rb) {
@@ -137,12 +137,12 @@ void Tdfjsacalc::btncalcClick() {
     const auto& u = data::units();
     wellbore::JsaInput in;
     in.blades = data::texttoint(editblades_->text());
-    in.bladeDiam = data::texttofloat(editdiam_->text()) / u.difac;
-    in.width = data::texttofloat(editwidth_->text()) / u.difac;
-    in.body = data::texttofloat(editbody_->text()) / u.difac;
+    in.bladeDiam = data::texttofloat(editdiam_->text()) / u.difac();
+    in.width = data::texttofloat(editwidth_->text()) / u.difac();
+    in.body = data::texttofloat(editbody_->text()) / u.difac();
     in.annulusFraction = data::texttofloat(editann_->text()) / 100;
     in.holeFraction = data::texttofloat(edithole_->text()) / 100;
-    in.actual = data::texttofloat(editjsa_->text()) / u.nafac;
+    in.actual = data::texttofloat(editjsa_->text()) / u.nafac();
     in.method = rbholepc_->isChecked()   ? wellbore::JsaMethod::HolePercent
                 : rbannpc_->isChecked()  ? wellbore::JsaMethod::AnnulusPercent
                 : rbblades_->isChecked() ? wellbore::JsaMethod::Blades
@@ -162,7 +162,7 @@ void Tdfjsacalc::btncalcClick() {
     if (!rbannpc_->isChecked() && out.annulusArea > 0)
         editann_->setText(data::floattrim(out.jsa / out.annulusArea * 100, 6, 2).trimmed());
     if (!rbjsa_->isChecked())
-        editjsa_->setText(data::floattrim(out.jsa * u.nafac, 8, u.nadec).trimmed());
+        editjsa_->setText(data::floattrim(out.jsa * u.nafac(), 8, u.nadec()).trimmed());
     blade = float(in.bladeDiam);
     btnsave_->setEnabled(true);
 }

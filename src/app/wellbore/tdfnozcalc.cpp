@@ -69,7 +69,7 @@ Tdfnozcalc::Tdfnozcalc(QWidget* parent) : QDialog(parent) {
 
 void Tdfnozcalc::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    labnoz_->setText(data::translatetext(QStringLiteral("Nozzle diameters in")) + ' ' + data::units().ndlab);
+    labnoz_->setText(data::translatetext(QStringLiteral("Nozzle diameters in")) + ' ' + data::units().ndlab());
 }
 
 void Tdfnozcalc::btnresetClick() {
@@ -82,7 +82,7 @@ void Tdfnozcalc::OKBtnClick() {
     for (int i = 0; i < qty_.size(); ++i)
         rows.append({qty_[i]->text(), diam_[i]->text()});
     const auto& u = data::units();
-    const wellbore::NozzleTotal t = wellbore::nozzletotal(rows, u.ndfac, u.nddec, u.ndlab);
+    const wellbore::NozzleTotal t = wellbore::nozzletotal(rows, u.ndfac(), u.nddec(), u.ndlab());
     shell::Context& ctx = shell::context();
     if (!t.description.isEmpty())
         ctx.xstring = t.description;

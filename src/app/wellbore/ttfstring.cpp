@@ -1,7 +1,9 @@
 #include "wellbore/ttfstring.h"
 
+#include "common/busy.h"
 #include "common/controls.h"
 #include "common/forms.h"
+#include "common/inputbox.h"
 #include "common/messages.h"
 #include "wellbore/tdfjsacalc.h"
 #include "wellbore/tdflucode.h"
@@ -24,7 +26,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -543,26 +544,27 @@ void Ttfstring::buildLibraryPanel() {
 
 void Ttfstring::afterFill() {
     const auto& u = data::units();
-    labfod_->setText(u.dilab);
-    labfaw_->setText(u.awlab);
-    setLoading(true);
-    loadingLists_ = true;
-    QStringList types;
-    Dataset& strtyp = data::table(QStringLiteral("strtyp"));
-    if (strtyp.active())
-        for (int r = 1; r <= strtyp.recordCount(); ++r)
-            types << strtyp.valueAt(r, strtyp.fieldIndex(QStringLiteral("type"))).toString().trimmed();
-    cbotype_->clear();
-    cbotype_->addItems(types);
-    cboscope_->clear();
-    cboscope_->addItems(types);
-    ustcModel_->setDataset(nullptr);
-    ustc_.close();
-    if (data::definetable(ustc_, kStrlib))
-        data::showtable(data::table(kStrlib), ustc_, kStrlib);
-    ustcModel_->setDataset(&ustc_);
-    loadingLists_ = false;
-    setLoading(false);
+    labfod_->setText(u.dilab());
+    labfaw_->setText(u.awlab());
+    {
+        auto loadingNow = loadingScope(false);
+        loadingLists_ = true;
+        QStringList types;
+        Dataset& strtyp = data::table(QStringLiteral("strtyp"));
+        if (strtyp.active())
+            for (int r = 1; r <= strtyp.recordCount(); ++r)
+                types << strtyp.valueAt(r, strtyp.fieldIndex(QStringLiteral("type"))).toString().trimmed();
+        cbotype_->clear();
+        cbotype_->addItems(types);
+        cboscope_->clear();
+        cboscope_->addItems(types);
+        ustcModel_->setDataset(nullptr);
+        ustc_.close();
+        if (data::definetable(ustc_, kStrlib))
+            data::showtable(data::table(kStrlib), ustc_, kStrlib);
+        ustcModel_->setDataset(&ustc_);
+        loadingLists_ = false;
+    }
 
     table1_.setIndexFieldNames(QStringLiteral("SEQ"));
     nextseq_ = 1;
@@ -791,15 +793,12 @@ void Ttfstring::btnsaveClick(bool hca) {
     };
     if (hca)
         store([&] { wellbore::appendHcaComponent(ustc_, table1_); });
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(this, translatetext(QStringLiteral("Save component")),
-                              translatetext(QStringLiteral("Enter Type for the new component (Max 8 characters, case "
-                                                           "ignored")) +
-                                  ')',
-                              QLineEdit::Normal, fieldText("TYPE").trimmed(), &ok)
-            .toUpper()
-            .trimmed();
+    QString answer = fieldText("TYPE").trimmed();
+    const bool ok = inputquery(
+        translatetext(QStringLiteral("Save component")),
+        translatetext(QStringLiteral("Enter Type for the new component (Max 8 characters, case ignored")) + ')', answer,
+        this);
+    answer = answer.toUpper().trimmed();
     // Cancel cancels: nothing more is saved.
     if (!ok || answer.isEmpty())
         return;
@@ -838,8 +837,8 @@ void Ttfstring::btncalcClick() {
         return;
     const auto& u = data::units();
     wellbore::StrengthRequest req;
-    req.od = table1_.asFloat(QStringLiteral("POD")) / u.difac;
-    req.id = table1_.asFloat(QStringLiteral("PID")) / u.difac;
+    req.od = table1_.asFloat(QStringLiteral("POD")) / u.difac();
+    req.id = table1_.asFloat(QStringLiteral("PID")) / u.difac();
     req.cls = fieldText("CLASS");
     req.wall = table1_.asFloat(QStringLiteral("WALLTHK"));
     req.material = fieldText("MATERIAL");
@@ -855,10 +854,10 @@ void Ttfstring::btncalcClick() {
     if (!runGuarded([&] { table1_.editIfNeeded(); }))
         return;
     auto value = [](double v) { return v < 0 ? -999.0 : double(float(v)); };
-    table1_.setValue(QStringLiteral("COLLAPSE"), value(out.limits.collapse) * u.prfac);
-    table1_.setValue(QStringLiteral("BURST"), value(out.limits.burst) * u.prfac);
-    table1_.setValue(QStringLiteral("TUBTRQ"), value(out.limits.torsion) * u.tqfac);
-    table1_.setValue(QStringLiteral("TUBTENS"), value(out.limits.tension) * u.wtfac);
+    table1_.setValue(QStringLiteral("COLLAPSE"), value(out.limits.collapse) * u.prfac());
+    table1_.setValue(QStringLiteral("BURST"), value(out.limits.burst) * u.prfac());
+    table1_.setValue(QStringLiteral("TUBTRQ"), value(out.limits.torsion) * u.tqfac());
+    table1_.setValue(QStringLiteral("TUBTENS"), value(out.limits.tension) * u.wtfac());
 }
 
 void Ttfstring::btnjsaClick(const QString& button) {
@@ -869,23 +868,23 @@ void Ttfstring::btnjsaClick(const QString& button) {
     Tdfjsacalc& dlg = dfjsacalc(this);
     ctx.xsingle = 0;
     dlg.blade = 0;
-    dlg.body = float(table1_.asFloat(QStringLiteral("POD")) / u.difac);
+    dlg.body = float(table1_.asFloat(QStringLiteral("POD")) / u.difac());
     QString target = QStringLiteral("JSA");
     if (button == u"btnjsa") {
-        dlg.blade = float(table1_.asFloat(QStringLiteral("BLDDIAM")) / u.difac);
+        dlg.blade = float(table1_.asFloat(QStringLiteral("BLDDIAM")) / u.difac());
     } else if (button == u"btncjsa") {
         target = QStringLiteral("CJSA");
-        dlg.blade = float(table1_.asFloat(QStringLiteral("CDIAM")) / u.difac);
+        dlg.blade = float(table1_.asFloat(QStringLiteral("CDIAM")) / u.difac());
     } else if (button == u"btnbitjsa") {
-        dlg.blade = float(table1_.asFloat(QStringLiteral("POD")) / u.difac);
+        dlg.blade = float(table1_.asFloat(QStringLiteral("POD")) / u.difac());
     } else if (button == u"btnhcajsa") {
         target = QStringLiteral("HCAJSA");
-        dlg.blade = float(table1_.asFloat(QStringLiteral("HCABLDDIAM")) / u.difac);
-        dlg.body = float(table1_.asFloat(QStringLiteral("HCAPOD")) / u.difac);
+        dlg.blade = float(table1_.asFloat(QStringLiteral("HCABLDDIAM")) / u.difac());
+        dlg.body = float(table1_.asFloat(QStringLiteral("HCAPOD")) / u.difac());
     }
     dlg.exec();
     if (ctx.xsingle > 0 && runGuarded([&] { table1_.editIfNeeded(); }))
-        table1_.setValue(target, double(ctx.xsingle) * u.nafac);
+        table1_.setValue(target, double(ctx.xsingle) * u.nafac());
 }
 
 void Ttfstring::btnefaClick(const QString& button) {
@@ -899,7 +898,7 @@ void Ttfstring::btnefaClick(const QString& button) {
         return;
     const auto& u = data::units();
     const QString target = button == u"Button3" ? QStringLiteral("HCAEFA") : button.mid(3, 8).trimmed().toUpper();
-    table1_.setValue(target, data::texttofloat(data::floattrim(double(ctx.xsingle) * u.nafac, 8, u.nadec)));
+    table1_.setValue(target, data::texttofloat(data::floattrim(double(ctx.xsingle) * u.nafac(), 8, u.nadec())));
     if (target == u"EFA")
         table1_.setValue(QStringLiteral("NOZDESC"), ctx.xstring);
 }
@@ -915,13 +914,12 @@ void Ttfstring::btnremoveClick() {
         return;
     if (!runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
         return;
-    setLoading(true);
-    rewriting_ = true;
-    table1_.disableControls();
-    runGuarded([&] { wellbore::removeDuplicateRows(table1_); });
-    table1_.enableControls();
-    rewriting_ = false;
-    setLoading(false);
+    {
+        auto loadingNow = loadingScope();
+        rewriting_ = true;
+        runGuarded([&] { wellbore::removeDuplicateRows(table1_); });
+        rewriting_ = false;
+    }
     cumulativeAndCommit();
 }
 
@@ -929,11 +927,12 @@ void Ttfstring::btnrenumClick() {
     if (!runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
         return;
     navigator()->setEnabled(false);
-    rewriting_ = true;
-    setLoading(true);
-    runGuarded([&] { data::resequence(table1_, QStringLiteral("SEQ")); });
-    setLoading(false);
-    rewriting_ = false;
+    {
+        auto loadingNow = loadingScope();
+        rewriting_ = true;
+        runGuarded([&] { data::resequence(table1_, QStringLiteral("SEQ")); });
+        rewriting_ = false;
+    }
     navigator()->setEnabled(true);
     cumulativeAndCommit();
 }
@@ -942,19 +941,18 @@ void Ttfstring::btncopyClick() {
     const QString dir = chooseCopyDirectory(QStringLiteral("String definition"), kString);
     if (dir.isEmpty())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    table1_.disableControls();
-    setLoading(true);
-    rewriting_ = true;
-    Status st = data::importtable(stored(), table1_, kString, kString, dir);
-    if (st)
-        st = data::importscenvalue(kString, dir);
-    rewriting_ = false;
-    setLoading(false);
-    table1_.setIndexFieldNames(QStringLiteral("SEQ"));
-    table1_.first();
-    table1_.enableControls();
-    QGuiApplication::restoreOverrideCursor();
+    Status st;
+    {
+        HourglassCursor hourglass;
+        auto loadingNow = loadingScope();
+        rewriting_ = true;
+        st = data::importtable(stored(), table1_, kString, kString, dir);
+        if (st)
+            st = data::importscenvalue(kString, dir);
+        rewriting_ = false;
+        table1_.setIndexFieldNames(QStringLiteral("SEQ"));
+        table1_.first();
+    }
     if (!st)
         showmessage(st.message());
     if (!table1_.isEmpty())

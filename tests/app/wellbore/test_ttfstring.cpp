@@ -6,6 +6,7 @@
 
 #include "app/common/editorfixture.h"
 #include "common/forms.h"
+#include "common/inputbox.h"
 #include "data/store.h"
 #include "data/tablesets.h"
 #include "data/units.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -220,7 +220,7 @@ TEST_F(StringEditor, CalculatorButtonsFillJunkSlotAndFlowAreas) {
         d->findChild<QPushButton*>("OKBtn")->click();
     });
     click("btnefa");
-    EXPECT_EQ(w->table1().asString("NOZDESC"), "3x12,2x14 " + data::units().ndlab);
+    EXPECT_EQ(w->table1().asString("NOZDESC"), "3x12,2x14 " + data::units().ndlab());
     EXPECT_NEAR(w->table1().asFloat("EFA"), 0.632, 5e-4); // 3 x 0.1104 + 2 x 0.1503, to the area decimals
 
     // Cancelled: nothing changes.
@@ -236,12 +236,7 @@ TEST_F(StringEditor, SavingARowAddsAUserComponentUnlessTheTypeIsCancelled) {
     type("LENGTH", "90");
     type("DESC", "My collar");
     const int before = data::table("strlib").recordCount();
-    test::whenModal([](QWidget* d) {
-        auto* in = qobject_cast<QInputDialog*>(d);
-        ASSERT_TRUE(in);
-        in->setTextValue("mycol");
-        in->accept();
-    });
+    InputRecorder input(QStringLiteral("mycol"));
     click("btnsave");
     EXPECT_FALSE(w->table1().editing());
     EXPECT_EQ(data::table("strlib").recordCount(), before + 1);
@@ -252,8 +247,9 @@ TEST_F(StringEditor, SavingARowAddsAUserComponentUnlessTheTypeIsCancelled) {
     EXPECT_TRUE(lib->asBoolean("USER"));
     EXPECT_EQ(lib->asFloat("POD"), 8);
 
-    test::whenModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+    input.setAnswer(std::nullopt);
     click("btnsave");
+    EXPECT_EQ(input.presets.last(), "DRILL COLLAR"); // the row's own type is offered
     EXPECT_EQ(readFile(sys + "strlib.zkv")->recordCount(), before + 1);
 }
 
