@@ -172,6 +172,15 @@ inline constexpr std::array<std::uint32_t, 41> utilcolours = {
 };
 // Index of the colour of disabled edit and combo boxes (pale green).
 inline constexpr int disabledcolour = 37;
+// The plot palette, used by every plot, plot-definition editor and plot window
+// (plotrgb): the same colours except two pale tints, entry 25 a pale blue
+// (192, 192, 255) and entry 28 a pale red (255, 192, 192).
+inline constexpr std::array<std::uint32_t, 41> stdcolours = [] {
+    std::array<std::uint32_t, 41> c = utilcolours;
+    c[25] = 0xFFC0C0;
+    c[28] = 0xC0C0FF;
+    return c;
+}();
 QColor colorFromBgr(std::uint32_t bgr);
 QColor utilColor(int index); // black outside 0..40
 
