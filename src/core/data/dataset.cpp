@@ -208,7 +208,9 @@ void Dataset::addField(const FieldDef& def) {
     // The first field of a name wins, as in a full rebuild; adding one field
     // must not rebuild the index (a table of thousands of fields would load in
     // time growing with the square of its width).
-    nameIndex_.insert(def.name.toLower(), int(defs_.size()) - 1);
+    const QString key = def.name.toLower();
+    if (!nameIndex_.contains(key))
+        nameIndex_.insert(key, int(defs_.size()) - 1);
 }
 
 void Dataset::rebuildFieldObjects() {

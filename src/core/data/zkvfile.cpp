@@ -463,10 +463,10 @@ Status readWhole(QByteArray& bytes, const QString& name, size_t fileBytes, Datas
             hint = fi + 1;
             const std::string_view v = decodeValue(a.value(), buf);
             if (!storeValue(*cols[size_t(fi)], size_t(row), v, pf[size_t(fi)].singleByteText))
-                return damaged(name, QStringLiteral("row %1, field %2 holds \"%3\"")
-                                         .arg(qint64(line))
-                                         .arg(pf[size_t(fi)].def.name,
-                                              QString::fromUtf8(v.data(), qsizetype(v.size())).left(40)));
+                return damaged(
+                    name, QStringLiteral("row %1, field %2 holds \"%3\"")
+                              .arg(qint64(line))
+                              .arg(pf[size_t(fi)].def.name, QString::fromUtf8(v.data(), qsizetype(v.size())).left(40)));
         }
     }
     return Status::success();
@@ -994,8 +994,8 @@ void writeDate(Out& o, const QDate& d) {
 namespace {
 
 // The rows [r0, r1) of a table as ROW elements.
-void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs,
-               int r0, int r1) {
+void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs, int r0,
+               int r1) {
     const int nf = int(cols.size());
     for (int r = r0; r < r1; ++r) {
         o.raw("<ROW");
@@ -1049,7 +1049,8 @@ void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const st
 // a bounded number of blocks at a time.
 constexpr int kRowsPerBlock = 8192;
 
-bool writeTo(const Dataset& ds, const Out::Sink& sink) {    Out o(sink);
+bool writeTo(const Dataset& ds, const Out::Sink& sink) {
+    Out o(sink);
     const int nf = ds.fieldCount();
     const int rows = ds.active() ? ds.physicalCount() : 0;
     o.raw("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">\n<METADATA>\n<FIELDS>\n");

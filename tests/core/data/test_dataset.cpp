@@ -199,6 +199,18 @@ TEST(Dataset, FilterExpressions) {
     }
 }
 
+TEST(Dataset, WideTablesAreDefinedFieldByFieldAndTheFirstOfANameWins) {
+    // Adding a field must not rebuild the whole name index: 100,000 fields
+    // would otherwise take minutes.
+    Dataset ds("t");
+    for (int i = 0; i < 100000; ++i)
+        ds.addField(QStringLiteral("F%1").arg(i), FieldType::Float);
+    ds.addField("f7", FieldType::Integer);
+    EXPECT_EQ(ds.fieldIndex("F99999"), 99999);
+    EXPECT_EQ(ds.fieldIndex("F7"), 7);
+    EXPECT_EQ(ds.fieldCount(), 100001);
+}
+
 TEST(Dataset, LongAndOrChainsFilterWithoutExhaustingTheStack) {
     Dataset ds("t");
     makeDepths(ds);

@@ -353,7 +353,8 @@ TEST(ZkvFile, CharactersXmlCannotCarryAreWrittenAndReadAsTheReplacementCharacter
     // same way on both paths, and a null no longer cuts the value short.
     const QByteArray packet = packetOf("<FIELD attrname=\"S\" fieldtype=\"string\" WIDTH=\"20\"/>",
                                        "<ROW S=\"a&#0;b\"/><ROW S=\"a&#xFFFE;b\"/><ROW S=\"a&#xD800;b\"/>"
-                                       "<ROW S=\"a&#1114112;b\"/><ROW S=\"a\x01" "b\"/><ROW S=\"a&#99999999999999999999;b\"/>");
+                                       "<ROW S=\"a&#1114112;b\"/><ROW S=\"a\x01"
+                                       "b\"/><ROW S=\"a&#99999999999999999999;b\"/>");
     for (bool documentOnly : {false, true}) {
         PacketReadOptions o;
         o.documentOnly = documentOnly;

@@ -71,8 +71,9 @@ TEST(WellRegister, DirectoryFormatDialogReadsAndBuildsFormats) {
     // Whatever the dialog builds reads back to the same choices and builds the same text.
     for (const char* fmt : {"/<code>", "/data/<code>", "/data/Wells/<field>/<code>", "C:/<code>", "C:/data/<name>",
                             "<system>/<code>", "<system>/Wells/<operator>/<location>/<field>/<code>"}) {
-        ASSERT_TRUE(builddirfmt(parsedirfmt(fmt), out).ok()) << fmt;
-        EXPECT_EQ(out, fmt);
+        QString again;
+        ASSERT_TRUE(builddirfmt(parsedirfmt(fmt), again).ok()) << fmt;
+        EXPECT_EQ(again, fmt);
     }
 
     DirFormat bad;

@@ -3,9 +3,9 @@
 #include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
 
-#include <limits>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace zelkor;
 using namespace zelkor::wellbore;
