@@ -19,7 +19,6 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -350,15 +349,15 @@ void TableEditor::fill() {
         const int cat = pf.unitType > 0 ? pf.unitType : unitTypeOf(pf.field);
         l->setText(cat >= 1 && cat <= data::kUnitCategoryCount ? data::unitlabel(cat) : QString());
     }
-    loading_ = true;
-    table1_.close();
-    if (data::definetable(table1_, cfg_.definition)) {
-        table1_.disableControls();
-        data::showtable(stored(), table1_, cfg_.definition);
-        table1_.first();
-        table1_.enableControls();
+    {
+        const LoadingGuard loading = loadingScope(false);
+        table1_.close();
+        if (data::definetable(table1_, cfg_.definition)) {
+            const LoadingGuard frozen(nullptr, &table1_);
+            data::showtable(stored(), table1_, cfg_.definition);
+            table1_.first();
+        }
     }
-    loading_ = false;
     if (cfg_.library) {
         const bool on = shell::context().editlib;
         model_->setColumnReadOnly(kUser, !on);
@@ -384,11 +383,10 @@ void TableEditor::commit() {
     if (!runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
         return;
     const int rec = table1_.recNo();
-    table1_.disableControls();
+    const LoadingGuard frozen(nullptr, &table1_);
     storeCopy();
     if (rec > 0 && !table1_.editing() && rec <= table1_.recordCount())
         runGuarded([&] { table1_.setRecNo(rec); });
-    table1_.enableControls();
 }
 
 Status TableEditor::storeCopy() {
@@ -513,9 +511,10 @@ void TableEditor::renumber() {
         return;
     if (!runGuarded([&] { table1_.postIfNeeded(); }))
         return;
-    loading_ = true;
-    runGuarded([&] { data::resequence(table1_, cfg_.sequenceField); });
-    loading_ = false;
+    {
+        const LoadingGuard loading = loadingScope(false);
+        runGuarded([&] { data::resequence(table1_, cfg_.sequenceField); });
+    }
     commit();
 }
 
@@ -543,11 +542,9 @@ void TableEditor::copyFromScenario() {
     const QString dir = chooseCopyDirectory(cfg_.title, cfg_.table);
     if (dir.isEmpty())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    loading_ = true;
+    const HourglassCursor hourglass;
+    const LoadingGuard loading = loadingScope(false);
     data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
-    loading_ = false;
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void TableEditor::searchChanged(const QString& text) {

@@ -12,6 +12,7 @@
 // virtual steps only where their window departs from the pattern.
 
 #include "common/binding.h"
+#include "common/busy.h"
 #include "common/datasetmodel.h"
 #include "common/datasetnavigator.h"
 #include "data/dataset.h"
@@ -135,7 +136,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void setLoading(bool on) { loading_ = on; }
+    // The editor's loading bracket: loading() is true while the guard lives
+    // and, with freeze, the grid's dataset holds its control updates.
+    [[nodiscard]] LoadingGuard loadingScope(bool freeze = true) {
+        return LoadingGuard(&loading_, freeze ? &table1_ : nullptr);
+    }
     // Keys of the edit panel (inPanel) or of the grid and search box; true when used.
     virtual bool handleKey(QKeyEvent* key, bool inPanel);
     void keepPanelInside();
