@@ -120,8 +120,12 @@ void TableEditor::buildWindow() {
 
     auto* topPanel = new QFrame(this);
     topPanel->setObjectName(QStringLiteral("pnltop"));
-    top_ = new QHBoxLayout(topPanel);
-    top_->setContentsMargins(2, 2, 2, 2);
+    auto* topLay = new QVBoxLayout(topPanel);
+    topLay->setContentsMargins(2, 2, 2, 2);
+    topLay->setSpacing(2);
+    top_ = new QHBoxLayout;
+    top_->setContentsMargins(0, 0, 0, 0);
+    topLay->addLayout(top_);
     auto button = [&](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(translatetext(QString::fromLatin1(caption)), topPanel);
         b->setObjectName(QString::fromLatin1(name));
@@ -175,12 +179,14 @@ void TableEditor::buildWindow() {
     if (cfg_.copyButton)
         connect(button("btncopy", "Cop&y", "Copy from another scenario"), &QPushButton::clicked, this,
                 &TableEditor::copyFromScenario);
+    top_->addStretch(1);
+    // The notes tell what the table models: one line each, under the buttons.
     for (const QString& note : cfg_.notes) {
         auto* l = new QLabel(translatetext(note), topPanel);
         l->setStyleSheet(QStringLiteral("color: maroon;"));
-        top_->addWidget(l);
+        l->setWordWrap(true);
+        topLay->addWidget(l);
     }
-    top_->addStretch(1);
     lay->addWidget(topPanel);
 
     gridArea_ = new QWidget(this);
@@ -297,6 +303,12 @@ void TableEditor::buildPanel() {
         watchKeys(control, true);
         ++row;
     }
+    for (const QString& note : cfg_.panelNotes) {
+        auto* l = new QLabel(translatetext(note), panel_);
+        l->setStyleSheet(QStringLiteral("color: maroon;"));
+        l->setWordWrap(true);
+        panelGrid_->addWidget(l, row++, 0, 1, 3);
+    }
     panel_->adjustSize();
     panel_->move(8, 8);
 }
@@ -309,8 +321,8 @@ QPushButton* TableEditor::addButton(const QString& name, const QString& caption)
     auto* b = new QPushButton(translatetext(caption), top_->parentWidget());
     b->setObjectName(name);
     b->setFocusPolicy(Qt::NoFocus);
-    // Before the notes and the stretch at the end.
-    int at = top_->count() - 1 - int(cfg_.notes.size());
+    // Before the stretch at the end.
+    int at = top_->count() - 1;
     top_->insertWidget(std::max(0, at), b);
     return b;
 }
@@ -539,7 +551,7 @@ QString TableEditor::chooseCopyDirectory(const QString& title, const QString& ta
 }
 
 void TableEditor::copyFromScenario() {
-    const QString dir = chooseCopyDirectory(cfg_.title, cfg_.table);
+    const QString dir = chooseCopyDirectory(cfg_.copyTitle.isEmpty() ? cfg_.title : cfg_.copyTitle, cfg_.table);
     if (dir.isEmpty())
         return;
     const HourglassCursor hourglass;

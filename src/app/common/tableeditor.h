@@ -61,11 +61,13 @@ struct TableEditorConfig {
     QList<DatasetColumn> columns; // the grid, in order
     QList<PanelField> panel;      // the edit panel; empty: one per grid column
     bool hasPanel = true;
-    QString sequenceField; // shows the renumber button
-    QStringList notes;     // the maroon notes of the top panel
+    QString sequenceField;  // shows the renumber button
+    QStringList notes;      // the maroon notes of the top panel
+    QStringList panelNotes; // notes under the edit panel's fields
     TableHome home = TableHome::Scenario;
     bool library = false;    // delivered rows (USER false) are protected
     bool copyButton = false; // "Cop&y" from another scenario
+    QString copyTitle;       // the copy dialog's title; default: the window's caption
     // The problems of the row being posted (untranslated texts); none: it is stored.
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };
@@ -88,6 +90,9 @@ public:
     DataBinder* binder() const { return binder_; }
     QLineEdit* searchBox() const { return search_; }
     QFrame* editPanel() const { return panel_; }
+    // The edit panel's grid: a row per panel field (caption, control, unit
+    // label in columns 0 to 2), for editors that add controls of their own.
+    QGridLayout* panelLayout() const { return panelGrid_; }
     QWidget* panelControl(const QString& field) const { return binder_->control(field); }
     QLabel* unitLabel(const QString& field) const;
     // A button added to the top panel after the standard ones.
