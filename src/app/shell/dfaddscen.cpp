@@ -80,6 +80,7 @@ Tdfaddscen::Tdfaddscen(QWidget* parent) : QDialog(parent) {
     cur->addWidget(labcurrent_);
     lay->addLayout(cur);
     lay->addLayout(okCancelHelp(this, QStringLiteral("addscen"), [this] { OKBtnClick(); }));
+    helpOnF1(this, QStringLiteral("addscen"));
 }
 
 void Tdfaddscen::showEvent(QShowEvent* e) {

@@ -29,6 +29,7 @@ Tdfregscen::Tdfregscen(QWidget* parent) : QDialog(parent) {
     row->addWidget(reg);
     lay->addLayout(row);
     lay->addLayout(okCancelHelp(this, QStringLiteral("regcen"), [this] { OKBtnClick(); }));
+    helpOnF1(this, QStringLiteral("regcen"));
     connect(reg, &QPushButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(
             this, QString(), shell::context().welldir + QStringLiteral("scenario.zkv"), QStringLiteral("*.zkv"));
