@@ -97,10 +97,10 @@ void Tdfaddscen::OKBtnClick() {
         source = shell::ScenarioSource::Empty;
     } else if (rbselected_->isChecked()) {
         source = shell::ScenarioSource::Selected;
-        from = ctx.welldir + ctx.xcode + '/';
+        from = ctx.welldir() + ctx.xcode + '/';
     } else if (rbcurrent_->isChecked()) {
         source = shell::ScenarioSource::Current;
-        from = ctx.scendir;
+        from = ctx.scendir();
     }
     Status st = shell::newscenario(code_->text(), desc_->text(), source, from);
     if (!st) {
