@@ -1,6 +1,7 @@
 #include "common/busy.h"
 
 #include "common/messages.h"
+#include "data/dataset.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -13,6 +14,22 @@ bool& busyFlag() {
     return busy;
 }
 } // namespace
+
+LoadingGuard::LoadingGuard(bool* loading, data::Dataset* controls) : loading_(loading), controls_(controls) {
+    if (loading_) {
+        was_ = *loading_;
+        *loading_ = true;
+    }
+    if (controls_)
+        controls_->disableControls();
+}
+
+LoadingGuard::~LoadingGuard() {
+    if (controls_)
+        controls_->enableControls();
+    if (loading_)
+        *loading_ = was_;
+}
 
 HourglassCursor::HourglassCursor() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

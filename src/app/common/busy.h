@@ -5,7 +5,29 @@
 // switch the well or scenario, or close the window that runs it: those commands
 // ask isbusy() first and refuse.
 
+namespace zelkor::data {
+class Dataset;
+}
+
 namespace zelkor::app {
+
+// "Controls disabled while loading": for the guard's lifetime a window's
+// loading flag is set (its row handlers then ignore the moves the loading
+// makes) and a dataset sends its observers nothing, one reset at the end.
+// Either may be null. Both are restored on every way out, an exception
+// included; the flag gets back its earlier value, so brackets nest.
+class LoadingGuard {
+public:
+    LoadingGuard(bool* loading, data::Dataset* controls);
+    ~LoadingGuard();
+    LoadingGuard(const LoadingGuard&) = delete;
+    LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+private:
+    bool* loading_;
+    bool was_ = false;
+    data::Dataset* controls_;
+};
 
 // The hourglass over a stretch of work, restored on every way out.
 class HourglassCursor {

@@ -197,6 +197,18 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!ds_ || !ds_->active() || !index.isValid() || index.row() >= rows_ || index.row() >= countRows())
         return QVariant();
     const int f = fieldIndex(index.column());
+    const DatasetColumn& col = columns_[index.column()];
+    if (col.text && (f < 0 || ds_->fieldDefs()[size_t(f)].type != FieldType::Boolean)) {
+        if (role == Qt::DisplayRole || (role == Qt::EditRole && f < 0)) {
+            const int row = index.row();
+            return col.text([this, row](const QString& name) {
+                const int fi = ds_->fieldIndex(name);
+                return fi < 0 ? QVariant() : valueAt(row, fi);
+            });
+        }
+        if (role == Qt::TextAlignmentRole && f < 0)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
     if (f < 0)
         return QVariant();
     const FieldType type = ds_->fieldDefs()[size_t(f)].type;

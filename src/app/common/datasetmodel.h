@@ -16,15 +16,23 @@
 
 namespace zelkor::app {
 
+// Reads a field of the row a cell belongs to (the pending values while the row
+// is edited); a null value for a field the dataset lacks.
+using RowValue = std::function<QVariant(const QString& field)>;
+
 // One grid column: the field it shows, its title, its width in characters (0:
 // from the field's size), whether the grid may change it and whether letters
-// typed into it are upper-cased (code columns).
+// typed into it are upper-cased (code columns). `text`, where given, makes the
+// text the cell shows: a display format of the field's value, or a column
+// calculated from the row (its field then names no field of the dataset, and
+// the column is read only). Editing a formatted cell starts from the plain value.
 struct DatasetColumn {
     QString field{};
     QString caption{};
     int width = 0;
     bool readOnly = false;
     bool upperCase = false;
+    std::function<QString(const RowValue& row)> text{};
 };
 
 // The text a grid cell or an edit box shows for a value of a field type:

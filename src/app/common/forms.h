@@ -6,6 +6,8 @@
 // window is the host: it places child windows in its MDI area. Without a host
 // (tests) windows are shown as top-level windows.
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +42,20 @@ void closeform(const QString& formName);
 void closeallforms();
 void showreport(const QString& reportCode);
 void showhelp(const QString& helpCode);
+
+// The one instance of a dialog that is created on first use and kept, with the
+// values typed into it, for the rest of the session (P10). The parent is used
+// only when the dialog is made: with one, the dialog lives as long as it;
+// without, it is top level and deleted when the application quits.
+template <class T> T& sharedDialog(QWidget* parent = nullptr) {
+    static QPointer<T> dialog;
+    if (!dialog) {
+        dialog = new T(parent);
+        if (!parent && qApp)
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
+    }
+    return *dialog;
+}
 
 // Registers every window class of the program (allforms.cpp): each area has one
 // register function listed there. (Static registration objects would be dropped

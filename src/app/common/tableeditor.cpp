@@ -19,7 +19,6 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -117,8 +116,12 @@ void TableEditor::buildWindow() {
 
     auto* topPanel = new QFrame(this);
     topPanel->setObjectName(QStringLiteral("pnltop"));
-    top_ = new QHBoxLayout(topPanel);
-    top_->setContentsMargins(2, 2, 2, 2);
+    auto* topLay = new QVBoxLayout(topPanel);
+    topLay->setContentsMargins(2, 2, 2, 2);
+    topLay->setSpacing(2);
+    top_ = new QHBoxLayout;
+    top_->setContentsMargins(0, 0, 0, 0);
+    topLay->addLayout(top_);
     auto button = [&](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(translatetext(QString::fromLatin1(caption)), topPanel);
         b->setObjectName(QString::fromLatin1(name));
@@ -172,12 +175,14 @@ void TableEditor::buildWindow() {
     if (cfg_.copyButton)
         connect(button("btncopy", "Cop&y", "Copy from another scenario"), &QPushButton::clicked, this,
                 &TableEditor::copyFromScenario);
+    top_->addStretch(1);
+    // The notes tell what the table models: one line each, under the buttons.
     for (const QString& note : cfg_.notes) {
         auto* l = new QLabel(translatetext(note), topPanel);
         l->setStyleSheet(QStringLiteral("color: maroon;"));
-        top_->addWidget(l);
+        l->setWordWrap(true);
+        topLay->addWidget(l);
     }
-    top_->addStretch(1);
     lay->addWidget(topPanel);
 
     gridArea_ = new QWidget(this);
@@ -294,6 +299,12 @@ void TableEditor::buildPanel() {
         watchKeys(control, true);
         ++row;
     }
+    for (const QString& note : cfg_.panelNotes) {
+        auto* l = new QLabel(translatetext(note), panel_);
+        l->setStyleSheet(QStringLiteral("color: maroon;"));
+        l->setWordWrap(true);
+        panelGrid_->addWidget(l, row++, 0, 1, 3);
+    }
     panel_->adjustSize();
     panel_->move(8, 8);
 }
@@ -306,8 +317,8 @@ QPushButton* TableEditor::addButton(const QString& name, const QString& caption)
     auto* b = new QPushButton(translatetext(caption), top_->parentWidget());
     b->setObjectName(name);
     b->setFocusPolicy(Qt::NoFocus);
-    // Before the notes and the stretch at the end.
-    int at = top_->count() - 1 - int(cfg_.notes.size());
+    // Before the stretch at the end.
+    int at = top_->count() - 1;
     top_->insertWidget(std::max(0, at), b);
     return b;
 }
@@ -346,15 +357,15 @@ void TableEditor::fill() {
         const int cat = pf.unitType > 0 ? pf.unitType : unitTypeOf(pf.field);
         l->setText(cat >= 1 && cat <= data::kUnitCategoryCount ? data::unitlabel(cat) : QString());
     }
-    loading_ = true;
-    table1_.close();
-    if (data::definetable(table1_, cfg_.definition)) {
-        table1_.disableControls();
-        data::showtable(stored(), table1_, cfg_.definition);
-        table1_.first();
-        table1_.enableControls();
+    {
+        const LoadingGuard loading = loadingScope(false);
+        table1_.close();
+        if (data::definetable(table1_, cfg_.definition)) {
+            const LoadingGuard frozen(nullptr, &table1_);
+            data::showtable(stored(), table1_, cfg_.definition);
+            table1_.first();
+        }
     }
-    loading_ = false;
     if (cfg_.library) {
         const bool on = shell::context().editlib;
         model_->setColumnReadOnly(kUser, !on);
@@ -380,11 +391,10 @@ void TableEditor::commit() {
     if (!runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
         return;
     const int rec = table1_.recNo();
-    table1_.disableControls();
+    const LoadingGuard frozen(nullptr, &table1_);
     storeCopy();
     if (rec > 0 && !table1_.editing() && rec <= table1_.recordCount())
         runGuarded([&] { table1_.setRecNo(rec); });
-    table1_.enableControls();
 }
 
 Status TableEditor::storeCopy() {
@@ -509,9 +519,10 @@ void TableEditor::renumber() {
         return;
     if (!runGuarded([&] { table1_.postIfNeeded(); }))
         return;
-    loading_ = true;
-    runGuarded([&] { data::resequence(table1_, cfg_.sequenceField); });
-    loading_ = false;
+    {
+        const LoadingGuard loading = loadingScope(false);
+        runGuarded([&] { data::resequence(table1_, cfg_.sequenceField); });
+    }
     commit();
 }
 
@@ -536,14 +547,12 @@ QString TableEditor::chooseCopyDirectory(const QString& title, const QString& ta
 }
 
 void TableEditor::copyFromScenario() {
-    const QString dir = chooseCopyDirectory(cfg_.title, cfg_.table);
+    const QString dir = chooseCopyDirectory(cfg_.copyTitle.isEmpty() ? cfg_.title : cfg_.copyTitle, cfg_.table);
     if (dir.isEmpty())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    loading_ = true;
+    const HourglassCursor hourglass;
+    const LoadingGuard loading = loadingScope(false);
     data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
-    loading_ = false;
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void TableEditor::searchChanged(const QString& text) {

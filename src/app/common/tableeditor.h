@@ -12,6 +12,7 @@
 // virtual steps only where their window departs from the pattern.
 
 #include "common/binding.h"
+#include "common/busy.h"
 #include "common/datasetmodel.h"
 #include "common/datasetnavigator.h"
 #include "data/dataset.h"
@@ -60,11 +61,13 @@ struct TableEditorConfig {
     QList<DatasetColumn> columns; // the grid, in order
     QList<PanelField> panel;      // the edit panel; empty: one per grid column
     bool hasPanel = true;
-    QString sequenceField; // shows the renumber button
-    QStringList notes;     // the maroon notes of the top panel
+    QString sequenceField;  // shows the renumber button
+    QStringList notes;      // the maroon notes of the top panel
+    QStringList panelNotes; // notes under the edit panel's fields
     TableHome home = TableHome::Scenario;
     bool library = false;    // delivered rows (USER false) are protected
     bool copyButton = false; // "Cop&y" from another scenario
+    QString copyTitle;       // the copy dialog's title; default: the window's caption
     // The problems of the row being posted (untranslated texts); none: it is stored.
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };
@@ -87,6 +90,9 @@ public:
     DataBinder* binder() const { return binder_; }
     QLineEdit* searchBox() const { return search_; }
     QFrame* editPanel() const { return panel_; }
+    // The edit panel's grid: a row per panel field (caption, control, unit
+    // label in columns 0 to 2), for editors that add controls of their own.
+    QGridLayout* panelLayout() const { return panelGrid_; }
     QWidget* panelControl(const QString& field) const { return binder_->control(field); }
     QLabel* unitLabel(const QString& field) const;
     // A button added to the top panel after the standard ones.
@@ -135,7 +141,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void setLoading(bool on) { loading_ = on; }
+    // The editor's loading bracket: loading() is true while the guard lives
+    // and, with freeze, the grid's dataset holds its control updates.
+    [[nodiscard]] LoadingGuard loadingScope(bool freeze = true) {
+        return LoadingGuard(&loading_, freeze ? &table1_ : nullptr);
+    }
     // Keys of the edit panel (inPanel) or of the grid and search box; true when used.
     virtual bool handleKey(QKeyEvent* key, bool inPanel);
     void keepPanelInside();

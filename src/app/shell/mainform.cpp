@@ -46,6 +46,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace zelkor::app {
 
 using shell::context;
@@ -354,172 +356,203 @@ void Tmfmain::buildpanel() {
 // ---------------------------------------------------------------------------
 // Menus
 
+// The main menu, one line an entry, in the order shown. An entry belongs to
+// the menu named first ("" is the menu bar); "-" as its name is a separator.
+// A window's item names its form and is enabled once that form is registered
+// (scenario items also need an open scenario). To add a window, add its line.
+std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
+    using E = MenuEntry;
+    static const MenuEntry entries[] = {
+        {"", "mnufile", "&File", E::Menu},
+        {"mnufile", "miwells", "&Wells", E::Handler, "tfwells", 0, &Tmfmain::miwellsClick},
+        {"mnufile", "miscenarios", "&Scenarios for well", E::Handler, "tfscenlist", 0, &Tmfmain::miscenariosClick},
+        {"mnufile", "miunits", "&Units", E::Handler, nullptr, 0, &Tmfmain::miunitsClick},
+        {"mnufile", "mifonts", "Font selection", E::Nothing, nullptr, E::Hidden | E::CloseAll},
+        {"mnufile", "mideveloper", "Developer mode on/off", E::Handler, nullptr, E::Developer,
+         &Tmfmain::mideveloperClick},
+        {"mnufile", "mibackup", "&Back up Scenario", E::Handler, "dfbackup", E::Scenario, &Tmfmain::mibackupClick},
+        {"mnufile", "mirestore", "Restore &Tables", E::Modal, "dfrestore", E::CloseAll},
+        {"mnufile", "-"},
+        {"mnufile", "miexit", "E&xit", E::Handler, nullptr, 0, &Tmfmain::miexitClick},
+
+        {"", "mnuscenario", "&Scenario", E::Menu, nullptr, E::Scenario},
+        {"mnuscenario", "midcalculations", "&Calculations", E::Child, "fmscenario"},
+        {"mnuscenario", "mipath", "&Well path", E::Child, "tfpath", E::ClearFlag},
+        {"mnuscenario", "mistring", "&String and accessories", E::Child, "tfstring", E::ClearFlag},
+        {"mnuscenario", "mihole", "&Hole Profile", E::Child, "tfhole", E::ClearFlag},
+        {"mnuscenario", "miscasing", "Casin&g scheme", E::Child, "tfcasing"},
+        {"mnuscenario", "miliners", "&Pump liners", E::Nothing, nullptr, E::Hidden | E::ClearFlag},
+        {"mnuscenario", "mitadmd", "&T&&D Measured Data", E::Child, "tfmdtad"},
+        {"mnuscenario", "mihydmd", "&Hyd Measured data", E::Child, "tfmdhyd"},
+        {"mnuscenario", "misasmd", "S&&S Measured Data", E::Child, "tfmdsas"},
+        {"mnuscenario", "mirockmech", "&Rock Mechanics", E::Child, "tfrockmech", E::ClearFlag},
+        {"mnuscenario", "Geology1", "&Geology and Formation Tops", E::Child, "tfgeology"},
+        {"mnuscenario", "emperatureGradients1", "&Temperature Gradients", E::Nothing, nullptr,
+         E::Hidden | E::ClearFlag},
+        {"mnuscenario", "CollapseGradInclinationparameters1", "Collapse Grad Inclination parameters", E::Nothing,
+         nullptr, E::Hidden},
+        {"mnuscenario", "FracGradientvInclination1", "Frac Gradient v Inclination", E::Nothing, nullptr, E::Hidden},
+        {"mnuscenario", "SurveyTargets1", "Survey Targets", E::Nothing, nullptr, E::Hidden},
+
+        {"", "mnugraphics", "&Graphics", E::Menu, nullptr, E::Scenario},
+        {"mnugraphics", "miplotwizard", "Plot &Selection", E::Child, "wfdpl", E::CloseAll},
+        {"mnugraphics", "midepthplots", "&Depth Plots", E::Child, "tfdplhdr"},
+        {"mnugraphics", "mipathplots", "&Path plots", E::Child, "tfpplhdr"},
+        {"mnugraphics", "microssplots", "Cross Plots", E::Child, "tfcplhdr"},
+
+        {"", "mnutoolbox", "&Toolbox", E::Menu},
+        {"mnutoolbox", "mibithyd", "&Bit Hydraulics", E::Modal, "dfbithyd"},
+        {"mnutoolbox", "misurfhyd", "Surface hydraulics", E::Modal, "dfsurfhyd"},
+        {"mnutoolbox", "midpdesign", "&Drill Pipe Designer", E::Nothing, nullptr, E::Hidden | E::ClearCode},
+        {"mnutoolbox", "mitubemove", "Tube movement", E::Nothing, nullptr, E::Hidden},
+        {"mnutoolbox", "mitempcorr", "Temperature correction", E::Nothing, nullptr, E::Hidden},
+        {"mnutoolbox", "mitubestrength", "Tube strength", E::Nothing, nullptr, E::Hidden},
+        {"mnutoolbox", "mivmecalc", "VME calculation", E::Nothing, nullptr, E::Hidden},
+
+        {"", "mnucalculated", "&Calculated data", E::Menu, nullptr, E::Scenario},
+        {"mnucalculated", "mitadsurf", "TAD &Surface Calculations", E::Child, "tfdrsurf"},
+        {"mnucalculated", "mitadprof", "TAD &Profile Calculations", E::Child, "tfdrprof"},
+        {"mnucalculated", "midrappwob", "TAD Apparent &WOB Drag Risk", E::Child, "tfdfwob"},
+        {"mnucalculated", "mirrappwob", "TAD Apparent &WOB Reaming Risk", E::Child, "tfrfwob"},
+        {"mnucalculated", "mihyddepth", "&Hydraulics Surface Calculations", E::Child, "tfhysurf"},
+        {"mnucalculated", "mihydprof", "H&ydraulics Profile Calculations", E::Child, "tfhyprof"},
+        {"mnucalculated", "misassurf", "Surge and Swab Surface Calculations", E::Child, "tfsssurf"},
+        {"mnucalculated", "misasprof", "Surge and Swab Profile Calculations", E::Child, "tfssprof"},
+        {"mnucalculated", "miexportcalc", "Export to text", E::Modal, "dfexpcalc"},
+
+        {"", "mnulibraries", "&Libraries", E::Menu},
+        {"mnulibraries", "mistrcomp", "String &Components", E::Child, "tfstrlib"},
+        {"mnulibraries", "migrades", "Pipe Grade Minimum &Yield", E::Child, "tfgrades"},
+        {"mnulibraries", "mimaterials", "&Material types", E::Child, "tfmatlib"},
+        {"mnulibraries", "miholecomp", "&Hole Sizes", E::Child, "tfholecomp"},
+        {"mnulibraries", "micemlib", "&Cement Library", E::Child, "tfcemlib", E::Hidden},
+        {"mnulibraries", "miimport", "&Import formats", E::Child, "tfimpfmt"},
+        {"mnulibraries", "miwits", "&WITSML export formats", E::Child, "tfwexfmt"},
+        {"mnulibraries", "milibimp", "Import from &Text", E::Handler, "dfimptab", E::Developer,
+         &Tmfmain::milibimpClick},
+        {"mnulibraries", "Oldstringcomponents1", "Old string components", E::Child, "tfstrcomp"},
+        {"mnulibraries", "micasing", "micasing", E::Nothing, nullptr, E::Hidden},
+        {"mnulibraries", "mitopdrive", "mitopdrive", E::Nothing, nullptr, E::Hidden},
+        {"mnulibraries", "mihca", "mihca", E::Nothing, nullptr, E::Hidden},
+        {"mnulibraries", "mievents", "mievents", E::Nothing, nullptr, E::Hidden},
+        {"mnulibraries", "mipump", "mipump", E::Nothing, nullptr, E::Hidden},
+        {"mnulibraries", "mimud", "mimud", E::Nothing, nullptr, E::Hidden},
+
+        // The open child windows are listed after these (buildwindowlist).
+        {"", "mnuwindow", "&Window", E::Menu},
+        {"mnuwindow", "mitile", "&Tile", E::Handler, nullptr, 0, &Tmfmain::mitileClick},
+        {"mnuwindow", "micascade", "&Cascade", E::Handler, nullptr, 0, &Tmfmain::micascadeClick},
+        {"mnuwindow", "micloseall", "Close &All", E::Handler, nullptr, 0, &Tmfmain::closeallforms},
+
+        {"", "mnulogdata", "L&og Data", E::Menu},
+        {"mnulogdata", "milogtables", "Log &Tables", E::Child, "tflogdef", E::Scenario},
+        {"mnulogdata", "milogplots", "Log &Plots", E::Child, "tflplhdr", E::Scenario},
+        {"mnulogdata", "miLogImportformats1", "Log &Import formats", E::Child, "tflogimpfmt"},
+        {"mnulogdata", "milogtemp", "Log &FieldTemplates", E::Child, "tflogtemp"},
+        {"mnulogdata", "milogcalc", "Log &Calculation Templates", E::Child, "tflogcalctemp"},
+
+        {"", "mnuwitsml", "&WITSML ", E::Modal, "dfwmllog"},
+
+        {"", "mnuhelp", "&Help", E::Menu},
+        {"mnuhelp", "mihelp", "Help files", E::Child, "tfhelp", E::DeveloperOrTranslator},
+        {"mnuhelp", "mifkeys", "&Function keys", E::Modeless, "iffk"},
+        {"mnuhelp", "miabout", "&About", E::Modal, "aboutbox"},
+
+        {"", "mnubitmap", "&Bitmap", E::Handler, nullptr, E::Developer, &Tmfmain::mnubitmapClick},
+
+        {"", "mnutranslate", "&Translate", E::Menu, nullptr, E::Translating},
+        {"mnutranslate", "milanguage", "&Language", E::Handler, "dflanguage", 0, &Tmfmain::milanguageClick},
+        {"mnutranslate", "mimenunames", "&Menus", E::Child, "tftrmenu"},
+        {"mnutranslate", "micaptions", "&Captions", E::Child, "tftrcap"},
+        {"mnutranslate", "mitext", "&Text", E::Child, "tftrtext"},
+        {"mnutranslate", "misource", "&Source code", E::Child, "tftrsource"},
+
+        {"", "BHAAnalysistest1", "BHA &Analysis test", E::Modal, "dfbhacalc", E::Hidden},
+        {"", "mnuPathplanning", "&Path planning", E::Modal, "pfpathplan", E::Developer},
+
+        // Menus that are never shown; three of their items still act when triggered.
+        {"", "mnuanalysis", "Analysis", E::Menu, nullptr, E::Hidden},
+        {"mnuanalysis", "miTorqueandDrag1", "&Torque and Drag", E::Child, "fmscenario"},
+        {"", "mnuuserdefined", "&User defined", E::Menu, nullptr, E::Hidden},
+        {"mnuuserdefined", "miCustomCurves1", "&Calculate/View Depth Related Custom Curves", E::Nothing, nullptr,
+         E::Hidden | E::ClearCode},
+        {"", "mnuoldplanning", "&oldPlanning", E::Menu, nullptr, E::Hidden},
+        {"", "mnudatatransfer", "&Data Transfer", E::Menu, nullptr, E::Hidden},
+        {"mnudatatransfer", "miImportTAD1", "Import &From other TAD system", E::Nothing, nullptr,
+         E::Hidden | E::CloseAll},
+    };
+    return entries;
+}
+
 void Tmfmain::buildmenus() {
     QMenuBar* bar = menuBar();
-    auto menu = [this, bar](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        connect(m, &QMenu::aboutToShow, this, [this] { updatemenuenabling(); });
-        return m;
-    };
-    auto item = [this](QWidget* m, const char* name, const char* caption, std::function<void()> fn,
-                       const QString& form = QString()) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!form.isEmpty())
-            a->setProperty("form", form);
-        connect(a, &QAction::triggered, this, [fn = std::move(fn)] { fn(); });
-        m->addAction(a);
-        return a;
-    };
-    auto hidden = [&](
-                      QWidget* m, const char* name, const char* caption, std::function<void()> fn = [] {}) {
-        item(m, name, caption, std::move(fn))->setVisible(false);
-    };
-    auto child = [&](QWidget* m, const char* name, const char* caption, const char* form, bool clearflag = false) {
-        const QString f = QString::fromLatin1(form);
-        return item(
-            m, name, caption,
-            [this, f, clearflag] {
-                if (clearflag)
-                    context().flag = false;
-                showform(f);
-            },
-            f);
-    };
-    auto modal = [&](QWidget* m, const char* name, const char* caption, const char* form) {
-        const QString f = QString::fromLatin1(form);
-        return item(
-            m, name, caption, [this, f] { showmodal(f); }, f);
-    };
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& e : menuentries()) {
+        const QString name = QString::fromLatin1(e.name);
+        QWidget* parent = *e.parent ? static_cast<QWidget*>(menus.value(QString::fromLatin1(e.parent))) : bar;
+        if (!parent) {
+            qWarning("Menu entry %s names no menu listed before it: %s", e.name, e.parent);
+            continue;
+        }
+        QAction* a = nullptr;
+        if (name == QLatin1String("-")) {
+            static_cast<QMenu*>(parent)->addSeparator();
+            continue;
+        }
+        if (e.open == MenuEntry::Menu) {
+            QMenu* m = bar->addMenu(QString::fromUtf8(e.caption));
+            m->setObjectName(name);
+            connect(m, &QMenu::aboutToShow, this, [this] { updatemenuenabling(); });
+            menus.insert(name, m);
+            a = m->menuAction();
+        } else {
+            a = new QAction(QString::fromUtf8(e.caption), this);
+            parent->addAction(a);
+            connect(a, &QAction::triggered, this, [this, &e] { runmenuentry(e); });
+        }
+        a->setObjectName(name);
+        if (e.form)
+            a->setProperty("form", QString::fromLatin1(e.form));
+        if (e.flags & MenuEntry::Hidden)
+            a->setVisible(false);
+    }
+    buildwindowlist(menus.value(QStringLiteral("mnuwindow")));
+    updatemenuenabling();
+}
 
-    QMenu* file = menu("mnufile", "&File");
-    item(
-        file, "miwells", "&Wells",
-        [this] {
-            if (!closeall())
-                return;
-            showmodal(QStringLiteral("tfwells"));
-            // The register leaves its choice in wellname; it becomes current
-            // once the register's window has gone.
-            startwellreload();
-        },
-        QStringLiteral("tfwells"));
-    item(
-        file, "miscenarios", "&Scenarios for well",
-        [this] {
-            if (!closeall())
-                return;
-            // The list and its dialogs raise the flag when they made, listed
-            // or chose a scenario: it is the well's last scenario now, and
-            // selecting the well again opens it.
-            context().flag = false;
-            showmodal(QStringLiteral("tfscenlist"));
-            if (context().flag) {
-                context().flag = false;
-                HourglassCursor hourglass;
-                shell::cbowellchange();
-            }
-        },
-        QStringLiteral("tfscenlist"));
-    item(file, "miunits", "&Units", [this] { miunitsClick(); });
-    hidden(file, "mifonts", "Font selection", [this] { closeall(); });
-    item(file, "mideveloper", "Developer mode on/off", [this] {
-        context().developer = !context().developer;
-        setmenus();
-    });
-    item(
-        file, "mibackup", "&Back up Scenario",
-        [this] {
-            context().xflag = false;
-            showmodal(QStringLiteral("dfbackup"));
-        },
-        QStringLiteral("dfbackup"));
-    item(
-        file, "mirestore", "Restore &Tables",
-        [this] {
-            if (closeall())
-                showmodal(QStringLiteral("dfrestore"));
-        },
-        QStringLiteral("dfrestore"));
-    file->addSeparator();
-    item(file, "miexit", "E&xit", [this] { miexitClick(); });
+void Tmfmain::runmenuentry(const MenuEntry& e) {
+    if ((e.flags & MenuEntry::CloseAll) && !closeall())
+        return;
+    if (e.flags & MenuEntry::ClearFlag)
+        context().flag = false;
+    if (e.flags & MenuEntry::ClearCode)
+        context().xcode.clear();
+    const QString form = QString::fromLatin1(e.form ? e.form : "");
+    switch (e.open) {
+    case MenuEntry::Child:
+        showform(form);
+        break;
+    case MenuEntry::Modal:
+        showmodal(form);
+        break;
+    case MenuEntry::Modeless:
+        showmodeless(form);
+        break;
+    case MenuEntry::Handler:
+        (this->*e.handler)();
+        break;
+    case MenuEntry::Menu:
+    case MenuEntry::Nothing:
+        break;
+    }
+}
 
-    QMenu* scen = menu("mnuscenario", "&Scenario");
-    child(scen, "midcalculations", "&Calculations", "fmscenario");
-    child(scen, "mipath", "&Well path", "tfpath", true);
-    child(scen, "mistring", "&String and accessories", "tfstring", true);
-    child(scen, "mihole", "&Hole Profile", "tfhole", true);
-    child(scen, "miscasing", "Casin&g scheme", "tfcasing");
-    hidden(scen, "miliners", "&Pump liners", [] { context().flag = false; });
-    child(scen, "mitadmd", "&T&&D Measured Data", "tfmdtad");
-    child(scen, "mihydmd", "&Hyd Measured data", "tfmdhyd");
-    child(scen, "misasmd", "S&&S Measured Data", "tfmdsas");
-    child(scen, "mirockmech", "&Rock Mechanics", "tfrockmech", true);
-    child(scen, "Geology1", "&Geology and Formation Tops", "tfgeology");
-    hidden(scen, "emperatureGradients1", "&Temperature Gradients", [] { context().flag = false; });
-    hidden(scen, "CollapseGradInclinationparameters1", "Collapse Grad Inclination parameters");
-    hidden(scen, "FracGradientvInclination1", "Frac Gradient v Inclination");
-    hidden(scen, "SurveyTargets1", "Survey Targets");
-
-    QMenu* graphics = menu("mnugraphics", "&Graphics");
-    item(
-        graphics, "miplotwizard", "Plot &Selection",
-        [this] {
-            if (closeall())
-                showform(QStringLiteral("wfdpl"));
-        },
-        QStringLiteral("wfdpl"));
-    child(graphics, "midepthplots", "&Depth Plots", "tfdplhdr");
-    child(graphics, "mipathplots", "&Path plots", "tfpplhdr");
-    child(graphics, "microssplots", "Cross Plots", "tfcplhdr");
-
-    QMenu* toolbox = menu("mnutoolbox", "&Toolbox");
-    modal(toolbox, "mibithyd", "&Bit Hydraulics", "dfbithyd");
-    modal(toolbox, "misurfhyd", "Surface hydraulics", "dfsurfhyd");
-    hidden(toolbox, "midpdesign", "&Drill Pipe Designer", [] { context().xcode.clear(); });
-    hidden(toolbox, "mitubemove", "Tube movement");
-    hidden(toolbox, "mitempcorr", "Temperature correction");
-    hidden(toolbox, "mitubestrength", "Tube strength");
-    hidden(toolbox, "mivmecalc", "VME calculation");
-
-    QMenu* calc = menu("mnucalculated", "&Calculated data");
-    child(calc, "mitadsurf", "TAD &Surface Calculations", "tfdrsurf");
-    child(calc, "mitadprof", "TAD &Profile Calculations", "tfdrprof");
-    child(calc, "midrappwob", "TAD Apparent &WOB Drag Risk", "tfdfwob");
-    child(calc, "mirrappwob", "TAD Apparent &WOB Reaming Risk", "tfrfwob");
-    child(calc, "mihyddepth", "&Hydraulics Surface Calculations", "tfhysurf");
-    child(calc, "mihydprof", "H&ydraulics Profile Calculations", "tfhyprof");
-    child(calc, "misassurf", "Surge and Swab Surface Calculations", "tfsssurf");
-    child(calc, "misasprof", "Surge and Swab Profile Calculations", "tfssprof");
-    modal(calc, "miexportcalc", "Export to text", "dfexpcalc");
-
-    QMenu* libs = menu("mnulibraries", "&Libraries");
-    child(libs, "mistrcomp", "String &Components", "tfstrlib");
-    child(libs, "migrades", "Pipe Grade Minimum &Yield", "tfgrades");
-    child(libs, "mimaterials", "&Material types", "tfmatlib");
-    child(libs, "miholecomp", "&Hole Sizes", "tfholecomp");
-    child(libs, "micemlib", "&Cement Library", "tfcemlib")->setVisible(false);
-    child(libs, "miimport", "&Import formats", "tfimpfmt");
-    child(libs, "miwits", "&WITSML export formats", "tfwexfmt");
-    item(
-        libs, "milibimp", "Import from &Text",
-        [this] {
-            context().xint = 0;
-            showmodal(QStringLiteral("dfimptab"));
-        },
-        QStringLiteral("dfimptab"));
-    child(libs, "Oldstringcomponents1", "Old string components", "tfstrcomp");
-    for (const char* name : {"micasing", "mitopdrive", "mihca", "mievents", "mipump", "mimud"})
-        hidden(libs, name, name);
-
-    QMenu* window = menu("mnuwindow", "&Window");
-    item(window, "mitile", "&Tile", [this] { mdi_->tileSubWindows(); });
-    item(window, "micascade", "&Cascade", [this] { mdi_->cascadeSubWindows(); });
-    item(window, "micloseall", "Close &All", [this] { closeallforms(); });
+// The open child windows, as the platform's window menu lists them, after a
+// separator at the end of the window menu.
+void Tmfmain::buildwindowlist(QMenu* window) {
+    if (!window)
+        return;
     QAction* listStart = window->addSeparator();
-    // The open child windows, as the platform's window menu lists them.
     connect(window, &QMenu::aboutToShow, this, [this, window, listStart] {
         const QList<QAction*> actions = window->actions();
         for (qsizetype i = actions.indexOf(listStart) + 1; i < actions.size(); ++i)
@@ -537,59 +570,65 @@ void Tmfmain::buildmenus() {
             });
         }
     });
+}
 
-    QMenu* logs = menu("mnulogdata", "L&og Data");
-    child(logs, "milogtables", "Log &Tables", "tflogdef");
-    child(logs, "milogplots", "Log &Plots", "tflplhdr");
-    child(logs, "miLogImportformats1", "Log &Import formats", "tflogimpfmt");
-    child(logs, "milogtemp", "Log &FieldTemplates", "tflogtemp");
-    child(logs, "milogcalc", "Log &Calculation Templates", "tflogcalctemp");
+void Tmfmain::miwellsClick() {
+    if (!closeall())
+        return;
+    showmodal(QStringLiteral("tfwells"));
+    // The register leaves its choice in wellname; it becomes current once the
+    // register's window has gone.
+    startwellreload();
+}
 
-    modal(bar, "mnuwitsml", "&WITSML ", "dfwmllog");
+void Tmfmain::miscenariosClick() {
+    if (!closeall())
+        return;
+    // The list and its dialogs raise the flag when they made, listed or chose
+    // a scenario: it is the well's last scenario now, and selecting the well
+    // again opens it.
+    context().flag = false;
+    showmodal(QStringLiteral("tfscenlist"));
+    if (context().flag) {
+        context().flag = false;
+        HourglassCursor hourglass;
+        shell::cbowellchange();
+    }
+}
 
-    QMenu* help = menu("mnuhelp", "&Help");
-    child(help, "mihelp", "Help files", "tfhelp");
-    item(
-        help, "mifkeys", "&Function keys", [this] { showmodeless(QStringLiteral("iffk")); }, QStringLiteral("iffk"));
-    modal(help, "miabout", "&About", "aboutbox");
+void Tmfmain::mideveloperClick() {
+    context().developer = !context().developer;
+    setmenus();
+}
 
-    item(bar, "mnubitmap", "&Bitmap", [this] { mnubitmapClick(); });
+void Tmfmain::mibackupClick() {
+    context().xflag = false;
+    showmodal(QStringLiteral("dfbackup"));
+}
 
-    QMenu* translate = menu("mnutranslate", "&Translate");
-    item(
-        translate, "milanguage", "&Language",
-        [this] {
-            showmodal(QStringLiteral("dflanguage"));
-            const shell::LanguageMode& lm = shell::languagemode();
-            chktranslate_->setVisible(lm.flang);
-            if (lm.flang) {
-                lablang_->setText(lm.alang + QStringLiteral(" (") + lm.lang + ')');
-                lablang_->setVisible(true);
-                QSignalBlocker block(chktranslate_);
-                chktranslate_->setChecked(context().ftrans);
-            }
-        },
-        QStringLiteral("dflanguage"));
-    child(translate, "mimenunames", "&Menus", "tftrmenu");
-    child(translate, "micaptions", "&Captions", "tftrcap");
-    child(translate, "mitext", "&Text", "tftrtext");
-    child(translate, "misource", "&Source code", "tftrsource");
+void Tmfmain::milibimpClick() {
+    context().xint = 0;
+    showmodal(QStringLiteral("dfimptab"));
+}
 
-    modal(bar, "BHAAnalysistest1", "BHA &Analysis test", "dfbhacalc");
-    modal(bar, "mnuPathplanning", "&Path planning", "pfpathplan");
+void Tmfmain::mitileClick() {
+    mdi_->tileSubWindows();
+}
 
-    // Menus that are never shown; three of their items still act when triggered.
-    QMenu* analysis = menu("mnuanalysis", "Analysis");
-    child(analysis, "miTorqueandDrag1", "&Torque and Drag", "fmscenario");
-    QMenu* user = menu("mnuuserdefined", "&User defined");
-    hidden(user, "miCustomCurves1", "&Calculate/View Depth Related Custom Curves", [] { context().xcode.clear(); });
-    menu("mnuoldplanning", "&oldPlanning");
-    QMenu* transfer = menu("mnudatatransfer", "&Data Transfer");
-    hidden(transfer, "miImportTAD1", "Import &From other TAD system", [this] { closeall(); });
-    for (QMenu* m : {analysis, user, menunamed(QStringLiteral("mnuoldplanning")), transfer})
-        m->menuAction()->setVisible(false);
+void Tmfmain::micascadeClick() {
+    mdi_->cascadeSubWindows();
+}
 
-    updatemenuenabling();
+void Tmfmain::milanguageClick() {
+    showmodal(QStringLiteral("dflanguage"));
+    const shell::LanguageMode& lm = shell::languagemode();
+    chktranslate_->setVisible(lm.flang);
+    if (lm.flang) {
+        lablang_->setText(lm.alang + QStringLiteral(" (") + lm.lang + ')');
+        lablang_->setVisible(true);
+        QSignalBlocker block(chktranslate_);
+        chktranslate_->setChecked(context().ftrans);
+    }
 }
 
 void Tmfmain::updatemenuenabling() {
@@ -598,12 +637,16 @@ void Tmfmain::updatemenuenabling() {
     // saved without a scenario directory.
     const bool scenario = !context().scendir.isEmpty();
     QSet<QAction*> needScenario;
-    for (const char* name : {"mnuscenario", "mnugraphics", "mnucalculated"})
-        if (QMenu* m = menunamed(QString::fromLatin1(name)))
+    for (const MenuEntry& e : menuentries()) {
+        if (!(e.flags & MenuEntry::Scenario))
+            continue;
+        const QString name = QString::fromLatin1(e.name);
+        if (QMenu* m = e.open == MenuEntry::Menu ? menunamed(name) : nullptr)
             for (QAction* a : m->actions())
                 needScenario.insert(a);
-    for (const char* name : {"mibackup", "milogtables", "milogplots"})
-        needScenario.insert(menuitem(QString::fromLatin1(name)));
+        else if (QAction* a = menuitem(name))
+            needScenario.insert(a);
+    }
     for (QAction* a : findChildren<QAction*>()) {
         const QString form = a->property("form").toString();
         if (!form.isEmpty())
@@ -619,17 +662,20 @@ void Tmfmain::updatemenuenabling() {
 
 void Tmfmain::setmenus() {
     shell::Context& c = context();
-    auto show = [this](const char* name, bool visible) {
-        if (QAction* a = menuitem(QString::fromLatin1(name)))
+    const bool translating = shell::languagemode().flang && (c.developer || c.translator);
+    for (const MenuEntry& e : menuentries()) {
+        bool visible;
+        if (e.flags & MenuEntry::Developer)
+            visible = c.developer;
+        else if (e.flags & MenuEntry::DeveloperOrTranslator)
+            visible = c.developer || c.translator;
+        else if (e.flags & MenuEntry::Translating)
+            visible = translating;
+        else
+            continue;
+        if (QAction* a = menuitem(QString::fromLatin1(e.name)))
             a->setVisible(visible);
-    };
-    show("mideveloper", c.developer);
-    show("mnubitmap", c.developer);
-    show("milibimp", c.developer);
-    show("mnuPathplanning", c.developer);
-    show("mihelp", c.developer || c.translator);
-    show("mnutranslate", shell::languagemode().flang && (c.developer || c.translator));
-    show("BHAAnalysistest1", false);
+    }
     c.editlib = c.developer;
     updatemenuenabling();
 }

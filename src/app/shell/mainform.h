@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <span>
+
 class QAbstractButton;
 class QAbstractItemView;
 class QAction;
@@ -91,6 +93,29 @@ public:
     QAction* menuitem(const QString& name) const;
     QMenu* menunamed(const QString& name) const;
 
+    // One entry of the main menu; menuentries() lists them in mainform.cpp.
+    struct MenuEntry {
+        enum Open { Menu, Child, Modal, Modeless, Handler, Nothing };
+        enum Flag : unsigned {
+            Hidden = 1,                // never shown
+            Developer = 2,             // shown in developer mode
+            DeveloperOrTranslator = 4, // shown in developer or translator mode
+            Translating = 8,           // shown with a language, in developer or translator mode
+            Scenario = 16,             // needs an open scenario (a menu: all its items)
+            CloseAll = 32,             // closes every child window first; stops when one refuses
+            ClearFlag = 64,            // clears the context flag first
+            ClearCode = 128,           // clears the context code first
+        };
+        const char* parent; // the menu's name; "" for the menu bar
+        const char* name;   // object name; "-" for a separator
+        const char* caption = "";
+        Open open = Nothing;
+        const char* form = nullptr; // the window it opens (Child, Modal, Modeless) or stands for
+        unsigned flags = 0;
+        void (Tmfmain::*handler)() = nullptr; // Handler
+    };
+    static std::span<const MenuEntry> menuentries();
+
     // The three ways to close (the close box is QWidget::close()).
     void miexitClick();
     void button1Click();
@@ -100,6 +125,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void runmenuentry(const MenuEntry& e);
+    void buildwindowlist(QMenu* window);
+    void miwellsClick();
+    void miscenariosClick();
+    void mideveloperClick();
+    void mibackupClick();
+    void milibimpClick();
+    void mitileClick();
+    void micascadeClick();
+    void milanguageClick();
+
     FormTranslator formtranslator_;
     void creationstep(const QString& startdir);
     void showstep();

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 namespace zelkor::app {
@@ -268,12 +267,7 @@ void Tdfdual::FormResize() {
 }
 
 Tdfdual* dfdual() {
-    static QPointer<Tdfdual> dialog;
-    if (!dialog) {
-        dialog = new Tdfdual;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
-    }
-    return dialog.data();
+    return &sharedDialog<Tdfdual>();
 }
 
 } // namespace zelkor::app

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -166,12 +165,7 @@ void Tdfunits::btnhelpClick() {
 }
 
 Tdfunits* dfunits() {
-    static QPointer<Tdfunits> dialog;
-    if (!dialog) {
-        dialog = new Tdfunits;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
-    }
-    return dialog.data();
+    return &sharedDialog<Tdfunits>();
 }
 
 } // namespace zelkor::app

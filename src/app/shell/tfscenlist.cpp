@@ -50,14 +50,13 @@ Ttfscenlist::Ttfscenlist(QWidget* parent) : TableEditor(scenlistConfig(), parent
 
 // A scenario without a valid type is listed as planning.
 void Ttfscenlist::afterFill() {
-    setLoading(true);
+    const LoadingGuard loading = loadingScope(false);
     const int c = table1_.fieldIndex("TYPE");
     for (int r = 1; c >= 0 && r <= table1_.recordCount(); ++r)
         if (!validType(table1_.valueAt(r, c).toString()))
             table1_.setCell(table1_.physicalRow(r), c, QStringLiteral("P"));
     table1_.invalidateOrder();
     table1_.first();
-    setLoading(false);
 }
 
 QStringList Ttfscenlist::checkRow(Dataset& row, bool inserting) {
@@ -118,11 +117,12 @@ void Ttfscenlist::openDialog(const QString& form) {
         delete dlg;
     }
     ctx.flag = ctx.flag || made;
-    setLoading(true);
-    Dataset& list = data::table(QStringLiteral("scenlist"));
-    data::loadwell(list, QStringLiteral("scenlist"));
-    data::showtable(list, table1_, QStringLiteral("scenlist"));
-    setLoading(false);
+    {
+        const LoadingGuard loading = loadingScope(false);
+        Dataset& list = data::table(QStringLiteral("scenlist"));
+        data::loadwell(list, QStringLiteral("scenlist"));
+        data::showtable(list, table1_, QStringLiteral("scenlist"));
+    }
     afterFill();
 }
 

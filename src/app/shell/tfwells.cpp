@@ -148,20 +148,21 @@ void Ttfwells::afterFill() {
     refreshDirfmtLabel();
     enablecontrol(panelControl(QStringLiteral("DATE")), false);
     // Rows without a code cannot name a well: they leave the list and `wells` at once.
-    setLoading(true);
-    table1_.setIndexFieldNames(QStringLiteral("code"));
-    bool removed = false;
-    table1_.first();
-    while (!table1_.isEmpty() && isBlank(table1_.asString("CODE"))) {
-        runGuarded([&] { table1_.deleteRecord(); });
-        removed = true;
+    {
+        const LoadingGuard loading = loadingScope(false);
+        table1_.setIndexFieldNames(QStringLiteral("code"));
+        bool removed = false;
         table1_.first();
+        while (!table1_.isEmpty() && isBlank(table1_.asString("CODE"))) {
+            runGuarded([&] { table1_.deleteRecord(); });
+            removed = true;
+            table1_.first();
+        }
+        if (removed)
+            storeWells();
+        table1_.setIndexFieldNames(QStringLiteral("date"));
+        table1_.last();
     }
-    if (removed)
-        storeWells();
-    table1_.setIndexFieldNames(QStringLiteral("date"));
-    table1_.last();
-    setLoading(false);
     lockKeyFields();
     showType();
 }
@@ -284,7 +285,8 @@ void Ttfwells::rowPosted() {
 }
 
 void Ttfwells::rowDeleted() {
-    flash(data::translatetext(QStringLiteral("This deletion has not removed the files or directory associated with this well")));
+    flash(data::translatetext(
+        QStringLiteral("This deletion has not removed the files or directory associated with this well")));
     storeWells();
 }
 
@@ -315,9 +317,10 @@ void Ttfwells::btnaddClick() {
         dlg->exec();
         delete dlg;
     }
-    setLoading(true);
-    data::showtable(data::table(QStringLiteral("wells")), table1_, QStringLiteral("wells"));
-    setLoading(false);
+    {
+        const LoadingGuard loading = loadingScope(false);
+        data::showtable(data::table(QStringLiteral("wells")), table1_, QStringLiteral("wells"));
+    }
     if (shell::context().flag)
         close();
 }

@@ -1,5 +1,7 @@
 #include "shell/tlfstdcol.h"
 
+#include "common/forms.h"
+
 #include "data/hbqutils.h"
 #include "shell/context.h"
 
@@ -13,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -250,12 +251,7 @@ bool Tlfstdcol::eventFilter(QObject* watched, QEvent* event) {
 }
 
 Tlfstdcol* lfstdcol() {
-    static QPointer<Tlfstdcol> dialog;
-    if (!dialog) {
-        dialog = new Tlfstdcol;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
-    }
-    return dialog.data();
+    return &sharedDialog<Tlfstdcol>();
 }
 
 } // namespace zelkor::app

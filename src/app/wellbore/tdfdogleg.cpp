@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -115,7 +114,7 @@ void Tdfdogleg::okClick() {
     options.progress = [&](double depth) {
         if (!events.due())
             return;
-        labprogress_->setText(processing + u' ' + data::floattext(depth * data::units().lnfac, 8, 2));
+        labprogress_->setText(processing + u' ' + data::floattext(depth * data::units().lnfac(), 8, 2));
         events.pump();
     };
 
@@ -135,10 +134,7 @@ void Tdfdogleg::okClick() {
 }
 
 Tdfdogleg& dfdogleg(QWidget* parent) {
-    static QPointer<Tdfdogleg> dialog;
-    if (!dialog)
-        dialog = new Tdfdogleg(parent ? parent->window() : QApplication::activeWindow());
-    return *dialog;
+    return sharedDialog<Tdfdogleg>(parent ? parent->window() : QApplication::activeWindow());
 }
 
 void Tdfdogleg::reject() {

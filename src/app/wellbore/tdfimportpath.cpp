@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -507,10 +506,7 @@ void Tdfimportpath::btnloadClick() {
 }
 
 Tdfimportpath& dfimportpath(QWidget* parent) {
-    static QPointer<Tdfimportpath> dialog;
-    if (!dialog)
-        dialog = new Tdfimportpath(parent ? parent->window() : QApplication::activeWindow());
-    return *dialog;
+    return sharedDialog<Tdfimportpath>(parent ? parent->window() : QApplication::activeWindow());
 }
 
 } // namespace zelkor::app

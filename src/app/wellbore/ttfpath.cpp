@@ -14,6 +14,7 @@
 #include "data/units.h"
 #include "shell/context.h"
 #include "wellbore/pathimport.h"
+#include "wellbore/pathtable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -289,13 +289,13 @@ void Ttfpath::showEvent(QShowEvent* e) {
 void Ttfpath::afterFill() {
     table1_.setIndexFieldNames(QStringLiteral("DEPTH"));
     table1_.first();
-    labsurf_->setText(data::units().lnlab);
+    labsurf_->setText(data::units().lnlab());
     showScenarioValues();
 }
 
 void Ttfpath::showScenarioValues() {
     Dataset* sc = scenarioRecord();
-    const double lnfac = data::units().lnfac;
+    const double lnfac = data::units().lnfac();
     const struct {
         QLineEdit* box;
         const char* field;
@@ -337,7 +337,7 @@ void Ttfpath::scenarioValueEdited(QLineEdit* box) {
     const double typed = data::texttofloat(box->text());
     runGuarded([&] {
         data::editrecord(*sc);
-        sc->setValue(field, depth ? typed / data::units().lnfac : typed);
+        sc->setValue(field, depth ? typed / data::units().lnfac() : typed);
     });
     scenarioDirty_ = true;
 }
@@ -376,13 +376,10 @@ void Ttfpath::showpath(const QString& table) {
 }
 
 void Ttfpath::redisplay() {
-    setLoading(true);
-    table1_.disableControls();
+    const LoadingGuard loading = loadingScope();
     data::showtable(stored(), table1_, kPath);
     table1_.setIndexFieldNames(QStringLiteral("DEPTH"));
     table1_.first();
-    table1_.enableControls();
-    setLoading(false);
 }
 
 void Ttfpath::reloadFromFile() {
@@ -529,39 +526,12 @@ void Ttfpath::btnremoveClick() {
     postRow();
     if (table1_.editing())
         return;
-    setLoading(true);
-    table1_.disableControls();
-    EventPump events;
-    runGuarded([&] {
+    {
+        const LoadingGuard loading = loadingScope();
+        EventPump events;
+        runGuarded([&] { wellbore::removeduplicatestations(table1_, [&] { events.pump(); }); });
         table1_.first();
-        if (table1_.eof())
-            return;
-        double depth = table1_.asFloat(QStringLiteral("DEPTH"));
-        double inc = table1_.asFloat(QStringLiteral("INC"));
-        double azi = table1_.asFloat(QStringLiteral("AZI"));
-        table1_.next();
-        while (!table1_.eof()) {
-            const double d = table1_.asFloat(QStringLiteral("DEPTH"));
-            const double i = table1_.asFloat(QStringLiteral("INC"));
-            const double a = table1_.asFloat(QStringLiteral("AZI"));
-            if (d == depth && i == inc && a == azi) {
-                // Deleting the last row leaves the cursor on the row before it.
-                const bool last = table1_.recNo() == table1_.recordCount();
-                table1_.deleteRecord();
-                events.pump();
-                if (last)
-                    break;
-                continue;
-            }
-            depth = d;
-            inc = i;
-            azi = a;
-            table1_.next();
-        }
-    });
-    table1_.first();
-    table1_.enableControls();
-    setLoading(false);
+    }
     commit();
 }
 
@@ -586,15 +556,14 @@ void Ttfpath::btncopyClick() {
     const QString dir = chooseCopyDirectory(copyTitle(currentpath()), currentpath());
     if (dir.isEmpty())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    setLoading(true);
-    table1_.disableControls();
-    const Status copied = data::importtable(stored(), table1_, currentpath(), kPath, dir);
-    table1_.setIndexFieldNames(QStringLiteral("DEPTH"));
-    table1_.first();
-    table1_.enableControls();
-    setLoading(false);
-    QGuiApplication::restoreOverrideCursor();
+    Status copied;
+    {
+        const HourglassCursor hourglass;
+        const LoadingGuard loading = loadingScope();
+        copied = data::importtable(stored(), table1_, currentpath(), kPath, dir);
+        table1_.setIndexFieldNames(QStringLiteral("DEPTH"));
+        table1_.first();
+    }
     // The path's description comes with it, and is saved with the scenario record.
     if (copied && scenarioRecord() && data::importscenvalue(kPath, dir)) {
         scenarioDirty_ = true;

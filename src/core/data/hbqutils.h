@@ -1,8 +1,8 @@
 #pragma once
 
 // The shared free helpers of the whole system: field values, numbers, texts and
-// dates turned into one another, trigonometry in degrees, limits, the one
-// process-wide uniform random generator with its normal draw, the standard
+// dates turned into one another, trigonometry in degrees (trigdeg.h), limits,
+// the uniform random generator with its normal draw, the standard
 // colour table, a whole-file copy and a wait that keeps the windows alive.
 //
 // Field values are QVariant; a null (or invalid) QVariant is a null field.
@@ -10,6 +10,7 @@
 // whatever the locale, because what they write is read back by the program.
 
 #include "data/status.h"
+#include "data/trigdeg.h"
 
 #include <QColor>
 #include <QDate>
@@ -113,17 +114,6 @@ QString datetimetext(const QDateTime& d); // "yyyy-mm-dd hh:mm:ss"
 // daylight-saving gap makes a stamp invalid).
 QDateTime stamptodatetime(const QString& s);
 
-// --- Trigonometry in degrees ----------------------------------------------------
-double dtr(double deg);
-double rtd(double rad);
-double sind(double deg); // exact 0 and +-1 at whole multiples of 90
-double cosd(double deg);
-double tand(double deg); // 999999999.99 / -9999999999.99 where the cosine is 0
-double asind(double x);  // 90 for x >= 1, 270 for x <= -1, else -90..90
-double acosd(double x);  // 0..180, x clamped to [-1, 1]
-double atand(double x);
-double atan2d(double y, double x); // numerator first; above -180 up to 180
-
 // --- Geometry and limits ----------------------------------------------------------
 double vlen2d(double a, double b);
 double vlen3d(double a, double b, double c);
@@ -140,15 +130,35 @@ float limitsingle(float value, float low, float high);
 int limitint(int value, int low, int high);
 
 // --- Random numbers ---------------------------------------------------------------
-// One process-wide uniform generator: a 32-bit state, state = state x 134775813
-// + 1 (mod 2^32), each draw the new state / 2^32. A stored seed repeats the same
-// sequence (tortuous paths are seeded with a section's stored seed).
-void randomize(); // seed from the clock
+// The uniform generator: a 32-bit state, state = state x 134775813 + 1
+// (mod 2^32), each draw the new state / 2^32. A stored seed repeats the same
+// sequence (tortuous paths are seeded with a section's stored seed). Engines
+// hold their own generator and pass it on; the free functions below draw from
+// the one process-wide instance.
+class Lcg32 {
+public:
+    explicit Lcg32(std::uint32_t seed = 0) : state_(seed) {}
+    void seed(std::uint32_t seed) { state_ = seed; }
+    std::uint32_t state() const { return state_; }
+    std::uint32_t next() {
+        state_ = state_ * 134775813u + 1u; // wraps mod 2^32
+        return state_;
+    }
+    double uniform() { return next() / 4294967296.0; } // [0, 1)
+    int below(int range);                              // 0 .. range - 1; 0 when range <= 0
+    // Normally distributed, by Leva's ratio of uniforms over this generator.
+    float gauss(float mean, float stdDev);
+
+private:
+    std::uint32_t state_;
+};
+
+Lcg32& defaultRandom(); // the process-wide instance
+void randomize();       // seed it from the clock
 void setRandSeed(std::uint32_t seed);
 std::uint32_t randSeed();
-double randomUniform();   // [0, 1)
-int randomInt(int range); // 0 .. range - 1; 0 when range <= 0
-// Normally distributed, by Leva's ratio of uniforms over the generator above.
+double randomUniform();
+int randomInt(int range);
 float gaussrand(float mean, float stdDev);
 
 // --- Standard colours ---------------------------------------------------------------
@@ -162,6 +172,15 @@ inline constexpr std::array<std::uint32_t, 41> utilcolours = {
 };
 // Index of the colour of disabled edit and combo boxes (pale green).
 inline constexpr int disabledcolour = 37;
+// The plot palette, used by every plot, plot-definition editor and plot window
+// (plotrgb): the same colours except two pale tints, entry 25 a pale blue
+// (192, 192, 255) and entry 28 a pale red (255, 192, 192).
+inline constexpr std::array<std::uint32_t, 41> stdcolours = [] {
+    std::array<std::uint32_t, 41> c = utilcolours;
+    c[25] = 0xFFC0C0;
+    c[28] = 0xC0C0FF;
+    return c;
+}();
 QColor colorFromBgr(std::uint32_t bgr);
 QColor utilColor(int index); // black outside 0..40
 

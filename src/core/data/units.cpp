@@ -232,31 +232,6 @@ void setunits(const QString& unitsString) {
     }
     if (u.unitopts[kSideForceLength] == kJointOption)
         u.unitfacs[kSideForceLength] = jointFactor(u.jointlength);
-
-    const auto& f = u.unitfacs;
-    const auto& l = u.unitlabs;
-    const auto& d = u.unitdecs;
-    u.lnfac = f[1], u.lnlab = l[1], u.lndec = d[1], u.lnscl = u.unitscls[1];
-    u.wtfac = f[2], u.wtlab = l[2], u.wtdec = d[2];
-    u.mwfac = f[3], u.mwlab = l[3], u.mwdec = d[3];
-    u.awlab = l[4];
-    u.tqfac = f[5], u.tqlab = l[5], u.tqdec = d[5];
-    u.difac = f[6], u.dilab = l[6], u.didec = d[6], u.discl = u.unitscls[6];
-    u.dlfac = f[8], u.dllab = l[8];
-    u.frfac = f[11], u.frlab = l[11], u.frdec = d[11];
-    u.prfac = f[12], u.prlab = l[12], u.prdec = d[12];
-    u.ndfac = f[13], u.ndlab = l[13], u.nddec = d[13];
-    u.nafac = f[14], u.nalab = l[14], u.nadec = d[14];
-    u.nvfac = f[15], u.nvlab = l[15], u.nvdec = d[15];
-    u.hsfac = f[16], u.hslab = l[16], u.hsdec = d[16];
-    u.rpfac = f[17], u.rplab = l[17], u.rpdec = d[17];
-    u.vllab = l[18];
-    u.sffac = f[19], u.sflab = l[19];
-    u.tsfac = f[20], u.tslab = l[20], u.tsdec = d[20];
-    u.tmlab = l[23];
-    u.jffac = f[24], u.jflab = l[24], u.jfdec = d[24];
-    u.fvlab = l[25];
-    u.ypfac = f[29], u.yplab = l[29];
 }
 
 Status saveunits() {
@@ -373,12 +348,12 @@ double unittextfactor(const QString& templ) {
 
 double displayFactor(int unitType) {
     const UnitSystem& u = units();
-    return unitType == kSideForceLength ? u.wtfac * u.sffac : u.factor(unitType);
+    return unitType == kSideForceLength ? u.wtfac() * u.sffac() : u.factor(unitType);
 }
 
 int displayDecimals(int unitType) {
     const UnitSystem& u = units();
-    return unitType == kSideForceLength ? u.wtdec : u.decimals(unitType);
+    return unitType == kSideForceLength ? u.wtdec() : u.decimals(unitType);
 }
 
 double toDisplay(int unitType, double stored) {

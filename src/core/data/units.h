@@ -46,11 +46,16 @@ const UnitCategory* unitcategory(int cat);
 // unused), so unitfacs[1] is the depth factor.
 struct UnitSystem {
     template <class T> using PerCategory = std::array<T, kUnitCategoryCount + 1>;
+    static constexpr PerCategory<double> ones() {
+        PerCategory<double> a{};
+        a.fill(1.0);
+        return a;
+    }
 
     QString unitsstr;            // the units string in force
     PerCategory<int> unitopts{}; // current option, 1-based
-    PerCategory<double> unitfacs{};
-    PerCategory<double> unitscls{};
+    PerCategory<double> unitfacs = ones();
+    PerCategory<double> unitscls = ones();
     PerCategory<QString> unitlabs; // translated
     PerCategory<int> unitdecs{};
     double jointlength = -1; // feet; -1 when the scenario gives none
@@ -65,61 +70,65 @@ struct UnitSystem {
     int option(int cat) const;
     double offset(int cat) const;
 
-    // Named per-quantity values of the current options, read directly by
-    // editors, plots and reports. Factors start at 1 so nothing divides by zero
-    // before the first well's string is applied.
-    double lnfac = 1, lnscl = 1;
-    QString lnlab;
-    int lndec = 0;
-    double wtfac = 1;
-    QString wtlab;
-    int wtdec = 0;
-    double mwfac = 1;
-    QString mwlab;
-    int mwdec = 0;
-    QString awlab;
-    double tqfac = 1;
-    QString tqlab;
-    int tqdec = 0;
-    double difac = 1, discl = 1;
-    QString dilab;
-    int didec = 0;
-    double dlfac = 1;
-    QString dllab;
-    double frfac = 1;
-    QString frlab;
-    int frdec = 0;
-    double prfac = 1;
-    QString prlab;
-    int prdec = 0;
-    double ndfac = 1;
-    QString ndlab;
-    int nddec = 0;
-    double nafac = 1;
-    QString nalab;
-    int nadec = 0;
-    double nvfac = 1;
-    QString nvlab;
-    int nvdec = 0;
-    double hsfac = 1;
-    QString hslab;
-    int hsdec = 0;
-    double rpfac = 1;
-    QString rplab;
-    int rpdec = 0;
-    QString vllab;
-    double sffac = 1; // side-force length factor; with "Joint" the joint length / 100
-    QString sflab;
-    double tsfac = 1;
-    QString tslab;
-    int tsdec = 0;
-    QString tmlab;
-    double jffac = 1;
-    QString jflab;
-    int jfdec = 0;
-    QString fvlab;
-    double ypfac = 1;
-    QString yplab;
+    // Named per-quantity values of the current options, read by editors, plots
+    // and reports: each reads its category's array element, so a value lives
+    // in one place. Before the first well's string is applied the factors are
+    // 1, so nothing divides by zero. sffac is the side-force length factor;
+    // with "Joint" the joint length / 100.
+    double lnfac() const { return unitfacs[1]; }
+    const QString& lnlab() const { return unitlabs[1]; }
+    int lndec() const { return unitdecs[1]; }
+    double lnscl() const { return unitscls[1]; }
+    double wtfac() const { return unitfacs[2]; }
+    const QString& wtlab() const { return unitlabs[2]; }
+    int wtdec() const { return unitdecs[2]; }
+    double mwfac() const { return unitfacs[3]; }
+    const QString& mwlab() const { return unitlabs[3]; }
+    int mwdec() const { return unitdecs[3]; }
+    const QString& awlab() const { return unitlabs[4]; }
+    double tqfac() const { return unitfacs[5]; }
+    const QString& tqlab() const { return unitlabs[5]; }
+    int tqdec() const { return unitdecs[5]; }
+    double difac() const { return unitfacs[6]; }
+    const QString& dilab() const { return unitlabs[6]; }
+    int didec() const { return unitdecs[6]; }
+    double discl() const { return unitscls[6]; }
+    double dlfac() const { return unitfacs[8]; }
+    const QString& dllab() const { return unitlabs[8]; }
+    double frfac() const { return unitfacs[11]; }
+    const QString& frlab() const { return unitlabs[11]; }
+    int frdec() const { return unitdecs[11]; }
+    double prfac() const { return unitfacs[12]; }
+    const QString& prlab() const { return unitlabs[12]; }
+    int prdec() const { return unitdecs[12]; }
+    double ndfac() const { return unitfacs[13]; }
+    const QString& ndlab() const { return unitlabs[13]; }
+    int nddec() const { return unitdecs[13]; }
+    double nafac() const { return unitfacs[14]; }
+    const QString& nalab() const { return unitlabs[14]; }
+    int nadec() const { return unitdecs[14]; }
+    double nvfac() const { return unitfacs[15]; }
+    const QString& nvlab() const { return unitlabs[15]; }
+    int nvdec() const { return unitdecs[15]; }
+    double hsfac() const { return unitfacs[16]; }
+    const QString& hslab() const { return unitlabs[16]; }
+    int hsdec() const { return unitdecs[16]; }
+    double rpfac() const { return unitfacs[17]; }
+    const QString& rplab() const { return unitlabs[17]; }
+    int rpdec() const { return unitdecs[17]; }
+    const QString& vllab() const { return unitlabs[18]; }
+    double sffac() const { return unitfacs[19]; }
+    const QString& sflab() const { return unitlabs[19]; }
+    double tsfac() const { return unitfacs[20]; }
+    const QString& tslab() const { return unitlabs[20]; }
+    int tsdec() const { return unitdecs[20]; }
+    const QString& tmlab() const { return unitlabs[23]; }
+    double jffac() const { return unitfacs[24]; }
+    const QString& jflab() const { return unitlabs[24]; }
+    int jfdec() const { return unitdecs[24]; }
+    const QString& fvlab() const { return unitlabs[25]; }
+    double ypfac() const { return unitfacs[29]; }
+    const QString& yplab() const { return unitlabs[29]; }
 };
 
 // The unit system in force.

@@ -28,8 +28,8 @@ Vec3 normalTowards(Vec3 t1, Vec3 t2) {
 // azimuth of its own; it gets the given one (that of the nearer station).
 void anglesOf(Vec3 t, double verticalAzi, double& inc, double& azi) {
     const double horizontal = std::hypot(t.n, t.e);
-    inc = survey::toDegrees(std::atan2(horizontal, t.v));
-    azi = survey::wrap360(horizontal < 1e-12 ? verticalAzi : survey::toDegrees(std::atan2(t.e, t.n)));
+    inc = survey::rtd(std::atan2(horizontal, t.v));
+    azi = survey::wrap360(horizontal < 1e-12 ? verticalAzi : survey::rtd(std::atan2(t.e, t.n)));
 }
 
 } // namespace
@@ -75,10 +75,10 @@ void PathCalcs::applyAzimuthRules() {
 }
 
 void PathCalcs::takeTrigonometry() {
-    survey::sinCosDeg(s_.station1.inc, s_.sinInc1, s_.cosInc1);
-    survey::sinCosDeg(s_.station1.azi, s_.sinAzi1, s_.cosAzi1);
-    survey::sinCosDeg(s_.station2.inc, s_.sinInc2, s_.cosInc2);
-    survey::sinCosDeg(s_.station2.azi, s_.sinAzi2, s_.cosAzi2);
+    survey::sincosd(s_.station1.inc, s_.sinInc1, s_.cosInc1);
+    survey::sincosd(s_.station1.azi, s_.sinAzi1, s_.cosAzi1);
+    survey::sincosd(s_.station2.inc, s_.sinInc2, s_.cosInc2);
+    survey::sincosd(s_.station2.azi, s_.sinAzi2, s_.cosAzi2);
     s_.tangent1 = {s_.sinInc1 * s_.cosAzi1, s_.sinInc1 * s_.sinAzi1, s_.cosInc1};
     s_.tangent2 = {s_.sinInc2 * s_.cosAzi2, s_.sinInc2 * s_.sinAzi2, s_.cosInc2};
     s_.normal = normalTowards(s_.tangent1, s_.tangent2);
@@ -90,7 +90,7 @@ double PathCalcs::mincurve() {
     const SurveyPoint& a = s_.station1;
     const SurveyPoint& b = s_.station2;
     s_.doglegRad = survey::doglegRadians(a.inc, a.azi, b.inc, b.azi);
-    s_.dogleg = survey::toDegrees(s_.doglegRad);
+    s_.dogleg = survey::rtd(s_.doglegRad);
     s_.length = b.md - a.md;
     s_.severity = s_.length == 0.0 ? 0.0 : s_.dogleg / s_.length * 100.0;
     s_.ratioFactor = survey::ratioFactor(s_.doglegRad);
@@ -105,7 +105,7 @@ void PathCalcs::setdoglegsev(double dls) {
     s_.severity = dls;
     s_.length = s_.station2.md - s_.station1.md;
     s_.dogleg = dls * s_.length / 100.0;
-    s_.doglegRad = survey::toRadians(s_.dogleg);
+    s_.doglegRad = survey::dtr(s_.dogleg);
     s_.ratioFactor = survey::ratioFactor(s_.doglegRad);
     s_.curveRad = std::abs(s_.doglegRad);
     if (dls == 0.0 || s_.curveRad == 0.0)

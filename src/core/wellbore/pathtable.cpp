@@ -34,6 +34,40 @@ double cellOr0(const data::Dataset& ds, int row, int field) {
 
 } // namespace
 
+int removeduplicatestations(data::Dataset& ds, const std::function<void()>& afterDelete) {
+    ds.first();
+    if (ds.eof())
+        return 0;
+    const QString depthField = QStringLiteral("DEPTH"), incField = QStringLiteral("INC"),
+                  aziField = QStringLiteral("AZI");
+    double depth = ds.asFloat(depthField);
+    double inc = ds.asFloat(incField);
+    double azi = ds.asFloat(aziField);
+    int removed = 0;
+    ds.next();
+    while (!ds.eof()) {
+        const double d = ds.asFloat(depthField);
+        const double i = ds.asFloat(incField);
+        const double a = ds.asFloat(aziField);
+        if (d == depth && i == inc && a == azi) {
+            // Deleting the last row leaves the cursor on the row before it.
+            const bool last = ds.recNo() == ds.recordCount();
+            ds.deleteRecord();
+            ++removed;
+            if (afterDelete)
+                afterDelete();
+            if (last)
+                break;
+            continue;
+        }
+        depth = d;
+        inc = i;
+        azi = a;
+        ds.next();
+    }
+    return removed;
+}
+
 std::vector<SurveyStation> readstations(const data::Dataset& ds) {
     const PathFields f(ds);
     std::vector<SurveyStation> stations;

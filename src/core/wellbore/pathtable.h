@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace zelkor::data {
@@ -26,6 +27,13 @@ std::vector<SurveyStation> readstations(const data::Dataset& ds);
 // read from (same order); depth, inclination, azimuth, key point, interpolated
 // and remark are left as they are.
 void writestations(data::Dataset& ds, const std::vector<SurveyStation>& stations);
+
+// Deletes every station whose depth, inclination and azimuth equal those of
+// the station before it in the dataset's order, keeping the first of each run.
+// afterDelete runs after each deletion (a window lets its events through
+// there). Returns the number of stations deleted; the cursor is left on the
+// last row looked at.
+int removeduplicatestations(data::Dataset& ds, const std::function<void()>& afterDelete = {});
 
 // The outcome of a step that reads or writes table files. The data store shows
 // its own failures (a damaged file, a failed save) as they happen; `reported`

@@ -54,7 +54,7 @@ double horizontalLength(const SurveyStation& a, const SurveyStation& b) {
     const double half = vertical ? 0.0 : survey::wrap180(b.azi - a.azi) / 2.0;
     if (std::abs(half) <= kStraightHalfTurn)
         return chord;
-    return chord * std::abs(survey::toRadians(half) / survey::sinDeg(half));
+    return chord * std::abs(survey::dtr(half) / survey::sind(half));
 }
 
 // The toolface at the start of the interval, clockwise from the high side,
@@ -65,14 +65,14 @@ double horizontalLength(const SurveyStation& a, const SurveyStation& b) {
 // build.
 double toolfaceAt(const SurveyStation& a, const SurveyStation& b) {
     double si1, ci1, si2, ci2, sda, cda;
-    survey::sinCosDeg(a.inc, si1, ci1);
-    survey::sinCosDeg(b.inc, si2, ci2);
-    survey::sinCosDeg(b.azi - a.azi, sda, cda);
+    survey::sincosd(a.inc, si1, ci1);
+    survey::sincosd(b.inc, si2, ci2);
+    survey::sincosd(b.azi - a.azi, sda, cda);
     if (si1 == 0.0)
         return 0.0;
     const double right = si2 * sda;
     const double high = ci1 * si2 * cda - si1 * ci2;
-    return survey::wrap360(survey::toDegrees(std::atan2(right, high)));
+    return survey::wrap360(survey::rtd(std::atan2(right, high)));
 }
 
 } // namespace
@@ -112,7 +112,7 @@ Status calculateSurvey(std::vector<SurveyStation>& stations, const SurveyCalcOpt
             const double beta = survey::doglegRadians(prev.inc, prev.azi, s.inc, s.azi);
             const Vec3 step = survey::minCurveStep(survey::direction(prev.inc, prev.azi),
                                                    survey::direction(s.inc, s.azi), beta, length);
-            const double betaDeg = survey::toDegrees(beta);
+            const double betaDeg = survey::rtd(beta);
             severity = std::min(betaDeg / length * 100.0, kSeverityCap);
             cumdogleg += betaDeg;
             s.tvd = prev.tvd + step.v;
@@ -121,8 +121,8 @@ Status calculateSurvey(std::vector<SurveyStation>& stations, const SurveyCalcOpt
 
             reach = std::hypot(s.north, s.east);
             // + 0.0 turns a negative zero into zero, so due south reads 180.
-            actdir = survey::toDegrees(std::atan2(s.east + 0.0, s.north + 0.0));
-            vsect = reach * survey::cosDeg(actdir - options.vsectAzimuth);
+            actdir = survey::rtd(std::atan2(s.east + 0.0, s.north + 0.0));
+            vsect = reach * survey::cosd(actdir - options.vsectAzimuth);
             projection += horizontalLength(prev, s);
             if (s.inc >= kToolfaceMinInc && severity >= kToolfaceMinSeverity)
                 toolface = toolfaceAt(prev, s);

@@ -1,12 +1,13 @@
 #pragma once
 
-// Geometry shared by the survey engine and the survey calculations: degree
-// trigonometry, unit direction vectors, the dogleg angle and the minimum-
-// curvature step. Everything is double precision: single precision loses
-// hundredths of a foot over a long well.
+// Geometry shared by the survey engine and the survey calculations: unit
+// direction vectors, the dogleg angle and the minimum-curvature step. Everything is double precision: single precision
+// loses hundredths of a foot over a long well.
 //
 // Co-ordinates are (north, east, down); inclination is measured from the
 // vertical, azimuth clockwise from north, both in degrees.
+
+#include "data/trigdeg.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,57 +16,12 @@ namespace zelkor::wellbore::survey {
 
 inline constexpr double kPi = std::numbers::pi;
 
-inline constexpr double toRadians(double deg) {
-    return deg * (kPi / 180.0);
-}
-inline constexpr double toDegrees(double rad) {
-    return rad * (180.0 / kPi);
-}
-
-// Sine and cosine of an angle in degrees, reduced to within 45 degrees of a
-// quadrant first, so that due north, east, south and vertical come out exactly
-// (a well drilled due south keeps an east co-ordinate of exactly 0).
-inline void sinCosDeg(double deg, double& s, double& c) {
-    if (!std::isfinite(deg)) {
-        s = c = std::nan("");
-        return;
-    }
-    const double r = std::fmod(deg, 360.0);
-    const double q = std::nearbyint(r / 90.0);
-    const double y = toRadians(r - 90.0 * q);
-    const double sy = std::sin(y);
-    const double cy = std::cos(y);
-    switch ((static_cast<int>(q) % 4 + 4) % 4) {
-    case 0:
-        s = sy;
-        c = cy;
-        break;
-    case 1:
-        s = cy;
-        c = -sy;
-        break;
-    case 2:
-        s = -sy;
-        c = -cy;
-        break;
-    default:
-        s = -cy;
-        c = sy;
-        break;
-    }
-}
-
-inline double sinDeg(double deg) {
-    double s, c;
-    sinCosDeg(deg, s, c);
-    return s;
-}
-
-inline double cosDeg(double deg) {
-    double s, c;
-    sinCosDeg(deg, s, c);
-    return c;
-}
+// Degree trigonometry is the program's one version (data/trigdeg.h).
+using data::cosd;
+using data::dtr;
+using data::rtd;
+using data::sincosd;
+using data::sind;
 
 // An angle in degrees brought into -180..180 (W4: azimuth differences are
 // used as turns, never as raw differences of compass readings).
@@ -104,8 +60,8 @@ inline double norm(Vec3 a) {
 // The unit tangent of a survey direction.
 inline Vec3 direction(double inc, double azi) {
     double si, ci, sa, ca;
-    sinCosDeg(inc, si, ci);
-    sinCosDeg(azi, sa, ca);
+    sincosd(inc, si, ci);
+    sincosd(azi, sa, ca);
     return {si * ca, si * sa, ci};
 }
 
@@ -138,9 +94,9 @@ inline Vec3 fallbackNormal(Vec3 t) {
 // with dI = I2 - I1, sI = I1 + I2, dA = A2 - A1.
 inline double doglegRadians(double inc1, double azi1, double inc2, double azi2) {
     double sd, cd, ss, cs, sa, ca;
-    sinCosDeg((inc2 - inc1) / 2.0, sd, cd);
-    sinCosDeg((inc1 + inc2) / 2.0, ss, cs);
-    sinCosDeg((azi2 - azi1) / 2.0, sa, ca);
+    sincosd((inc2 - inc1) / 2.0, sd, cd);
+    sincosd((inc1 + inc2) / 2.0, ss, cs);
+    sincosd((azi2 - azi1) / 2.0, sa, ca);
     const double h = sd * sd * ca * ca + ss * ss * sa * sa;
     const double g = cd * cd * ca * ca + cs * cs * sa * sa;
     return 2.0 * std::atan2(std::sqrt(h), std::sqrt(g));

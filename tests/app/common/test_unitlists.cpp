@@ -46,9 +46,9 @@ TEST_F(UnitLists, ListNamedByCodeShowsOptionsAndTheOneInForce) {
     lbln.setCurrentRow(0);
     app::unitcombochange(&lbln);
     EXPECT_EQ(data::getunits(), QString(30, u'1'));
-    EXPECT_DOUBLE_EQ(data::units().lnfac, 0.3048);
+    EXPECT_DOUBLE_EQ(data::units().lnfac(), 0.3048);
     EXPECT_TRUE(data::saveunits().ok());
-    EXPECT_EQ(data::units().lnfac, 1.0);
+    EXPECT_EQ(data::units().lnfac(), 1.0);
 
     QComboBox cbxx;
     cbxx.setObjectName("cbxx");

@@ -28,7 +28,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -439,4 +441,33 @@ TEST_F(MainFormTest, UnitsMenuStoresTheChosenUnitsWithTheWell) {
     data::definetable(hdr, "wellhdr");
     data::loadfrom(hdr, "wellhdr", w1dir);
     EXPECT_EQ(hdr.asString("units"), metric);
+}
+
+// Every line of the menu table is in the tree under the menu it names, with
+// its caption and form, and no two entries share a name (menuitem finds one).
+TEST_F(MainFormTest, MenuTreeIsBuiltFromEveryEntry) {
+    auto w = open();
+    QSet<QString> names;
+    for (const app::Tmfmain::MenuEntry& e : app::Tmfmain::menuentries()) {
+        const QString name = QString::fromLatin1(e.name);
+        if (name == "-")
+            continue;
+        EXPECT_FALSE(names.contains(name)) << e.name;
+        names.insert(name);
+        QAction* a = w->menuitem(name);
+        ASSERT_NE(a, nullptr) << e.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(e.caption)) << e.name;
+        EXPECT_EQ(a->property("form").toString(), QString::fromLatin1(e.form ? e.form : "")) << e.name;
+        QWidget* parent = *e.parent ? static_cast<QWidget*>(w->menunamed(e.parent)) : w->menuBar();
+        ASSERT_NE(parent, nullptr) << e.parent;
+        EXPECT_TRUE(parent->actions().contains(a)) << e.name << " under " << e.parent;
+        if (e.flags & app::Tmfmain::MenuEntry::Hidden) {
+            EXPECT_FALSE(a->isVisible()) << e.name;
+        }
+    }
+    // The file menu ends with its separator and Exit; the window menu with the list's separator.
+    const QList<QAction*> file = w->menunamed("mnufile")->actions();
+    EXPECT_TRUE(file[file.size() - 2]->isSeparator());
+    EXPECT_EQ(file.last()->objectName(), "miexit");
+    EXPECT_TRUE(w->menunamed("mnuwindow")->actions().last()->isSeparator());
 }

@@ -66,11 +66,11 @@ TEST_F(UnitDialog, MetricPresetAndSaveChangeEveryDisplayUnitAndStoreThemWithTheW
     EXPECT_EQ(shownDepth, 0);
 
     const data::UnitSystem& u = data::units();
-    EXPECT_EQ(u.lnlab, "m");
-    EXPECT_EQ(u.wtlab, "tonnes");
-    EXPECT_EQ(u.tqlab, "k nM");
-    EXPECT_EQ(u.vllab, "litres");
-    EXPECT_DOUBLE_EQ(u.lnfac, 0.3048);
+    EXPECT_EQ(u.lnlab(), "m");
+    EXPECT_EQ(u.wtlab(), "tonnes");
+    EXPECT_EQ(u.tqlab(), "k nM");
+    EXPECT_EQ(u.vllab(), "litres");
+    EXPECT_DOUBLE_EQ(u.lnfac(), 0.3048);
     const QString saved = data::getunits();
     EXPECT_EQ(saved[27 - 1], u'2');
     EXPECT_EQ(saved[18 - 1], u'3'); // volume: litres is option 3
@@ -86,8 +86,8 @@ TEST_F(UnitDialog, MetricPresetAndSaveChangeEveryDisplayUnitAndStoreThemWithTheW
     });
     d.exec();
     EXPECT_EQ(shownDepth, 1);
-    EXPECT_EQ(data::units().lnlab, "ft");
-    EXPECT_EQ(data::units().wtlab, "k lbs");
+    EXPECT_EQ(data::units().lnlab(), "ft");
+    EXPECT_EQ(data::units().wtlab(), "k lbs");
     EXPECT_EQ(unitsOnDisk("W2").left(2), "14");
 }
 
@@ -99,7 +99,7 @@ TEST_F(UnitDialog, CancelAfterAPresetStoresNothing) {
     });
     EXPECT_EQ(d.exec(), QDialog::Rejected);
     EXPECT_EQ(data::getunits(), kStart);
-    EXPECT_EQ(data::units().lnlab, "ft");
+    EXPECT_EQ(data::units().lnlab(), "ft");
     EXPECT_EQ(unitsOnDisk("W2"), kStart);
 
     int shownDepth = -1;
@@ -120,7 +120,7 @@ TEST_F(UnitDialog, WithoutACurrentWellTheUnitsApplyAndNothingIsWritten) {
         w->OKBtn->click();
     });
     d.exec();
-    EXPECT_EQ(data::units().lnlab, "m");
+    EXPECT_EQ(data::units().lnlab(), "m");
     EXPECT_EQ(recorder.messages, QStringList{"There is no current well to store the units with"});
     EXPECT_EQ(unitsOnDisk("W1"), kStart);
     EXPECT_EQ(unitsOnDisk("W2"), kStart);

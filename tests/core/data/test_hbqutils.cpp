@@ -517,6 +517,54 @@ TEST(HbqUtilsTrig, DegreeFunctions) {
     EXPECT_LT(asind(-0.9999), -89.0);
 }
 
+// The multiples of 30 and 45 degrees over several turns either way give the
+// exact double the true value rounds to, in sind, cosd, tand and the pair
+// sincosd, and acosd and asind find the angle back.
+TEST(HbqUtilsTrig, ExactAtMultiplesOf30And45) {
+    const double h = std::sqrt(0.5), r3 = std::sqrt(3.0) / 2; // both correctly rounded
+    struct Angle {
+        double deg, s, c;
+    } turn[] = {{0, 0, 1},    {30, 0.5, r3},   {45, h, h},   {60, r3, 0.5},    {90, 1, 0},    {120, r3, -0.5},
+                {135, h, -h}, {150, 0.5, -r3}, {180, 0, -1}, {210, -0.5, -r3}, {225, -h, -h}, {240, -r3, -0.5},
+                {270, -1, 0}, {300, -r3, 0.5}, {315, -h, h}, {330, -0.5, r3}};
+    for (int k = -3; k <= 3; ++k)
+        for (const Angle& a : turn) {
+            const double deg = a.deg + 360.0 * k;
+            double s, c;
+            sincosd(deg, s, c);
+            EXPECT_EQ(s, a.s) << deg;
+            EXPECT_EQ(c, a.c) << deg;
+            EXPECT_EQ(sind(deg), a.s) << deg;
+            EXPECT_EQ(cosd(deg), a.c) << deg;
+            EXPECT_FALSE(std::signbit(s) && s == 0) << deg;
+            EXPECT_FALSE(std::signbit(c) && c == 0) << deg;
+            if (a.c != 0 && std::fabs(a.s) == std::fabs(a.c)) {
+                EXPECT_EQ(std::fabs(tand(deg)), 1.0) << deg;
+            }
+        }
+    for (double deg : {0.0, 30.0, 45.0, 60.0, 90.0, 120.0, 135.0, 150.0, 180.0})
+        EXPECT_EQ(acosd(cosd(deg)), deg);
+    for (double deg : {-60.0, -45.0, -30.0, 0.0, 30.0, 45.0, 60.0, 90.0})
+        EXPECT_NEAR(asind(sind(deg)), deg, 1e-13);
+    EXPECT_EQ(asind(0.5), 30.0);
+    EXPECT_TRUE(std::isnan(sind(std::nan(""))));
+    EXPECT_TRUE(std::isnan(cosd(INFINITY)));
+}
+
+// Any angle: the pair agrees with the single functions, and the values are
+// the true ones to within a unit of the last place of 1.
+TEST(HbqUtilsTrig, SineAndCosineAgreeEverywhere) {
+    for (double deg = -725.0; deg <= 725.0; deg += 0.37) {
+        double s, c;
+        sincosd(deg, s, c);
+        EXPECT_EQ(s, sind(deg));
+        EXPECT_EQ(c, cosd(deg));
+        const long double r = std::remainder(deg, 360.0) * 3.141592653589793238462643383279502884L / 180.0L;
+        EXPECT_NEAR(s, double(std::sin(r)), 2.3e-16) << deg;
+        EXPECT_NEAR(c, double(std::cos(r)), 2.3e-16) << deg;
+    }
+}
+
 TEST(HbqUtilsLimits, MinMaxAndClamps) {
     // Equal arguments give the first: visible with signed zeros.
     EXPECT_FALSE(std::signbit(zelkor::data::fmax(0.0, -0.0)));
@@ -571,6 +619,28 @@ TEST(HbqUtilsRandom, GaussrandRepeatsForAStoredSeed) {
     setRandSeed(12345);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(gaussrand(3, 2), first[size_t(i)]);
+}
+
+// A generator value repeats the process-wide sequence for the same seed, and
+// two values never disturb each other or the process-wide one.
+TEST(HbqUtilsRandom, GeneratorValuesAreIndependent) {
+    setRandSeed(12345);
+    std::vector<double> shared;
+    for (int i = 0; i < 20; ++i)
+        shared.push_back(i % 2 ? gaussrand(0, 1) : randomUniform());
+    const std::uint32_t sharedEnd = randSeed();
+
+    setRandSeed(99);
+    Lcg32 a(12345), b(12345);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(i % 2 ? a.gauss(0, 1) : a.uniform(), shared[size_t(i)]);
+        b.next(); // b runs on its own
+    }
+    EXPECT_EQ(a.state(), sharedEnd);
+    EXPECT_NE(b.state(), a.state());
+    EXPECT_EQ(randSeed(), 99u);
+    EXPECT_EQ(Lcg32(1).below(100), 3);
+    EXPECT_EQ(Lcg32(1).below(-4), 0);
 }
 
 TEST(HbqUtilsRandom, GaussrandHasItsMeanAndSpread) {

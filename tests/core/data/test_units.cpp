@@ -61,8 +61,8 @@ TEST_F(Units, InitSetsFirstOptionsWithoutLabelsOrDecimals) {
         EXPECT_EQ(unitlabel(n), "");
         EXPECT_EQ(unitdecimals(n), 0);
     }
-    EXPECT_EQ(units().lnfac, 1.0);
-    EXPECT_EQ(units().wtfac, 1.0);
+    EXPECT_EQ(units().lnfac(), 1.0);
+    EXPECT_EQ(units().wtfac(), 1.0);
 }
 
 TEST_F(Units, UnreadableOrTooLargeCharactersChooseTheFirstOption) {
@@ -91,31 +91,31 @@ TEST_F(Units, UnitsStringSetsFactorsLabelsDecimalsAndNamedValues) {
     // Metric choice of the unit dialog: m, tonnes, s.g., kg/m, k nM, mm, lpm, kPa, litres, deg C.
     setunits(unitsWith({{1, 2}, {2, 5}, {3, 2}, {4, 2}, {5, 4}, {6, 2}, {11, 2}, {12, 2}, {18, 3}, {23, 2}}));
     const UnitSystem& u = units();
-    EXPECT_DOUBLE_EQ(u.lnfac, 0.3048);
-    EXPECT_EQ(u.lnlab, "m");
-    EXPECT_EQ(u.lndec, 2);
-    EXPECT_DOUBLE_EQ(u.lnscl, 0.5);
-    EXPECT_DOUBLE_EQ(u.wtfac, 0.0004545);
-    EXPECT_EQ(u.wtlab, "tonnes");
-    EXPECT_EQ(u.wtdec, 3);
-    EXPECT_DOUBLE_EQ(u.mwfac, 0.12);
-    EXPECT_EQ(u.mwdec, 4);
-    EXPECT_EQ(u.awlab, "kg/m");
-    EXPECT_EQ(u.tqlab, "k nM");
-    EXPECT_DOUBLE_EQ(u.discl, 25);
-    EXPECT_EQ(u.frlab, "lpm");
-    EXPECT_DOUBLE_EQ(u.prfac, 6.895);
-    EXPECT_EQ(u.vllab, "litres");
-    EXPECT_EQ(u.tmlab, "deg C");
+    EXPECT_DOUBLE_EQ(u.lnfac(), 0.3048);
+    EXPECT_EQ(u.lnlab(), "m");
+    EXPECT_EQ(u.lndec(), 2);
+    EXPECT_DOUBLE_EQ(u.lnscl(), 0.5);
+    EXPECT_DOUBLE_EQ(u.wtfac(), 0.0004545);
+    EXPECT_EQ(u.wtlab(), "tonnes");
+    EXPECT_EQ(u.wtdec(), 3);
+    EXPECT_DOUBLE_EQ(u.mwfac(), 0.12);
+    EXPECT_EQ(u.mwdec(), 4);
+    EXPECT_EQ(u.awlab(), "kg/m");
+    EXPECT_EQ(u.tqlab(), "k nM");
+    EXPECT_DOUBLE_EQ(u.discl(), 25);
+    EXPECT_EQ(u.frlab(), "lpm");
+    EXPECT_DOUBLE_EQ(u.prfac(), 6.895);
+    EXPECT_EQ(u.vllab(), "litres");
+    EXPECT_EQ(u.tmlab(), "deg C");
     // Untouched categories keep their first option, with its label now set.
-    EXPECT_EQ(u.dllab, QString::fromUtf8("\u00b0/100ft"));
-    EXPECT_EQ(u.yplab, "lbs/100sqft");
-    EXPECT_EQ(u.jflab, "lbs");
+    EXPECT_EQ(u.dllab(), QString::fromUtf8("\u00b0/100ft"));
+    EXPECT_EQ(u.yplab(), "lbs/100sqft");
+    EXPECT_EQ(u.jflab(), "lbs");
     // The indexed access agrees with the named values.
-    EXPECT_EQ(u.factor(1), u.lnfac);
-    EXPECT_EQ(u.label(2), u.wtlab);
-    EXPECT_EQ(u.decimals(3), u.mwdec);
-    EXPECT_EQ(u.scale(6), u.discl);
+    EXPECT_EQ(u.factor(1), u.lnfac());
+    EXPECT_EQ(u.label(2), u.wtlab());
+    EXPECT_EQ(u.decimals(3), u.mwdec());
+    EXPECT_EQ(u.scale(6), u.discl());
     EXPECT_EQ(unitoption(23), 2);
 }
 
@@ -149,21 +149,21 @@ TEST_F(Units, JointOptionUsesTheJointLength) {
     const QString joint = unitsWith({{19, 3}});
     setjointlength(31.5);
     setunits(joint);
-    EXPECT_DOUBLE_EQ(units().sffac, 0.315);
+    EXPECT_DOUBLE_EQ(units().sffac(), 0.315);
     EXPECT_DOUBLE_EQ(unitfactor(19), 0.315);
-    EXPECT_EQ(units().sflab, "Joint");
+    EXPECT_EQ(units().sflab(), "Joint");
 
     // Without a joint length a 30 ft joint stands in, never a negative factor.
     setjointlength(0);
     EXPECT_EQ(units().jointlength, -1);
     setunits(joint);
-    EXPECT_DOUBLE_EQ(units().sffac, 0.3);
+    EXPECT_DOUBLE_EQ(units().sffac(), 0.3);
 
     // The joint length changes the factor only when the string is applied again.
     setjointlength(40);
-    EXPECT_DOUBLE_EQ(units().sffac, 0.3);
+    EXPECT_DOUBLE_EQ(units().sffac(), 0.3);
     setunits(unitsWith({{19, 2}}));
-    EXPECT_DOUBLE_EQ(units().sffac, 0.984252);
+    EXPECT_DOUBLE_EQ(units().sffac(), 0.984252);
     EXPECT_EQ(optionfactor(19, 3), -1.0);
 }
 
@@ -246,15 +246,15 @@ TEST_F(Units, SaveHandsTheStringToTheWellAndApplies) {
     const QString metric = unitsWith({{1, 2}});
     EXPECT_TRUE(applywellunits(metric).ok());
     EXPECT_EQ(saved, QStringList{metric});
-    EXPECT_EQ(units().lnlab, "m");
+    EXPECT_EQ(units().lnlab(), "m");
 
     // A failed save is reported, and the units are still in force for this run.
     setUnitsSaver([](const QString&) { return Status::error("wells.zkv could not be written"); });
     const Status st = applywellunits(unitsWith({{2, 4}}));
     EXPECT_FALSE(st.ok());
     EXPECT_EQ(st.message(), "wells.zkv could not be written");
-    EXPECT_EQ(units().wtlab, "k lbs");
-    EXPECT_EQ(units().lnlab, "ft");
+    EXPECT_EQ(units().wtlab(), "k lbs");
+    EXPECT_EQ(units().lnlab(), "ft");
 }
 
 TEST_F(Units, ListChangesEditTheStringUntilItIsSaved) {
@@ -269,18 +269,18 @@ TEST_F(Units, ListChangesEditTheStringUntilItIsSaved) {
     setunitoption(2, 9); // no such force option
     EXPECT_EQ(getunits(), "21" + QString(9, u' ') + "7" + QString(18, u' '));
     EXPECT_EQ(unitoption(1), 2);
-    EXPECT_EQ(units().lnfac, 1.0); // factors wait for the save
+    EXPECT_EQ(units().lnfac(), 1.0); // factors wait for the save
 
     EXPECT_TRUE(saveunits().ok());
-    EXPECT_DOUBLE_EQ(units().lnfac, 0.3048);
-    EXPECT_EQ(units().prlab, "Atm");
+    EXPECT_DOUBLE_EQ(units().lnfac(), 0.3048);
+    EXPECT_EQ(units().prlab(), "Atm");
     EXPECT_EQ(unitoption(13), 1); // blanks read as the first option
 }
 
 TEST_F(Units, LabelsAndNamesPassThroughTheTranslator) {
     setUnitTranslator([](const QString& s) { return "[" + s + "]"; });
     setunits(unitsWith({{1, 2}}));
-    EXPECT_EQ(units().lnlab, "[m]");
+    EXPECT_EQ(units().lnlab(), "[m]");
     EXPECT_EQ(unitlabel(7), ""); // the friction factor has no unit
     EXPECT_EQ(optionlabel(2, 4), "[k lbs]");
     EXPECT_EQ(unitcatname(1), "[Depth]");

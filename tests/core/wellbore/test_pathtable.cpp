@@ -130,6 +130,36 @@ TEST_F(PathTable, MissingFileIsAnEmptyTable) {
     EXPECT_EQ(load("planpath")->recordCount(), 0);
 }
 
+// Runs of equal stations shrink to their first; a station equal to a
+// non-neighbour stays, and a run at the end goes too.
+TEST_F(PathTable, DuplicateStationsKeepTheFirstOfEachRun) {
+    writePath("path", {{0, 0, 0},
+                       {100, 3, 10},
+                       {100, 3, 10},
+                       {100, 3, 10},
+                       {200, 3, 10},
+                       {300, 5, 20},
+                       {100, 3, 10},
+                       {400, 6, 20},
+                       {400, 6, 20}});
+    auto file = load("path");
+    data::Dataset& ds = *file;
+    ds.setIndexFieldNames(QString()); // file order, so the lone repeat at 100 is not a neighbour
+    int calls = 0;
+    EXPECT_EQ(removeduplicatestations(ds, [&] { ++calls; }), 3);
+    EXPECT_EQ(calls, 3);
+    std::vector<double> depths;
+    for (ds.first(); !ds.eof(); ds.next())
+        depths.push_back(ds.asFloat("DEPTH"));
+    EXPECT_EQ(depths, (std::vector<double>{0, 100, 200, 300, 100, 400}));
+
+    data::Dataset empty;
+    for (const data::FieldDef& def : ds.fieldDefs())
+        empty.addField(def);
+    empty.createDataSet();
+    EXPECT_EQ(removeduplicatestations(empty), 0);
+}
+
 TEST_F(PathTable, PlanDirectionIsSavedInTheScenarioRecord) {
     ASSERT_TRUE(saveplandir(135.5));
     data::Dataset ds;

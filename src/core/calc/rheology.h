@@ -1,0 +1,88 @@
+#pragma once
+
+// The fluid-mechanics kernel shared by the hydraulics engine, swab/surge and the
+// surface pipe pressure dialog: viscometer (Fann) readings turned into flow-model
+// parameters, and the velocity, Reynolds number, regime, friction factor and
+// frictional pressure gradient of one flow path (pipe bore, plain annulus,
+// annulus widened by junk slots), and the pressure drop across nozzles.
+//
+// Units are the stored oilfield ones: flow gpm, diameters in, areas in2, mud
+// weight ppg, velocities ft/min, gradients psi/ft, readings and yield stresses
+// in dial units (lbf/100 ft2), apparent viscosity cP. Everything is double.
+//
+// Nothing here reads a table or shows a message: the geometry problems of a
+// junk-slot annulus come back as a code, and the caller words them.
+
+#include <QChar>
+#include <QString>
+
+namespace zelkor::calc {
+
+// A drilling fluid: mud weight, the six viscometer readings and its yield stress
+// (0: taken from the 6 and 3 rpm readings by Herschel-Bulkley).
+struct Fluid {
+    double mw = 0.0;
+    double r600 = 0.0, r300 = 0.0, r200 = 0.0, r100 = 0.0, r6 = 0.0, r3 = 0.0;
+    double yield = 0.0;
+};
+
+enum class RheoModel { PowerLaw, Bingham, HerschelBulkley };
+
+// "P" power law, "B" Bingham plastic; anything else (blank included) Herschel-Bulkley.
+RheoModel rheoModelFromCode(const QString& code);
+
+// The parameters one model gives a fluid: flow-behaviour index n, consistency K
+// (lbf s^n / 100 ft2 on the dial scale), yield stress tau0, the turbulent
+// friction coefficients a and b and the critical Reynolds number.
+struct FlowModel {
+    double n = 0.0;
+    double K = 0.0;
+    double tau0 = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+    double rec = 0.0;
+};
+
+FlowModel powerLawModel(const Fluid& f);
+FlowModel binghamModel(const Fluid& f);
+FlowModel herschelBulkleyModel(const Fluid& f);
+FlowModel flowModel(const Fluid& f, RheoModel model);
+
+enum class Regime { None, Laminar, Transition, Turbulent, Invalid };
+// "Laminar", "Transition", "Turbulent", "Invalid parameters"; "" for None.
+QString regimeText(Regime r);
+
+struct FlowLoss {
+    double velocity = 0.0;  // ft/min
+    double viscosity = 0.0; // apparent viscosity, cP (annulus only)
+    double reynolds = 0.0;
+    double friction = 0.0; // Fanning friction factor
+    double gradient = 0.0; // psi/ft
+    Regime regime = Regime::Invalid;
+};
+
+// The friction factor and regime of a Reynolds number: laminar 16/Re up to the
+// critical number, above it the Churchill-style blend of laminar, transitional
+// (16 Re / Rec^2) and turbulent (a / Re^b) factors; "Transition" up to Rec + 800.
+double frictionFactor(const FlowModel& m, double re, Regime& regime);
+
+// Flow through a pipe bore of inside diameter d.
+FlowLoss pipeLoss(const FlowModel& m, double q, double d, double mw);
+// Flow in a concentric annulus between pipe outside diameter dp and hole dh.
+FlowLoss annLoss(const FlowModel& m, double q, double dp, double dh, double mw);
+
+enum class SlotGeometry {
+    Ok,
+    AreaNotPositive,   // the flow area past the section is 0 or less: nothing computed
+    NegativeEffective, // junk slots larger than the pipe: computed with an effective diameter of 0
+};
+// Flow past a section whose annular area is widened by a junk slot area jsa.
+FlowLoss annLossSlots(const FlowModel& m, double q, double dp, double dh, double jsa, double mw,
+                      SlotGeometry& geometry);
+
+// The discharge coefficient used for nozzles: 0.98 when the given one is 0.
+double dischargeCoefficient(double cd);
+// Pressure drop (psi) across nozzles of total flow area `area` (in2); 0 without area.
+double nozzleLoss(double q, double area, double mw, double cd);
+
+} // namespace zelkor::calc

@@ -1,0 +1,102 @@
+#include "wellbore/ttfffprof.h"
+
+#include "inputfixture.h"
+
+using namespace zelkor;
+using namespace zelkor::app;
+
+namespace {
+
+class FrictionEditor : public test::InputEditorFixture {
+protected:
+    void scenario(double casing, const QString& mudType) {
+        data::Dataset& sc = data::table("scenario");
+        sc.emptyDataSet();
+        sc.append();
+        sc.setValue("casing", casing);
+        sc.setValue("mudtype", mudType);
+        sc.post();
+    }
+    QString cell(int row, int col) { return w->model()->data(w->model()->index(row, col)).toString(); }
+};
+
+TEST_F(FrictionEditor, QuickAddOffersAFactorByMudTypeAndWritesTwoRowsOnClose) {
+    storeRows("ffprof", {{{"DEPTH", 100.0}, {"SOFF", 0.4}}});
+    scenario(9000, "W");
+    auto* f = open<Ttfffprof>("tfffprof");
+    ASSERT_TRUE(f);
+    const QByteArray before = test::readAll(scen + "ffprof.zkv");
+
+    // Cancel and 0 do nothing.
+    input->setAnswer(std::nullopt);
+    f->btnquickClick();
+    input->setAnswer("0");
+    f->btnquickClick();
+    EXPECT_EQ(input->presets, (QStringList{"0.1", "0.1"}));
+    EXPECT_EQ(f->table1().recordCount(), 1);
+
+    input->setAnswer("0.1");
+    f->btnquickClick();
+    ASSERT_EQ(f->table1().recordCount(), 2);
+    EXPECT_EQ(cell(0, 0), "0.00");
+    EXPECT_EQ(cell(0, 4), "Cased hole");
+    EXPECT_EQ(cell(1, 0), "9000.00");
+    EXPECT_EQ(cell(1, 1), "0.1");
+    EXPECT_EQ(cell(1, 4), "Open hole");
+    // The file keeps the old profile until the window commits.
+    EXPECT_EQ(test::readAll(scen + "ffprof.zkv"), before);
+    w->close();
+    EXPECT_EQ(fileColumn("ffprof", "DEPTH"), (std::vector<QVariant>{0.0, 9000.0}));
+    EXPECT_EQ(fileColumn("ffprof", "TQFF"), (std::vector<QVariant>{0.1, 0.1}));
+    EXPECT_EQ(fileColumn("ffprof", "CALC"), (std::vector<QVariant>{false, true}));
+
+    scenario(9000, "C");
+    open<Ttfffprof>("tfffprof")->btnquickClick();
+    scenario(9000, "");
+    qobject_cast<Ttfffprof*>(w.data())->btnquickClick();
+    EXPECT_EQ(input->presets.mid(3), (QStringList{"0.3", "0.2"}));
+}
+
+TEST_F(FrictionEditor, QuickAddNeedsTheCasingDepth) {
+    scenario(0, "W");
+    open<Ttfffprof>("tfffprof")->btnquickClick();
+    EXPECT_EQ(shown(), QStringList{"Quick add only works when casing depth is defined in the Scenario"});
+    EXPECT_TRUE(input->presets.isEmpty());
+}
+
+// Factors are shown with their decimals, trailing zeros dropped, and keep
+// them through later posts.
+TEST_F(FrictionEditor, FactorsKeepTheirDecimalsThroughPosts) {
+    storeRows("ffprof", {{{"DEPTH", 1500.5}, {"SOFF", 0.125}, {"PUFF", 0.25}, {"TQFF", 0.3}}});
+    auto* f = open<Ttfffprof>("tfffprof");
+    EXPECT_EQ(cell(0, 0), "1500.50");
+    EXPECT_EQ(cell(0, 1), "0.25");
+    EXPECT_EQ(cell(0, 2), "0.125");
+    for (int i = 0; i < 3; ++i) {
+        f->navigator()->press(DatasetNavigator::Insert);
+        type("DEPTH", QString::number(2000 + i));
+        type("SOFF", "0.2");
+        f->navigator()->press(DatasetNavigator::Post);
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(fileColumn("ffprof", "SOFF").front(), 0.125);
+    EXPECT_EQ(fileColumn("ffprof", "PUFF").front(), 0.25);
+    EXPECT_EQ(fileColumn("ffprof", "DEPTH").size(), 4u);
+}
+
+// F10 opens the panel on the current row and "X" only hides it.
+TEST_F(FrictionEditor, PanelOpensOnTheCurrentRowAndXKeepsTheChange) {
+    storeRows("ffprof", {{{"DEPTH", 0.0}, {"SOFF", 0.2}}});
+    auto* f = open<Ttfffprof>("tfffprof");
+    QTest::keyClick(f->grid(), Qt::Key_F10);
+    EXPECT_TRUE(f->editPanel()->isVisible());
+    EXPECT_EQ(f->table1().state(), data::DatasetState::Browse);
+    EXPECT_TRUE(box("DEPTH")->hasFocus());
+    type("SOFF", "0.35");
+    press("btnefclose");
+    EXPECT_FALSE(f->editPanel()->isVisible());
+    w->close();
+    EXPECT_EQ(fileColumn("ffprof", "SOFF"), (std::vector<QVariant>{0.35}));
+}
+
+} // namespace

@@ -1,0 +1,590 @@
+// The hydraulics engine: load checks, geometry, case series, the calculation at
+// a bit depth checked against the kernel and the physics, the circulating sub,
+// managed pressure, the profile, the result tables and the trace file.
+
+#include "calc/hydcalcs.h"
+#include "core/calc/hydfixture.h"
+#include "core/data/sysdirfixture.h"
+#include "data/dataset.h"
+#include "data/store.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace zelkor;
+using namespace zelkor::calc;
+using zelkor::test::hydComponent;
+using zelkor::test::hydHole;
+using zelkor::test::hydStation;
+using zelkor::test::hydWell;
+using zelkor::test::setValues;
+
+namespace {
+
+// Loads, resets, applies a kind and calculates the surface row 0 (and the profile) at a bit depth.
+HydState runAt(const CalcInputs& in, double bit, HydKind kind = HydKind::Flow) {
+    HydState s;
+    Status st = hyd_load(s, in);
+    EXPECT_TRUE(st.ok()) << st.message().toStdString();
+    hyd_initsurf(s, 1);
+    hyd_reset(s);
+    hyd_apply(s, kind);
+    hyd_setbypass(s, 0, 0, 0, 0, 0);
+    st = hyd_calc(s, 0, true, bit);
+    EXPECT_TRUE(st.ok()) << st.message().toStdString();
+    return s;
+}
+
+// One pipe without tool joints in one hole size: every section is the same annulus.
+CalcInputs plainWell() {
+    CalcInputs in = hydWell();
+    in.scen.set("casing", 0);
+    in.hole = {hydHole(0, 8.5)};
+    StringRow bit = hydComponent("BIT", 1, 8.5, 0);
+    bit.efa = 0.75;
+    bit.jsa = 10;
+    in.string = {bit, hydComponent("DP", 20000, 5.0, 4.276)};
+    return in;
+}
+
+} // namespace
+
+TEST(HydLoad, ReportsTheFirstMissingInput) {
+    struct Case {
+        const char* message;
+        std::function<void(CalcInputs&)> change;
+    };
+    const Case cases[] = {
+        {"No hole data defined", [](CalcInputs& in) { in.hole.clear(); }},
+        {"No string data defined", [](CalcInputs& in) { in.string.clear(); }},
+        {"No path data defined", [](CalcInputs& in) { in.path.clear(); }},
+        {"No mud weight defined", [](CalcInputs& in) { in.scen.set("mudwt", QVariant()); }},
+        {"600 or 300 rpm values not defined", [](CalcInputs& in) { in.scen.set("rpm300", 0); }},
+        {"6 or 3 rpm values not defined", [](CalcInputs& in) { in.scen.set("rpm3", 0); }},
+        {"No Ann Circ profile data", [](CalcInputs& in) { in.scen.set("acprofile", true); }},
+        {"No Fill Circ profile data", [](CalcInputs& in) { in.scen.set("fcprofile", true); }},
+        {"JSA not defined for bladed section 2 DC",
+         [](CalcInputs& in) {
+             in.string[1].bladeflag = true;
+             in.string[1].bldlen = 2;
+             in.string[1].itlen = 30;
+         }},
+        {"JSA defined for non bladed section 2 DC", [](CalcInputs& in) { in.string[1].jsa = 5; }},
+        {"Bit requires JSA to be entered in String definition", [](CalcInputs& in) { in.string[0].jsa = 0; }},
+        {"Bit should have both Tool Joint percentages set to 0", [](CalcInputs& in) { in.string[0].tjodpc = 10; }},
+    };
+    for (const Case& c : cases) {
+        CalcInputs in = hydWell();
+        c.change(in);
+        HydState s;
+        const Status st = hyd_load(s, in);
+        EXPECT_FALSE(st.ok()) << c.message;
+        EXPECT_EQ(st.message(), QString::fromUtf8(c.message));
+    }
+    // A yield stress makes the low-speed readings unnecessary; so does another model.
+    CalcInputs in = hydWell();
+    setValues(in.scen, {{"rpm3", 0}, {"yldstr", 5}});
+    HydState s;
+    EXPECT_TRUE(hyd_load(s, in).ok());
+    setValues(in.scen, {{"yldstr", 0}, {"hmodel", "P"}});
+    EXPECT_TRUE(hyd_load(s, in).ok());
+}
+
+TEST(HydLoad, StepPathAndCuttingsBands) {
+    CalcInputs in = hydWell();
+    in.scen.set("hcalcint", 0);
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    EXPECT_EQ(s.step, 10.0);
+    EXPECT_EQ(s.cd, 0.98);
+    // 30000 ft with 100 + 100 node capacity: 10 ft would give 3202 points, 20 ft gives 1702.
+    hyd_setdepth(s, 30000);
+    hyd_setstep(s, 10);
+    EXPECT_EQ(s.step, 20.0);
+    hyd_setstep(s, -5); // no unbounded profile from a negative step
+    EXPECT_EQ(s.step, 20.0);
+
+    // A path starting below surface gets a surface station, and goes on straight to TD.
+    in = hydWell();
+    in.scen.set("depth", 9500);
+    in.path = {hydStation(500, 0, 0, 500, 0, 0), hydStation(4000, 42, 90, 3800, 0, 1200),
+               hydStation(6000, 47, 90, 5200, 0, 2600), hydStation(9000, 52, 90, 7100, 0, 5000)};
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    ASSERT_EQ(s.path.size(), 6u);
+    EXPECT_EQ(s.path[0].md, 0.0);
+    EXPECT_EQ(s.path[0].tvd, 0.0);
+    EXPECT_EQ(s.path[5].md, 9500.0);
+    EXPECT_NEAR(s.path[5].tvd, 7100 + 500 * std::cos(52 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(s.path[5].east, 5000 + 500 * std::sin(52 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(hyd_tvdat(s, 9250), 7100 + 250 * std::cos(52 * M_PI / 180), 1e-6);
+    // Bands 8, 8 and 7: cos 40 from 4000 ft, cos 35 from 9000 ft.
+    ASSERT_EQ(s.cut.size(), 3u);
+    EXPECT_EQ(s.cut[0].fact, 1.0);
+    EXPECT_EQ(s.cut[1].depth, 4000.0);
+    EXPECT_NEAR(s.cut[1].fact, std::cos(40 * M_PI / 180), 1e-12);
+    EXPECT_EQ(s.cut[2].depth, 9000.0);
+    EXPECT_NEAR(s.cut[2].fact, std::cos(35 * M_PI / 180), 1e-12);
+}
+
+TEST(HydLoad, HoleNodes) {
+    CalcInputs in = hydWell();
+    in.scen.set("casing", 0);
+    in.hole = {hydHole(0, 17.5), hydHole(5000, 12.25, true)};
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    ASSERT_EQ(s.hole.size(), 2u);
+    EXPECT_EQ(s.hole[0].depth, 5000.0);
+    EXPECT_EQ(s.hole[0].hs[0], 12.25);
+    EXPECT_TRUE(s.hole[0].fcalc);
+    EXPECT_EQ(s.hole[1].depth, 0.0);
+    EXPECT_EQ(s.hole[1].hs[4], 17.5);
+
+    // A casing shoe and an annulus profile add node boundaries; the profile row
+    // describes the fluid from its depth down.
+    setValues(in.scen, {{"casing", 3000}, {"acprofile", true}});
+    in.anncirc = {{0, 1.0, {1, 1, 1, 1, 1, 1}}, {7000, 1.1, {1.2, 1.2, 1.2, 1.2, 1.2, 1.2}}};
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    ASSERT_EQ(s.hole.size(), 4u);
+    const double depths[] = {7000, 5000, 3000, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.hole[i].depth, depths[i]);
+    EXPECT_NEAR(s.hole[0].ann.mw, 11.0, 1e-12);
+    EXPECT_NEAR(s.hole[0].ann.r600, 72.0, 1e-12);
+    EXPECT_EQ(s.hole[1].ann.mw, 10.0);
+    EXPECT_EQ(s.hole[0].fill.mw, 10.0);
+    EXPECT_EQ(s.hole[2].hs[0], 17.5);
+}
+
+TEST(HydLoad, StringNodes) {
+    CalcInputs in = hydWell();
+    in.scen.set("agspos", 2);
+    StringRow motor = hydComponent("MOTOR", 30, 6.75, 5.0);
+    motor.wallthk = 80;
+    motor.agspos = 3;
+    motor.press = 100;
+    motor.efa = 0.5;
+    motor.press2 = 300;
+    motor.efa2 = 0.2;
+    StringRow cent = hydComponent("DP", 900, 5.0, 4.276);
+    cent.centflag = true;
+    cent.cmode = "J";
+    cent.cqty = 3;
+    cent.clen = 2;
+    cent.itlen = 30;
+    cent.cdiam = 8;
+    cent.hcaflag = true; // no lengths: noted and left out
+    StringRow lowerBit = hydComponent("bit ", 1, 8.5, 0);
+    in.string = {lowerBit, motor, cent};
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    // "bit " is a bit for the calculation, not for the checks that need the exact text.
+    EXPECT_TRUE(s.string[0].bit);
+    EXPECT_NEAR(s.string[1].g.pod, 5.0 + 0.8 * 1.75, 1e-12);
+    EXPECT_NEAR(s.string[1].prl, 300.0 / 30.0, 1e-12);
+    EXPECT_EQ(s.string[1].efa, 0.2);
+    EXPECT_EQ(s.string[1].lfb, 31.0);
+    EXPECT_NEAR(s.string[2].clf, 2.0 / 90.0, 1e-12);
+    EXPECT_FALSE(s.string[2].hcp);
+    EXPECT_EQ(s.string[2].lfb, 99999.0);
+    ASSERT_EQ(s.notes.size(), 1);
+    EXPECT_EQ(s.notes[0],
+              "HCA sections must have HCA and item lengths and spacing defined\nHCA corrections not applied");
+    // A tool whose position is not above the selected one keeps its own values.
+    in.string[1].agspos = 2;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    EXPECT_EQ(s.string[1].efa, 0.5);
+}
+
+TEST(HydSeries, BypassFractions) {
+    HydState s;
+    s.flows = {500, 250, 0, 100, 1000};
+    hyd_setbypass(s, 2, 50, 0.3, 30, 100);
+    EXPECT_TRUE(s.bypass.set);
+    EXPECT_NEAR(s.bypass.frac[0], 0.2, 1e-12);
+    EXPECT_NEAR(s.bypass.frac[1], 0.3, 1e-12);
+    EXPECT_NEAR(s.bypass.frac[2], 0.3, 1e-12);
+    EXPECT_NEAR(s.bypass.frac[4], 0.1, 1e-12);
+    hyd_setbypass(s, 1, 50, 0.3, 150, 100);
+    EXPECT_NEAR(s.bypass.frac[0], 0.2, 1e-12);
+    EXPECT_EQ(s.bypass.frac[2], 0.0); // no flow: nothing to divide
+    EXPECT_NEAR(s.bypass.frac[3], 1.0, 1e-12);
+    hyd_setbypass(s, 2, 50, 0.3, 30, 0); // a maximum of 0 is 99999 gpm
+    EXPECT_EQ(s.bypass.max, 99999.0);
+    EXPECT_NEAR(s.bypass.frac[4], 0.3, 1e-12);
+    hyd_setbypass(s, 3, 50, 0.3, 30, 0);
+    EXPECT_EQ(s.bypass.frac, (Cases{}));
+}
+
+TEST(HydSeries, SetMud) {
+    CalcInputs in = hydWell();
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    hyd_setmud(s, 12, 70, 45, 0, 0, 0, 6);
+    EXPECT_EQ(s.hole[0].ann.mw, 12.0);
+    EXPECT_EQ(s.hole[0].fill.r600, 70.0);
+    EXPECT_EQ(s.hole[1].ann.r6, 8.0); // held
+    EXPECT_EQ(s.hole[1].ann.r3, 6.0);
+
+    setValues(in.scen, {{"acprofile", true}, {"fcprofile", true}});
+    in.anncirc = in.fillcirc = {{0, 1, {1, 1, 1, 1, 1, 1}}};
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    const FlowModel before = s.annModel;
+    s.ann.r600 = 99; // would change the fit if the rheology were recomputed
+    hyd_setmud(s, 12, 70, 45, 0, 0, 0, 6);
+    EXPECT_EQ(s.hole[0].ann.mw, 10.0);
+    EXPECT_EQ(s.annModel.n, before.n);
+}
+
+// A straight hole with one annulus geometry: the surface row is the kernel's
+// gradients times the lengths, assembled.
+TEST(HydCalc, SurfaceRowAssemblesTheKernel) {
+    const CalcInputs in = plainWell();
+    const HydState s = runAt(in, 10000);
+    Fluid mud;
+    mud.mw = 10, mud.r600 = 60, mud.r300 = 40, mud.r6 = 8, mud.r3 = 7;
+    const FlowModel m = flowModel(mud, RheoModel::HerschelBulkley);
+    for (int k = 0; k < kCases; ++k) {
+        const double q = 300 + 100 * k;
+        SlotGeometry g;
+        const double pann =
+            9999 * annLoss(m, q, 5.0, 8.5, 10).gradient + annLossSlots(m, q, 8.5, 8.5, 10, 10, g).gradient;
+        const double ppip = 9999 * pipeLoss(m, q, 4.276, 10).gradient;
+        const double pbit = nozzleLoss(q, 0.75, 10, 0.98);
+        const HydSurfCase& r = s.surf[0].c[k];
+        EXPECT_NEAR(r.pann, pann, 1e-6 * pann) << k;
+        EXPECT_NEAR(r.ppip, ppip, 1e-6 * ppip) << k;
+        EXPECT_NEAR(r.pbit, pbit, 1e-9) << k;
+        EXPECT_NEAR(r.spp, pann + ppip + pbit, 1e-6 * r.spp) << k;
+        EXPECT_NEAR(r.ecd, 10 + pann / (0.052 * 10000), 1e-9) << k;
+        EXPECT_NEAR(r.esd, 10.0, 1e-9);
+        EXPECT_NEAR(r.etd, r.ecd, 1e-9); // bit at TD: no column below
+        EXPECT_NEAR(r.hsi, q * pbit / 1714 / (M_PI * 8.5 * 8.5 / 4), 1e-9);
+        EXPECT_NEAR(r.bitpc, 100 * pbit / r.spp, 1e-9);
+        // Cuttings raise the circulating density.
+        EXPECT_GT(r.ecdc, r.ecd);
+        // 7.48 gal/ft3 of annulus over the flow.
+        const double vol = 9999 * M_PI * (8.5 * 8.5 - 25) / 576 + (M_PI * 0 / 4 + 10) / 144;
+        EXPECT_NEAR(r.tavol, vol, 1e-6 * vol);
+        EXPECT_NEAR(r.bu, vol / q * 7.48 / 60, 1e-9);
+    }
+}
+
+TEST(HydCalc, CirculatingDensityPhysics) {
+    CalcInputs in = hydWell();
+    setValues(in.scen, {{"casing", 5000}, {"viewpt", 8000}});
+    HydState s = runAt(in, 8000);
+    for (int k = 0; k < kCases; ++k) {
+        const HydSurfCase& r = s.surf[0].c[k];
+        EXPECT_GT(r.etd, 10.0);
+        EXPECT_NEAR(r.est, 10.0, 1e-9);  // static column to TD, bit above it
+        EXPECT_GT(r.ecd, r.esh);         // friction accumulates downward
+        EXPECT_NEAR(r.evp, r.ecd, 1e-9); // view point at the bit
+        EXPECT_GT(r.etd, 10.0);
+        EXPECT_LT(r.etd, r.ecd); // the static column dilutes it
+        if (k > 0) {
+            EXPECT_GT(r.ecd, s.surf[0].c[k - 1].ecd); // more flow, more friction
+        }
+    }
+    // No flow: everything is the mud weight.
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    hyd_initsurf(s, 1);
+    hyd_setflow(s, 0);
+    hyd_reset(s);
+    ASSERT_TRUE(hyd_calc(s, 0, true, 8000).ok());
+    for (const HydSurfCase& r : s.surf[0].c) {
+        for (double v : {r.ecd, r.esd, r.ecdc, r.etd, r.esh, r.etdc})
+            EXPECT_NEAR(v, 10.0, 1e-9);
+        EXPECT_EQ(r.spp, 0.0);
+        EXPECT_EQ(r.bu, 0.0);
+    }
+    EXPECT_EQ(s.profile[1].c[0].aft, Regime::Invalid);
+    EXPECT_EQ(s.profile[1].c[0].pft, Regime::Invalid);
+}
+
+TEST(HydCalc, MudSeriesScalesDensities) {
+    const HydState s = runAt(hydWell(), 10000, HydKind::Mud);
+    // mw series -4 .. +4 percent: static densities follow exactly.
+    for (int k = 0; k < kCases; ++k)
+        EXPECT_NEAR(s.surf[0].c[k].esd, 10.0 * (1 + 2.0 * (k - 2) / 100), 1e-9);
+}
+
+TEST(HydCalc, AppliedPressureShoeAndCuttingsDefaults) {
+    CalcInputs in = hydWell();
+    in.scen.set("chkfix", 500);
+    const HydState plain = runAt(in, 10000);
+    in.scen.set("fixap", true);
+    const HydState choke = runAt(in, 10000);
+    const HydSurfCase &a = plain.surf[0].c[2], &b = choke.surf[0].c[2];
+    EXPECT_NEAR(b.pann - a.pann, 500, 1e-6);
+    EXPECT_NEAR(b.spp - a.spp, 500, 1e-6);
+    EXPECT_NEAR(b.ecd - a.ecd, 500 / (0.052 * 10000), 1e-9);
+    EXPECT_NEAR(b.esh - a.esh, 500 / (0.052 * 5000), 1e-9);
+
+    in = hydWell();
+    in.scen.set("casing", 0);
+    const HydState noShoe = runAt(in, 10000);
+    EXPECT_EQ(noShoe.surf[0].c[0].esh, 10.0);
+    EXPECT_EQ(noShoe.surf[0].c[0].ess, 10.0);
+    EXPECT_EQ(noShoe.surf[0].c[0].eshc, 10.0);
+
+    in = hydWell();
+    in.scen.set("sgcut", 0);
+    EXPECT_EQ(runAt(in, 10000).surf[0].c[3].ecdc, plain.surf[0].c[3].ecdc);
+}
+
+TEST(HydCalc, ManagedPressure) {
+    struct Case {
+        const char* loc;
+        double target;
+        double error;
+    } cases[] = {{"B", 8.0, 50}, {"B", 13.0, 0}, {"S", 13.0, 20}, {"T", 13.0, 0}, {"X", 13.0, 20}, {"", 13, 0}};
+    HydState base = runAt(hydWell(), 10000);
+    for (const Case& c : cases) {
+        CalcInputs in = hydWell();
+        setValues(in.scen, {{"dapc", true}, {"targloc", c.loc}, {"targecd", c.target}});
+        for (int k = 1; k <= 5; ++k)
+            in.scen.set("dapc" + QString::number(k), c.error);
+        const HydState s = runAt(in, 10000);
+        for (int k = 0; k < kCases; ++k) {
+            const HydSurfCase &r = s.surf[0].c[k], &b = base.surf[0].c[k];
+            const QString loc = c.loc;
+            if (loc != "B" && loc != "S" && loc != "T") {
+                EXPECT_EQ(r.pdapc, 0.0) << c.loc;
+                EXPECT_EQ(r.ecd, b.ecd);
+                continue;
+            }
+            const double ecdT = loc == "S" ? b.esh : (loc == "T" ? b.etd : b.ecd);
+            const double tvd = loc == "S" ? 5000 : 10000;
+            const double dE = std::max(0.0, c.target - ecdT);
+            EXPECT_NEAR(r.pdapc, std::max(0.0, 0.052 * dE * tvd + c.error), 1e-6) << c.loc << k;
+            EXPECT_NEAR(r.ecd, b.ecd + dE, 1e-9);
+            EXPECT_NEAR(r.spp, b.spp + r.pdapc, 1e-6);
+            if (loc == "B" && c.target > b.ecd) {
+                EXPECT_NEAR(r.ecd, c.target, 1e-9); // the target is held
+            }
+        }
+    }
+}
+
+TEST(HydCalc, ProfilePoints) {
+    CalcInputs in = hydWell();
+    setValues(in.scen, {{"casing", 0}, {"depth", 1000}});
+    in.hole = {hydHole(0, 8.5)};
+    in.string = {hydComponent("DC", 550, 6.5, 2.8125), hydComponent("DP", 5000, 5, 4.276)};
+    const HydState s = runAt(in, 1000);
+    std::vector<double> depths;
+    for (const HydProfPoint& p : s.profile)
+        depths.push_back(p.depth);
+    const std::vector<double> want = {0, 100, 200, 300, 400, 450, 500, 600, 700, 800, 900, 1000};
+    EXPECT_EQ(depths, want);
+    // Sums down the annulus: the last point holds the totals of the surface row.
+    const HydProfCase& bit = s.profile.back().c[1];
+    const HydSurfCase& row = s.surf[0].c[1];
+    EXPECT_NEAR(bit.pann, row.pann, 1e-9);
+    EXPECT_NEAR(bit.ppip, row.ppip, 1e-9);
+    EXPECT_NEAR(bit.ecd, row.ecd, 1e-9);
+    EXPECT_NEAR(bit.tavol, row.tavol, 1e-9);
+    EXPECT_NEAR(bit.sppa, row.spp - row.pann, 1e-6); // what is left at the bit
+    EXPECT_NEAR(s.profile[0].c[1].ecd, 10.0, 1e-12);
+
+    // Readers: at or below a depth, else the deepest point.
+    EXPECT_EQ(hyd_ecdat(s, 1, true, 420), s.profile[5].c[1].ecd);
+    EXPECT_EQ(hyd_ecdat(s, 1, false, 400), s.profile[4].c[1].ecdc);
+    EXPECT_EQ(hyd_ecdat(s, 1, true, 5000), bit.ecd);
+    EXPECT_EQ(hyd_vdragat(s, 1, 999), s.profile.back().c[1].vdr);
+    EXPECT_GT(hyd_vdragat(s, 1, 999), 0.0);
+    EXPECT_LT(hyd_ecdpat(s, 1, 1000), 10.0); // pipe friction lowers the pipe's equivalent density
+    EXPECT_EQ(hyd_ecdat(s, 7, true, 100), 0.0);
+}
+
+TEST(HydCalc, CirculatingSubBalancesPressure) {
+    CalcInputs in = plainWell();
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    hyd_initsurf(s, 1);
+    hyd_reset(s);
+    hyd_applyflow(s);
+    hyd_setbypass(s, 3, 500, 0.3, 0, 0);
+    ASSERT_TRUE(hyd_calc(s, 0, false, 10000).ok());
+    ASSERT_GT(s.bysectIndex, 0);
+    for (int k = 0; k < kCases; ++k) {
+        const double f = s.bypass.frac[k];
+        EXPECT_GT(f, 0.0);
+        EXPECT_LT(f, 1.0);
+        // Balanced: the bit path below the sub loses what the sub's nozzles do.
+        double below = s.bitDrop[k];
+        for (int i = 0; i <= s.bysectIndex; ++i) {
+            const double bottom = i == 0 ? 10000 : s.sections[i - 1].depth;
+            const HydSectCase& c = s.sections[i].c[k];
+            below += (c.fpa + c.cpa + c.fpp) * (bottom - s.sections[i].depth);
+        }
+        const double q = 300 + 100 * k;
+        EXPECT_NEAR(below, nozzleLoss(q * f, 0.3, 10, 0.98), 1.0) << k;
+        EXPECT_NEAR(s.surf[0].c[k].byaf, q * f, 1e-9);
+        EXPECT_NEAR(s.surf[0].c[k].bypf, q * (1 - f), 1e-9);
+        EXPECT_NEAR(s.bitDrop[k], nozzleLoss(q * (1 - f), 0.75, 10, 0.98), 1e-6);
+    }
+    // Every section below the sub, and none above it, carries the reduced flow.
+    for (const HydSection& sect : s.sections)
+        EXPECT_EQ(sect.bysect, sect.depth >= 9500.0) << sect.depth;
+}
+
+TEST(HydCalc, JunkSlotsWiderThanThePipeStopTheRun) {
+    CalcInputs in = hydWell();
+    in.string[1].bladeflag = true;
+    in.string[1].bldlen = in.string[1].itlen = 30;
+    in.string[1].blddiam = 3;
+    in.string[1].jsa = 12;
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    hyd_initsurf(s, 2);
+    hyd_reset(s);
+    const Status st = hyd_calc(s, 0, false, 10000);
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(st.message(),
+              "Effective diameter is negative. Please check values of diameters and JSA for string section  2 DC");
+    EXPECT_TRUE(s.geomError);
+}
+
+TEST(HydResults, OnePointProfileAndEmptySurface) {
+    HydState s = runAt(hydWell(), 0);
+    ASSERT_EQ(s.profile.size(), 1u);
+    data::Dataset prof, surf;
+    // Definitions as the delivered result tables give them, built here field by field.
+    for (data::Dataset* ds : {&prof, &surf}) {
+        for (const char* f : {"depth", "tvd", "phyd"})
+            ds->addField(f, data::FieldType::Float);
+    }
+    auto addCases = [](data::Dataset& ds, std::initializer_list<const char*> names, data::FieldType t) {
+        for (const char* n : names)
+            for (int k = 1; k <= 5; ++k)
+                ds.addField(QString(n) + QString::number(k), t, t == data::FieldType::String ? 20 : 0);
+    };
+    addCases(prof, {"ecd",     "esd",    "sppa",   "sppac", "sppp",    "pann",   "ppip",   "pbit",
+                    "pannc",   "ecdc",   "esdc",   "bypc",  "byaf",    "bypf",   "pre",    "are",
+                    "prej",    "arej",   "pvel",   "avel",  "pvelj",   "avelj",  "cci",    "slipvel",
+                    "risevel", "annvol", "effvol", "botup", "cleanup", "annvel", "effvel", "vdr"},
+             data::FieldType::Float);
+    addCases(prof, {"aft", "pft"}, data::FieldType::String);
+    addCases(surf, {"ecd",   "esd",   "spp",  "pann", "ppip",  "esh",    "evp",    "etd",   "ess",    "esv",  "est",
+                    "pdapc", "ecdc",  "esdc", "sppc", "pannc", "eshc",   "evpc",   "etdc",  "pdapcc", "pbit", "psurf",
+                    "hsi",   "bitpc", "bypc", "byaf", "bypf",  "annvol", "effvol", "botup", "cleanup"},
+             data::FieldType::Float);
+    prof.createDataSet();
+    surf.createDataSet();
+    hyd_writeprof(s, prof);
+    ASSERT_EQ(prof.recordCount(), 1);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(prof.asFloat("vdr" + QString::number(k)), 0.0);
+    hyd_writesurf(s, surf, -1);
+    EXPECT_EQ(surf.recordCount(), 0);
+}
+
+// A fixture scenario in a start-up directory: the five kinds run over a list of
+// bit depths and their tables are saved as the scenario window saves them.
+class HydRun : public zelkor::test::SysdirFixture {};
+
+TEST_F(HydRun, WritesTheFiveKindsTables) {
+    // The scenario's own tables, filled through the store.
+    const CalcInputs fixture = hydWell();
+    data::Dataset& scenario = data::table("scenario");
+    scenario.emptyDataSet();
+    scenario.append();
+    for (const char* f : {"mudwt",  "rpm600",   "rpm300", "rpm200",  "rpm100",  "rpm6",  "rpm3",  "jndc",  "depth",
+                          "casing", "hcalcint", "flow",   "flowmin", "flowinc", "rop",   "cdiam", "sgcut", "mw1",
+                          "mw2",    "mw3",      "mw4",    "mw5",     "rheo1",   "rheo2", "rheo3", "rheo4", "rheo5",
+                          "hs1",    "hs2",      "hs3",    "hs4",     "hs5",     "rop1",  "rop2",  "rop3",  "rop4",
+                          "rop5",   "cdiam1",   "cdiam2", "cdiam3",  "cdiam4",  "cdiam5"})
+        scenario.setValue(f, fixture.scen.value(f));
+    scenario.setValue("hmodel", "H");
+    scenario.setValue("yldstr", 0);
+    scenario.post();
+    data::Dataset& hole = data::table("hole");
+    hole.emptyDataSet();
+    for (const HoleRow& r : fixture.hole) {
+        hole.append();
+        hole.setValue("depth", r.depth);
+        hole.setValue("diam", r.diam);
+        hole.post();
+    }
+    data::Dataset& str = data::table("string");
+    str.emptyDataSet();
+    for (const StringRow& r : fixture.string) {
+        str.append();
+        const std::pair<const char*, QVariant> values[] = {{"type", r.type}, {"desc", r.desc},     {"length", r.length},
+                                                           {"pod", r.pod},   {"pid", r.pid},       {"tjod", r.tjod},
+                                                           {"tjid", r.tjid}, {"tjodpc", r.tjodpc}, {"tjidpc", r.tjidpc},
+                                                           {"efa", r.efa},   {"jsa", r.jsa}};
+        for (const auto& [f, v] : values)
+            str.setValue(f, v);
+        str.post();
+    }
+    data::Dataset& path = data::table("path");
+    path.emptyDataSet();
+    for (const auto& p : fixture.path) {
+        path.append();
+        path.setValue("depth", p.depth);
+        path.setValue("inc", p.inc);
+        path.setValue("azi", p.azi);
+        path.setValue("tvd", p.tvd);
+        path.setValue("north", p.north);
+        path.setValue("east", p.east);
+        path.post();
+    }
+
+    const CalcInputs in = readCalcInputs();
+    ASSERT_EQ(in.string.size(), 3u);
+    ASSERT_EQ(in.path.size(), 2u);
+    ASSERT_TRUE(in.trace.enabled());
+    std::vector<double> depths;
+    for (double d = 6000; d <= 10000; d += 500)
+        depths.push_back(d);
+    for (HydKind kind : {HydKind::Flow, HydKind::Mud, HydKind::Hole, HydKind::Rop, HydKind::Cuttings}) {
+        const QString code = hydKindCode(kind);
+        data::Dataset& prof = data::table(code + "prof");
+        data::Dataset& surf = data::table(code + "surf");
+        HydState s;
+        const Status st = hyd_runkind(s, in, kind, depths, prof, surf);
+        ASSERT_TRUE(st.ok()) << st.message().toStdString();
+        ASSERT_TRUE(data::savescen(prof, code + "prof").ok());
+        ASSERT_TRUE(data::savescen(surf, code + "surf").ok());
+
+        data::Dataset back;
+        ASSERT_TRUE(back.loadFromFile(scen + code + "surf.zkv").ok());
+        ASSERT_EQ(back.recordCount(), int(depths.size())) << code.toStdString();
+        back.first();
+        EXPECT_EQ(back.asFloat("depth"), 6000.0);
+        EXPECT_GT(back.asFloat("spp3"), 0.0);
+        ASSERT_TRUE(back.loadFromFile(scen + code + "prof.zkv").ok());
+        ASSERT_EQ(back.recordCount(), int(s.profile.size()));
+        back.first();
+        EXPECT_EQ(back.asFloat("depth"), 10000.0); // from the bit up
+        EXPECT_EQ(back.asString("aft1"), regimeText(s.profile.back().c[0].aft));
+        EXPECT_FALSE(back.asString("pft1").isEmpty() && back.asString("aft1").isEmpty());
+        back.last();
+        EXPECT_EQ(back.asFloat("depth"), 0.0);
+    }
+    // The kinds differ where they should: hole sizes change the ECD, cuttings sizes only the slip.
+    data::Dataset& hs = data::table("hssurf");
+    hs.first();
+    EXPECT_GT(hs.asFloat("ecd1"), hs.asFloat("ecd5"));
+
+    // The trace of the last run: header, a line per point, an empty line, CR LF line ends.
+    QFile f(scen + "hydprofile.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(
+        lines[0],
+        "  e     Depth       TVD       len      vlen  ECD Cut1  ECD Cut2  ECD Cut3  ECD Cut4  ECD Cut5       ESD\r");
+    EXPECT_TRUE(lines[1].startsWith("  0         0         0         0         0  10."));
+    EXPECT_EQ(lines[1].size(), 43 + 60 + 1);
+    EXPECT_TRUE(lines[2].startsWith("  1    100.00    100.00    100.00    100.00")) << lines[2].toStdString();
+    EXPECT_EQ(lines[lines.size() - 2], "\r");
+    EXPECT_EQ(lines.back(), "");
+}
