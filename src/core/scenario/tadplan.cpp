@@ -35,7 +35,7 @@ bool flag(const Dataset& ds, const char* name) {
 }
 
 QString depthText(double depth) {
-    return data::floattext(depth * data::units().lnfac, 8, 2);
+    return data::floattext(depth * data::units().lnfac(), 8, 2);
 }
 
 void say(const TadPlanHooks& h, const QString& text) {
@@ -310,7 +310,7 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
             const QString title = translatetext(QString::fromLatin1(p.title));
             for (double wob : steps) {
                 say(hooks,
-                    title + QStringLiteral(" @ ") + data::floattext(wob * data::units().wtfac, 8, data::units().wtdec));
+                    title + QStringLiteral(" @ ") + data::floattext(wob * data::units().wtfac(), 8, data::units().wtdec()));
                 pump(hooks);
                 if (Status st = engine.wobrow(wob, out); !st) {
                     tell(hooks, st.message());
