@@ -4,11 +4,13 @@
 namespace zelkor::app {
 
 void registerWellboreForms();
+void registerPlotForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
     registerEditorForms();
     registerWellboreForms();
+    registerPlotForms();
 }
 
 } // namespace zelkor::app

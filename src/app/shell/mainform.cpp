@@ -8,6 +8,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "plot/plotprinter.h"
 #include "shell/context.h"
 #include "shell/session.h"
 #include "shell/splash.h"
@@ -227,6 +228,7 @@ void Tmfmain::showstep() {
     move(0, 0);
     // No printer is normal here: pages then come from the locale's paper size (P4).
     data::splashmsg(translated("If Zelkor stops at this message then no default printer has been set up"));
+    installplotprinter();
     if (QPrinterInfo::defaultPrinter().isNull())
         data::splashmsg(translated("No default printer: pages take the locale's paper size"));
     else

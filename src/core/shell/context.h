@@ -27,6 +27,14 @@ struct Context {
     bool xflag = false;
     bool flag = false;
 
+    // The picture request of the plot windows, answered by the picture dialog
+    // (dfbitmap): a file name, "clipboard", or empty for no picture; the type
+    // "bmp", "jpg", "png" or "pdf" (anything else is BMP); dots per inch.
+    QString imgfile, imgtype;
+    int imgdpi = 0;
+    // The depth plot built last and the path plot to show (plot builders).
+    QString plot, pplot;
+
     // Modes.
     bool developer = false;  // marker file "zelkor.dpr"
     bool translator = false; // marker file "translator.txt"

@@ -1,0 +1,247 @@
+#include "../shell/modal.h"
+#include "common/messages.h"
+#include "plot/hbqplot.h"
+#include "plot/plotoutput.h"
+#include "plot/plotprinter.h"
+#include "plot/tdfbitmap.h"
+#include "plot/tdfprinters.h"
+#include "shell/context.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+using namespace zelkor::app;
+
+namespace {
+
+// A small plot page (2 x 1.5 inches) so pictures stay small.
+class PlotDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plot::resetplotlayer();
+        plot::setprinterpagesource([](int, plot::PrinterPage& p) {
+            p.dpix = p.dpiy = 300;
+            p.width = 600;
+            p.height = 450;
+            p.paper = QPageSize(QSizeF(2.5, 2), QPageSize::Inch);
+            p.margins = QMarginsF(0.25, 0.25, 0.25, 0.25);
+            return true;
+        });
+        plot::plotinitpage();
+        ctx = shell::Context();
+        shell::context() = ctx;
+    }
+    void TearDown() override {
+        plot::setprinterpagesource(nullptr);
+        plot::resetplotlayer();
+        setprinterlister(nullptr);
+        shell::context() = shell::Context();
+    }
+    // Shows the picture dialog with a proposed name and lets f answer it.
+    void runbitmap(const QString& proposed, std::function<void(Tdfbitmap*)> f) {
+        shell::context().imgfile = proposed;
+        test::whenModal<Tdfbitmap>([f](Tdfbitmap* d) {
+            ASSERT_NE(d, nullptr);
+            f(d);
+        });
+        dfbitmap().exec();
+    }
+    shell::Context ctx;
+};
+
+TEST_F(PlotDialogs, PictureDialogAnswersInTheMailbox) {
+    // The proposed name loses only its file name's extension.
+    runbitmap(QStringLiteral("/plots/well.old/DPLOT1"), [](Tdfbitmap* d) {
+        EXPECT_EQ(d->basename(), QStringLiteral("/plots/well.old/DPLOT1"));
+        d->rbpng->click();
+        EXPECT_EQ(d->editfile->text(), QStringLiteral("/plots/well.old/DPLOT1.png"));
+        d->editdpi->setText(QStringLiteral("300"));
+        d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    const shell::Context& c = shell::context();
+    EXPECT_EQ(c.imgfile, QStringLiteral("/plots/well.old/DPLOT1.png"));
+    EXPECT_EQ(c.imgtype, QStringLiteral("png"));
+    EXPECT_EQ(c.imgdpi, 300);
+
+    // The next showing keeps the earlier choice and name until a type is clicked.
+    runbitmap(QStringLiteral("/w/SC1/DFPROF.bmp"), [](Tdfbitmap* d) {
+        EXPECT_TRUE(d->rbpng->isChecked());
+        EXPECT_EQ(d->editfile->text(), QStringLiteral("/plots/well.old/DPLOT1.png"));
+        d->rbjpg->click();
+        EXPECT_EQ(d->editfile->text(), QStringLiteral("/w/SC1/DFPROF.jpg"));
+        d->editdpi->setText(QStringLiteral("abc"));
+        d->OKBtnClick();
+    });
+    EXPECT_EQ(c.imgtype, QStringLiteral("jpg"));
+    EXPECT_EQ(c.imgdpi, 0); // not a number
+
+    // The clipboard keeps the type; Cancel and Esc clear the name.
+    runbitmap(QStringLiteral("/w/X"), [](Tdfbitmap* d) {
+        d->rbclip->setChecked(true);
+        d->editdpi->setText(QStringLiteral("150"));
+        d->OKBtnClick();
+    });
+    EXPECT_EQ(c.imgfile, QStringLiteral("clipboard"));
+    EXPECT_EQ(c.imgtype, QStringLiteral("jpg"));
+    EXPECT_EQ(c.imgdpi, 150);
+    runbitmap(QStringLiteral("/w/X"), [](Tdfbitmap* d) { d->findChild<QPushButton*>("CancelBtn")->click(); });
+    EXPECT_TRUE(c.imgfile.isEmpty());
+    runbitmap(QStringLiteral("/w/X"), [](Tdfbitmap* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_TRUE(c.imgfile.isEmpty());
+}
+
+TEST_F(PlotDialogs, PictureRequestSavesThePage) {
+    QTemporaryDir dir;
+    shell::Context& c = shell::context();
+    MessageRecorder messages;
+    struct Case {
+        const char* type;
+        int dpi;
+        QSize size;
+        QByteArray format;
+    } cases[] = {{"png", 200, {400, 300}, "png"},
+                 {"jpg", 600, {1200, 900}, "jpeg"},
+                 {"bmp", 100, {200, 150}, "bmp"},
+                 {"", 100, {200, 150}, "bmp"}};
+    for (const Case& k : cases) {
+        c.imgfile = dir.filePath(QStringLiteral("pic%1.%2").arg(k.dpi).arg(k.type));
+        c.imgtype = QString::fromLatin1(k.type);
+        c.imgdpi = k.dpi;
+        ASSERT_TRUE(savepicturerequest(plot::drawtestpage));
+        QImageReader r(c.imgfile);
+        EXPECT_EQ(r.format(), k.format);
+        EXPECT_EQ(r.size(), k.size);
+    }
+    c.imgfile = QStringLiteral("clipboard");
+    c.imgdpi = 100;
+    ASSERT_TRUE(savepicturerequest(plot::drawtestpage));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(200, 150));
+
+    c.imgfile = dir.filePath(QStringLiteral("page.pdf"));
+    c.imgtype = QStringLiteral("pdf");
+    c.imgdpi = 0; // a PDF needs no resolution
+    ASSERT_TRUE(savepicturerequest(plot::drawtestpage));
+    EXPECT_TRUE(QFile::exists(c.imgfile));
+
+    // Nothing for a blank name or a resolution of 0; a message for a huge one.
+    c.imgtype = QStringLiteral("png");
+    for (const auto& [name, dpi] : {std::pair{QStringLiteral("  "), 200}, {dir.filePath("none.png"), 0}}) {
+        c.imgfile = name;
+        c.imgdpi = dpi;
+        EXPECT_TRUE(savepicturerequest(plot::drawtestpage));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.png")));
+    c.imgfile = dir.filePath("huge.png");
+    c.imgdpi = 100000;
+    EXPECT_FALSE(savepicturerequest(plot::drawtestpage));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(PlotDialogs, PictureButtonRunsDialogAndSaves) {
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    const QString proposed = dir.filePath(QStringLiteral("DFPROF"));
+    test::whenModal<Tdfbitmap>([](Tdfbitmap* d) {
+        d->rbbmp->click();
+        d->editdpi->setText(QStringLiteral("100"));
+        d->OKBtnClick();
+    });
+    pictureplot(nullptr, proposed, plot::drawtestpage);
+    EXPECT_EQ(QImageReader(proposed + ".bmp").size(), QSize(200, 150));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(PlotDialogs, PrinterDialogChoosesThePlotPrinter) {
+    setprinterlister([] { return QStringList{QStringLiteral("Laser A"), QStringLiteral("Plotter B")}; });
+    setplotprintername(QStringLiteral("Laser A"));
+    test::whenModal<Tdfprinters>([](Tdfprinters* d) {
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->cboprinters()->count(), 2);
+        EXPECT_EQ(d->cboprinters()->currentText(), QStringLiteral("Laser A"));
+        d->cboprinters()->setCurrentIndex(1);
+        d->OKBtnClick();
+    });
+    dfprinters().exec();
+    EXPECT_EQ(plotprintername(), QStringLiteral("Plotter B"));
+
+    // OK with no entry selected changes nothing.
+    test::whenModal<Tdfprinters>([](Tdfprinters* d) {
+        d->cboprinters()->setCurrentIndex(-1);
+        d->OKBtnClick();
+    });
+    dfprinters().exec();
+    EXPECT_EQ(plotprintername(), QStringLiteral("Plotter B"));
+    setplotprintername(QStringLiteral("Unknown"));
+    EXPECT_EQ(plotprintername(), QStringLiteral("Plotter B"));
+
+    // No printer: an empty list and the page plots use instead.
+    setprinterlister([] { return QStringList(); });
+    test::whenModal<Tdfprinters>([](Tdfprinters* d) {
+        EXPECT_EQ(d->cboprinters()->count(), 0);
+        EXPECT_FALSE(d->cboprinters()->isEnabled());
+        EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("labnone"))->isVisible());
+        d->OKBtnClick();
+    });
+    dfprinters().exec();
+    EXPECT_EQ(plotprintername(), QString());
+}
+
+TEST_F(PlotDialogs, PrintWithoutAPrinterOffersPdf) {
+    setprinterlister([] { return QStringList(); });
+    installplotprinter();
+    plot::plotinitpage();
+    EXPECT_TRUE(plot::plotlayer().page.printer.isEmpty()); // the virtual page
+    EXPECT_EQ(plot::plotlayer().page.dpiy, 600);
+    MessageRecorder messages(QMessageBox::No);
+    bool drawn = false;
+    printplot(nullptr, [&] { drawn = true; });
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].contains(QStringLiteral("PDF")));
+    EXPECT_FALSE(drawn);
+}
+
+// The page on a window's paper, as a plot window paints it.
+class Paper : public QWidget {
+public:
+    Paper() { resize(600, 400); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        plot::PainterCanvas canvas(&p);
+        plot::plotsetprinting(false);
+        plot::plotsetcanvas(&canvas);
+        plot::plotsetscreenscale(height(), plot::plotpageheight());
+        plot::drawtestpage();
+        plot::plotsetcanvas(nullptr);
+    }
+};
+
+TEST_F(PlotDialogs, TestPageOnTheScreen) {
+    Paper paper;
+    paper.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&paper));
+    const QImage shot = paper.grab().toImage();
+    // The page is 2 x 1.5 inches fitted into 400 pixels of height.
+    const int width = int(std::lround(2.0 / 1.5 * 400));
+    EXPECT_EQ(shot.pixelColor(width / 2, 5), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(0, 200), QColor(Qt::black)); // the page frame
+    int dark = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < width; x += 2)
+            if (shot.pixelColor(x, y).lightness() < 128)
+                ++dark;
+    EXPECT_GT(dark, 200); // lines and text were drawn
+}
+
+} // namespace
