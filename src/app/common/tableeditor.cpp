@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -233,13 +234,33 @@ void TableEditor::buildPanel() {
     });
     head->addWidget(close);
     outer->addLayout(head);
+    panelBody_ = new QHBoxLayout;
     panelGrid_ = new QGridLayout;
-    outer->addLayout(panelGrid_);
+    panelBody_->addLayout(panelGrid_);
+    panelBody_->setAlignment(panelGrid_, Qt::AlignTop);
+    pageGrids_.insert(QString(), panelGrid_);
+    panelSide_ = new QVBoxLayout;
+    panelBody_->addLayout(panelSide_);
+    outer->addLayout(panelBody_);
+    if (!cfg_.pages.isEmpty()) {
+        pages_ = new QTabWidget(panel_);
+        pages_->setObjectName(cfg_.pagesName);
+        for (const PanelPage& pg : cfg_.pages) {
+            auto* page = new QWidget(pages_);
+            page->setObjectName(pg.name);
+            auto* g = new QGridLayout(page);
+            g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+            // The fields keep their width; what is left goes to the right.
+            g->setColumnStretch(9, 1);
+            pageGrids_.insert(pg.name, g);
+            pages_->addTab(page, translatetext(pg.caption));
+        }
+        panelSide_->addWidget(pages_);
+    }
 
     const int charW = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     Dataset probe;
     const bool defined = data::definetable(probe, cfg_.definition);
-    int row = 0;
     for (const PanelField& pf : cfg_.panel) {
         const QString name = pf.name.isEmpty() ? QStringLiteral("edit") + pf.field.toLower() : pf.name;
         PanelField::Kind kind = pf.kind;
@@ -282,31 +303,81 @@ void TableEditor::buildPanel() {
         control->setObjectName(name);
         if (pf.readOnly)
             binder_->setFieldReadOnly(pf.field, true);
+        QGridLayout* grid = gridFor(pf.page);
+        const int row = takeRow(pf.page, pf.column);
+        const int col = 3 * pf.column;
         if (kind != PanelField::Kind::Check) {
             auto* cap = new QLabel(translatetext(pf.caption), panel_);
             cap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cap->setBuddy(control);
             cap->installEventFilter(this);
-            panelGrid_->addWidget(cap, row, 0);
+            grid->addWidget(cap, row, col);
         }
-        panelGrid_->addWidget(control, row, 1);
+        grid->addWidget(control, row, col + 1);
+        unitCells_.insert(name, {grid, {row, col + 2}});
         if (pf.unitType != 0) {
             auto* unit = new QLabel(QStringLiteral("??"), panel_);
             unit->setObjectName(QStringLiteral("lab") + pf.field.toLower() + QStringLiteral("unit"));
-            panelGrid_->addWidget(unit, row, 2);
+            grid->addWidget(unit, row, col + 2);
             unitLabels_.insert(pf.field.toLower(), unit);
         }
         watchKeys(control, true);
-        ++row;
     }
     for (const QString& note : cfg_.panelNotes) {
         auto* l = new QLabel(translatetext(note), panel_);
         l->setStyleSheet(QStringLiteral("color: maroon;"));
         l->setWordWrap(true);
-        panelGrid_->addWidget(l, row++, 0, 1, 3);
+        panelGrid_->addWidget(l, takeRow(QString(), 0), 0, 1, 3);
     }
     panel_->adjustSize();
     panel_->move(8, 8);
+}
+
+QGridLayout* TableEditor::gridFor(const QString& page) {
+    QGridLayout* g = pageGrids_.value(page);
+    return g ? g : panelGrid_;
+}
+
+int TableEditor::takeRow(const QString& page, int column) {
+    const QString key = (pageGrids_.contains(page) ? page : QString()) + '/' + QString::number(column);
+    return nextRow_[key]++;
+}
+
+QWidget* TableEditor::panelPage(const QString& name) const {
+    return pages_ ? pages_->findChild<QWidget*>(name) : nullptr;
+}
+
+void TableEditor::showPanelPage(const QString& name) {
+    if (QWidget* p = panelPage(name))
+        pages_->setCurrentWidget(p);
+}
+
+void TableEditor::addPanelWidget(QWidget* w, const QString& page, int column) {
+    QGridLayout* grid = gridFor(page);
+    grid->addWidget(w, takeRow(page, column), 3 * column, 1, 3);
+    if (w->focusPolicy() != Qt::NoFocus)
+        watchKeys(w, true);
+}
+
+void TableEditor::addBesideControl(const QString& controlName, QWidget* w) {
+    const auto cell = unitCells_.value(controlName);
+    if (!cell.first)
+        return;
+    auto* box = new QWidget(panel_);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    if (QLayoutItem* old = cell.first->itemAtPosition(cell.second.first, cell.second.second)) {
+        QWidget* unit = old->widget();
+        cell.first->removeItem(old);
+        delete old;
+        if (unit)
+            h->addWidget(unit);
+    }
+    h->addWidget(w);
+    h->addStretch(1);
+    cell.first->addWidget(box, cell.second.first, cell.second.second);
+    if (w->focusPolicy() != Qt::NoFocus)
+        watchKeys(w, true);
 }
 
 QLabel* TableEditor::unitLabel(const QString& field) const {
@@ -351,11 +422,9 @@ int TableEditor::unitTypeOf(const QString& field) const {
 void TableEditor::fill() {
     // Unit labels first: the caption "??" becomes the unit in force.
     for (const PanelField& pf : cfg_.panel) {
-        QLabel* l = unitLabel(pf.field);
-        if (!l)
-            continue;
         const int cat = pf.unitType > 0 ? pf.unitType : unitTypeOf(pf.field);
-        l->setText(cat >= 1 && cat <= data::kUnitCategoryCount ? data::unitlabel(cat) : QString());
+        for (QLabel* l : unitLabels_.values(pf.field.toLower()))
+            l->setText(cat >= 1 && cat <= data::kUnitCategoryCount ? data::unitlabel(cat) : QString());
     }
     {
         const LoadingGuard loading = loadingScope(false);

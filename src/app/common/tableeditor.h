@@ -28,6 +28,8 @@
 
 class QHBoxLayout;
 class QGridLayout;
+class QTabWidget;
+class QVBoxLayout;
 class QKeyEvent;
 
 namespace zelkor::app {
@@ -46,6 +48,17 @@ struct PanelField {
     data::Dataset* list = nullptr; // Lookup: the rows offered, their keyField written
     QString keyField{}, listField{};
     QString name{}; // the control's object name; default "edit" + the field in lower case
+    // Where the control goes in a large panel: a page of the panel's page
+    // control (its object name, one of the config's pages; empty: above the
+    // pages) and a column of caption/control/unit triples there.
+    QString page{};
+    int column = 0;
+};
+
+// A page of the edit panel's page control: object name and caption.
+struct PanelPage {
+    QString name;
+    QString caption;
 };
 
 // Where the table's file lives.
@@ -61,6 +74,8 @@ struct TableEditorConfig {
     QList<DatasetColumn> columns; // the grid, in order
     QList<PanelField> panel;      // the edit panel; empty: one per grid column
     bool hasPanel = true;
+    QList<PanelPage> pages; // the edit panel's page control, when its fields need one
+    QString pagesName;      // the page control's object name
     QString sequenceField;  // shows the renumber button
     QStringList notes;      // the maroon notes of the top panel
     QStringList panelNotes; // notes under the edit panel's fields
@@ -98,6 +113,19 @@ public:
     // A button added to the top panel after the standard ones.
     QPushButton* addButton(const QString& name, const QString& caption);
     QHBoxLayout* topBar() const { return top_; }
+    // The edit panel's page control (nullptr without pages) and one page of it.
+    QTabWidget* panelPages() const { return pages_; }
+    QWidget* panelPage(const QString& name) const;
+    void showPanelPage(const QString& name);
+    // A widget put in the next row of a column of the panel (or of a page),
+    // across the caption, control and unit cells.
+    void addPanelWidget(QWidget* w, const QString& page = QString(), int column = 0);
+    // The same beside a panel control (by object name), in its unit cell
+    // after the unit label.
+    void addBesideControl(const QString& controlName, QWidget* w);
+    // The column right of the panel's fields: the page control, then whatever
+    // a window adds (a side panel).
+    QVBoxLayout* panelSide() const { return panelSide_; }
 
     bool loading() const { return loading_; }
     // The pattern's operations, as the buttons and keys run them.
@@ -168,11 +196,19 @@ private:
     QLineEdit* search_ = nullptr;
     QFrame* panel_ = nullptr;
     QGridLayout* panelGrid_ = nullptr;
+    QHBoxLayout* panelBody_ = nullptr;
+    QVBoxLayout* panelSide_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QHash<QString, QGridLayout*> pageGrids_;                         // by page name; "" the main area
+    QHash<QString, int> nextRow_;                                    // by page name + "/" + column
+    QHash<QString, QPair<QGridLayout*, QPair<int, int>>> unitCells_; // control name -> grid, row, column
+    QGridLayout* gridFor(const QString& page);
+    int takeRow(const QString& page, int column);
     QWidget* gridArea_ = nullptr;
     QHBoxLayout* top_ = nullptr;
     QPushButton* btnreseq_ = nullptr;
-    QHash<QString, QLabel*> unitLabels_; // by field, lower case
-    QHash<QWidget*, bool> keyWatched_;   // control -> in the panel
+    QMultiHash<QString, QLabel*> unitLabels_; // by field, lower case
+    QHash<QWidget*, bool> keyWatched_;        // control -> in the panel
     bool loading_ = false;
     bool filled_ = false;
     bool closed_ = false;

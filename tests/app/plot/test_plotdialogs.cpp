@@ -2,6 +2,7 @@
 #include "common/messages.h"
 #include "plot/hbqplot.h"
 #include "plot/plotoutput.h"
+#include "plot/plotpaper.h"
 #include "plot/plotprinter.h"
 #include "plot/tdfbitmap.h"
 #include "plot/tdfprinters.h"
@@ -212,36 +213,53 @@ TEST_F(PlotDialogs, PrintWithoutAPrinterOffersPdf) {
     EXPECT_FALSE(drawn);
 }
 
-// The page on a window's paper, as a plot window paints it.
-class Paper : public QWidget {
-public:
-    Paper() { resize(600, 400); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        plot::PainterCanvas canvas(&p);
-        plot::plotsetprinting(false);
-        plot::plotsetcanvas(&canvas);
-        plot::plotsetscreenscale(height(), plot::plotpageheight());
-        plot::drawtestpage();
-        plot::plotsetcanvas(nullptr);
-    }
-};
-
-TEST_F(PlotDialogs, TestPageOnTheScreen) {
-    Paper paper;
+TEST_F(PlotDialogs, TestPageOnThePaper) {
+    PlotPaper paper;
+    paper.setdrawer(plot::drawtestpage);
+    plot::plotsetscreenscale(400, plot::plotpageheight());
+    paper.fitpage();
+    EXPECT_EQ(paper.size(), QSize(533, 400)); // 2 x 1.5 inches at 400 / 1.5 pixels an inch
     paper.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&paper));
     const QImage shot = paper.grab().toImage();
-    // The page is 2 x 1.5 inches fitted into 400 pixels of height.
-    const int width = int(std::lround(2.0 / 1.5 * 400));
-    EXPECT_EQ(shot.pixelColor(width / 2, 5), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(266, 5), QColor(Qt::white));
     EXPECT_EQ(shot.pixelColor(0, 200), QColor(Qt::black)); // the page frame
     int dark = 0;
     for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < width; x += 2)
+        for (int x = 0; x < shot.width(); x += 2)
             if (shot.pixelColor(x, y).lightness() < 128)
                 ++dark;
     EXPECT_GT(dark, 200); // lines and text were drawn
+    // The layer is left on screen output without the paper's canvas.
+    EXPECT_EQ(plot::plotgetcanvas(), nullptr);
+}
+
+TEST_F(PlotDialogs, PaperPaintsAgainAfterANestedPaint) {
+    PlotPaper paper;
+    paper.resize(100, 100);
+    int calls = 0;
+    paper.setdrawer([&] {
+        ++calls;
+        plot::plotbegin();
+        if (calls == 1) {
+            // A paint asked for while this page is drawn is not started now.
+            PlotPaper other;
+            other.setdrawer([] { FAIL() << "drawn inside another page"; });
+            other.resize(10, 10);
+            other.grab();
+            EXPECT_EQ(other.pagesdrawn(), 0);
+        }
+        plot::plotend();
+    });
+    paper.grab();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(paper.pagesdrawn(), 1);
+    // A fault while drawing reaches the user as a message, not the event loop.
+    MessageRecorder messages;
+    paper.setdrawer([] { throw DatasetError(QStringLiteral("Field not found: vmin")); });
+    paper.grab();
+    QTest::qWait(20);
+    EXPECT_EQ(messages.messages, QStringList{QStringLiteral("Field not found: vmin")});
 }
 
 } // namespace

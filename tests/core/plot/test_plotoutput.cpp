@@ -147,6 +147,27 @@ TEST_F(PicturePixels, MarkerThickLineAndOnePixelLine) {
     EXPECT_EQ(img.pixelColor(600, 720), QColor(Qt::white));
 }
 
+TEST_F(PicturePixels, ExclusiveOrRubberBandUndoesItself) {
+    const QImage img = renderpicture(
+        [] {
+            plotbegin();
+            plotpencolour(0);
+            plotline(0.2, 0.2, 1.8, 0.2); // a black line under the band
+            plotpencolour(15);
+            plotpenmode(pmXor);
+            plotline(1.0, 0.1, 1.0, 1.0); // the band drawn ...
+            plotline(1.0, 0.1, 1.0, 1.0); // ... and taken away
+            plotpenmode(pmXor);
+            plotline(0.5, 0.1, 0.5, 1.0); // drawn once: white turns black, black white
+            plotend();
+        },
+        100);
+    EXPECT_EQ(img.pixelColor(100, 50), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(100, 20), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(50, 50), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(50, 20), QColor(Qt::white));
+}
+
 TEST(PictureNames, ExtensionOfTheFileNameOnly) {
     struct Case {
         const char *proposed, *type, *file;
