@@ -6,6 +6,7 @@ namespace zelkor::app {
 void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
+void registerScenarioForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
@@ -13,6 +14,7 @@ void registerAllForms() {
     registerWellboreForms();
     registerPlotForms();
     registerCalcForms();
+    registerScenarioForms();
 }
 
 } // namespace zelkor::app
