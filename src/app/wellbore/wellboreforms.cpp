@@ -1,6 +1,7 @@
 #include "common/forms.h"
 #include "wellbore/inputtables.h"
 #include "wellbore/ttfcasing.h"
+#include "wellbore/ttfcircprofile.h"
 #include "wellbore/ttfffprof.h"
 #include "wellbore/ttfgeology.h"
 #include "wellbore/ttfhole.h"
@@ -27,6 +28,7 @@ void registerWellboreForms() {
     registerForm(QStringLiteral("tfcasing"), [](QWidget* parent) { return new Ttfcasing(parent); });
     registerForm(QStringLiteral("tfgeology"), [](QWidget* parent) { return new Ttfgeology(parent); });
     registerInputTableForms();
+    registerCirculatingForms();
 }
 
 } // namespace zelkor::app

@@ -374,6 +374,10 @@ void Dataset::setCell(int physRow, int field, const QVariant& v) {
     columns_[size_t(field)]->set(size_t(physRow), v);
 }
 
+void Dataset::setCellOrNull(int physRow, int field, const QVariant& v) {
+    columns_[size_t(field)]->setOrNull(size_t(physRow), v);
+}
+
 int Dataset::appendRaw() {
     requireActive("append");
     for (auto& c : columns_)

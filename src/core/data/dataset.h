@@ -237,9 +237,10 @@ public:
     bool cellIsNull(int physRow, int field) const;
     double cellFloat(int physRow, int field) const; // 0 for null
     QString cellString(int physRow, int field) const;
-    void setCell(int physRow, int field, const QVariant& v); // no events
-    int appendRaw();                                         // empty row at the end; returns its physical row
-    void setPhysicalCount(int rows);                         // grows with null rows or cuts from the end
+    void setCell(int physRow, int field, const QVariant& v);       // no events
+    void setCellOrNull(int physRow, int field, const QVariant& v); // null where v does not read as the type
+    int appendRaw();                                               // empty row at the end; returns its physical row
+    void setPhysicalCount(int rows);                               // grows with null rows or cuts from the end
     void reserve(int rows);
     // The physical row of visible position recNo (1-based).
     int physicalRow(int recNo) const;

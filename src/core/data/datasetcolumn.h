@@ -116,6 +116,17 @@ struct Dataset::Column {
         }
     }
 
+    // The value, or null where it cannot be read as the column's type (a text
+    // that is no number, say): copies between definitions lose a bad value,
+    // never the row.
+    void setOrNull(size_t row, const QVariant& v) {
+        try {
+            set(row, v);
+        } catch (const DatasetError&) {
+            set(row, QVariant());
+        }
+    }
+
     void set(size_t row, const QVariant& v) {
         if (v.isNull() || !v.isValid()) {
             null[row] = 1;

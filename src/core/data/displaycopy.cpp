@@ -80,11 +80,7 @@ void assignText(Dataset& dst, int row, int field, const QVariant& v, FieldType f
         dst.setCell(row, field, v);
         return;
     }
-    try {
-        dst.setCell(row, field, textForm(v, from));
-    } catch (const DatasetError&) {
-        dst.setCell(row, field, QVariant());
-    }
+    dst.setCellOrNull(row, field, textForm(v, from));
 }
 
 double readNumber(const Dataset& src, int row, int field, bool fromDisplay, int unitType) {
@@ -105,11 +101,7 @@ void writeNumber(Dataset& dst, int row, int field, double v, int decimalsShown) 
     const QString text = v == kMissing       ? QStringLiteral("-999")
                          : decimalsShown < 0 ? QString::number(v, 'g', 15)
                                              : floatstr(v, 64, decimalsShown);
-    try {
-        dst.setCell(row, field, text);
-    } catch (const DatasetError&) {
-        dst.setCell(row, field, QVariant());
-    }
+    dst.setCellOrNull(row, field, text);
 }
 
 struct PlanField {
@@ -383,19 +375,41 @@ Status showtable(Dataset& stored, Dataset& display, const QString& table) {
     return copyrows(stored, display, rows, options, table);
 }
 
-Status showsubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter) {
+namespace {
+
+// Dst := the rows of src that match filter; src's filter is off again after.
+Status copyFiltered(Dataset& src, Dataset& dst, const QString& table, const QString& filter, CopyKind kind) {
     std::vector<FieldRow> rows;
-    Status st = prepare(stored, display, table, rows);
+    Status st = prepare(src, dst, table, rows);
     if (st)
-        st = applyFilter(stored, filter);
+        st = applyFilter(src, filter);
     if (!st)
         return st;
-    emptyTable(display);
+    emptyTable(dst);
     CopyOptions options;
-    options.kind = CopyKind::Show;
-    st = copyrows(stored, display, rows, options, table);
-    stored.setFiltered(false);
+    options.kind = kind;
+    st = copyrows(src, dst, rows, options, table);
+    src.setFiltered(false);
     return st;
+}
+
+// The rows of dst that match filter are replaced by every row of src.
+Status replaceFiltered(Dataset& dst, Dataset& src, const QString& table, const QString& filter, CopyKind kind) {
+    std::vector<FieldRow> rows;
+    Status st = prepare(src, dst, table, rows);
+    if (st)
+        st = deletefiltered(dst, filter);
+    if (!st)
+        return st;
+    CopyOptions options;
+    options.kind = kind;
+    return copyrows(src, dst, rows, options, table);
+}
+
+} // namespace
+
+Status showsubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter) {
+    return copyFiltered(stored, display, table, filter, CopyKind::Show);
 }
 
 Status storetable(Dataset& stored, Dataset& display, const QString& table) {
@@ -411,15 +425,7 @@ Status storetable(Dataset& stored, Dataset& display, const QString& table) {
 }
 
 Status storesubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter) {
-    std::vector<FieldRow> rows;
-    Status st = prepare(stored, display, table, rows);
-    if (st)
-        st = deletefiltered(stored, filter);
-    if (!st)
-        return st;
-    CopyOptions options;
-    options.kind = CopyKind::Store;
-    return copyrows(display, stored, rows, options, table);
+    return replaceFiltered(stored, display, table, filter, CopyKind::Store);
 }
 
 Status storerecord(Dataset& stored, Dataset& display, const QString& table, bool append) {
@@ -439,26 +445,11 @@ Status copyrecord(Dataset& src, Dataset& dst, const QString& table, bool append)
 }
 
 Status copysubset(Dataset& src, Dataset& dst, const QString& table, const QString& filter) {
-    std::vector<FieldRow> rows;
-    Status st = prepare(src, dst, table, rows);
-    if (st)
-        st = applyFilter(src, filter);
-    if (!st)
-        return st;
-    emptyTable(dst);
-    st = copyrows(src, dst, rows, CopyOptions{}, table);
-    src.setFiltered(false);
-    return st;
+    return copyFiltered(src, dst, table, filter, CopyKind::Plain);
 }
 
 Status replacesubset(Dataset& dst, Dataset& src, const QString& table, const QString& filter) {
-    std::vector<FieldRow> rows;
-    Status st = prepare(src, dst, table, rows);
-    if (st)
-        st = deletefiltered(dst, filter);
-    if (!st)
-        return st;
-    return copyrows(src, dst, rows, CopyOptions{}, table);
+    return replaceFiltered(dst, src, table, filter, CopyKind::Plain);
 }
 
 bool replacesubsetdef(Dataset& src, Dataset& dst, const QString& table, const QString& filter) {
@@ -487,13 +478,7 @@ bool replacesubsetdef(Dataset& src, Dataset& dst, const QString& table, const QS
             continue;
         }
         changed = true;
-        QString text = r.defaultText;
-        if ((r.type == QLatin1String("F") || r.type == QLatin1String("I")) && isblank(text))
-            text = QStringLiteral("0");
-        else if (r.type == QLatin1String("B"))
-            text =
-                text.trimmed().startsWith(u'T', Qt::CaseInsensitive) ? QStringLiteral("true") : QStringLiteral("false");
-        defaults.emplace_back(d, text);
+        defaults.emplace_back(d, definitiondefault(r.type, r.defaultText));
     }
     if (!deletefiltered(dst, filter, true))
         return changed;
@@ -501,11 +486,7 @@ bool replacesubsetdef(Dataset& src, Dataset& dst, const QString& table, const QS
     copyrows(src, dst, present, CopyOptions{}, table);
     for (int row = before; row < dst.physicalCount(); ++row)
         for (const auto& [field, text] : defaults) {
-            try {
-                dst.setCell(row, field, text);
-            } catch (const DatasetError&) {
-                dst.setCell(row, field, QVariant());
-            }
+            dst.setCellOrNull(row, field, text);
         }
     dst.invalidateOrder();
     dst.first();

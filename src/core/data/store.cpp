@@ -1,6 +1,7 @@
 #include "data/store.h"
 
 #include "data/datasetcolumn.h"
+#include "data/hbqutils.h"
 #include "data/logpool.h"
 #include "data/sink.h"
 #include "data/tablecatalog.h"
@@ -329,18 +330,10 @@ CopyResult copyRecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
         }
         if (p.src < 0) {
             changed = true;
-            QString letter = fType >= 0 ? fields.valueAt(r, fType).toString().toUpper() : QString("F");
-            QString text = fDefault >= 0 ? fields.valueAt(r, fDefault).toString() : QString();
-            bool blank = true;
-            for (QChar c : text)
-                if (c.unicode() > ' ')
-                    blank = false;
-            if ((letter == "F" || letter == "I") && blank)
-                text = QStringLiteral("0");
-            else if (letter == "B")
-                text = text.trimmed().startsWith('T', Qt::CaseInsensitive) ? QStringLiteral("true")
-                                                                           : QStringLiteral("false");
-            p.defaultValue = text; // read as the field's type by copyplanned
+            const QString letter = fType >= 0 ? fields.valueAt(r, fType).toString() : QStringLiteral("F");
+            // Read as the field's type by copyplanned.
+            p.defaultValue =
+                definitiondefault(letter, fDefault >= 0 ? fields.valueAt(r, fDefault).toString() : QString());
         }
         plan.push_back(p);
     }
@@ -406,6 +399,16 @@ Status loadIn(Dataset& ds, const QString& dir, const QString& name, bool home) {
 
 } // namespace
 
+QString definitiondefault(const QString& typeLetter, const QString& defaultText) {
+    const QString letter = typeLetter.trimmed().toUpper();
+    if (letter == QLatin1String("B"))
+        return defaultText.trimmed().startsWith(u'T', Qt::CaseInsensitive) ? QStringLiteral("true")
+                                                                           : QStringLiteral("false");
+    if ((letter == QLatin1String("F") || letter == QLatin1String("I")) && isblank(defaultText))
+        return QStringLiteral("0");
+    return defaultText;
+}
+
 bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan) {
     bool changed = false;
     ds.emptyDataSet();
@@ -425,11 +428,7 @@ bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>&
             one.type = to.type;
             one.size = to.size;
             one.resize(1);
-            try {
-                one.set(0, p.defaultValue);
-            } catch (const DatasetError&) {
-                one.set(0, QVariant());
-            }
+            one.setOrNull(0, p.defaultValue);
             const QVariant v = one.get(0);
             for (int r = 0; r < rows; ++r)
                 to.set(size_t(r), v);
@@ -463,11 +462,7 @@ bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>&
                 else if (from.type == FieldType::Date)
                     v = v.toDate().toString(Qt::ISODate);
             }
-            try {
-                to.set(size_t(r), v);
-            } catch (const DatasetError&) {
-                to.set(size_t(r), QVariant());
-            }
+            to.setOrNull(size_t(r), v);
         }
     }
     ds.invalidateOrder();

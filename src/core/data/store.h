@@ -83,6 +83,12 @@ bool loadrecords(Dataset& buffer, Dataset& ds, const QString& table);
 
 // One field of a planned copy: ds's field dst takes buffer's field src, or
 // defaultValue for every row when src is -1.
+// The value a field takes when a file or copy lacks it, as text from its
+// definition row: a blank default of a float or integer field is "0"; a
+// boolean's is "true" when its default starts with T, else "false"; any other
+// default is the text as it stands.
+QString definitiondefault(const QString& typeLetter, const QString& defaultText);
+
 struct CopyPlanField {
     int dst;
     int src;

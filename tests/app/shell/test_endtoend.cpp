@@ -6,6 +6,7 @@
 
 #include "common/forms.h"
 #include "common/messages.h"
+#include "common/tableeditor.h"
 #include "data/store.h"
 #include "data/units.h"
 #include "shell/context.h"
@@ -373,4 +374,122 @@ TEST_F(EndToEnd, ListsOpenedAgainShowTheirRowsAndEveryChoiceReachesTheMainWindow
     shutdown(w);
     EXPECT_EQ(tableIn(sys, "control")->asString("dirfmt").trimmed(), "<system>/Wells/<code>");
     EXPECT_EQ(tableIn(sys, "control")->asString("last_well").trimmed(), "W6");
+}
+
+// A new user describes the well around the string: hole, casing, geology,
+// friction factors, mud programme and WOB and reaming intervals, all typed in
+// the metric units of the well, and finds each table file in stored units.
+TEST_F(EndToEnd, ScenarioInputsTypedInMetricUnitsAreStoredInFeetAndInches) {
+    auto w = start();
+    const QString sys = fx.sysdir();
+    whenShown("tfwells", [](QWidget* list) {
+        click(list, "nbInsert");
+        type(list, "editcode", "w13");
+        type(list, "editname", "Thirteenth");
+        click(list, "btnuse");
+        whenShown("dfunits", [](QWidget* units) {
+            click(units, "btnmetric");
+            click(units, "OKBtn");
+        });
+        click(list, "nbPost");
+        click(list, "btnselect");
+    });
+    runModal(w->menuitem("miwells"));
+    ASSERT_TRUE(wellShown(*w, "W13"));
+    newEmptyScenario(*w, "base", "Base case");
+    const QString scen = sys + "W13/BASE/";
+    ASSERT_EQ(context().scendir, scen);
+
+    // Types rows into an editor's panel: F10, the boxes, F12 (or the
+    // navigator's post where the window leaves F12 alone).
+    auto enter = [](app::TableEditor* ed, const QList<QList<std::pair<const char*, QString>>>& rows,
+                    bool navigatorPost = false) {
+        ASSERT_TRUE(ed);
+        for (const auto& row : rows) {
+            QTest::keyClick(ed->grid(), Qt::Key_F10);
+            QWidget* last = ed->grid();
+            for (const auto& [field, text] : row) {
+                auto* e = qobject_cast<QLineEdit*>(ed->panelControl(QLatin1String(field)));
+                ASSERT_TRUE(e) << field;
+                last = e;
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, text);
+            }
+            if (navigatorPost)
+                click(ed, "nbPost");
+            else
+                QTest::keyClick(last, Qt::Key_F12);
+            EXPECT_FALSE(ed->table1().editing()) << ed->objectName().toStdString();
+        }
+    };
+    auto editor = [&](const char* form) { return w->findChild<app::TableEditor*>(QLatin1String(form)); };
+
+    // From the Scenario menu.
+    w->menuitem("mihole")->trigger();
+    app::TableEditor* hole = editor("tfhole");
+    ASSERT_TRUE(hole);
+    EXPECT_EQ(hole->unitLabel("DEPTH")->text(), "m");
+    EXPECT_EQ(hole->unitLabel("DIAM")->text(), "mm");
+    enter(hole, {{{"DEPTH", "1000"}, {"DIAM", "215.9"}}, {{"DEPTH", "0"}, {"DIAM", "311.15"}}});
+    w->menuitem("miscasing")->trigger();
+    enter(editor("tfcasing"), {{{"BOT", "999"}, {"TOP", "0"}, {"POD", "339.725"}, {"PID", "317.5"}}});
+    w->menuitem("Geology1")->trigger();
+    enter(editor("tfgeology"), {{{"BOT", "1500"}, {"DESC", "Claystone"}}});
+    // The scenario window's input buttons open these by their form names.
+    w->showform("tfffprof");
+    enter(editor("tfffprof"), {{{"DEPTH", "0"}, {"SOFF", "0.25"}, {"PUFF", "0.2"}, {"TQFF", "0.22"}}}, true);
+    w->showform("tfmudprog");
+    app::TableEditor* mud = editor("tfmudprog");
+    ASSERT_TRUE(mud);
+    const QString mwUnit = mud->unitLabel("MUDWT")->text();
+    EXPECT_NE(mwUnit, "ppg");
+    enter(mud, {{{"DEPTH", "0"}, {"MUDWT", "1.2"}, {"DESC", "Spud"}, {"RPM600", "45.5"}}});
+    w->showform("tfwobint");
+    app::TableEditor* wob = editor("tfwobint");
+    ASSERT_TRUE(wob);
+    EXPECT_NE(wob->unitLabel("WOB")->text(), "lbs");
+    enter(wob, {{{"DEPTH", "1000"}, {"WOB", "10"}, {"WOB1", "5"}}});
+    w->showform("tfreamint");
+    app::TableEditor* ream = editor("tfreamint");
+    ASSERT_TRUE(ream);
+    QTest::keyClick(ream->grid(), Qt::Key_F10);
+    qobject_cast<QAbstractButton*>(ream->panelControl("REAMING"))->click();
+    enter(ream, {{{"DEPTH", "1000"}, {"RPM", "80"}, {"ROP", "30"}}});
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+
+    // Window > Close All commits every editor.
+    w->menuitem("micloseall")->trigger();
+    QTest::qWait(50);
+    const double ft = 1 / 0.3048;
+    auto holeFile = tableIn(scen, "hole");
+    ASSERT_EQ(holeFile->recordCount(), 2);
+    EXPECT_DOUBLE_EQ(holeFile->asFloat("DIAM"), 12.25);
+    holeFile->next();
+    EXPECT_NEAR(holeFile->asFloat("DEPTH"), 1000 * ft, 1e-9);
+    EXPECT_NEAR(holeFile->asFloat("DIAM"), 8.5, 1e-12);
+    auto casing = tableIn(scen, "casing");
+    EXPECT_NEAR(casing->asFloat("BOT"), 999 * ft, 1e-9);
+    EXPECT_NEAR(casing->asFloat("POD"), 13.375, 1e-12);
+    EXPECT_NEAR(casing->asFloat("PID"), 12.5, 1e-12);
+    auto geology = tableIn(scen, "geology");
+    EXPECT_EQ(geology->asFloat("TOP"), 0.0);
+    EXPECT_NEAR(geology->asFloat("BOT"), 1500 * ft, 1e-9);
+    EXPECT_EQ(geology->asString("VJUST"), "C");
+    auto ff = tableIn(scen, "ffprof");
+    EXPECT_EQ(ff->asFloat("SOFF"), 0.25);
+    EXPECT_EQ(ff->asFloat("TQFF"), 0.22);
+    auto mudFile = tableIn(scen, "mudprog");
+    EXPECT_NEAR(mudFile->asFloat("MUDWT"), data::fromDisplay(3, 1.2), 1e-9);
+    EXPECT_GT(std::abs(mudFile->asFloat("MUDWT") - 1.2), 1); // stored in pounds per gallon
+    EXPECT_EQ(mudFile->asFloat("RPM600"), 45.5);
+    auto wobFile = tableIn(scen, "wobint");
+    EXPECT_NEAR(wobFile->asFloat("DEPTH"), 1000 * ft, 1e-9);
+    EXPECT_NEAR(wobFile->asFloat("WOB"), data::fromDisplay(2, 10), 1e-9);
+    EXPECT_GT(wobFile->asFloat("WOB"), 10);
+    auto reamFile = tableIn(scen, "reamint");
+    EXPECT_TRUE(reamFile->asBoolean("REAMING"));
+    EXPECT_EQ(reamFile->asInteger("RPM"), 80);
+    EXPECT_NEAR(reamFile->asFloat("ROP"), data::fromDisplay(17, 30), 1e-9);
+    shutdown(w);
 }

@@ -312,6 +312,18 @@ TEST_F(StoreFixture, FileNamesDifferingInCaseAreAccepted) {
     EXPECT_EQ(w.asString("code"), "Q");
 }
 
+TEST(DefinitionDefault, ByTypeLetter) {
+    const struct {
+        const char *letter, *text, *want;
+    } cases[] = {
+        {"F", "", "0"},     {"I", "  ", "0"},     {"f", "2.5", "2.5"}, {"B", "True", "true"},   {"b", " t", "true"},
+        {"B", "", "false"}, {"B", "no", "false"}, {"S", "", ""},       {"S", "STEEL", "STEEL"}, {"D", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(definitiondefault(c.letter, c.text), QString::fromLatin1(c.want))
+            << c.letter << " '" << c.text << "'";
+}
+
 TEST(TableCatalog, NamesAndDefinitions) {
     EXPECT_EQ(tablecatalog().size(), 49u);
     EXPECT_EQ(tablecatalog().front().text, "DFPROF       - Drag risk on FF, Profile");

@@ -1,11 +1,16 @@
 #include "wellbore/surveycalcs.h"
 
 #include "arcfixture.h"
+#include "data/dataset.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "wellbore/pathtable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace zelkor::wellbore;
 using zelkor::wellbore::test::kRad;
@@ -292,4 +297,54 @@ TEST(SurveyCalcs, ReportsProgressPerStation) {
     options.progress = [&](double depth) { seen.push_back(depth); };
     ASSERT_TRUE(calculateSurvey(s, options));
     EXPECT_EQ(seen, (std::vector<double>{100, 200}));
+}
+
+// The engine shape: inputs as plain values, a calculation that needs no
+// start-up directory, no global table and no message sink, and results
+// written into a dataset the caller owns. Two runs on worker threads, one
+// state each, do not meet.
+TEST(SurveyCalcs, RunsFromPlainStationsWithoutAStartupDirectory) {
+    using namespace zelkor;
+    const data::Directories savedDirs = data::store().dirs;
+    data::store().dirs = {};
+    const data::UiSink savedSink = data::uiSink();
+    data::uiSink() = {};
+    data::uiSink().message = [](const QString& text) { ADD_FAILURE() << "message shown: " << text.toStdString(); };
+
+    std::vector<SurveyStation> east = {reading(0, 0, 0), reading(1000, 0, 0), reading(1100, 10, 90)};
+    std::vector<SurveyStation> south = {reading(0, 0, 0), reading(1000, 0, 0), reading(1100, 10, 180)};
+    Status eastRun, southRun;
+    std::thread a([&] { eastRun = run(east, 90); });
+    std::thread b([&] { southRun = run(south, 180); });
+    a.join();
+    b.join();
+    ASSERT_TRUE(eastRun) << eastRun.message().toStdString();
+    ASSERT_TRUE(southRun) << southRun.message().toStdString();
+    EXPECT_NEAR(east[2].east, 8.7045, 5e-4); // R (1 - cos 10), R = 100 ft / 10 degrees
+    EXPECT_EQ(east[2].north, 0.0);
+    EXPECT_NEAR(south[2].north, -8.7045, 5e-4);
+    EXPECT_EQ(south[2].east, 0.0);
+    EXPECT_EQ(east[2].tvd, south[2].tvd);
+    EXPECT_NEAR(east[2].vsect, east[2].east, 1e-12);
+
+    data::Dataset path("path");
+    for (const char* f : {"DEPTH", "INC", "AZI", "DOGLEG", "CUMDOGLEG", "TVD", "NORTH", "EAST", "REACH", "UNWRAPPED",
+                          "ACTDIR", "VSECT", "TOOLFACE"})
+        path.addField(f, data::FieldType::Float);
+    path.createDataSet();
+    for (const SurveyStation& s : east) {
+        const int row = path.appendRaw();
+        path.setCell(row, 0, s.depth);
+        path.setCell(row, 1, s.inc);
+        path.setCell(row, 2, s.azi);
+    }
+    path.invalidateOrder();
+    writestations(path, east);
+    path.last();
+    EXPECT_EQ(path.asFloat("EAST"), east[2].east);
+    EXPECT_EQ(path.asFloat("DOGLEG"), east[2].dogleg);
+    EXPECT_EQ(readstations(path)[2].tvd, east[2].tvd);
+
+    data::uiSink() = savedSink;
+    data::store().dirs = savedDirs;
 }
