@@ -101,6 +101,10 @@ TableEditor::TableEditor(TableEditorConfig config, QWidget* parent)
 
 TableEditor::~TableEditor() {
     // The copy dies with this object; its observers must let go of it first.
+    // A derived window is already gone here: nothing they signal may reach it.
+    model_->disconnect(this);
+    binder_->disconnect(this);
+    nav_->disconnect(this);
     model_->setDataset(nullptr);
     binder_->setDataset(nullptr);
     nav_->setDataset(nullptr);

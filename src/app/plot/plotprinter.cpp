@@ -125,7 +125,9 @@ private:
     plot::PagedCanvas canvas_;
 };
 
-void drawjob(QPrinter& printer, const plot::PageDrawer& draw) {
+} // namespace
+
+void printonprinter(QPrinter& printer, const plot::PageDrawer& draw) {
     HourglassCursor hourglass;
     PrintJobPage job(printer);
     if (draw)
@@ -133,6 +135,8 @@ void drawjob(QPrinter& printer, const plot::PageDrawer& draw) {
     if (job.failed())
         showmessage(translatetext(QStringLiteral("The printer could not start the print job")));
 }
+
+namespace {
 
 // Without a printer: say so and offer a PDF file.
 void offerpdf(QWidget* parent, const plot::PageDrawer& draw) {
@@ -195,7 +199,7 @@ void printplot(QWidget* parent, const plot::PageDrawer& draw) {
     dialog.setWindowTitle(translatetext(QStringLiteral("Print plot")));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    drawjob(printer, draw);
+    printonprinter(printer, draw);
 }
 
 void previewplot(QWidget* parent, const plot::PageDrawer& draw) {
@@ -207,7 +211,7 @@ void previewplot(QWidget* parent, const plot::PageDrawer& draw) {
     setupprinter(printer);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&draw](QPrinter* p) { drawjob(*p, draw); });
+                     [&draw](QPrinter* p) { printonprinter(*p, draw); });
     preview.exec();
 }
 

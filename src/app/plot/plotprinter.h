@@ -20,6 +20,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace zelkor::app {
@@ -40,6 +41,10 @@ void setplotprintername(const QString& name);
 void printplot(QWidget* parent, const plot::PageDrawer& draw);
 // The same through the print preview.
 void previewplot(QWidget* parent, const plot::PageDrawer& draw);
+// Prints the page on a printer already set up (both of the above end here):
+// the page is read from that printer for the drawing, then the window's page,
+// screen mode and canvas are put back.
+void printonprinter(QPrinter& printer, const plot::PageDrawer& draw);
 // The picture button: proposes proposedName in the mailbox's imgfile, shows
 // the picture dialog and carries out its answer: the page at imgdpi to the
 // clipboard or saved as BMP, JPEG or PNG, or the page as a PDF file. Cancel,

@@ -736,8 +736,12 @@ bool Tmfmain::eventFilter(QObject* watched, QEvent* e) {
     auto* combo = qobject_cast<QComboBox*>(watched);
     if (!combo || (combo != cbowell_ && combo != cboscen_))
         return QMainWindow::eventFilter(watched, e);
+    const QEvent::Type type = e->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QMainWindow::eventFilter(watched, e);
+    // Only key events reach this point.
     auto* key = static_cast<QKeyEvent*>(e);
-    switch (e->type()) {
+    switch (type) {
     case QEvent::ShortcutOverride:
         // Esc in a combo box belongs to the combo box, not to the panel's cancel button.
         if (key->key() == Qt::Key_Escape) {

@@ -205,7 +205,12 @@ void Dataset::addField(const FieldDef& def) {
         throw DatasetError(QStringLiteral("Cannot add field %1 to the open dataset %2").arg(def.name, name_));
     defs_.push_back(def);
     rebuildFieldObjects();
-    rebuildNameIndex();
+    // The first field of a name wins, as in a full rebuild; adding one field
+    // must not rebuild the index (a table of thousands of fields would load in
+    // time growing with the square of its width).
+    const QString key = def.name.toLower();
+    if (!nameIndex_.contains(key))
+        nameIndex_.insert(key, int(defs_.size()) - 1);
 }
 
 void Dataset::rebuildFieldObjects() {

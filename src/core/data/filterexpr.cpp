@@ -209,17 +209,22 @@ private:
     Operand r_;
 };
 
+// A chain of terms joined by one operator, kept flat: a filter of many thousand
+// "or" terms evaluates and is destroyed without recursing once per term.
 class BoolNode : public FilterNode {
 public:
-    BoolNode(bool isAnd, std::unique_ptr<FilterNode> l, std::unique_ptr<FilterNode> r)
-        : and_(isAnd), l_(std::move(l)), r_(std::move(r)) {}
+    explicit BoolNode(bool isAnd) : and_(isAnd) {}
+    void add(std::unique_ptr<FilterNode> t) { terms_.push_back(std::move(t)); }
     bool eval(const std::function<QVariant(int)>& value) const override {
-        return and_ ? (l_->eval(value) && r_->eval(value)) : (l_->eval(value) || r_->eval(value));
+        for (const auto& t : terms_)
+            if (t->eval(value) != and_)
+                return !and_;
+        return and_;
     }
 
 private:
     bool and_;
-    std::unique_ptr<FilterNode> l_, r_;
+    std::vector<std::unique_ptr<FilterNode>> terms_;
 };
 
 class NotNode : public FilterNode {
@@ -253,29 +258,28 @@ private:
 
     Status advance() { return lex_.next(tok_); }
 
-    Status parseOr(std::unique_ptr<FilterNode>& out, int depth) {
-        Status s = parseAnd(out, depth);
-        while (s && tok_.kind == Tok::Or) {
-            if (!(s = advance()))
-                return s;
-            std::unique_ptr<FilterNode> r;
-            if (!(s = parseAnd(r, depth)))
-                return s;
-            out = std::make_unique<BoolNode>(false, std::move(out), std::move(r));
-        }
-        return s;
-    }
+    Status parseOr(std::unique_ptr<FilterNode>& out, int depth) { return parseChain(out, depth, Tok::Or); }
+    Status parseAnd(std::unique_ptr<FilterNode>& out, int depth) { return parseChain(out, depth, Tok::And); }
 
-    Status parseAnd(std::unique_ptr<FilterNode>& out, int depth) {
-        Status s = parseUnary(out, depth);
-        while (s && tok_.kind == Tok::And) {
+    // Terms joined by "or" (each an "and" chain) or by "and" (each a unary term).
+    Status parseChain(std::unique_ptr<FilterNode>& out, int depth, Tok op) {
+        auto term = [this, depth, op](std::unique_ptr<FilterNode>& t) {
+            return op == Tok::Or ? parseAnd(t, depth) : parseUnary(t, depth);
+        };
+        Status s = term(out);
+        if (!s || tok_.kind != op)
+            return s;
+        auto chain = std::make_unique<BoolNode>(op == Tok::And);
+        chain->add(std::move(out));
+        while (tok_.kind == op) {
             if (!(s = advance()))
                 return s;
             std::unique_ptr<FilterNode> r;
-            if (!(s = parseUnary(r, depth)))
+            if (!(s = term(r)))
                 return s;
-            out = std::make_unique<BoolNode>(true, std::move(out), std::move(r));
+            chain->add(std::move(r));
         }
+        out = std::move(chain);
         return s;
     }
 

@@ -7,14 +7,24 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace zelkor::data {
@@ -22,6 +32,10 @@ namespace zelkor::data {
 namespace {
 
 // --- Reading ----------------------------------------------------------------
+
+// No table definition holds more fields than this; a packet claiming more is
+// damaged (or made to exhaust memory).
+constexpr int kMaxFields = 350;
 
 struct PacketField {
     FieldDef def;
@@ -59,10 +73,114 @@ FieldType typeFromPacket(const std::string& t, const std::string& subtype, bool&
 constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
 constexpr qint64 kMsecsPerDay = 86400000;
 
-bool parseDigits(const char*& p, int n, int& out) {
+// Characters an XML document may carry, as text or as a reference.
+bool xmlChar(char32_t c) {
+    return c == 9 || c == 10 || c == 13 || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// One reference after "&" at p (p < e); its length through ";" and its
+// character, or 0 when the text is no reference (it is then kept as it stands).
+size_t reference(const char* p, const char* e, char32_t& c) {
+    static const struct {
+        const char* text;
+        char c;
+    } named[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+    const size_t left = size_t(e - p);
+    for (const auto& n : named) {
+        const size_t k = std::strlen(n.text);
+        if (left >= k && std::memcmp(p, n.text, k) == 0) {
+            c = char32_t(n.c);
+            return k;
+        }
+    }
+    if (left < 3 || *p != '#')
+        return 0;
+    const bool hex = p[1] == 'x';
+    const char* q = p + (hex ? 2 : 1);
+    const char* digits = q;
+    uint64_t v = 0;
+    for (; q < e && *q != ';'; ++q) {
+        int d;
+        if (*q >= '0' && *q <= '9')
+            d = *q - '0';
+        else if (hex && *q >= 'a' && *q <= 'f')
+            d = *q - 'a' + 10;
+        else if (hex && *q >= 'A' && *q <= 'F')
+            d = *q - 'A' + 10;
+        else
+            return 0;
+        v = v * (hex ? 16 : 10) + uint64_t(d);
+        if (v > 0x10FFFF)
+            v = 0x110000; // out of range; keeps counting digits without overflow
+    }
+    if (q == e || q == digits)
+        return 0;
+    // A reference to a character XML cannot carry (a null, most control
+    // characters, a lone surrogate, U+FFFE/U+FFFF) reads as the replacement
+    // character, as the writer writes it.
+    c = xmlChar(char32_t(v)) ? char32_t(v) : 0xFFFD;
+    return size_t(q + 1 - p);
+}
+
+// An attribute value as written in the file, with its references decoded and
+// its line ends read as "\n". The text itself when there is nothing to decode.
+std::string_view decodeValue(std::string_view raw, std::string& buf) {
+    size_t i = 0;
+    for (; i < raw.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(raw[i]);
+        if (ch == '&' || ch < 0x20)
+            break;
+    }
+    if (i == raw.size())
+        return raw;
+    buf.assign(raw.data(), i);
+    const char* e = raw.data() + raw.size();
+    for (const char* p = raw.data() + i; p < e; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch == '&') {
+            char32_t c = 0;
+            if (size_t k = reference(p + 1, e, c)) {
+                appendUtf8(buf, c);
+                p += k;
+                continue;
+            }
+            buf += '&';
+        } else if (ch == '\r') {
+            buf += '\n';
+            if (p + 1 < e && p[1] == '\n')
+                ++p;
+        } else if (ch < 0x20 && ch != '\t' && ch != '\n') {
+            appendUtf8(buf, 0xFFFD);
+        } else {
+            buf += char(ch);
+        }
+    }
+    return buf;
+}
+
+bool parseDigits(const char*& p, const char* e, int n, int& out) {
     out = 0;
     for (int i = 0; i < n; ++i) {
-        if (*p < '0' || *p > '9')
+        if (p == e || *p < '0' || *p > '9')
             return false;
         out = out * 10 + (*p++ - '0');
     }
@@ -70,22 +188,23 @@ bool parseDigits(const char*& p, int n, int& out) {
 }
 
 // yyyymmdd
-bool parseDate(const char*& p, QDate& d) {
+bool parseDate(const char*& p, const char* e, QDate& d) {
     int y, m, dd;
-    if (!parseDigits(p, 4, y) || !parseDigits(p, 2, m) || !parseDigits(p, 2, dd))
+    if (!parseDigits(p, e, 4, y) || !parseDigits(p, e, 2, m) || !parseDigits(p, e, 2, dd))
         return false;
     d = QDate(y, m, dd);
     return d.isValid();
 }
 
 // hh:nn:ss[mmm]
-bool parseTime(const char*& p, QTime& t) {
+bool parseTime(const char*& p, const char* e, QTime& t) {
     int h, n, s, ms = 0;
-    if (!parseDigits(p, 2, h) || *p++ != ':' || !parseDigits(p, 2, n) || *p++ != ':' || !parseDigits(p, 2, s))
+    if (!parseDigits(p, e, 2, h) || p == e || *p++ != ':' || !parseDigits(p, e, 2, n) || p == e || *p++ != ':' ||
+        !parseDigits(p, e, 2, s))
         return false;
-    if (*p >= '0' && *p <= '9') {
+    if (p < e && *p >= '0' && *p <= '9') {
         const char* q = p;
-        if (!parseDigits(q, 3, ms))
+        if (!parseDigits(q, e, 3, ms))
             ms = 0;
         p = q;
     }
@@ -93,16 +212,21 @@ bool parseTime(const char*& p, QTime& t) {
     return t.isValid();
 }
 
-// A value text into the column; false when it does not read as the field's type.
-bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) {
-    size_t len = std::strlen(v);
+bool equalsNoCase(std::string_view v, const char* word) {
+    const size_t n = std::strlen(word);
+    return v.size() == n && strncasecmp(v.data(), word, n) == 0;
+}
+
+// A decoded value text into the column; false when it does not read as the field's type.
+bool storeValue(Dataset::Column& c, size_t row, std::string_view v, bool singleByte) {
+    const char* const end = v.data() + v.size();
     switch (c.type) {
     case FieldType::Float: {
         // Numbers are read whole and without regard to locale.
-        const char* b = v;
-        while (*b == ' ')
+        const char* b = v.data();
+        const char* e = end;
+        while (b < e && *b == ' ')
             ++b;
-        const char* e = v + len;
         while (e > b && e[-1] == ' ')
             --e;
         if (b < e && *b == '+')
@@ -116,22 +240,21 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
         return true;
     }
     case FieldType::Integer: {
-        const char* b = v;
-        const char* e = v + len;
-        if (b < e && *b == '+')
+        const char* b = v.data();
+        if (b < end && *b == '+')
             ++b;
         long long i = 0;
-        auto r = std::from_chars(b, e, i);
-        if (r.ec != std::errc() || r.ptr != e)
+        auto r = std::from_chars(b, end, i);
+        if (r.ec != std::errc() || r.ptr != end)
             return false;
         c.n[row] = qint32(i);
         c.null[row] = 0;
         return true;
     }
     case FieldType::Boolean: {
-        if (strcasecmp(v, "TRUE") == 0)
+        if (equalsNoCase(v, "TRUE"))
             c.n[row] = 1;
-        else if (strcasecmp(v, "FALSE") == 0)
+        else if (equalsNoCase(v, "FALSE"))
             c.n[row] = 0;
         else
             return false;
@@ -140,8 +263,8 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
     }
     case FieldType::Date: {
         QDate d;
-        const char* p = v;
-        if (!parseDate(p, d))
+        const char* p = v.data();
+        if (!parseDate(p, end, d))
             return false;
         c.n[row] = d.toJulianDay();
         c.null[row] = 0;
@@ -150,10 +273,10 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
     case FieldType::DateTime: {
         QDate d;
         QTime t(0, 0);
-        const char* p = v;
-        if (!parseDate(p, d))
+        const char* p = v.data();
+        if (!parseDate(p, end, d))
             return false;
-        if (*p == 'T' && !parseTime(++p, t))
+        if (p < end && *p == 'T' && !parseTime(++p, end, t))
             return false;
         // Milliseconds since the epoch in UTC, computed directly (no time zone work).
         c.n[row] = (d.toJulianDay() - kEpochJulianDay) * kMsecsPerDay + t.msecsSinceStartOfDay();
@@ -162,15 +285,15 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
     }
     case FieldType::Time: {
         QTime t;
-        const char* p = v;
-        if (!parseTime(p, t))
+        const char* p = v.data();
+        if (!parseTime(p, end, t))
             return false;
         c.n[row] = t.msecsSinceStartOfDay();
         c.null[row] = 0;
         return true;
     }
     case FieldType::Memo: {
-        QByteArray raw = QByteArray::fromBase64(QByteArray(v, int(len)));
+        QByteArray raw = QByteArray::fromBase64(QByteArray(v.data(), qsizetype(v.size())));
         if (singleByte) {
             c.s[row] = QString::fromLatin1(raw);
         } else {
@@ -184,23 +307,55 @@ bool storeValue(Dataset::Column& c, size_t row, const char* v, bool singleByte) 
     default: {
         // Most texts are plain ASCII: those skip the UTF-8 decoder.
         bool ascii = true;
-        for (size_t i = 0; i < len && ascii; ++i)
+        for (size_t i = 0; i < v.size() && ascii; ++i)
             ascii = static_cast<unsigned char>(v[i]) < 0x80;
-        c.s[row] = ascii ? QString::fromLatin1(v, qsizetype(len)) : QString::fromUtf8(v, qsizetype(len));
+        if (ascii) {
+            c.s[row] = QString::fromLatin1(v.data(), qsizetype(v.size()));
+        } else {
+            QString s = QString::fromUtf8(v.data(), qsizetype(v.size()));
+            for (QChar& ch : s)
+                if (ch.unicode() >= 0xFFFE)
+                    ch = QChar(0xFFFD); // not a character XML may carry
+            c.s[row] = std::move(s);
+        }
         c.null[row] = 0;
         return true;
     }
     }
 }
 
-} // namespace
+// The memory a row takes in the column store, for the bound on what a file may claim.
+size_t rowBytes(const std::vector<PacketField>& pf) {
+    size_t n = sizeof(int); // the row id
+    for (const PacketField& p : pf)
+        n += 1 + (p.def.type == FieldType::Float ? sizeof(double)
+                  : isTextType(p.def.type)       ? sizeof(QString)
+                                                 : sizeof(qint64));
+    return n;
+}
 
-namespace {
-
-constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_eol;
+// The most rows a file of this size may hold: a file of a few hundred
+// kilobytes must not make the program take gigabytes.
+size_t maxRows(const std::vector<PacketField>& pf, size_t fileBytes) {
+    const size_t budget = std::max<size_t>(size_t(128) << 20, fileBytes * 64);
+    return std::min<size_t>(budget / rowBytes(pf), size_t(std::numeric_limits<int>::max()));
+}
 
 Status damaged(const QString& name, const QString& why) {
     return Status::error(QStringLiteral("The table file %1 is damaged: %2").arg(name, why));
+}
+
+Status tooLarge(const QString& name) {
+    return damaged(name, QStringLiteral("its rows would need far more memory than a table of its size"));
+}
+
+// References and line ends in attribute values are decoded by decodeValue, the
+// same way on every path; no DTD or entity of the file is ever read.
+constexpr unsigned kParseFlags = pugi::parse_minimal;
+
+std::string decoded(pugi::xml_attribute a) {
+    std::string buf;
+    return std::string(decodeValue(a.value(), buf));
 }
 
 // The field list of a packet.
@@ -209,19 +364,25 @@ Status readFields(pugi::xml_node packet, const QString& name, std::vector<Packet
     if (!fieldsNode)
         return damaged(name, QStringLiteral("it holds no field list"));
     for (pugi::xml_node f : fieldsNode.children("FIELD")) {
+        if (pf.size() >= size_t(kMaxFields))
+            return damaged(name, QStringLiteral("it has more than %1 fields").arg(kMaxFields));
         PacketField p;
-        std::string attr = f.attribute("attrname").value();
-        std::string fieldname = f.attribute("fieldname").value();
+        std::string attr = decoded(f.attribute("attrname"));
+        std::string fieldname = decoded(f.attribute("fieldname"));
         if (attr.empty())
             return damaged(name, QStringLiteral("a field has no name"));
         p.attr = attr;
         p.def.name = QString::fromUtf8(fieldname.empty() ? attr.c_str() : fieldname.c_str());
-        std::string type = f.attribute("fieldtype").value();
+        std::string type = decoded(f.attribute("fieldtype"));
         bool known = true;
-        p.def.type = typeFromPacket(type, f.attribute("SUBTYPE").value(), known, p.singleByteText);
+        p.def.type = typeFromPacket(type, decoded(f.attribute("SUBTYPE")), known, p.singleByteText);
         if (!known)
             p.def.packetType = QString::fromUtf8(type.c_str());
-        int width = f.attribute("WIDTH").as_int(0);
+        int width = 0;
+        {
+            const std::string w = decoded(f.attribute("WIDTH"));
+            width = int(std::strtol(w.c_str(), nullptr, 10));
+        }
         if (p.def.type == FieldType::WideString)
             width /= 2;
         if (p.def.type == FieldType::String || p.def.type == FieldType::WideString)
@@ -231,62 +392,6 @@ Status readFields(pugi::xml_node packet, const QString& name, std::vector<Packet
     return Status::success();
 }
 
-// Fills a dataset from ROW elements, one parent (or one chunk) at a time.
-class RowReader {
-public:
-    RowReader(const std::vector<PacketField>& pf, Dataset& ds, const QString& name) : pf_(pf), ds_(ds), name_(name) {
-        for (int i = 0; i < int(pf.size()); ++i) {
-            byAttr_.emplace(pf_[size_t(i)].attr, i);
-            cols_.push_back(&ds.column(i));
-        }
-    }
-
-    Status read(pugi::xml_node parent) {
-        const int nf = int(pf_.size());
-        for (pugi::xml_node r = parent.child("ROW"); r; r = r.next_sibling("ROW")) {
-            ++line_;
-            pugi::xml_attribute a = r.first_attribute();
-            // A change log may be kept in the file: deleted rows and the originals of
-            // modified rows are not part of the table.
-            if (a && std::strcmp(a.name(), "RowState") == 0) {
-                int st = a.as_int(0);
-                if (st & 3)
-                    continue;
-                a = a.next_attribute();
-            }
-            int row = ds_.appendRaw();
-            int hint = 0;
-            for (; a; a = a.next_attribute()) {
-                const char* an = a.name();
-                int fi = -1;
-                if (hint < nf && pf_[size_t(hint)].attr == an) {
-                    fi = hint;
-                } else {
-                    auto it = byAttr_.find(std::string_view(an));
-                    if (it != byAttr_.end())
-                        fi = it->second;
-                }
-                if (fi < 0)
-                    continue; // RowState elsewhere, or an attribute of no field
-                hint = fi + 1;
-                if (!storeValue(*cols_[size_t(fi)], size_t(row), a.value(), pf_[size_t(fi)].singleByteText))
-                    return damaged(name_, QStringLiteral("row %1, field %2 holds \"%3\"")
-                                              .arg(qint64(line_))
-                                              .arg(pf_[size_t(fi)].def.name, QString::fromUtf8(a.value()).left(40)));
-            }
-        }
-        return Status::success();
-    }
-
-private:
-    const std::vector<PacketField>& pf_;
-    Dataset& ds_;
-    QString name_;
-    std::unordered_map<std::string_view, int> byAttr_;
-    std::vector<Dataset::Column*> cols_;
-    size_t line_ = 0;
-};
-
 void defineLike(const std::vector<PacketField>& pf, Dataset& tmp) {
     tmp.clearFields();
     for (const PacketField& p : pf)
@@ -294,11 +399,30 @@ void defineLike(const std::vector<PacketField>& pf, Dataset& tmp) {
     tmp.createDataSet();
 }
 
-// The whole packet as one document: exact validation, used whenever the file
-// is not laid out the plain way the fast reader below expects.
-Status readWhole(QByteArray& bytes, const QString& name, Dataset& tmp) {
+// Finds the field of an attribute name: the field after the last one is tried
+// first, as rows list their values in field order.
+class FieldLookup {
+public:
+    explicit FieldLookup(const std::vector<PacketField>& pf) : pf_(pf) {
+        for (int i = 0; i < int(pf.size()); ++i)
+            byAttr_.emplace(pf_[size_t(i)].attr, i);
+    }
+    int find(std::string_view an, int hint) const {
+        if (hint < int(pf_.size()) && pf_[size_t(hint)].attr == an)
+            return hint;
+        auto it = byAttr_.find(an);
+        return it == byAttr_.end() ? -1 : it->second;
+    }
+
+private:
+    const std::vector<PacketField>& pf_;
+    std::unordered_map<std::string_view, int> byAttr_;
+};
+
+// The whole packet as one document: every layout and every damage, with the
+// exact message. Reads the ROW elements one after another into tmp.
+Status readWhole(QByteArray& bytes, const QString& name, size_t fileBytes, Dataset& tmp) {
     pugi::xml_document doc;
-    // Character references are decoded; no DTD or entity of the file is ever read.
     pugi::xml_parse_result res = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), kParseFlags);
     if (!res)
         return damaged(
@@ -311,25 +435,73 @@ Status readWhole(QByteArray& bytes, const QString& name, Dataset& tmp) {
     if (!s)
         return s;
     defineLike(pf, tmp);
-    RowReader reader(pf, tmp, name);
-    return reader.read(packet.child("ROWDATA"));
+    const FieldLookup lookup(pf);
+    std::vector<Dataset::Column*> cols;
+    for (int i = 0; i < int(pf.size()); ++i)
+        cols.push_back(&tmp.column(i));
+    const size_t limit = maxRows(pf, fileBytes);
+    std::string buf;
+    size_t line = 0;
+    for (pugi::xml_node r = packet.child("ROWDATA").child("ROW"); r; r = r.next_sibling("ROW")) {
+        ++line;
+        pugi::xml_attribute a = r.first_attribute();
+        // A change log may be kept in the file: deleted rows and the originals of
+        // modified rows are not part of the table.
+        if (a && std::strcmp(a.name(), "RowState") == 0) {
+            if (std::atoi(decoded(a).c_str()) & 3)
+                continue;
+            a = a.next_attribute();
+        }
+        if (size_t(tmp.physicalCount()) >= limit)
+            return tooLarge(name);
+        const int row = tmp.appendRaw();
+        int hint = 0;
+        for (; a; a = a.next_attribute()) {
+            const int fi = lookup.find(a.name(), hint);
+            if (fi < 0)
+                continue; // RowState elsewhere, or an attribute of no field
+            hint = fi + 1;
+            const std::string_view v = decodeValue(a.value(), buf);
+            if (!storeValue(*cols[size_t(fi)], size_t(row), v, pf[size_t(fi)].singleByteText))
+                return damaged(
+                    name, QStringLiteral("row %1, field %2 holds \"%3\"")
+                              .arg(qint64(line))
+                              .arg(pf[size_t(fi)].def.name, QString::fromUtf8(v.data(), qsizetype(v.size())).left(40)));
+        }
+    }
+    return Status::success();
 }
 
-std::string_view trimmed(std::string_view v) {
-    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front())))
-        v.remove_prefix(1);
-    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back())))
-        v.remove_suffix(1);
-    return v;
+// --- The fast reader ----------------------------------------------------------
+//
+// For the plain layout (what we and the original program write: the metadata,
+// then one ROW element after another and nothing else), the rows are read
+// without a document tree. The row section is cut into pieces at "<", the
+// rows of each piece counted, the columns sized once, and the pieces parsed on
+// one thread per core straight into their rows. Whatever is not plain (a
+// comment, a change log, a value holding "<", damage of any kind) gives the
+// file back to the whole-document reader, so the result never depends on
+// which reader read it.
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+}
+bool isNameChar(char c) {
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// The plain layout (what we and the original program write): the metadata,
-// then the rows. The rows are parsed in chunks of a few megabytes as XML
-// fragments, so a table of a million rows never needs a document tree of
-// twenty million attributes at once. Returns false (without a message) when
-// the layout is not the plain one; the caller then reads the whole document.
-bool readChunked(QByteArray& bytes, const QString& name, Dataset& tmp, Status& result) {
-    const std::string_view all(bytes.constData(), size_t(bytes.size()));
+// The text of a file and where its parts lie.
+struct Plain {
+    std::string_view all;
+    size_t metaEnd = 0;   // just past "</METADATA>"
+    size_t rowsBegin = 0; // just past "<ROWDATA>"
+    size_t rowsEnd = 0;   // at "</ROWDATA>"
+};
+
+bool findPlain(std::string_view all, Plain& p) {
     const size_t meta = all.find("<METADATA");
     const size_t metaEnd = all.find("</METADATA>");
     const size_t rowsTag = all.find("<ROWDATA>");
@@ -337,95 +509,302 @@ bool readChunked(QByteArray& bytes, const QString& name, Dataset& tmp, Status& r
     if (meta == std::string_view::npos || metaEnd == std::string_view::npos || rowsTag == std::string_view::npos ||
         rowsEnd == std::string_view::npos || !(meta < metaEnd && metaEnd < rowsTag && rowsTag < rowsEnd))
         return false;
-    // Around the pieces only the declaration, the packet's tags and white space may stand.
+    // Before the metadata only a declaration and the packet's tag, in plain
+    // ASCII (any other encoding is the document reader's to convert).
     const std::string_view head = all.substr(0, meta);
     const size_t packetOpen = head.find("<DATAPACKET");
     if (packetOpen == std::string_view::npos || head.find("<!") != std::string_view::npos ||
-        head.find("<", packetOpen + 1) != std::string_view::npos)
+        head.find('<', packetOpen + 1) != std::string_view::npos || head.find("encoding") != std::string_view::npos)
         return false;
-    if (!trimmed(all.substr(metaEnd + 11, rowsTag - metaEnd - 11)).empty())
+    for (size_t i = head.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0; i < head.size(); ++i)
+        if (static_cast<unsigned char>(head[i]) >= 0x80 || head[i] == 0)
+            return false;
+    for (size_t i = metaEnd + 11; i < rowsTag; ++i)
+        if (!isSpace(all[i]))
+            return false;
+    size_t tail = rowsEnd + 10;
+    while (tail < all.size() && isSpace(all[tail]))
+        ++tail;
+    if (all.substr(tail, 13) != "</DATAPACKET>")
         return false;
-    if (trimmed(all.substr(rowsEnd + 10)) != "</DATAPACKET>")
-        return false;
-    const size_t rowsBegin = rowsTag + 9;
-    const std::string_view rows = all.substr(rowsBegin, rowsEnd - rowsBegin);
-    if (rows.find("<!") != std::string_view::npos || rows.find("<?") != std::string_view::npos)
-        return false; // comments or CDATA: leave them to the whole-document reader
-
-    // The metadata alone.
-    std::string metaText(all.substr(meta, metaEnd + 11 - meta));
-    pugi::xml_document metaDoc;
-    if (!metaDoc.load_buffer_inplace(metaText.data(), metaText.size(), kParseFlags))
-        return false;
-    std::vector<PacketField> pf;
-    // readFields expects the packet element: the metadata is its child here.
-    {
-        pugi::xml_document holder;
-        pugi::xml_node packet = holder.append_child("DATAPACKET");
-        packet.append_copy(metaDoc.child("METADATA"));
-        result = readFields(packet, name, pf);
-        if (!result)
-            return true;
-    }
-    defineLike(pf, tmp);
-    RowReader reader(pf, tmp, name);
-
-    constexpr size_t kChunk = 4 << 20;
-    char* base = bytes.data() + rowsBegin;
-    size_t pos = 0;
-    while (pos < rows.size()) {
-        size_t end = rows.size();
-        if (rows.size() - pos > kChunk) {
-            size_t cut = rows.find("<ROW", pos + kChunk);
-            if (cut != std::string_view::npos)
-                end = cut;
-        }
-        pugi::xml_document chunk;
-        pugi::xml_parse_result res =
-            chunk.load_buffer_inplace(base + pos, end - pos, kParseFlags | pugi::parse_fragment);
-        if (!res) {
-            result = damaged(name, QStringLiteral("%1 at offset %2")
-                                       .arg(QString::fromUtf8(res.description()))
-                                       .arg(qint64(rowsBegin + pos + size_t(res.offset))));
-            return true;
-        }
-        result = reader.read(chunk);
-        if (!result)
-            return true;
-        pos = end;
-    }
-    result = Status::success();
+    for (tail += 13; tail < all.size(); ++tail)
+        if (!isSpace(all[tail]))
+            return false;
+    p.all = all;
+    p.metaEnd = metaEnd + 11;
+    p.rowsBegin = rowsTag + 9;
+    p.rowsEnd = rowsEnd;
     return true;
 }
 
-} // namespace
+// The field list of a plain file: the head and metadata with an empty row
+// section, read as a document of their own by the same rules as the whole file.
+bool plainFields(const Plain& p, const QString& name, std::vector<PacketField>& pf) {
+    std::string skeleton(p.all.substr(0, p.metaEnd));
+    skeleton += "<ROWDATA></ROWDATA></DATAPACKET>";
+    pugi::xml_document doc;
+    if (!doc.load_buffer_inplace(skeleton.data(), skeleton.size(), kParseFlags))
+        return false;
+    pugi::xml_node packet = doc.child("DATAPACKET");
+    return packet && readFields(packet, name, pf).ok();
+}
 
-Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds) {
-    Dataset tmp(ds.name());
-    Status s;
-    // The chunked reader touches the bytes only once it is sure of the layout;
-    // otherwise the whole-document reader gets them as they were.
-    if (!readChunked(bytes, name, tmp, s)) {
-        s = readWhole(bytes, name, tmp);
-    } else if (!s) {
-        return s;
+// One piece of the row section: [begin, end) of the file, its first row.
+struct Piece {
+    size_t begin = 0, end = 0;
+    size_t rows = 0, firstRow = 0;
+};
+
+// Parses the rows of one piece into their rows of the columns. False when the
+// text is not plain rows, or a value does not read.
+bool parsePiece(std::string_view text, const Piece& piece, const std::vector<PacketField>& pf,
+                const FieldLookup& lookup, const std::vector<Dataset::Column*>& cols) {
+    const char* p = text.data() + piece.begin;
+    const char* const e = text.data() + piece.end;
+    std::string buf;
+    size_t row = piece.firstRow;
+    const size_t lastRow = piece.firstRow + piece.rows;
+    for (;;) {
+        while (p < e && isSpace(*p))
+            ++p;
+        if (p == e)
+            break;
+        if (e - p < 4 || std::memcmp(p, "<ROW", 4) != 0 || row == lastRow)
+            return false;
+        p += 4;
+        int hint = 0;
+        for (;;) {
+            if (p == e)
+                return false;
+            if (*p == '/') {
+                if (++p == e || *p != '>')
+                    return false;
+                ++p;
+                break;
+            }
+            if (!isSpace(*p))
+                return false; // attributes are set apart by white space
+            while (p < e && isSpace(*p))
+                ++p;
+            if (p == e)
+                return false;
+            if (*p == '/')
+                continue;
+            const char* n = p;
+            if (!isNameStart(*p))
+                return false;
+            while (p < e && isNameChar(*p))
+                ++p;
+            const std::string_view an(n, size_t(p - n));
+            while (p < e && isSpace(*p))
+                ++p;
+            if (p == e || *p != '=')
+                return false;
+            ++p;
+            while (p < e && isSpace(*p))
+                ++p;
+            if (p == e || (*p != '"' && *p != '\''))
+                return false;
+            const char q = *p++;
+            const char* v = p;
+            while (p < e && *p != q) {
+                if (*p == '<' || *p == 0)
+                    return false; // the rows would not be counted right
+                ++p;
+            }
+            if (p == e)
+                return false;
+            const std::string_view raw(v, size_t(p - v));
+            ++p;
+            if (an == "RowState")
+                return false; // a change log: the document reader sorts it out
+            const int fi = lookup.find(an, hint);
+            if (fi < 0)
+                continue;
+            hint = fi + 1;
+            if (!storeValue(*cols[size_t(fi)], row, decodeValue(raw, buf), pf[size_t(fi)].singleByteText))
+                return false;
+        }
+        ++row;
     }
-    if (!s)
-        return s;
+    return row == lastRow;
+}
+
+// Tells the system that a part of a mapped file was read and may leave memory.
+using Release = std::function<void(size_t begin, size_t end)>;
+
+// Runs work(i) for i in [0, n) on up to `threads` threads; stops handing out
+// work once stop is set.
+void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    auto loop = [&] {
+        for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < n;)
+            work(i);
+    };
+    const int extra = int(std::min<size_t>(n, size_t(std::max(threads, 1)))) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(std::max(extra, 0)));
+    for (int t = 0; t < extra; ++t)
+        pool.emplace_back(loop);
+    loop();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// Reads a plain file into tmp. False (tmp in any state) when the file is not
+// plain or the fast reader met anything it leaves to the document reader.
+bool readFast(std::string_view all, const QString& name, const PacketReadOptions& opt, const Release& release,
+              Dataset& tmp) {
+    Plain plain;
+    if (!findPlain(all, plain))
+        return false;
+    std::vector<PacketField> pf;
+    if (!plainFields(plain, name, pf))
+        return false;
+
+    int threads = opt.threads > 0 ? opt.threads : int(std::thread::hardware_concurrency());
+    threads = std::max(threads, 1);
+    const size_t rowsBytes = plain.rowsEnd - plain.rowsBegin;
+    size_t pieceBytes = opt.pieceBytes;
+    if (pieceBytes == 0)
+        pieceBytes = std::clamp<size_t>(rowsBytes / (size_t(threads) * 4), size_t(256) << 10, size_t(8) << 20);
+    // Pieces begin at a "<" (a row's start in a plain file).
+    std::vector<Piece> pieces;
+    for (size_t at = plain.rowsBegin; at < plain.rowsEnd;) {
+        Piece piece;
+        piece.begin = at;
+        size_t cut = std::min(plain.rowsEnd, at + pieceBytes);
+        if (cut < plain.rowsEnd) {
+            const size_t lt = all.find('<', cut);
+            cut = lt == std::string_view::npos || lt > plain.rowsEnd ? plain.rowsEnd : lt;
+        }
+        piece.end = cut;
+        pieces.push_back(piece);
+        at = cut;
+    }
+
+    // Count the rows of every piece, then size the columns once.
+    std::atomic<bool> stop{false};
+    runParallel(pieces.size(), threads, stop, [&](size_t i) {
+        Piece& piece = pieces[i];
+        piece.rows = size_t(std::count(all.data() + piece.begin, all.data() + piece.end, '<'));
+        if (release)
+            release(piece.begin, piece.end);
+    });
+    size_t total = 0;
+    for (Piece& piece : pieces) {
+        piece.firstRow = total;
+        total += piece.rows;
+    }
+    if (total > maxRows(pf, all.size()))
+        return false; // the document reader tells what is wrong
+    defineLike(pf, tmp);
+    tmp.setPhysicalCount(int(total));
+    std::vector<Dataset::Column*> cols;
+    for (int i = 0; i < int(pf.size()); ++i)
+        cols.push_back(&tmp.column(i));
+    const FieldLookup lookup(pf);
+
+    runParallel(pieces.size(), threads, stop, [&](size_t i) {
+        if (!parsePiece(all, pieces[i], pf, lookup, cols))
+            stop = true;
+        if (release)
+            release(pieces[i].begin, pieces[i].end);
+    });
+    return !stop.load();
+}
+
+// The file's bytes, either mapped (read-only) or held in memory.
+Status readText(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
+                const Release& release, Dataset& ds) {
+    Dataset tmp(ds.name());
+    bool fast = false;
+    if (!opt.documentOnly)
+        fast = readFast(all, name, opt, release, tmp);
+    if (opt.tookFastPath)
+        *opt.tookFastPath = fast;
+    if (!fast) {
+        // The document reader parses in place: it needs bytes of its own.
+        QByteArray copy;
+        if (!owned) {
+            copy = QByteArray(all.data(), qsizetype(all.size()));
+            owned = &copy;
+        }
+        Status s = readWhole(*owned, name, all.size(), tmp);
+        if (!s)
+            return s;
+    }
     tmp.invalidateOrder();
     // Hand the result over in one step, so a failure above leaves ds untouched.
     ds.takeFrom(tmp);
     return Status::success();
 }
 
-Status readPacket(const QString& path, Dataset& ds) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Status::error(QStringLiteral("Cannot open the table file %1: %2").arg(path, f.errorString()));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return Status::error(QStringLiteral("Cannot read the table file %1: %2").arg(path, f.errorString()));
-    return readPacketBytes(std::move(bytes), path, ds);
+PacketReadOptions optionsFromEnvironment(PacketReadOptions o) {
+    // For tests that run the whole suite through one reader; a caller's own
+    // choice stands.
+    if (o.threads != 0 || o.pieceBytes != 0 || o.documentOnly || o.tookFastPath)
+        return o;
+    if (qEnvironmentVariableIsSet("ZELKOR_ZKV_DOCUMENT_READER"))
+        o.documentOnly = true;
+    bool ok = false;
+    const int piece = qEnvironmentVariableIntValue("ZELKOR_ZKV_PIECE_BYTES", &ok);
+    if (ok && piece > 0 && o.pieceBytes == 0)
+        o.pieceBytes = size_t(piece);
+    return o;
+}
+
+} // namespace
+
+Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds, const PacketReadOptions& options) {
+    const PacketReadOptions opt = optionsFromEnvironment(options);
+    return readText(std::string_view(bytes.constData(), size_t(bytes.size())), &bytes, name, opt, {}, ds);
+}
+
+Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& options) {
+    const PacketReadOptions opt = optionsFromEnvironment(options);
+    auto cannot = [&path](int err) {
+        return Status::error(
+            QStringLiteral("Cannot open the table file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+    };
+    // Not blocking on a FIFO or a device: only a regular file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return cannot(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return cannot(err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Status::error(QStringLiteral("Cannot open the table file %1: it is not a regular file").arg(path));
+    }
+    const size_t size = size_t(st.st_size);
+    if (size == 0) {
+        ::close(fd);
+        return readText(std::string_view(), nullptr, path, opt, {}, ds);
+    }
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    const int mapErr = errno;
+    ::close(fd);
+    if (map == MAP_FAILED)
+        return Status::error(QStringLiteral("Cannot read the table file %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(mapErr))));
+    ::madvise(map, size, MADV_SEQUENTIAL);
+    const auto base = reinterpret_cast<uintptr_t>(map);
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    // Pages read are let go at once: the file never sits in memory whole.
+    const Release release = [base, page](size_t begin, size_t end) {
+        const uintptr_t b = (base + begin + page - 1) & ~(page - 1);
+        const uintptr_t e = (base + end) & ~(page - 1);
+        if (e > b)
+            ::madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
+    };
+    Status s = readText(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, release, ds);
+    ::munmap(map, size);
+    return s;
 }
 
 // --- Writing ----------------------------------------------------------------
@@ -518,8 +897,10 @@ public:
                 cp = QChar::surrogateToUcs4(c, p[i + 1].unicode());
                 ++i;
             }
-            // XML 1.0 cannot carry most control characters even as references.
-            if (cp < 0x20 && cp != 9 && cp != 10 && cp != 13)
+            // XML cannot carry most control characters, a lone surrogate or
+            // U+FFFE/U+FFFF even as references: they are written (and read) as
+            // the replacement character.
+            if (!xmlChar(cp))
                 cp = 0xFFFD;
             raw("&#");
             num((long long)cp);
@@ -612,38 +993,11 @@ void writeDate(Out& o, const QDate& d) {
 
 namespace {
 
-bool writeTo(const Dataset& ds, const Out::Sink& sink) {
-    Out o(sink);
-    const int nf = ds.fieldCount();
-    const int rows = ds.active() ? ds.physicalCount() : 0;
-    o.raw("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">\n<METADATA>\n<FIELDS>\n");
-    std::vector<std::string> attrs;
-    for (const FieldDef& d : ds.fieldDefs()) {
-        bool valid = validXmlName(d.name);
-        QString attr = valid ? d.name : encodedName(d.name);
-        attrs.push_back(attr.toStdString());
-        o.raw("<FIELD attrname=\"").text(attr).ch('"');
-        if (!valid)
-            o.raw(" fieldname=\"").text(d.name).ch('"');
-        o.raw(" fieldtype=\"");
-        if (d.type == FieldType::Unknown && !d.packetType.isEmpty())
-            o.text(d.packetType);
-        else
-            o.raw(packetType(d.type));
-        o.ch('"');
-        if (d.type == FieldType::String)
-            o.raw(" WIDTH=\"").num(std::max(d.size, 1)).ch('"');
-        else if (d.type == FieldType::WideString)
-            o.raw(" WIDTH=\"").num(2LL * std::max(d.size, 1)).ch('"');
-        else if (d.type == FieldType::Memo)
-            o.raw(" SUBTYPE=\"WideText\"");
-        o.raw("/>\n");
-    }
-    o.raw("</FIELDS>\n<PARAMS/>\n</METADATA>\n<ROWDATA>\n");
-    std::vector<const Dataset::Column*> cols;
-    for (int f = 0; f < nf; ++f)
-        cols.push_back(&ds.column(f));
-    for (int r = 0; r < rows; ++r) {
+// The rows [r0, r1) of a table as ROW elements.
+void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs, int r0,
+               int r1) {
+    const int nf = int(cols.size());
+    for (int r = r0; r < r1; ++r) {
         o.raw("<ROW");
         for (int f = 0; f < nf; ++f) {
             const Dataset::Column& c = *cols[size_t(f)];
@@ -689,6 +1043,71 @@ bool writeTo(const Dataset& ds, const Out::Sink& sink) {
         }
         o.raw("/>\n");
     }
+}
+
+// Rows are formatted in blocks on one thread per core and written in order,
+// a bounded number of blocks at a time.
+constexpr int kRowsPerBlock = 8192;
+
+bool writeTo(const Dataset& ds, const Out::Sink& sink) {
+    Out o(sink);
+    const int nf = ds.fieldCount();
+    const int rows = ds.active() ? ds.physicalCount() : 0;
+    o.raw("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">\n<METADATA>\n<FIELDS>\n");
+    std::vector<std::string> attrs;
+    for (const FieldDef& d : ds.fieldDefs()) {
+        bool valid = validXmlName(d.name);
+        QString attr = valid ? d.name : encodedName(d.name);
+        attrs.push_back(attr.toStdString());
+        o.raw("<FIELD attrname=\"").text(attr).ch('"');
+        if (!valid)
+            o.raw(" fieldname=\"").text(d.name).ch('"');
+        o.raw(" fieldtype=\"");
+        if (d.type == FieldType::Unknown && !d.packetType.isEmpty())
+            o.text(d.packetType);
+        else
+            o.raw(packetType(d.type));
+        o.ch('"');
+        if (d.type == FieldType::String)
+            o.raw(" WIDTH=\"").num(std::max(d.size, 1)).ch('"');
+        else if (d.type == FieldType::WideString)
+            o.raw(" WIDTH=\"").num(2LL * std::max(d.size, 1)).ch('"');
+        else if (d.type == FieldType::Memo)
+            o.raw(" SUBTYPE=\"WideText\"");
+        o.raw("/>\n");
+    }
+    o.raw("</FIELDS>\n<PARAMS/>\n</METADATA>\n<ROWDATA>\n");
+    std::vector<const Dataset::Column*> cols;
+    for (int f = 0; f < nf; ++f)
+        cols.push_back(&ds.column(f));
+    const int threads = std::max(1, int(std::thread::hardware_concurrency()));
+    if (threads == 1 || rows <= kRowsPerBlock) {
+        writeRows(o, cols, attrs, 0, rows);
+    } else {
+        if (!o.flush())
+            return false;
+        const int blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
+        const int batch = threads * 2;
+        std::vector<std::string> blockText(static_cast<size_t>(batch));
+        for (int first = 0; first < blocks; first += batch) {
+            const int n = std::min(batch, blocks - first);
+            std::atomic<bool> stop{false};
+            runParallel(size_t(n), threads, stop, [&](size_t i) {
+                std::string& t = blockText[i];
+                t.clear();
+                Out block([&t](const char* p, size_t k) {
+                    t.append(p, k);
+                    return true;
+                });
+                const int r0 = (first + int(i)) * kRowsPerBlock;
+                writeRows(block, cols, attrs, r0, std::min(rows, r0 + kRowsPerBlock));
+                block.flush();
+            });
+            for (int i = 0; i < n; ++i)
+                if (!sink(blockText[size_t(i)].data(), blockText[size_t(i)].size()))
+                    return false;
+        }
+    }
     o.raw("</ROWDATA>\n</DATAPACKET>\n");
     return o.flush();
 }
@@ -704,23 +1123,83 @@ QByteArray packetBytes(const Dataset& ds) {
     return out;
 }
 
-Status writePacket(const Dataset& ds, const QString& path) {
-    const QString tmp = path + QStringLiteral(".tmp");
-    {
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return Status::error(QStringLiteral("Cannot write the table file %1: %2").arg(path, f.errorString()));
-        bool ok = writeTo(ds, [&f](const char* p, size_t n) { return f.write(p, qint64(n)) == qint64(n); });
-        ok = ok && f.flush();
-        f.close();
-        if (!ok || f.error() != QFileDevice::NoError) {
-            QFile::remove(tmp);
-            return Status::error(QStringLiteral("Cannot write the table file %1: %2").arg(path, f.errorString()));
+namespace {
+
+QString systemReason(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, n);
+        if (k < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
         }
+        p += k;
+        n -= size_t(k);
     }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tmp);
-        return Status::error(QStringLiteral("Cannot replace the table file %1").arg(path));
+    return true;
+}
+
+} // namespace
+
+Status writePacket(const Dataset& ds, const QString& path) {
+    auto cannot = [&path](const QString& why) {
+        return Status::error(QStringLiteral("Cannot write the table file %1: %2").arg(path, why));
+    };
+    // Through a link, the file it names is replaced and the link stays.
+    QString target = path;
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return cannot(QStringLiteral("it is not a regular file"));
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(targetName.constData(), W_OK) != 0))
+        return cannot(QStringLiteral("it is read-only"));
+
+    const QByteArray tmpName = targetName + ".tmp";
+    // A link standing where the temporary file goes is not followed.
+    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return cannot(systemReason(errno));
+    int err = 0;
+    bool ok = writeTo(ds, [fd, &err](const char* p, size_t n) {
+        if (writeAll(fd, p, n))
+            return true;
+        err = errno;
+        return false;
+    });
+    if (ok && exists)
+        ::fchmod(fd, old.st_mode & 07777); // the new file keeps the old one's permissions
+    // On disk before it takes the old file's place: a power cut after a save
+    // must not leave an empty table.
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmpName.constData());
+        return cannot(systemReason(err));
+    }
+    if (::rename(tmpName.constData(), targetName.constData()) != 0) {
+        err = errno;
+        ::unlink(tmpName.constData());
+        return Status::error(QStringLiteral("Cannot replace the table file %1: %2").arg(path, systemReason(err)));
+    }
+    // The rename itself reaches the disk with the directory.
+    const QByteArray dirName = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int dfd = ::open(dirName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return Status::success();
 }

@@ -10,18 +10,32 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
 namespace zelkor::data {
 
 class Dataset;
 
+// How a packet is read. The defaults are what the program uses; the rest is
+// for tests and measurements.
+struct PacketReadOptions {
+    int threads = 0;              // for the fast reader; 0: one per core
+    size_t pieceBytes = 0;        // rows parsed per piece; 0: chosen from the size
+    bool documentOnly = false;    // read as one document tree, never the fast way
+    bool* tookFastPath = nullptr; // told whether the fast reader read the rows
+};
+
 // Replaces the dataset's structure and rows with the packet's. On failure the
-// dataset is left as it was and the message names the file.
-Status readPacket(const QString& path, Dataset& ds);
+// dataset is left as it was and the message names the file. Only a regular
+// file is read; the file is mapped, not copied into memory.
+Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& options = {});
 // The same from bytes in memory (the file name is only for messages).
-Status readPacketBytes(QByteArray bytes, const QString& nameForMessages, Dataset& ds);
+Status readPacketBytes(QByteArray bytes, const QString& nameForMessages, Dataset& ds,
+                       const PacketReadOptions& options = {});
 
 // Writes every row of the dataset, filter or not, to path atomically
-// (path + ".tmp", flushed, then renamed over path).
+// (path + ".tmp", written to disk, then renamed over path). Through a symbolic
+// link the file it names is replaced; a read-only file is not replaced.
 Status writePacket(const Dataset& ds, const QString& path);
 QByteArray packetBytes(const Dataset& ds);
 

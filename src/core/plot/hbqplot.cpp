@@ -210,6 +210,8 @@ void plotbegin(int* scrollrange) {
     if (s.plotcanvas)
         s.plotcanvas->fontppi = s.printmode && s.printerppi > 0 ? s.printerppi : s.screenppi;
     plotsetorigin(0, 0, 1);
+    if (s.plotcanvas)
+        s.plotcanvas->stylescale = std::max(1.0, s.zoomratio);
     if (!s.printmode)
         plotnewpage();
 }
@@ -594,10 +596,10 @@ void plotpolyadd(double x, double y) {
     PlotLayer& s = layer();
     if (x == s.polylastx && y == s.polylasty)
         return;
-    if (s.polypoints.size() >= s.polysize) {
+    // The capacity is counted in steps of 20 points; the list itself grows
+    // geometrically, so a shaded area of a long log stays linear to build.
+    if (s.polypoints.size() >= s.polysize)
         s.polysize += 20;
-        s.polypoints.reserve(s.polysize);
-    }
     if (s.polypoints.isEmpty()) {
         s.polyfirstx = x;
         s.polyfirsty = y;

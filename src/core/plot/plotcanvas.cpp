@@ -4,6 +4,8 @@
 #include "plot/hbqplot.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -51,21 +53,8 @@ int PlotCanvas::textheight(const QString& /*text*/) {
 
 namespace {
 
-Qt::PenStyle qpenstyle(int style) {
-    switch (style) {
-    case psSolid:
-        return Qt::SolidLine;
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::NoPen;
-    }
+bool clearpen(int style) {
+    return style < psSolid || style > psDashDotDot;
 }
 
 Qt::BrushStyle qbrushstyle(int style) {
@@ -89,6 +78,61 @@ Qt::BrushStyle qbrushstyle(int style) {
     }
 }
 
+// Dash patterns of the pen styles, in screen pixels (on, off, ...).
+QList<qreal> dashpattern(int style) {
+    switch (style) {
+    case psDash:
+        return {12, 6};
+    case psDot:
+        return {2, 3};
+    case psDashDot:
+        return {9, 4, 2, 4};
+    case psDashDotDot:
+        return {9, 3, 2, 3, 2, 3};
+    default:
+        return {};
+    }
+}
+
+// A hatch pattern drawn at a larger scale (the painters' own hatch patterns
+// are eight device pixels wide whatever the transform): lines of about one
+// screen pixel, eight screen pixels apart, on a transparent tile.
+QImage hatchtile(int style, const QColor& colour, double scale) {
+    static QHash<QString, QImage> cache;
+    const int k = std::max(8, int(std::lround(8 * scale)));
+    const QString key = QStringLiteral("%1/%2/%3").arg(style).arg(colour.rgb()).arg(k);
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    QImage tile(k, k, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(colour);
+    pen.setWidth(std::max(1, int(std::lround(scale))));
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    const int m = k / 2;
+    const bool horizontal = style == bsHorizontal || style == bsCross;
+    const bool vertical = style == bsVertical || style == bsCross;
+    const bool fdiag = style == bsFDiagonal || style == bsDiagCross;
+    const bool bdiag = style == bsBDiagonal || style == bsDiagCross;
+    if (horizontal)
+        p.drawLine(-k, m, 2 * k, m);
+    if (vertical)
+        p.drawLine(m, -k, m, 2 * k);
+    for (int shift : {-k, 0, k}) { // the neighbouring tiles' parts, so the lines join
+        if (fdiag)
+            p.drawLine(shift - k, -k, shift + 2 * k, 2 * k);
+        if (bdiag)
+            p.drawLine(shift - k, 2 * k, shift + 2 * k, -k);
+    }
+    p.end();
+    if (cache.size() > 256)
+        cache.clear();
+    cache.insert(key, tile);
+    return tile;
+}
+
 QRect boxof(int x1, int y1, int x2, int y2) {
     return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
 }
@@ -104,14 +148,21 @@ PainterCanvas::PainterCanvas(QPainter* painter) : painter_(painter) {}
 
 void PainterCanvas::applypen(bool allowEmpty) {
     QPainter& p = *painter_;
-    const Qt::PenStyle st = qpenstyle(pen.style);
-    if (st == Qt::NoPen && allowEmpty) {
+    if (clearpen(pen.style) && allowEmpty) {
         p.setPen(Qt::NoPen);
     } else {
         QPen qp(data::colorFromBgr(pen.colour));
-        qp.setStyle(st == Qt::NoPen ? Qt::SolidLine : st);
         const int w = std::max(1, pen.width);
         qp.setWidth(w);
+        if (const QList<qreal> dashes = dashpattern(pen.style); !dashes.isEmpty()) {
+            // The pattern is in screen pixels; Qt counts it in pen widths.
+            QList<qreal> scaled;
+            for (qreal d : dashes)
+                scaled << std::max(d * stylescale / w, 0.5);
+            qp.setDashPattern(scaled);
+        } else {
+            qp.setStyle(Qt::SolidLine);
+        }
         // One-pixel lines leave out their last pixel; wide lines have round
         // ends and joins, as device pens draw them.
         qp.setCapStyle(w > 1 ? Qt::RoundCap : Qt::FlatCap);
@@ -127,17 +178,21 @@ void PainterCanvas::applypen(bool allowEmpty) {
 
 void PainterCanvas::applybrush() {
     const Qt::BrushStyle st = qbrushstyle(brush.style);
-    if (st == Qt::NoBrush)
+    if (st == Qt::NoBrush) {
         painter_->setBrush(Qt::NoBrush);
-    else
-        painter_->setBrush(QBrush(data::colorFromBgr(brush.colour), st));
+    } else {
+        if (st != Qt::SolidPattern && stylescale > 1)
+            painter_->setBrush(QBrush(hatchtile(brush.style, data::colorFromBgr(brush.colour), stylescale)));
+        else
+            painter_->setBrush(QBrush(data::colorFromBgr(brush.colour), st));
+    }
     painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
 void PainterCanvas::line(int x1, int y1, int x2, int y2) {
     if (!painter_) // a print job that could not start
         return;
-    if (pen.style == psClear)
+    if (clearpen(pen.style))
         return;
     applypen();
     painter_->drawLine(x1, y1, x2, y2);
@@ -149,7 +204,7 @@ void PainterCanvas::rectangle(int x1, int y1, int x2, int y2) {
     applypen();
     applybrush();
     const QRect r = boxof(x1, y1, x2, y2);
-    if (pen.style == psClear) {
+    if (clearpen(pen.style)) {
         if (brush.style != bsClear)
             painter_->fillRect(r, painter_->brush());
         return;
@@ -164,7 +219,7 @@ void PainterCanvas::ellipse(int x1, int y1, int x2, int y2) {
     applypen();
     applybrush();
     const QRect r = boxof(x1, y1, x2, y2);
-    painter_->drawEllipse(pen.style == psClear ? r : r.adjusted(0, 0, -1, -1));
+    painter_->drawEllipse(clearpen(pen.style) ? r : r.adjusted(0, 0, -1, -1));
 }
 
 void PainterCanvas::polygon(const QPolygon& points) {
@@ -180,7 +235,7 @@ void PainterCanvas::polygon(const QPolygon& points) {
 void PainterCanvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!painter_) // a print job that could not start
         return;
-    if (pen.style == psClear)
+    if (clearpen(pen.style))
         return;
     applypen();
     const QRect r = boxof(x1, y1, x2, y2).adjusted(0, 0, -1, -1);

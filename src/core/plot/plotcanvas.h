@@ -87,6 +87,10 @@ public:
     // Pixels per inch at which font point sizes become pixels (the screen's for
     // the paper and pictures, the printer's for a print job). Set by the layer.
     int fontppi = 96;
+    // Device pixels per screen pixel on the current page (at least 1): dash
+    // patterns and hatch brushes are scaled by it, so a dotted curve or a
+    // hatched area looks alike on the screen, in a 600 dpi picture and on paper.
+    double stylescale = 1;
 
     // Lines exclude their end pixel, as a device line does; rectangles and
     // ellipses cover x1 .. x2 - 1 and y1 .. y2 - 1, outlined with the pen and

@@ -134,18 +134,27 @@ Status copyscenfiles(const QString& source, const QString& target) {
     const auto& catalog = data::tablecatalog();
     for (int i = 0; i < kCopiedCatalogRows && i < int(catalog.size()); ++i)
         add(catalog[size_t(i)].code());
-    // The log tables registered in the scenario being copied.
+    // The log tables registered in the scenario being copied. Their names come
+    // from a file and become file names: a name that could reach outside the
+    // scenario is refused, not copied.
+    QStringList failed;
     Dataset logtab(QStringLiteral("logtab"));
     if (data::definetable(logtab, QStringLiteral("logtab")) &&
         data::loadfrom(logtab, QStringLiteral("logtab"), from).ok()) {
         const int c = logtab.fieldIndex("table");
-        for (int r = 1; c >= 0 && r <= logtab.recordCount(); ++r)
-            add(logtab.valueAt(r, c).toString());
+        for (int r = 1; c >= 0 && r <= logtab.recordCount(); ++r) {
+            const QString name = logtab.valueAt(r, c).toString();
+            if (name.trimmed().isEmpty())
+                continue;
+            if (Status named = checkfilecode(name, 0, QStringLiteral("Log table")); !named)
+                failed << named.message();
+            else
+                add(name);
+        }
     }
 
     if (QDir(from).canonicalPath() == QDir(to).canonicalPath())
         return Status::success();
-    QStringList failed;
     for (const QString& n : names) {
         const QString src = data::tablefile(from, n);
         if (!QFileInfo::exists(src))

@@ -183,7 +183,11 @@ DirFormat parsedirfmt(const QString& dirfmt) {
     const QString first = parts.front().trimmed();
     if (first.toLower() == QLatin1String("<system>")) {
         f.system = true;
-    } else if ((first.isEmpty() || first.endsWith(':')) && parts.size() > 1) {
+    } else if ((first.isEmpty() || first.endsWith(':')) && parts.size() == 2) {
+        // One folder right below the root (or a drive): the root is the parent.
+        f.system = false;
+        f.parent = first + '/';
+    } else if ((first.isEmpty() || first.endsWith(':')) && parts.size() > 2) {
         // An absolute parent: the root (or a drive) and the folder below it.
         f.system = false;
         f.parent = first + '/' + parts[1].trimmed();

@@ -173,7 +173,7 @@ QString fieldText(const QString& line, ImportLayout layout, const ImportColumn& 
     case ImportLayout::Positional:
         break;
     }
-    return line.mid(col.start - 1, col.end - col.start + 1);
+    return line.mid(qsizetype(col.start) - 1, qsizetype(col.end) - col.start + 1);
 }
 
 QStringList splitFields(const QString& line, ImportLayout layout) {
@@ -218,16 +218,16 @@ FormatProblem checkformat(const PathImportFormat& f) {
     // A start or position of 0 is no position; a negative one is no more of a column.
     if (f.layout == ImportLayout::Positional) {
         for (const ImportColumn* c : cols)
-            if (c->start <= 0)
+            if (c->start <= 0 || c->start > kMaxImportColumn)
                 return {Status::error(QStringLiteral("Enter start column for each value")),
                         QStringLiteral("depthstart")};
         for (const ImportColumn* c : cols)
-            if (c->end - c->start + 1 < 1)
+            if (c->end < c->start || c->end > kMaxImportColumn)
                 return {Status::error(QStringLiteral("Enter end column for each value > start column")),
                         QStringLiteral("depthend")};
     } else {
         for (const ImportColumn* c : cols)
-            if (c->start <= 0)
+            if (c->start <= 0 || c->start > kMaxImportColumn)
                 return {Status::error(QStringLiteral("Enter position for each value")), QStringLiteral("depthstart")};
     }
     // A negative distance would let the depths run backwards and leave the

@@ -38,6 +38,9 @@ enum class DepthUnit { None, Feet, Metres };
 // Where one value sits on a line: positional files from character column
 // `start` to `end` (both from 1, inclusive); tab and comma files in field
 // number `start` (from 1), `end` unused.
+// The last character column or field number a format may name.
+inline constexpr int kMaxImportColumn = 100000;
+
 struct ImportColumn {
     int start = 0;
     int end = 0;

@@ -64,6 +64,30 @@ protected:
     }
 };
 
+// A derived editor following the current row, as the well list does.
+bool followerGone = false;
+bool followerCalledWhenGone = false;
+class RowFollower : public TableEditor {
+public:
+    RowFollower() : TableEditor(mudConfig()) {
+        connect(model(), &DatasetModel::currentRowChanged, this, [](int) {
+            if (followerGone)
+                followerCalledWhenGone = true;
+        });
+    }
+    ~RowFollower() override { followerGone = true; }
+};
+
+TEST_F(TableEditorTest, ClosingNeverCallsBackIntoTheDestroyedDerivedWindow) {
+    storeRows({{100, 9}, {200, 10}});
+    auto* w = new RowFollower;
+    w->show();
+    QTest::keyClick(w->grid(), Qt::Key_Down);
+    delete w;
+    EXPECT_TRUE(followerGone);
+    EXPECT_FALSE(followerCalledWhenGone);
+}
+
 TEST_F(TableEditorTest, InsertedRowIsWrittenInStoredUnits) {
     data::setunits("212"); // metres, pounds, specific gravity
     auto* w = new TableEditor(mudConfig());

@@ -12,10 +12,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -211,6 +213,31 @@ TEST_F(PlotDialogs, PrintWithoutAPrinterOffersPdf) {
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].contains(QStringLiteral("PDF")));
     EXPECT_FALSE(drawn);
+}
+
+TEST_F(PlotDialogs, PrintUsesThePrintersPageAndGivesTheWindowItsPageBack) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                                      QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch));
+    plot::RecordingCanvas paper;
+    plot::plotsetcanvas(&paper);
+    double width = 0;
+    bool printing = false;
+    printonprinter(printer, [&] {
+        width = plot::plotpagewidth();
+        printing = plot::plotisprinting();
+        plot::drawtestpage();
+    });
+    EXPECT_NEAR(width, 10.0, 0.01); // landscape Letter less the margins
+    EXPECT_TRUE(printing);
+    EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 2000);
+    EXPECT_DOUBLE_EQ(plot::plotpagewidth(), 2.0); // the window's page again
+    EXPECT_FALSE(plot::plotisprinting());
+    EXPECT_EQ(plot::plotgetcanvas(), &paper);
+    plot::plotsetcanvas(nullptr);
 }
 
 TEST_F(PlotDialogs, TestPageOnThePaper) {

@@ -199,6 +199,41 @@ TEST(Dataset, FilterExpressions) {
     }
 }
 
+TEST(Dataset, WideTablesAreDefinedFieldByFieldAndTheFirstOfANameWins) {
+    // Adding a field must not rebuild the whole name index: 100,000 fields
+    // would otherwise take minutes.
+    Dataset ds("t");
+    for (int i = 0; i < 100000; ++i)
+        ds.addField(QStringLiteral("F%1").arg(i), FieldType::Float);
+    ds.addField("f7", FieldType::Integer);
+    EXPECT_EQ(ds.fieldIndex("F99999"), 99999);
+    EXPECT_EQ(ds.fieldIndex("F7"), 7);
+    EXPECT_EQ(ds.fieldCount(), 100001);
+}
+
+TEST(Dataset, LongAndOrChainsFilterWithoutExhaustingTheStack) {
+    Dataset ds("t");
+    makeDepths(ds);
+    add(ds, 100, "a", 1);
+    add(ds, 200, "b", 2);
+    // 200,000 terms: a chain nested once per term would overflow the stack when
+    // evaluated or destroyed.
+    for (bool isOr : {true, false}) {
+        QString expr = "depth = 100";
+        for (int i = 0; i < 200000; ++i)
+            expr += isOr ? QStringLiteral(" or n > 5") : QStringLiteral(" and n < 5");
+        ASSERT_TRUE(ds.setFilter(expr).ok()) << isOr;
+        ds.setFiltered(true);
+        EXPECT_EQ(depths(ds), QList<double>{100}) << isOr;
+        ds.setFiltered(false);
+    }
+    ASSERT_TRUE(ds.setFilter("n = 2 or depth = 100 and n = 2 or not (n = 1)").ok());
+    ds.setFiltered(true);
+    EXPECT_EQ(depths(ds), QList<double>{200});
+    ds.setFiltered(false);
+    ds.setFilter(QString());
+}
+
 TEST(Dataset, FilteringWhileEditingPostsTheEditedRowToItself) {
     Dataset ds("t");
     makeDepths(ds);

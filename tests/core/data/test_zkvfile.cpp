@@ -5,8 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace zelkor;
 using namespace zelkor::data;
@@ -235,4 +240,208 @@ TEST(ZkvFile, LargeTablesReadInChunksAsTheWholeDocumentWould) {
     EXPECT_EQ(chunked.physicalCount(), 120000);
     QByteArray cut = bytes.left(bytes.size() - 30);
     EXPECT_FALSE(readPacketBytes(cut, "big.zkv", chunked).ok());
+}
+
+namespace {
+
+// Every cell of two datasets, with the structure.
+void expectSameTable(const Dataset& a, const Dataset& b) {
+    ASSERT_EQ(a.fieldCount(), b.fieldCount());
+    ASSERT_EQ(a.physicalCount(), b.physicalCount());
+    for (int f = 0; f < a.fieldCount(); ++f) {
+        EXPECT_EQ(a.fieldDefs()[size_t(f)].name, b.fieldDefs()[size_t(f)].name);
+        EXPECT_EQ(a.fieldDefs()[size_t(f)].type, b.fieldDefs()[size_t(f)].type);
+        for (int r = 0; r < a.physicalCount(); ++r)
+            ASSERT_EQ(a.cell(r, f), b.cell(r, f)) << "field " << f << " row " << r;
+    }
+}
+
+QByteArray packetOf(const QByteArray& fields, const QByteArray& rows) {
+    return "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields +
+           "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>\n";
+}
+
+} // namespace
+
+TEST(ZkvFile, PlainFilesReadTheSameOnEveryPathAndPieceSize) {
+    Dataset ds("t");
+    makeAllTypes(ds);
+    for (int i = 0; i < 300; ++i) {
+        const int p = ds.appendRaw();
+        ds.setCell(p, 0, QStringLiteral("C%1 &<>\"'").arg(i));
+        if (i % 3)
+            ds.setCell(p, 1, QString::fromUtf8("r\u00e9 \u2013 %1\ttab\r\nline").arg(i));
+        ds.setCell(p, 2, i % 2 == 0);
+        ds.setCell(p, 3, i / 7.0);
+        ds.setCell(p, 4, -i);
+        ds.setCell(p, 5, QDate(2020, 1, 1).addDays(i));
+        ds.setCell(p, 6, QDateTime(QDate(2020, 1, 1), QTime(1, 2, 3, i), Qt::UTC));
+        ds.setCell(p, 7, QTime(0, 0).addMSecs(i * 1001));
+        if (i % 5 == 0)
+            ds.setCell(p, 8, QStringLiteral("memo %1").arg(i));
+    }
+    ds.invalidateOrder();
+    const QByteArray bytes = packetBytes(ds);
+    PacketReadOptions document;
+    document.documentOnly = true;
+    Dataset whole("t");
+    ASSERT_TRUE(readPacketBytes(bytes, "t.zkv", whole, document).ok());
+    expectSameTable(whole, ds);
+    for (size_t piece : {size_t(0), size_t(1), size_t(100), size_t(4096)}) {
+        bool fast = false;
+        PacketReadOptions o;
+        o.threads = 4;
+        o.pieceBytes = piece;
+        o.tookFastPath = &fast;
+        Dataset read("t");
+        ASSERT_TRUE(readPacketBytes(bytes, "t.zkv", read, o).ok());
+        EXPECT_TRUE(fast) << piece;
+        expectSameTable(read, whole);
+    }
+
+    // Less usual text reads the same; what the fast reader does not expect is
+    // left to the document reader.
+    struct Case {
+        const char* what;
+        QByteArray from, to;
+        bool fast;
+    } odd[] = {
+        {"single quotes", "CODE=\"C7 &amp;&lt;&gt;&quot;&apos;\"", "CODE='C7 &amp;&lt;&gt;\"&apos;'", true},
+        {"spaces around =", "<ROW CODE=\"C9", "<ROW\r\n CODE =\t\"C9", true},
+        {"a value holding <", "C1 &amp;", "C1 <", false},
+        {"an element that is not empty", "/>\n<ROW CODE=\"C9", "></ROW>\n<ROW CODE=\"C9", false},
+        {"a change log", "<ROW CODE=\"C9", "<ROW RowState=\"4\" CODE=\"C9", false},
+        {"a name outside ASCII", "<ROW CODE=\"C9", "<ROW \xC3\xA9t\xC3\xA9=\"x\" CODE=\"C9", false},
+        {"an encoding", "standalone=\"yes\"", "encoding=\"UTF-8\"", false},
+    };
+    for (const Case& c : odd) {
+        QByteArray changed = bytes;
+        ASSERT_TRUE(changed.contains(c.from)) << c.what;
+        changed.replace(c.from, c.to);
+        bool fast = true;
+        PacketReadOptions o;
+        o.pieceBytes = 512;
+        o.tookFastPath = &fast;
+        Dataset read("t"), doc("t");
+        ASSERT_TRUE(readPacketBytes(changed, "t.zkv", read, o).ok()) << c.what;
+        EXPECT_EQ(fast, c.fast) << c.what;
+        ASSERT_TRUE(readPacketBytes(changed, "t.zkv", doc, document).ok()) << c.what;
+        expectSameTable(read, doc);
+    }
+}
+
+TEST(ZkvFile, CharactersXmlCannotCarryAreWrittenAndReadAsTheReplacementCharacter) {
+    Dataset ds("t");
+    ds.addField("S", FieldType::WideString, 40);
+    ds.createDataSet();
+    const QChar bad[] = {QChar(0xFFFE), QChar(0xFFFF), QChar(0xD800), QChar(0xDC00), QChar(0), QChar(1)};
+    for (QChar c : bad) {
+        ds.append();
+        ds.setValue("S", QStringLiteral("a") + c + QStringLiteral("b"));
+        ds.post();
+    }
+    const QByteArray bytes = packetBytes(ds);
+    for (const char* ref : {"&#65534;", "&#65535;", "&#55296;", "&#56320;", "&#0;", "&#1;"})
+        EXPECT_FALSE(bytes.contains(ref)) << ref;
+    Dataset back("t");
+    ASSERT_TRUE(readPacketBytes(bytes, "t.zkv", back).ok());
+    ASSERT_EQ(back.physicalCount(), int(std::size(bad)));
+    for (int r = 0; r < back.physicalCount(); ++r)
+        EXPECT_EQ(back.cell(r, 0).toString(), QString::fromUtf8("a\uFFFDb")) << r;
+
+    // A file that holds such references (or a raw control character) reads the
+    // same way on both paths, and a null no longer cuts the value short.
+    const QByteArray packet = packetOf("<FIELD attrname=\"S\" fieldtype=\"string\" WIDTH=\"20\"/>",
+                                       "<ROW S=\"a&#0;b\"/><ROW S=\"a&#xFFFE;b\"/><ROW S=\"a&#xD800;b\"/>"
+                                       "<ROW S=\"a&#1114112;b\"/><ROW S=\"a\x01"
+                                       "b\"/><ROW S=\"a&#99999999999999999999;b\"/>");
+    for (bool documentOnly : {false, true}) {
+        PacketReadOptions o;
+        o.documentOnly = documentOnly;
+        Dataset read("t");
+        ASSERT_TRUE(readPacketBytes(packet, "t.zkv", read, o).ok());
+        ASSERT_EQ(read.physicalCount(), 6);
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(read.cell(r, 0).toString(), QString::fromUtf8("a\uFFFDb")) << r << documentOnly;
+    }
+}
+
+TEST(ZkvFile, FilesThatClaimHugeMemoryOrTooManyFieldsAreDamaged) {
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("a", 1.0);
+    ds.post();
+    // Three hundred text fields and 40,000 empty rows: a quarter of a megabyte
+    // that would take hundreds of megabytes.
+    QByteArray fields, rows;
+    for (int f = 0; f < 300; ++f)
+        fields += "<FIELD attrname=\"F" + QByteArray::number(f) + "\" fieldtype=\"string\" WIDTH=\"9\"/>";
+    for (int r = 0; r < 40000; ++r)
+        rows += "<ROW/>";
+    QByteArray wide;
+    for (int f = 0; f < 20000; ++f)
+        wide += "<FIELD attrname=\"F" + QByteArray::number(f) + "\" fieldtype=\"r8\"/>";
+    const QByteArray huge = packetOf(fields, rows), tooWide = packetOf(wide, "<ROW F0=\"1\"/>");
+    for (const QByteArray* b : {&huge, &tooWide})
+        for (bool documentOnly : {false, true}) {
+            PacketReadOptions o;
+            o.documentOnly = documentOnly;
+            Status s = readPacketBytes(*b, "/x/big.zkv", ds, o);
+            ASSERT_FALSE(s.ok());
+            EXPECT_TRUE(s.message().startsWith("The table file /x/big.zkv is damaged")) << s.message().toStdString();
+            EXPECT_EQ(ds.fieldCount(), 1);
+            EXPECT_EQ(ds.asFloat("a"), 1.0);
+        }
+    // The same rows in a table of ordinary width are read.
+    EXPECT_TRUE(readPacketBytes(packetOf("<FIELD attrname=\"a\" fieldtype=\"r8\"/>", rows), "t.zkv", ds).ok());
+    EXPECT_EQ(ds.physicalCount(), 40000);
+}
+
+TEST(ZkvFile, OnlyRegularFilesAreRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("t.zkv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Dataset ds("t");
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        Status s = ds.loadFromFile(path); // returns at once: no wait for a writer, no endless read
+        ASSERT_FALSE(s.ok()) << path.toStdString();
+        EXPECT_TRUE(s.message().contains(path)) << s.message().toStdString();
+    }
+}
+
+TEST(ZkvFile, SavingKeepsLinksAndReadOnlyFilesAndGivesTheSystemsReason) {
+    QTemporaryDir dir;
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("a", 1.0);
+    ds.post();
+    // Through a link: the file it names is written, the link stays a link.
+    const QString real = dir.filePath("real.zkv"), link = dir.filePath("link.zkv");
+    ASSERT_TRUE(ds.saveToFile(real).ok());
+    ASSERT_TRUE(QFile::link(real, link));
+    ds.edit();
+    ds.setValue("a", 2.0);
+    ds.post();
+    ASSERT_TRUE(ds.saveToFile(link).ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    Dataset back("t");
+    ASSERT_TRUE(back.loadFromFile(real).ok());
+    EXPECT_EQ(back.asFloat("a"), 2.0);
+    EXPECT_FALSE(QFile::exists(link + ".tmp"));
+    EXPECT_FALSE(QFile::exists(real + ".tmp"));
+
+    // A read-only file is not replaced.
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = test::readAll(real);
+    Status s = ds.saveToFile(real);
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(s.message().contains("read-only")) << s.message().toStdString();
+    EXPECT_EQ(test::readAll(real), before);
+    // A save that cannot be made says why, in the system's words.
+    s = ds.saveToFile(dir.filePath("missing/t.zkv"));
+    EXPECT_TRUE(s.message().contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << s.message().toStdString();
 }

@@ -136,6 +136,19 @@ TEST_F(ScenRegister, CopyOfTheCurrentScenarioCopiesItsFiles) {
     EXPECT_TRUE(rec->findField("sgcut")->isNull()); // a copy keeps the source's values, no defaults
 }
 
+TEST_F(ScenRegister, LogTableNamesThatReachOutsideTheScenarioAreNotCopied) {
+    // The source scenario lies elsewhere (as through a link); its register
+    // names a file beside the target scenario's well header.
+    const QString other = QDir(well).filePath("../OTHER/SCX/");
+    writeTable(other, "logtab", {{"table", "../wellhdr"}});
+    writeTable(other + "../", "wellhdr", {{"name", "intruder"}});
+    writeTable(well, "wellhdr", {{"name", "mine"}});
+    Status st = newscenario("NEW4", "x", ScenarioSource::Selected, other);
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().contains("../wellhdr")) << st.message().toStdString();
+    EXPECT_EQ(read(well + "wellhdr.zkv")->asString("name"), "mine");
+}
+
 TEST_F(ScenRegister, FailedCopyIsReportedAndNothingIsListed) {
     writeTable(scen, "string", {{"desc", "DP"}});
     ASSERT_TRUE(QDir().mkpath(well + "NEW3/string.zkv")); // a directory where the file must go

@@ -68,6 +68,14 @@ TEST(WellRegister, DirectoryFormatDialogReadsAndBuildsFormats) {
     ASSERT_TRUE(builddirfmt(f, out).ok());
     EXPECT_EQ(out, "/data/Wells/<field>/<code>");
 
+    // Whatever the dialog builds reads back to the same choices and builds the same text.
+    for (const char* fmt : {"/<code>", "/data/<code>", "/data/Wells/<field>/<code>", "C:/<code>", "C:/data/<name>",
+                            "<system>/<code>", "<system>/Wells/<operator>/<location>/<field>/<code>"}) {
+        QString again;
+        ASSERT_TRUE(builddirfmt(parsedirfmt(fmt), again).ok()) << fmt;
+        EXPECT_EQ(again, fmt);
+    }
+
     DirFormat bad;
     bad.system = false;
     EXPECT_EQ(builddirfmt(bad, out).message(), "Enter parent directory or select System");

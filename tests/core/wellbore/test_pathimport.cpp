@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace zelkor;
 using namespace zelkor::wellbore;
@@ -194,6 +195,12 @@ TEST_F(PathImport, FormatChecks) {
     noStart.azi.start = 0;
     PathImportFormat endBefore = positional;
     endBefore.inc = {9, 7};
+    PathImportFormat endAtMin = positional; // end - start + 1 would overflow
+    endAtMin.depth.end = std::numeric_limits<int>::min();
+    PathImportFormat endFar = positional;
+    endFar.azi.end = std::numeric_limits<int>::max();
+    PathImportFormat posFar = csv();
+    posFar.depth.start = std::numeric_limits<int>::max();
     PathImportFormat negMin = csv();
     negMin.minDistance = -1;
     const Case cases[] = {
@@ -204,6 +211,9 @@ TEST_F(PathImport, FormatChecks) {
         {negPos, "Enter position for each value"},
         {noStart, "Enter start column for each value"},
         {endBefore, "Enter end column for each value > start column"},
+        {endAtMin, "Enter end column for each value > start column"},
+        {endFar, "Enter end column for each value > start column"},
+        {posFar, "Enter position for each value"},
         {negMin, "The minimum distance between imported points must be 0 or more"},
     };
     for (const Case& c : cases) {
