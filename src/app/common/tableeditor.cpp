@@ -530,7 +530,13 @@ void TableEditor::panelShown(bool /*inserting*/) {
 void TableEditor::showPanel() {
     if (!cfg_.hasPanel)
         return;
+    panel_->ensurePolished();
+    if (QLayout* l = panel_->layout())
+        l->activate();
     panel_->adjustSize();
+    // Notes that wrap need the height their lines take at the panel's width.
+    if (QLayout* l = panel_->layout(); l && l->hasHeightForWidth())
+        panel_->resize(panel_->width(), std::max(panel_->height(), l->totalHeightForWidth(panel_->width())));
     panel_->show();
     panel_->raise();
     keepPanelInside();

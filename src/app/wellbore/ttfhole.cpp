@@ -101,6 +101,12 @@ void Ttfhole::afterFill() {
     Status st = hsc_->fill();
     if (!st)
         showmessage(st.message());
+    // Sizes are easier to find in the order of their diameters.
+    if (hsc_->copy().active())
+        runGuarded([&] {
+            hsc_->copy().setIndexFieldNames(QStringLiteral("DIAM"));
+            hsc_->copy().first();
+        });
 }
 
 // Inserting starts at the depth; editing at the diameter.

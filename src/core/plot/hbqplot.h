@@ -17,10 +17,16 @@
 //
 // Usual sequences (the plot windows):
 //   paint:    plotsetprinting(false); plotsetcanvas(&paper); drawer (plotbegin ... plotend)
+//             -- the app's PlotPaper widget (app/plot/plotpaper.h) does this.
 //   fit:      plotinitpage(); plotsetscreenscale(paperHeightPx, plotpageheight())
-//   print:    plotinitpage(); plotsetprinting(true); plotsetcanvas(&job); drawer;
+//   draw:     plotinitpage(); plotsetscreenscale(...);
+//             plotsetaspect(plotlayer().page.width, plotlayer().page.height); then paint
+//   print:    printplot / previewplot / printonprinter (app/plot/plotprinter.h), or by
+//             hand: plotinitpage(); plotsetprinting(true); plotsetcanvas(&job); drawer;
 //             plotsetprinting(false); plotsetcanvas(&paper)
-//   picture:  see renderpicture() in plotoutput.h, which does the whole sequence.
+//   picture:  renderpicture() / renderpdf() in plotoutput.h do the whole sequence;
+//             pictureplot() in app/plot/plotprinter.h adds the picture dialog.
+// Tests draw on a RecordingCanvas (plotcanvas.h) and check the calls in page inches.
 // A drawer calls plotbegin() first: it fixes the device pixels per inch of the
 // mode, resets the origin and fills the page white (screen and bitmap) or
 // starts the print job.

@@ -97,6 +97,32 @@ Status renderpdf(const PageDrawer& draw, const QString& file) {
     return Status::success();
 }
 
+QImage markersample(int symbol, std::uint32_t rgb, int size) {
+    QImage image(std::max(1, size), std::max(1, size), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    PlotLayer& s = plotlayer();
+    const bool printmode = s.printmode, bitmapmode = s.bitmapmode;
+    PlotCanvas* before = plotgetcanvas();
+    s.printmode = s.bitmapmode = false;
+    {
+        QPainter painter(&image);
+        PainterCanvas canvas(&painter);
+        canvas.pen.colour = rgb & 0xFFFFFFu;
+        plotsetcanvas(&canvas);
+        const int c = image.width() / 2, half = std::max(1, image.width() / 2 - 3);
+        if (symbol == 0) {
+            canvas.pen.width = 2;
+            canvas.line(1, c, image.width() - 1, c);
+        } else {
+            plotmarker(c, c, symbol, half);
+        }
+    }
+    s.printmode = printmode;
+    s.bitmapmode = bitmapmode;
+    plotsetcanvas(before);
+    return image;
+}
+
 QString picturebasename(const QString& proposed) {
     const qsizetype slash = std::max(proposed.lastIndexOf('/'), proposed.lastIndexOf('\\'));
     const qsizetype dot = proposed.lastIndexOf('.');

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace zelkor::plot {
@@ -37,6 +38,12 @@ Status renderpdf(const PageDrawer& draw, const QString& file);
 QString picturefilename(const QString& proposed, const QString& type);
 // The proposed name without its file name's extension.
 QString picturebasename(const QString& proposed);
+
+// A sample of a marker symbol for the curve editors' symbol lists: symbol
+// 1..15 in the colour (0x00BBGGRR) centred on a white size x size image, as
+// the screen draws it; symbol 0 is a short line. The layer's mode and canvas
+// are left as they were.
+QImage markersample(int symbol, std::uint32_t rgb, int size = 16);
 
 // A page with every primitive of the layer: lines in every style, thick
 // lines, rectangles, frames and fills, arcs, markers 1 to 15, polygons in

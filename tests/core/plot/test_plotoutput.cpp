@@ -168,6 +168,24 @@ TEST_F(PicturePixels, ExclusiveOrRubberBandUndoesItself) {
     EXPECT_EQ(img.pixelColor(50, 20), QColor(Qt::white));
 }
 
+TEST_F(PicturePixels, MarkerSamplesForTheEditors) {
+    RecordingCanvas* paper = &rec;
+    plotsetprinting(true);
+    const QImage filled = markersample(11, plotrgb(12), 16);
+    const QImage open = markersample(5, plotrgb(12), 16);
+    const QImage line = markersample(0, plotrgb(9), 16);
+    EXPECT_EQ(filled.pixelColor(8, 8), QColor(255, 0, 0));
+    EXPECT_EQ(open.pixelColor(8, 8), QColor(Qt::white));
+    EXPECT_EQ(open.pixelColor(3, 8), QColor(255, 0, 0));
+    EXPECT_EQ(line.pixelColor(8, 8), QColor(0, 0, 255));
+    EXPECT_EQ(line.pixelColor(8, 2), QColor(Qt::white));
+    EXPECT_EQ(markersample(16, 0, 16).pixelColor(8, 8), QColor(Qt::white));
+    // The layer's mode and canvas are as they were.
+    EXPECT_TRUE(plotisprinting());
+    EXPECT_EQ(plotgetcanvas(), paper);
+    plotsetprinting(false);
+}
+
 TEST(PictureNames, ExtensionOfTheFileNameOnly) {
     struct Case {
         const char *proposed, *type, *file;
