@@ -5,12 +5,14 @@ namespace zelkor::app {
 
 void registerWellboreForms();
 void registerPlotForms();
+void registerScenarioForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
     registerEditorForms();
     registerWellboreForms();
     registerPlotForms();
+    registerScenarioForms();
 }
 
 } // namespace zelkor::app

@@ -284,6 +284,17 @@ void loadwells() {
     selectwell(p.wellIndex >= 0 ? p.wells[p.wellIndex] : QString());
 }
 
+QString welldirectory(const QString& registered) {
+    QString dir = registered;
+    while (dir.endsWith(' '))
+        dir.chop(1);
+    if (dir.isEmpty())
+        return QString();
+    if (QDir::isRelativePath(dir) && !context().appdir.isEmpty())
+        dir = data::withSlash(context().appdir) + dir;
+    return data::withSlash(dir);
+}
+
 bool selectwell(const QString& code) {
     if (!closechildren()) {
         changed();
@@ -297,7 +308,7 @@ bool selectwell(const QString& code) {
     const bool found = findcode(wells, c.wellname);
     if (found) {
         p.labwell = textOf(wells, "name");
-        c.welldir = data::withSlash(textOf(wells, "directory"));
+        c.welldir = welldirectory(textOf(wells, "directory"));
         c.scentype = textOf(wells, "lasttype");
         c.scenname = textOf(wells, "lastscen");
         units = textOf(wells, "units");

@@ -83,6 +83,11 @@ struct SessionHooks {
 };
 SessionHooks& sessionhooks();
 
+// The directory of a well as its register row gives it, ending in "/": a
+// directory without its parent (the delivered example well) lies under the
+// start-up directory. Empty when the row gives none.
+QString welldirectory(const QString& registered);
+
 // Reloads the well register, lists it and selects the well `wellname`.
 void loadwells();
 // Makes a well current: context from its register row, last_well, well header
