@@ -1,5 +1,6 @@
 #include "calc/tadcalcs.h"
 
+#include "calc/hydcalcs.h"
 #include "data/dataset.h"
 #include "data/hbqutils.h"
 #include "wellbore/surveymath.h"
@@ -167,8 +168,40 @@ double buoyedWeight(const TadStringNode& n, double rhoInside, double rhoAnnulus)
 
 } // namespace
 
+namespace {
+
+// The hydraulic effects from the hydraulics engine, in a state of their own
+// loaded once from the same snapshot.
+class HydCoupling : public TadHydraulics {
+public:
+    Status load(const TadInputs& in) override {
+        bypass_ = {in.scen.integer("bytype"), in.scen.num("bylfb"), in.scen.num("byefa"), in.scen.num("byflowpc"),
+                   in.scen.num("byflowmax")};
+        return hyd_load(h_, in);
+    }
+    Status calc(double bitDepth, double flow, double step) override {
+        hyd_setflow(h_, flow);
+        hyd_reset(h_);
+        hyd_setstep(h_, step);
+        hyd_setbypass(h_, bypass_.type, bypass_.lfb, bypass_.area, bypass_.value, bypass_.maximum);
+        return hyd_calc(h_, -1, true, bitDepth);
+    }
+    double ecdAt(double depth) const override { return hyd_ecdat(h_, 0, false, depth); }
+    double ecdpAt(double depth) const override { return hyd_ecdpat(h_, 0, depth); }
+    double vdragAt(double depth) const override { return hyd_vdragat(h_, 0, depth); }
+
+private:
+    HydState h_;
+    struct {
+        int type = 0;
+        double lfb = 0.0, area = 0.0, value = 0.0, maximum = 0.0;
+    } bypass_;
+};
+
+} // namespace
+
 TadHydraulicsFactory& tadHydraulicsFactory() {
-    static TadHydraulicsFactory factory;
+    static TadHydraulicsFactory factory = [] { return std::make_unique<HydCoupling>(); };
     return factory;
 }
 
@@ -571,13 +604,11 @@ Status tad_load(TadState& s, const TadInputs& in) {
         return st;
     tad_settorque(s, true);
     tad_setseries(s);
-    if (s.hlflow > 0.0) {
-        // The hydraulic effects come from a hydraulics state of this calculation's own.
-        if (!tadHydraulicsFactory())
-            return Status::error(tr("Hydraulic effects need the hydraulics module"));
+    if (s.hlflow > 0.0 && tadHydraulicsFactory()) {
+        // The hydraulic effects come from a hydraulics state of this calculation's
+        // own; a failed hydraulics load stops every calculation with its message.
         s.hyd = tadHydraulicsFactory()();
-        if (Status st = s.hyd->load(s.in); !st)
-            return st;
+        s.hydStatus = s.hyd->load(s.in);
     }
     s.loaded = true;
     return Status::success();
@@ -1012,6 +1043,8 @@ Status tad_calc(TadState& s, int row, double depth) {
 
     // Hydraulic effects at this bit depth, from the hydraulics state of this calculation.
     s.jet = 0.0;
+    if (!s.hydStatus)
+        return s.hydStatus;
     if (s.hlflow > 0.0 && s.hyd) {
         if (Status st = s.hyd->calc(depth, s.hlflow, s.step); !st)
             return st;
