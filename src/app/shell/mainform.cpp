@@ -405,6 +405,7 @@ std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
         {"", "mnutoolbox", "&Toolbox", E::Menu},
         {"mnutoolbox", "mibithyd", "&Bit Hydraulics", E::Modal, "dfbithyd"},
         {"mnutoolbox", "misurfhyd", "Surface hydraulics", E::Modal, "dfsurfhyd"},
+        {"mnutoolbox", "mirheoplot", "&Rheology plot", E::Modal, "pfrheo", E::Scenario},
         {"mnutoolbox", "midpdesign", "&Drill Pipe Designer", E::Nothing, nullptr, E::Hidden | E::ClearCode},
         {"mnutoolbox", "mitubemove", "Tube movement", E::Nothing, nullptr, E::Hidden},
         {"mnutoolbox", "mitempcorr", "Temperature correction", E::Nothing, nullptr, E::Hidden},
