@@ -4,6 +4,7 @@
 //
 // <source>/defs/<name>.tsv     one table definition each -> fields.zkv, indexes.zkv, tables.zkv
 // <source>/tables/<name>.tsv   delivered rows of one table  -> <name>.zkv (fields from its definition)
+// <source>/tables/<dir>/.../<name>.tsv                       -> <dir>/.../<name>.zkv (the example well)
 //
 // Any fault in the source stops the build with the file and line, so a typo in a
 // definition never reaches a user as a missing field.
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -258,7 +260,9 @@ Status writeDefinitions(std::vector<TableDef>& defs, const QString& out) {
     return Status::success();
 }
 
-void compileRows(const QString& path, const QString& out) {
+void compileRows(const QString& path, const QString& outDir) {
+    const QString out = outDir;
+    QDir().mkpath(out);
     const QString name = QFileInfo(path).completeBaseName();
     Dataset ds(name);
     QStringList messages;
@@ -339,9 +343,15 @@ int main(int argc, char* argv[]) {
         initfields();
         initindexes();
         inittables();
-        QDir rowDir(src + "/tables");
-        for (const QString& f : rowDir.entryList({"*.tsv"}, QDir::Files, QDir::Name))
-            compileRows(rowDir.filePath(f), out);
+        // Sub-directories keep their place under the output (a well and its scenarios).
+        const QDir rowDir(src + "/tables");
+        QDirIterator it(rowDir.path(), {"*.tsv"}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString& f : files)
+            compileRows(f, out + "/" + QFileInfo(rowDir.relativeFilePath(f)).path());
     }
     if (errors > 0) {
         std::fprintf(stderr, "zkvc: %d error(s)\n", errors);

@@ -5,12 +5,16 @@ namespace zelkor::app {
 
 void registerWellboreForms();
 void registerPlotForms();
+void registerCalcForms();
+void registerScenarioForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
     registerEditorForms();
     registerWellboreForms();
     registerPlotForms();
+    registerCalcForms();
+    registerScenarioForms();
 }
 
 } // namespace zelkor::app

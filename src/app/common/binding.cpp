@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 namespace zelkor::app {
@@ -110,6 +111,53 @@ void DataBinder::bindCheck(QCheckBox* check, const QString& field) {
     add({Kind::Check, check, field});
 }
 
+void DataBinder::bindMemo(QPlainTextEdit* memo, const QString& field) {
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+        if (updating_)
+            return;
+        if (Binding* b = find(memo))
+            startEdit(*b);
+    });
+    add({Kind::Memo, memo, field});
+}
+
+QWidget* DataBinder::bindField(const QString& field, QWidget* parent, const QString& prefix, const QString& caption) {
+    const data::Field* f = ds_ ? ds_->findField(field) : nullptr;
+    if (!f)
+        return nullptr;
+    const QString name = prefix + field.toLower();
+    switch (f->type()) {
+    case data::FieldType::Boolean: {
+        auto* c = new QCheckBox(caption, parent);
+        c->setObjectName(name);
+        bindCheck(c, field);
+        return c;
+    }
+    case data::FieldType::Memo: {
+        auto* m = new QPlainTextEdit(parent);
+        m->setObjectName(name);
+        bindMemo(m, field);
+        return m;
+    }
+    default: {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(name);
+        if ((f->type() == data::FieldType::String || f->type() == data::FieldType::WideString) && f->size() > 0)
+            e->setMaxLength(f->size());
+        bindEdit(e, field);
+        return e;
+    }
+    }
+}
+
+QList<QWidget*> DataBinder::controls(const QString& field) const {
+    QList<QWidget*> out;
+    for (const Binding& b : bindings_)
+        if (b.widget && b.field.compare(field, Qt::CaseInsensitive) == 0)
+            out << b.widget;
+    return out;
+}
+
 QWidget* DataBinder::control(const QString& field) const {
     for (const Binding& b : bindings_)
         if (b.field.compare(field, Qt::CaseInsensitive) == 0)
@@ -139,6 +187,9 @@ void DataBinder::applyReadOnly(Binding& b) {
     if (b.kind == Kind::Combo)
         if (auto* c = qobject_cast<QComboBox*>(b.widget); c && c->isEditable())
             c->lineEdit()->setReadOnly(ro);
+    if (b.kind == Kind::Memo)
+        if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget))
+            m->setReadOnly(ro);
 }
 
 // The user started changing a control: the dataset goes into edit state
@@ -168,6 +219,8 @@ void DataBinder::startEdit(Binding& b) {
         index = c->currentIndex();
     } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
         checked = k->isChecked();
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        text = m->toPlainText();
     }
     const bool started = runGuarded([&] { ds_->edit(); });
     Binding* again = find(w);
@@ -188,6 +241,12 @@ void DataBinder::startEdit(Binding& b) {
             c->setCurrentText(text);
     } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
         k->setChecked(checked);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        const bool was = updating_;
+        updating_ = true;
+        m->setPlainText(text);
+        m->moveCursor(QTextCursor::End);
+        updating_ = was;
     }
     again->modified = true;
 }
@@ -213,6 +272,8 @@ bool DataBinder::write(Binding& b) {
             auto* c = static_cast<QComboBox*>(w);
             QVariant key = c->currentIndex() >= 0 ? c->itemData(c->currentIndex()) : QVariant();
             f->setValue(key);
+        } else if (b.kind == Kind::Memo) {
+            f->setAsString(static_cast<QPlainTextEdit*>(w)->toPlainText());
         } else if (b.kind == Kind::Combo) {
             st = setFieldText(*f, static_cast<QComboBox*>(w)->currentText());
         } else {
@@ -278,6 +339,9 @@ void DataBinder::show(Binding& b) {
     }
     case Kind::Check:
         static_cast<QCheckBox*>(w)->setChecked(f && f->asBoolean());
+        break;
+    case Kind::Memo:
+        static_cast<QPlainTextEdit*>(w)->setPlainText(f ? f->asString() : QString());
         break;
     }
     updating_ = false;

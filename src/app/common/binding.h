@@ -19,6 +19,7 @@ class QWidget;
 class QLineEdit;
 class QComboBox;
 class QCheckBox;
+class QPlainTextEdit;
 
 namespace zelkor::app {
 
@@ -42,6 +43,18 @@ public:
     void bindLookup(QComboBox* combo, const QString& field, data::Dataset* list, const QString& keyField,
                     const QString& listField);
     void bindCheck(QCheckBox* check, const QString& field);
+    // A memo box: several lines of text.
+    void bindMemo(QPlainTextEdit* memo, const QString& field);
+
+    // Creates the control that the field's definition calls for and binds it:
+    // a check box (captioned) for a Boolean, a memo box for a memo, an edit box
+    // for any other type. Its object name is prefix + the field name in lower
+    // case. nullptr (nothing created) when the dataset has no such field, so a
+    // window laid out from a list of fields binds each one by its definition.
+    QWidget* bindField(const QString& field, QWidget* parent, const QString& prefix = QString(),
+                       const QString& caption = QString());
+    // Every bound control of a field.
+    QList<QWidget*> controls(const QString& field) const;
 
     // A bound control of a field (the first one bound), nullptr when none.
     QWidget* control(const QString& field) const;
@@ -62,7 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Kind { Edit, Combo, Lookup, Check };
+    enum class Kind { Edit, Combo, Lookup, Check, Memo };
     struct Binding {
         Binding(Kind k, QWidget* w, const QString& f) : kind(k), widget(w), field(f) {}
         Kind kind;

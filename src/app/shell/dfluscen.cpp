@@ -8,6 +8,7 @@
 #include "data/store.h"
 #include "shell/context.h"
 #include "shell/scenregister.h"
+#include "shell/session.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -76,12 +77,9 @@ void Tdfluscen::cbowellchange() {
     if (well.isEmpty() || !wells.findKey({well}))
         return;
     labdesc_->setText(wells.asString("name"));
-    QString dir = wells.asString("directory");
-    while (dir.endsWith(' '))
-        dir.chop(1);
-    if (dir.isEmpty())
+    welldir_ = shell::welldirectory(wells.asString("directory"));
+    if (welldir_.isEmpty())
         return;
-    welldir_ = data::withSlash(dir);
     const bool current = well.compare(shell::context().wellname, Qt::CaseInsensitive) == 0;
     lbscen_->addItems(shell::scenarioitems(welldir_, current));
 }

@@ -144,9 +144,8 @@ public:
     virtual double vdragAt(double depth) const = 0; // viscous drag, case 1, lbf/ft
 };
 
-// Makes the hydraulics of a torque-and-drag state. The hydraulics engine
-// installs its factory; while none is installed a load that asks for
-// hydraulic effects (`hlflow` > 0) fails with a message.
+// Makes the hydraulics of a torque-and-drag state: by default a state of the
+// hydraulics engine (hydcalcs); tests may install another.
 using TadHydraulicsFactory = std::function<std::unique_ptr<TadHydraulics>()>;
 TadHydraulicsFactory& tadHydraulicsFactory();
 
@@ -216,8 +215,9 @@ TadState& tad();
 // --- Inputs ------------------------------------------------------------------
 // Checks the snapshot and builds the lists; on a failure nothing usable is
 // loaded and the message says why ("No hole data defined" ...). A missing
-// annulus- or fill-weight profile, a bad bit-depth step or a failing
-// hydraulics load also fail the load.
+// annulus- or fill-weight profile also fails the load. With hydraulic
+// effects (`hlflow` > 0) the hydraulics are loaded here; their failure is
+// returned by every tad_calc, so a run stops at its first depth.
 Status tad_load(TadState& s, const TadInputs& in);
 void tad_setdepth(TadState& s, double depth);
 void tad_setstep(TadState& s, double step);

@@ -4,8 +4,8 @@
 // scenario and at shutdown, without the window. The main window calls these
 // and shows what they leave in panel(); tests drive them directly.
 //
-// The current context lives in shell::context(). The data store keeps its own
-// copies of the directories, refreshed here (getdirectories) on every change.
+// The current context lives in shell::context(); its directories are the data
+// store's (data::store().dirs), held once.
 
 #include "data/dataset.h"
 #include "data/status.h"
@@ -82,6 +82,11 @@ struct SessionHooks {
     std::function<void()> wellReload;
 };
 SessionHooks& sessionhooks();
+
+// The directory of a well as its register row gives it, ending in "/": a
+// directory without its parent (the delivered example well) lies under the
+// start-up directory. Empty when the row gives none.
+QString welldirectory(const QString& registered);
 
 // Reloads the well register, lists it and selects the well `wellname`.
 void loadwells();

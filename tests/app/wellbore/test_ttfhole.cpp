@@ -2,6 +2,11 @@
 
 #include "common/librarygrid.h"
 #include "inputfixture.h"
+#include "shell/context.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
 
 using namespace zelkor;
 using namespace zelkor::app;
@@ -103,6 +108,60 @@ TEST_F(HoleEditor, SavingASizeAsksBeforeOverwritingAndStoresInches) {
     highlight(h, "MB216");
     EXPECT_EQ(h->sizes()->model()->data(h->sizes()->model()->index(h->sizes()->copy().recNo() - 1, 1)).toString(),
               "215.9");
+}
+
+} // namespace
+
+namespace {
+
+// The copy brings the other scenario's hole and its description; a scenario
+// without a hole file changes nothing.
+TEST_F(HoleEditor, CopyFromAnotherScenarioBringsTheHoleDescription) {
+    const QString other = well + "OTHER/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    {
+        data::Dataset sc;
+        ASSERT_TRUE(data::definetable(sc, "scenario"));
+        sc.append();
+        sc.setValue("hole", "Big hole");
+        sc.post();
+        ASSERT_TRUE(data::saveto(sc, "scenario", other).ok());
+    }
+    data::Dataset& sc = data::table("scenario");
+    sc.append();
+    sc.setValue("hole", "Small hole");
+    sc.post();
+    storeRows("hole", {{{"DEPTH", 0.0}, {"DIAM", 6.0}}});
+    registerForm("dfluscen", [other](QWidget* p) {
+        auto* d = new QDialog(p);
+        QTimer::singleShot(0, d, [d, other] {
+            shell::context().xstring = other;
+            d->accept();
+        });
+        return d;
+    });
+    hole();
+    press("btncopytemp");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().front(), "Table hole.zkv not found in directory " + other);
+    EXPECT_EQ(w->table1().recordCount(), 1);
+
+    {
+        data::Dataset h;
+        ASSERT_TRUE(data::definetable(h, "hole"));
+        for (double d : {0.0, 2000.0}) {
+            h.append();
+            h.setValue("DEPTH", d);
+            h.setValue("DIAM", 17.5);
+            h.post();
+        }
+        ASSERT_TRUE(data::saveto(h, "hole", other).ok());
+    }
+    press("btncopytemp");
+    EXPECT_EQ(shell::context().xtitle, "Hole definition");
+    EXPECT_EQ(w->table1().recordCount(), 2);
+    EXPECT_EQ(fileColumn("hole", "DEPTH"), (std::vector<QVariant>{0.0, 2000.0}));
+    EXPECT_EQ(data::table("scenario").asString("hole"), "Big hole");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "calc/tadcalcs.h"
 
+#include "calc/hydcalcs.h"
+#include "hydfixture.h"
 #include "tadfixture.h"
 
 #include <gtest/gtest.h>
@@ -442,5 +444,81 @@ TEST(TadSurface, WobAndOverpullShowAsApparentDifferencesAndZeroWithoutThem) {
     EXPECT_DOUBLE_EQ(so[0], s.surf[1].sow[0]);
     EXPECT_DOUBLE_EQ(pu[0], s.surf[1].puw[0]);
 }
+
+// --- Hydraulic effects ------------------------------------------------------------------
+
+namespace hyd {
+
+TadInputs coupledWell() {
+    TadInputs in = zelkor::test::hydWell();
+    in.ffprof = {{0.0, false, 0.2, 0.2, 0.2}};
+    in.matlib = {{"STEEL", 30e6, 65.5, 12e6}};
+    in.string[1].airwt = 91.0;
+    in.string[2].airwt = 21.9;
+    in.scen.set("tcalcint", 100.0);
+    in.scen.set("hlflow", 500.0);
+    return in;
+}
+
+TEST(TadHydraulics, JetAndViscousDragComeFromAHydraulicsRunAtTheBitDepth) {
+    TadInputs in = coupledWell();
+    TadInputs still = in;
+    still.scen.set("hlflow", 0.0);
+    TadState base = loaded(still);
+    ASSERT_TRUE(tad_calc(base, -1, 10000).ok());
+
+    in.scen.set("hlfjet", true);
+    TadState jet = loaded(in);
+    ASSERT_TRUE(tad_calc(jet, -1, 10000).ok());
+    const double v = 0.321 * 500 / 0.75;
+    const double force = 10.0 * 500 * v / 1930;
+    EXPECT_NEAR(jet.jet, force, 1e-9);
+    EXPECT_NEAR(jet.prof[0].sow[0], -force, 1e-9);
+    EXPECT_NEAR(jet.prof.back().puw[0], base.prof.back().puw[0] - force, 1e-6);
+
+    in.scen.set("hlfjet", false);
+    in.scen.set("hlfdrag", true);
+    TadState drag = loaded(in);
+    ASSERT_TRUE(tad_calc(drag, -1, 10000).ok());
+    HydState h;
+    ASSERT_TRUE(hyd_load(h, in).ok());
+    hyd_setflow(h, 500);
+    hyd_reset(h);
+    hyd_setstep(h, drag.step);
+    hyd_setbypass(h, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(hyd_calc(h, -1, true, 10000).ok());
+    double fv = 0;
+    for (size_t k = 1; k < drag.prof.size(); ++k)
+        fv += hyd_vdragat(h, 0, drag.prof[k].depth) * (drag.prof[k - 1].depth - drag.prof[k].depth);
+    EXPECT_GT(std::abs(fv), 1.0);
+    EXPECT_NEAR(drag.prof.back().puw[0], base.prof.back().puw[0] - fv, 1e-6 * std::abs(fv));
+
+    // Circulating densities outside and inside the string set the buoyancy.
+    in.scen.set("hlfdrag", false);
+    in.scen.set("hlfecd", true);
+    TadState ecd = loaded(in);
+    ASSERT_TRUE(tad_calc(ecd, -1, 10000).ok());
+    double hook = 0, deepest = 0;
+    for (size_t k = 1; k < ecd.prof.size(); ++k) {
+        const TadStringNode& n = ecd.strings[size_t(ecd.prof[k].sx)];
+        const double d1 = ecd.prof[k].depth, ra = hyd_ecdat(h, 0, false, d1), ri = hyd_ecdpat(h, 0, d1);
+        deepest = std::max(deepest, ra);
+        hook += (0.0408 * (ri - ra) * n.aid * n.aid + (1 - ra / n.den) * n.awt) * (ecd.prof[k - 1].depth - d1);
+    }
+    EXPECT_GT(deepest, 10.0); // friction pressure raises the density below the surface
+    EXPECT_NEAR(ecd.prof.back().puw[0], hook, 1e-6 * hook);
+}
+
+TEST(TadHydraulics, AFailedHydraulicsLoadStopsTheCalculationWithItsMessage) {
+    TadInputs in = coupledWell();
+    in.scen.set("rpm600", 0.0);
+    TadState s;
+    ASSERT_TRUE(tad_load(s, in).ok());
+    const Status st = tad_calc(s, -1, 5000);
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(st.message(), "600 or 300 rpm values not defined");
+}
+
+} // namespace hyd
 
 } // namespace

@@ -17,8 +17,11 @@ ShellFixture::ShellFixture() {
     sysdir_ = tmp_.path() + QStringLiteral("/sys/");
     QDir().mkpath(sysdir_);
     const QDir delivered(QStringLiteral(ZELKOR_SYSDIR_BUILD));
+    // The delivered well list names the example well, whose directory is not
+    // copied: the fixture starts with an empty register and adds its own wells.
     for (const QString& f : delivered.entryList({QStringLiteral("*.zkv")}, QDir::Files))
-        QFile::copy(delivered.filePath(f), sysdir_ + f);
+        if (f != QLatin1String("wells.zkv"))
+            QFile::copy(delivered.filePath(f), sysdir_ + f);
     resetsession();
     data::getdirectories(data::Directories{sysdir_, {}, {}, {}, {}});
     data::initdatasets();
@@ -76,7 +79,7 @@ void ShellFixture::setlastwell(const QString& code) {
 }
 
 void ShellFixture::resetsession() {
-    shell::context() = shell::Context{};
+    shell::resetcontext();
     shell::panel() = shell::Panel{};
     shell::sessionhooks() = shell::SessionHooks{};
     data::setUnitsSaver(nullptr);

@@ -1,0 +1,1010 @@
+#include "scenario/tfmscenario.h"
+
+#include "common/binding.h"
+#include "common/busy.h"
+#include "common/datasetmodel.h"
+#include "common/forms.h"
+#include "common/messages.h"
+#include "data/displaycopy.h"
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+#include "scenario/scenariolayout.h"
+#include "scenario/scenrecord.h"
+#include "scenario/tadengine.h"
+#include "scenario/tadplan.h"
+#include "shell/context.h"
+#include "shell/session.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zelkor::app {
+
+using data::Dataset;
+using shell::context;
+namespace L = scenariolayout;
+
+namespace {
+
+const QString kScenario = QStringLiteral("scenario");
+
+Dataset& stored() {
+    return data::table(kScenario);
+}
+
+QString tt(const char* text) {
+    return data::translatetext(QString::fromLatin1(text));
+}
+
+// The editors the input-table buttons open, by button name (without the
+// number that tells apart the copies of a button on several pages).
+struct ButtonTarget {
+    const char* button;
+    const char* form;
+};
+constexpr ButtonTarget kEditors[] = {
+    {"btnstring", "tfstring"},     {"btnhole", "tfhole"},       {"btnfillwt", "tffillwts"},
+    {"btnmudprog", "tfmudprog"},   {"btnannwt", "tfannwts"},    {"btnffprof", "tfffprof"},
+    {"btnwobint", "tfwobint"},     {"btnoplint", "tfoplint"},   {"btnreamint", "tfreamint"},
+    {"btnmdtad", "tfmdtad"},       {"btnanncirc", "tfanncirc"}, {"btnfillcirc", "tffillcirc"},
+    {"btnrockmech", "tfrockmech"}, {"btnmdhyd", "tfmdhyd"},     {"btnsrgcol", "tfsrgcol"},
+    {"btnswbcol", "tfswbcol"},     {"btnssmde", "tfssmde"},
+};
+
+QString baseName(const QString& name) {
+    QString n = name;
+    while (!n.isEmpty() && n.back().isDigit())
+        n.chop(1);
+    return n;
+}
+
+QString controlName(const QString& field, data::FieldType type) {
+    if (type == data::FieldType::Boolean) {
+        // The risk-kind boxes are named by their two-letter code.
+        if (field.size() == 6 && field.endsWith(QLatin1String("calc")))
+            return QStringLiteral("chk") + field.left(2);
+        return QStringLiteral("chk") + field;
+    }
+    if (type == data::FieldType::Memo)
+        return QStringLiteral("memo") + field;
+    return QStringLiteral("edit") + field;
+}
+
+const QStringList kTadKinds{"dfcalc", "dwcalc", "docalc", "rfcalc", "rwcalc", "rocalc", "rrcalc", "rscalc"};
+const QStringList kHydKinds{"hfcalc", "hmcalc", "hscalc", "hrcalc", "hccalc", "hdcalc"};
+const QStringList kSasKinds{"shcalc", "smcalc", "svcalc", "sfcalc"};
+const QStringList kHydCurves{"hyfgmin", "hyfgmax", "hyppmin", "hyppmax", "hycglow", "hycgmed", "hycghi"};
+const QStringList kSasCurves{"ssfgmin", "ssfgmax", "ssppmin", "ssppmax", "sscglow", "sscgmed", "sscghi"};
+
+// The unit type of a field of the scenario definition (0 when none).
+int unitTypeOf(const QString& field) {
+    static std::vector<data::FieldRow> defs;
+    if (defs.empty())
+        data::definitionrows(data::table(QStringLiteral("fields")), kScenario, defs);
+    for (const data::FieldRow& r : defs)
+        if (r.field.compare(field, Qt::CaseInsensitive) == 0)
+            return r.unittype;
+    return 0;
+}
+
+} // namespace
+
+// One appearance of a radio set on a page.
+struct Tfmscenario::RadioSet {
+    const L::RadioDef* def = nullptr;
+    QButtonGroup* group = nullptr;
+    QList<QRadioButton*> buttons;
+};
+
+Tfmscenario::Tfmscenario(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fmscenario"));
+    setWindowTitle(QStringLiteral("Scenario values and calculation parameters"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    data::definetable(table1_, kScenario);
+    table1_.beforePost = [this](Dataset& ds) { beforePost(ds); };
+    binder_ = new DataBinder(this);
+    binder_->setDataset(&table1_);
+
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QWidget(this);
+    buildTopBar(bar);
+    top->addWidget(bar);
+    pagecontrol1_ = new QTabWidget(this);
+    pagecontrol1_->setObjectName(QStringLiteral("pagecontrol1"));
+    top->addWidget(pagecontrol1_, 1);
+    buildPages();
+    connect(pagecontrol1_, &QTabWidget::currentChanged, this, &Tfmscenario::pageChanged);
+
+    timerreload_.setInterval(1000);
+    timerreload_.setObjectName(QStringLiteral("Timerreload"));
+    connect(&timerreload_, &QTimer::timeout, this, &Tfmscenario::timerreloadTimer);
+    installEventFilter(this);
+    resize(1250, 820);
+}
+
+Tfmscenario::~Tfmscenario() {
+    binder_->setDataset(nullptr);
+}
+
+// --- Building -------------------------------------------------------------------
+
+QPushButton* Tfmscenario::makeButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    wireButton(b);
+    return b;
+}
+
+void Tfmscenario::wireButton(QPushButton* b) {
+    const QString name = b->objectName();
+    connect(b, &QPushButton::clicked, this, [this, name] {
+        // A silent abort or a dataset fault ends the command here, never in Qt.
+        runGuarded([&] { buttonClicked(name); });
+    });
+}
+
+void Tfmscenario::buildTopBar(QWidget* bar) {
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto icon = [this](QPushButton* b, QStyle::StandardPixmap p) { b->setIcon(style()->standardIcon(p)); };
+    icon(makeButton(QStringLiteral("btnexit"), QString(), bar), QStyle::SP_DialogCloseButton);
+    QPushButton* print = makeButton(QStringLiteral("btnprint"), QString(), bar);
+    icon(print, QStyle::SP_DialogSaveButton);
+    print->setToolTip(QStringLiteral("Print"));
+    QPushButton* preview = makeButton(QStringLiteral("btnpreview"), QString(), bar);
+    icon(preview, QStyle::SP_FileDialogContentsView);
+    preview->setToolTip(QStringLiteral("Preview listing"));
+    icon(makeButton(QStringLiteral("btnhelp"), QString(), bar), QStyle::SP_DialogHelpButton);
+    QPushButton* save = makeButton(QStringLiteral("btnpost"), QStringLiteral("&Save"), bar);
+    save->setDefault(true);
+    makeButton(QStringLiteral("btncancel"), QStringLiteral("&Cancel"), bar);
+    for (auto [name, caption] :
+         {std::pair{"btntadcalc", "&Torque and Drag Calculation"}, std::pair{"btnhydcalc", "&Hydraulics  Calculation"},
+          std::pair{"btnsascalc", "&Surge and Swab Calculation"}})
+        makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), bar)
+            ->setToolTip(QStringLiteral("Perform calculations for scenario"));
+    for (QPushButton* b : bar->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        row->addWidget(b);
+    labcalc_ = new QLabel(bar);
+    labcalc_->setObjectName(QStringLiteral("labcalc"));
+    labcalc_->setMinimumWidth(320);
+    row->addWidget(labcalc_, 1);
+}
+
+void Tfmscenario::buildPages() {
+    for (int p = 0; p < int(L::pages().size()); ++p) {
+        const L::Page& page = L::pages()[size_t(p)];
+        auto* scroll = new QScrollArea(pagecontrol1_);
+        scroll->setObjectName(QString::fromLatin1(page.name));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(buildPage(p));
+        pagecontrol1_->addTab(scroll, QString::fromLatin1(page.caption));
+    }
+    auto* plots = new QWidget(pagecontrol1_);
+    plots->setObjectName(QStringLiteral("tsplots"));
+    auto* pl = new QVBoxLayout(plots);
+    auto* results = new QLabel(plots);
+    results->setObjectName(QStringLiteral("labresults"));
+    results->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    pl->addWidget(results, 1);
+    pagecontrol1_->addTab(plots, QStringLiteral("Plots"));
+    auto* bha = new QWidget(pagecontrol1_);
+    bha->setObjectName(QStringLiteral("tsbha"));
+    pagecontrol1_->addTab(bha, QStringLiteral("BHA Analysis"));
+    pagecontrol1_->setTabVisible(pagecontrol1_->count() - 1, false);
+}
+
+QWidget* Tfmscenario::buildPage(int p) {
+    const L::Page& page = L::pages()[size_t(p)];
+    auto* w = new QWidget;
+    auto* cols = new QHBoxLayout(w);
+    QVBoxLayout* col[3];
+    for (auto& c : col) {
+        c = new QVBoxLayout;
+        cols->addLayout(c, 1);
+    }
+    for (int g = 0; g < int(page.groups.size()); ++g) {
+        const L::Group& group = page.groups[size_t(g)];
+        auto* box = new QGroupBox(QString::fromLatin1(group.title), w);
+        auto* grid = new QGridLayout(box);
+        grid->setVerticalSpacing(3);
+        grid->setColumnStretch(1, 1);
+        box->setProperty("page", p);
+        box->setProperty("group", g);
+        addItems(box, grid, p * 100 + g);
+        col[group.column]->addWidget(box);
+        if (group.measured)
+            measuredControls_ << box;
+    }
+    for (auto& c : col)
+        c->addStretch(1);
+    return w;
+}
+
+void Tfmscenario::addItems(QGroupBox* box, QGridLayout* grid, int id) {
+    const L::Group& group = L::pages()[size_t(id / 100)].groups[size_t(id % 100)];
+    int row = 0;
+    for (const L::Item& it : group.items) {
+        const QString a = QString::fromLatin1(it.a);
+        const QString caption = QString::fromLatin1(it.b);
+        switch (it.kind) {
+        case L::It::Field: {
+            const data::Field* f = table1_.findField(a);
+            if (!f) {
+                qWarning("scenario window: no field %s in the scenario definition", it.a);
+                break;
+            }
+            const bool check = f->type() == data::FieldType::Boolean;
+            QWidget* c = binder_->bindField(a, box, QString(), check ? caption : QString());
+            c->setObjectName(controlName(a, f->type()));
+            if (check) {
+                grid->addWidget(c, row, 0, 1, it.button ? 1 : 4);
+            } else {
+                if (!caption.isEmpty()) {
+                    auto* lab = new QLabel(caption, box);
+                    lab->setObjectName(QStringLiteral("lab") + a);
+                    lab->setBuddy(c);
+                    grid->addWidget(lab, row, 0);
+                }
+                const bool text = f->type() == data::FieldType::WideString || f->type() == data::FieldType::String;
+                if (auto* e = qobject_cast<QLineEdit*>(c); e && (!text || f->size() <= 10))
+                    e->setMaximumWidth(text ? 60 : 110);
+                if (qobject_cast<QPlainTextEdit*>(c))
+                    c->setMaximumHeight(60);
+                // Without a caption the box takes the caption's room too.
+                if (caption.isEmpty())
+                    grid->addWidget(c, row, 0, 1, 2);
+                else
+                    grid->addWidget(c, row, 1);
+                // The unit caption, set from the units in force when shown.
+                if (table1_.fieldDefs()[size_t(f->index())].type == data::FieldType::Float) {
+                    auto* unit = new QLabel(box);
+                    unit->setObjectName(QStringLiteral("unit") + a);
+                    unit->setProperty("unitfield", a);
+                    grid->addWidget(unit, row, 2);
+                }
+            }
+            if (it.button) {
+                QPushButton* b = makeButton(QString::fromLatin1(it.button), QString::fromLatin1(it.buttonCaption), box);
+                grid->addWidget(b, row, check ? 1 : 3, 1, check ? 3 : 1);
+            }
+            ++row;
+            break;
+        }
+        case L::It::Series: {
+            auto* lab = new QLabel(caption, box);
+            grid->addWidget(lab, row, 0);
+            auto* line = new QHBoxLayout;
+            for (int i = 1; i <= 5; ++i) {
+                const QString field = a + QString::number(i);
+                QWidget* c = binder_->bindField(field, box);
+                if (!c) {
+                    qWarning("scenario window: no field %s", qPrintable(field));
+                    continue;
+                }
+                c->setObjectName(QStringLiteral("edit") + field);
+                c->setMaximumWidth(62);
+                line->addWidget(c);
+            }
+            grid->addLayout(line, row, 1, 1, 3);
+            ++row;
+            break;
+        }
+        case L::It::Radio: {
+            const L::RadioDef* def = L::radio(it.a);
+            auto set = std::make_unique<RadioSet>();
+            set->def = def;
+            set->group = new QButtonGroup(box);
+            auto* frame = new QGroupBox(QString::fromLatin1(def->title), box);
+            auto* fl = new QHBoxLayout(frame);
+            fl->setContentsMargins(4, 2, 4, 2);
+            const bool wide = QString::fromLatin1(def->buttons.front().caption).size() > 20;
+            QVBoxLayout* vl = nullptr;
+            if (wide) {
+                vl = new QVBoxLayout;
+                fl->addLayout(vl);
+            }
+            for (int i = 0; i < int(def->buttons.size()); ++i) {
+                auto* rb = new QRadioButton(QString::fromLatin1(def->buttons[size_t(i)].caption), frame);
+                rb->setObjectName(QString::fromLatin1(def->buttons[size_t(i)].name));
+                set->group->addButton(rb, i);
+                set->buttons << rb;
+                if (vl)
+                    vl->addWidget(rb);
+                else
+                    fl->addWidget(rb);
+                if (rb->objectName() == QLatin1String("rbto") || rb->objectName() == QLatin1String("rbti"))
+                    tripButtons_ << rb;
+            }
+            fl->addStretch(1);
+            RadioSet* raw = set.get();
+            connect(set->group, &QButtonGroup::idClicked, this,
+                    [this, raw](int i) { runGuarded([&] { radioClicked(*raw, i); }); });
+            radios_.push_back(std::move(set));
+            grid->addWidget(frame, row++, 0, 1, 4);
+            break;
+        }
+        case L::It::Button:
+            grid->addWidget(makeButton(a, caption, box), row++, 0, 1, 2);
+            break;
+        case L::It::Text: {
+            auto* t = new QLabel(a, box);
+            t->setWordWrap(true);
+            grid->addWidget(t, row++, 0, 1, 4);
+            break;
+        }
+        case L::It::List: {
+            auto* lab = new QLabel(caption, box);
+            grid->addWidget(lab, row, 0);
+            auto* combo = new QComboBox(box);
+            combo->setObjectName(QStringLiteral("cb") + a);
+            combo->addItems(QString::fromLatin1(it.button).split(','));
+            combo->setMaximumWidth(60);
+            combo->installEventFilter(this);
+            binder_->bindCombo(combo, a);
+            grid->addWidget(combo, row++, 1);
+            break;
+        }
+        case L::It::Bypass: {
+            auto* lab = new QLabel(caption, box);
+            grid->addWidget(lab, row, 0);
+            cbbypass_ = new QComboBox(box);
+            cbbypass_->setObjectName(QStringLiteral("cbbypass"));
+            cbbypass_->addItems({QStringLiteral("No Bypass"), QStringLiteral("Fixed flow through bypass"),
+                                 QStringLiteral("Percentage flow through bypass"),
+                                 QStringLiteral("Balance Pressure at bypass")});
+            cbbypass_->installEventFilter(this);
+            connect(cbbypass_, &QComboBox::activated, this, [this](int index) {
+                runGuarded([&] {
+                    if (loading_ || settingButtons_)
+                        return;
+                    edit();
+                    table1_.setValue(QStringLiteral("bytype"), index);
+                });
+            });
+            grid->addWidget(cbbypass_, row++, 1, 1, 3);
+            break;
+        }
+        }
+    }
+    // Keys reach the window's handler from every control of the group.
+    for (QWidget* c : box->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QCheckBox*>(c))
+            c->installEventFilter(this);
+}
+
+// --- Showing and copying --------------------------------------------------------
+
+void Tfmscenario::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { runGuarded([&] { activated(); }); });
+    runGuarded([&] { formShow(); });
+}
+
+bool Tfmscenario::event(QEvent* e) {
+    // Without a main window (tests) the window is a top-level window of its own.
+    if (e->type() == QEvent::WindowActivate && shown_ && !qobject_cast<QMdiSubWindow*>(parentWidget()))
+        runGuarded([&] { activated(); });
+    return QWidget::event(e);
+}
+
+void Tfmscenario::formShow() {
+    labcalc_->clear();
+    setUnitCaptions();
+    Dataset& scen = stored();
+    if (scen.active() && scen.isEmpty()) {
+        scenario::appendcreationdefaults(scen, shell::panel().labscen);
+    }
+    copyRecord();
+    setPageFromRecord();
+}
+
+void Tfmscenario::copyRecord() {
+    loading_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{loading_};
+    if (table1_.editing())
+        table1_.cancel();
+    Status st = data::showtable(stored(), table1_, kScenario);
+    if (!st)
+        showmessage(st.message());
+    table1_.first();
+    // The copy appends rows without row events: the loading branch of the
+    // record check runs here.
+    if (!table1_.isEmpty() && scenario::mendloadedtype(table1_))
+        data::postrecord(table1_);
+    snapshot_ = storedSnapshot();
+    setButtonsFromRecord();
+    binder_->refresh();
+}
+
+QVariantList Tfmscenario::storedSnapshot() const {
+    QVariantList out;
+    Dataset& scen = stored();
+    if (!scen.active() || scen.isEmpty())
+        return out;
+    for (int f = 0; f < scen.fieldCount(); ++f)
+        out << scen.valueAt(1, f);
+    return out;
+}
+
+bool Tfmscenario::hasEdits() const {
+    return table1_.editing() || binder_->modified();
+}
+
+void Tfmscenario::activated() {
+    if (loading_ || storedSnapshot() == snapshot_)
+        return;
+    // The stored record changed elsewhere (the survey calculations write it).
+    if (hasEdits() && ask(tt("The scenario values were changed by another window.") + QStringLiteral("\n") +
+                              tt("Show the saved values and discard your changes?"),
+                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        snapshot_ = storedSnapshot(); // asked once for this change
+        return;
+    }
+    copyRecord();
+}
+
+void Tfmscenario::reload() {
+    copyRecord();
+}
+
+void Tfmscenario::setUnitCaptions() {
+    for (QLabel* lab : findChildren<QLabel*>()) {
+        const QString field = lab->property("unitfield").toString();
+        if (field.isEmpty())
+            continue;
+        const int ut = unitTypeOf(field);
+        lab->setText(ut > 0 ? data::unitlabel(ut) : QString());
+    }
+}
+
+void Tfmscenario::setPageFromRecord() {
+    auto positive = [this](const char* f) { return table1_.asFloat(QString::fromLatin1(f)) > 0; };
+    QString target = QStringLiteral("tsdef");
+    if (positive("depth") && positive("casing") && positive("mudwt") && positive("jointlen")) {
+        const int pos = QStringLiteral("THSBP").indexOf(table1_.asString(QStringLiteral("deftab")).toUpper().trimmed());
+        const QString tab = table1_.asString(QStringLiteral("deftab")).trimmed();
+        static const char* kPages[] = {"tstad", "tshyd", "tssas", "tsbha", "tsplots"};
+        target = QString::fromLatin1(tab.size() == 1 && pos >= 0 && pos != 3 ? kPages[pos] : "tstad");
+    }
+    changingPage_ = true;
+    showPage(target);
+    changingPage_ = false;
+}
+
+void Tfmscenario::showPage(const QString& objectName) {
+    for (int i = 0; i < pagecontrol1_->count(); ++i)
+        if (pagecontrol1_->widget(i)->objectName() == objectName)
+            pagecontrol1_->setCurrentIndex(i);
+}
+
+// Checks the radio buttons and the bypass list from the record; a value no
+// button stands for checks none (the hydraulic models choose Herschel-Bulkley).
+void Tfmscenario::setButtonsFromRecord() {
+    settingButtons_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{settingButtons_};
+    auto text = [this](const char* f) { return table1_.asString(QString::fromLatin1(f)); };
+    for (auto& set : radios_) {
+        const QString key = QString::fromLatin1(set->def->key);
+        int pick = -1;
+        if (key == QLatin1String("ap")) {
+            pick = table1_.asBoolean(QStringLiteral("dapc")) ? 2 : table1_.asBoolean(QStringLiteral("fixap")) ? 1 : 0;
+        } else if (key == QLatin1String("thc") || key == QLatin1String("hhc")) {
+            pick = table1_.asBoolean(key) ? 0 : 1;
+        } else if (key.endsWith(QLatin1String("orient"))) {
+            pick = text(set->def->field) == QLatin1String("P") ? 0 : 1;
+        } else if (key.startsWith(QLatin1String("targloc"))) {
+            const QString v = text("targloc").trimmed().toUpper();
+            pick = 0;
+            for (int i = 0; i < set->buttons.size(); ++i)
+                if (!v.isEmpty() && v == QString::fromLatin1(set->def->buttons[size_t(i)].value))
+                    pick = i;
+        } else if (key == QLatin1String("hmodel") || key == QLatin1String("smodel")) {
+            const QString v = text(set->def->field).trimmed().toUpper();
+            pick = QStringLiteral("PBH").indexOf(v);
+            if (v.size() != 1 || pick < 0) {
+                edit();
+                table1_.setValue(key, QStringLiteral("H"));
+                pick = 2;
+            } else if (v != text(set->def->field)) {
+                edit();
+                table1_.setValue(key, v);
+            }
+        } else {
+            const QString v = text(set->def->field);
+            for (int i = 0; i < set->buttons.size(); ++i)
+                if (v == QString::fromLatin1(set->def->buttons[size_t(i)].value))
+                    pick = i;
+        }
+        set->group->setExclusive(false);
+        for (int i = 0; i < set->buttons.size(); ++i)
+            set->buttons[i]->setChecked(i == pick);
+        set->group->setExclusive(true);
+    }
+    const QString type = text("type");
+    if (type == QLatin1String("P") || type == QLatin1String("A")) {
+        for (auto& b : tripButtons_)
+            if (b) {
+                b->setVisible(type == QLatin1String("A"));
+                if (type == QLatin1String("P"))
+                    qobject_cast<QRadioButton*>(b.data())->setChecked(false);
+            }
+    }
+    showMeasuredControls(type == QLatin1String("A"));
+    if (cbbypass_) {
+        const int t = table1_.asInteger(QStringLiteral("bytype"));
+        cbbypass_->setCurrentIndex(t >= 0 && t <= 3 ? t : 0);
+    }
+}
+
+void Tfmscenario::showMeasuredControls(bool analysis) {
+    for (auto& w : measuredControls_)
+        if (w)
+            w->setVisible(analysis);
+}
+
+// --- Editing ----------------------------------------------------------------------
+
+void Tfmscenario::edit() {
+    data::editrecord(table1_);
+}
+
+bool Tfmscenario::post() {
+    return runGuarded([&] { data::postrecord(table1_); });
+}
+
+void Tfmscenario::setFields(const QStringList& fields, const QVariant& value) {
+    edit();
+    for (const QString& f : fields)
+        if (table1_.findField(f))
+            table1_.setValue(f, value);
+}
+
+void Tfmscenario::copyThroughText(const QString& from, const QString& to) {
+    binder_->writeAll();
+    edit();
+    const data::Field& src = table1_.fieldByName(from);
+    data::Field& dst = table1_.fieldByName(to);
+    if (src.isNull())
+        dst.clear();
+    else
+        dst.setAsString(src.asString());
+}
+
+void Tfmscenario::radioClicked(RadioSet& set, int id) {
+    if (settingButtons_ || id < 0 || id >= int(set.def->buttons.size()))
+        return;
+    const QString key = QString::fromLatin1(set.def->key);
+    const QString value = QString::fromLatin1(set.def->buttons[size_t(id)].value);
+    if (key == QLatin1String("type")) {
+        typeChosen(value);
+        return;
+    }
+    edit();
+    if (key == QLatin1String("ap")) {
+        table1_.setValue(QStringLiteral("fixap"), value == QLatin1String("F"));
+        table1_.setValue(QStringLiteral("dapc"), value == QLatin1String("D"));
+    } else if (key == QLatin1String("thc") || key == QLatin1String("hhc")) {
+        table1_.setValue(key, value == QLatin1String("T"));
+    } else {
+        const QString field = QString::fromLatin1(set.def->field);
+        if (table1_.asString(field) != value)
+            table1_.setValue(field, value);
+    }
+    // Both target-location sets show the one field.
+    if (key.startsWith(QLatin1String("targloc")))
+        setButtonsFromRecord();
+}
+
+void Tfmscenario::typeChosen(const QString& type) {
+    if (table1_.asString(QStringLiteral("type")) != type) {
+        edit();
+        table1_.setValue(QStringLiteral("type"), type);
+        const QString text = type == QLatin1String("P")
+                                 ? tt("When changing to Planning, the Measured Data will NOT be used for Hindcast "
+                                      "calculations nor overlaid in the plots")
+                                 : tt("When changing to Analysis, the Measured Data will be used for Hindcast "
+                                      "calculations and overlaid in the plots");
+        showmessage(text + QStringLiteral("\n\n") +
+                    tt("You will need to check \"Create all plots\" and then re-run the calculation for this to "
+                       "happen"));
+    }
+    showMeasuredControls(type == QLatin1String("A"));
+}
+
+void Tfmscenario::beforePost(Dataset& ds) {
+    if (loading_) {
+        scenario::mendloadedtype(ds);
+        return;
+    }
+    const QStringList problems = scenario::scenarioproblems(ds);
+    if (problems.isEmpty())
+        return;
+    changingPage_ = true;
+    showPage(QStringLiteral("tsdef"));
+    changingPage_ = false;
+    showmessage(scenario::scenarioproblemtext(problems));
+    throw Abort();
+}
+
+void Tfmscenario::pageChanged(int index) {
+    if (changingPage_ || loading_ || !shown_)
+        return;
+    static const QHash<QString, QString> letters{{"tsdef", "D"}, {"tstad", "T"}, {"tshyd", "H"},
+                                                 {"tssas", "S"}, {"tsbha", "B"}, {"tsplots", "P"}};
+    const QString letter = letters.value(pagecontrol1_->widget(index)->objectName());
+    runGuarded([&] {
+        if (table1_.asString(QStringLiteral("deftab")) != letter) {
+            edit();
+            table1_.setValue(QStringLiteral("deftab"), letter);
+        }
+        data::postrecord(table1_);
+    });
+}
+
+bool Tfmscenario::btnpostClick() {
+    if (!binder_->writeAll() || !post())
+        return false;
+    Dataset& scen = stored();
+    Status st = data::storetable(scen, table1_, kScenario);
+    if (st)
+        st = data::savescen(scen, kScenario);
+    if (!st) {
+        showmessage(st.message());
+        return false;
+    }
+    snapshot_ = storedSnapshot();
+    return true;
+}
+
+void Tfmscenario::btncancelClick() {
+    if (table1_.editing())
+        table1_.cancel();
+    binder_->refresh();
+    setButtonsFromRecord();
+}
+
+void Tfmscenario::closeEvent(QCloseEvent* e) {
+    if (isbusy()) {
+        // A run of this window is in progress (S1).
+        refusebusy();
+        e->ignore();
+        return;
+    }
+    if (!btnpostClick()) {
+        e->ignore();
+        return;
+    }
+    timerreload_.stop();
+    processmessages();
+    e->accept();
+}
+
+bool Tfmscenario::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    bool handled = true;
+    runGuarded([&] {
+        switch (k->key()) {
+        case Qt::Key_F1:
+            showhelp(QStringLiteral("scencalc"));
+            break;
+        case Qt::Key_F3:
+            if (auto* c = qobject_cast<QComboBox*>(watched))
+                c->showPopup();
+            break;
+        case Qt::Key_F7:
+            printClick(true);
+            break;
+        case Qt::Key_F8:
+            printClick(false);
+            break;
+        case Qt::Key_F12:
+            binder_->writeAll();
+            post();
+            break;
+        case Qt::Key_Escape:
+            if (table1_.editing() || binder_->modified())
+                btncancelClick();
+            else
+                close();
+            break;
+        default:
+            handled = false;
+        }
+    });
+    return handled || QWidget::eventFilter(watched, e);
+}
+
+// --- Buttons ----------------------------------------------------------------------
+
+void Tfmscenario::buttonClicked(const QString& name) {
+    const QString base = baseName(name);
+    for (const ButtonTarget& t : kEditors)
+        if (base == QLatin1String(t.button)) {
+            openEditor(QString::fromLatin1(t.form));
+            return;
+        }
+    if (base == QLatin1String("btnexit"))
+        close();
+    else if (base == QLatin1String("btnprint"))
+        printClick(true);
+    else if (base == QLatin1String("btnpreview"))
+        printClick(false);
+    else if (base == QLatin1String("btnhelp"))
+        showhelp(QStringLiteral("scencalc"));
+    else if (base == QLatin1String("btnpost"))
+        btnpostClick();
+    else if (base == QLatin1String("btncancel"))
+        btncancelClick();
+    else if (base == QLatin1String("btntadcalc"))
+        btntadcalcClick();
+    else if (base == QLatin1String("btnhydcalc"))
+        btnhydcalcClick();
+    else if (base == QLatin1String("btnsascalc"))
+        btnsascalcClick();
+    else if (base == QLatin1String("btnpath"))
+        pathClick();
+    else if (base == QLatin1String("btnpvyp"))
+        pvypClick();
+    else if (base == QLatin1String("btnr"))
+        r600r300Click(); // btnr600
+    else if (base == QLatin1String("btnnozcalc"))
+        nozzleClick();
+    else if (base == QLatin1String("btnbithyd")) {
+        if (btnpostClick())
+            openDialog(QStringLiteral("dfbithyd"));
+    } else if (base == QLatin1String("btnsurfhyd")) {
+        if (btnpostClick()) {
+            openDialog(QStringLiteral("dfsurfhyd"));
+            reload();
+        }
+    } else if (base == QLatin1String("btnrheo"))
+        openDialog(QStringLiteral("pfrheo"));
+    else if (base == QLatin1String("btneqmud")) {
+        for (int i = 1; i <= 5; ++i)
+            copyThroughText(QStringLiteral("mw%1").arg(i), QStringLiteral("rheo%1").arg(i));
+    } else if (base == QLatin1String("btnsame"))
+        setFields({"mw2", "mw3", "mw4", "mw5"}, 0.0);
+    else if (base == QLatin1String("btneqtd"))
+        copyThroughText(QStringLiteral("depth"), QStringLiteral("wobdepth"));
+    else if (base == QLatin1String("btnall") || base == QLatin1String("btnnone"))
+        setFields(kTadKinds, base == QLatin1String("btnall"));
+    else if (base == QLatin1String("btnhydall") || base == QLatin1String("btnhydnone"))
+        setFields(kHydKinds, base == QLatin1String("btnhydall"));
+    else if (base == QLatin1String("btnsasall") || base == QLatin1String("btnsasnone"))
+        setFields(kSasKinds, base == QLatin1String("btnsasall"));
+    else if (base == QLatin1String("btnhycurves") || base == QLatin1String("btnhynocurves"))
+        setFields(kHydCurves, base == QLatin1String("btnhycurves"));
+    else if (base == QLatin1String("btnsscurves") || base == QLatin1String("btnssnocurves"))
+        setFields(kSasCurves, base == QLatin1String("btnsscurves"));
+}
+
+void Tfmscenario::openEditor(const QString& formName) {
+    showform(formName);
+}
+
+void Tfmscenario::openDialog(const QString& formName) {
+    if (!formRegistered(formName)) {
+        showmessage(tt("This window is not available in this version: ") + formName);
+        return;
+    }
+    QWidget* w = createForm(formName, this);
+    if (auto* d = qobject_cast<QDialog*>(w)) {
+        d->exec();
+        delete d;
+    } else if (w) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+}
+
+void Tfmscenario::pathClick() {
+    if (!btnpostClick())
+        return;
+    context().xflag = false;
+    timerreload_.start();
+    openEditor(QStringLiteral("tfpath"));
+}
+
+void Tfmscenario::timerreloadTimer() {
+    if (!context().xflag)
+        return;
+    context().xflag = false;
+    timerreload_.stop();
+    runGuarded([&] { reload(); });
+}
+
+void Tfmscenario::printClick(bool print) {
+    context().xflag = print;
+    showreport(QStringLiteral("sce"));
+}
+
+namespace {
+double unitFactorOf(const QString& field) {
+    return data::displayFactor(unitTypeOf(field));
+}
+} // namespace
+
+void Tfmscenario::pvypClick() {
+    binder_->writeAll();
+    scenario::Rheology r;
+    QString message;
+    if (!scenario::pvypfromfann(table1_.asFloat(QStringLiteral("rpm600")), table1_.asFloat(QStringLiteral("rpm300")),
+                                unitFactorOf(QStringLiteral("pv")), unitFactorOf(QStringLiteral("yp")), r, message)) {
+        showmessage(message);
+        return;
+    }
+    edit();
+    table1_.setValue(QStringLiteral("pv"), r.pv);
+    table1_.setValue(QStringLiteral("yp"), r.yp);
+    post();
+}
+
+void Tfmscenario::r600r300Click() {
+    binder_->writeAll();
+    scenario::Rheology r;
+    QString message;
+    if (!scenario::fannfrompvyp(table1_.asFloat(QStringLiteral("pv")), table1_.asFloat(QStringLiteral("yp")),
+                                unitFactorOf(QStringLiteral("pv")), unitFactorOf(QStringLiteral("yp")), r, message)) {
+        showmessage(message);
+        return;
+    }
+    edit();
+    table1_.setValue(QStringLiteral("rpm600"), r.r600);
+    table1_.setValue(QStringLiteral("rpm300"), r.r300);
+    post();
+}
+
+void Tfmscenario::nozzleClick() {
+    context().xstring.clear();
+    context().xsingle = 0;
+    openDialog(QStringLiteral("dfnozcalc"));
+    if (!context().xstring.trimmed().isEmpty()) {
+        edit();
+        table1_.setValue(QStringLiteral("byefa"), double(context().xsingle));
+    }
+}
+
+void Tfmscenario::notAvailable(const QString& what) {
+    showmessage(what + QStringLiteral(" ") + tt("is not available in this version"));
+}
+
+// --- Calculations -----------------------------------------------------------------
+
+void Tfmscenario::btntadcalcClick() {
+    if (refusebusy())
+        return;
+    binder_->writeAll();
+    if (!post())
+        return;
+    Dataset& scen = stored();
+    dtwid_ = scen.isEmpty() ? 0 : scen.asFloat(QStringLiteral("dtwidth"));
+    data::setjointlength(scen.isEmpty() ? 0 : scen.asFloat(QStringLiteral("jointlen")));
+    const QStringList problems = scenario::tadcalcproblems(table1_);
+    if (!problems.isEmpty()) {
+        showPage(QStringLiteral("tstad"));
+        showmessage(scenario::calcproblemtext(problems, true));
+        return;
+    }
+    hindcast_ = false;
+    const QString type = table1_.asString(QStringLiteral("type"));
+    bool ok = false;
+    if (type == QLatin1String("P")) {
+        ok = tadplan();
+    } else if (type == QLatin1String("A")) {
+        auto* hc = findChild<QRadioButton*>(QStringLiteral("rbtadhc"));
+        if (hc && hc->isChecked()) {
+            hindcast_ = true;
+            notAvailable(tt("The torque-and-drag hindcast from measured data"));
+            return;
+        }
+        ok = tadplan();
+    } else {
+        showPage(QStringLiteral("tsdef"));
+        showmessage(tt("Select Planning or Analysis scenario type"));
+        return;
+    }
+    if (ok) {
+        if (auto* lab = findChild<QLabel*>(QStringLiteral("labresults")))
+            lab->setText(tt("Result tables written by the last calculation:") + QStringLiteral("\n") +
+                         lastResults_.join(QStringLiteral(", ")));
+        showPage(QStringLiteral("tsplots"));
+    }
+}
+
+bool Tfmscenario::tadplan() {
+    if (!btnpostClick())
+        return false;
+    auto engine = scenario::maketadengine();
+    if (!engine) {
+        notAvailable(tt("The torque-and-drag calculation"));
+        return false;
+    }
+    BusyGuard busy;
+    if (!busy) {
+        refusebusy();
+        return false;
+    }
+    scenario::TadPlanHooks hooks;
+    hooks.progress = [this](const QString& t) { labcalc_->setText(t); };
+    hooks.pump = [] { processmessages(); };
+    hooks.message = [](const QString& t) { showmessage(t); };
+    const scenario::TadPlanResult r = scenario::tadplan(*engine, scenario::readtadplaninputs(), hooks);
+    prog_ = r.prog;
+    lastResults_.clear();
+    for (const QString& code : r.computed)
+        if (code.endsWith(QLatin1String("wob")))
+            lastResults_ << code;
+        else
+            lastResults_ << code + QStringLiteral("prof") << code + QStringLiteral("surf");
+    return r.ok;
+}
+
+void Tfmscenario::btnhydcalcClick() {
+    if (refusebusy())
+        return;
+    binder_->writeAll();
+    const QStringList problems = scenario::hydcalcproblems(table1_);
+    if (!problems.isEmpty()) {
+        showPage(QStringLiteral("tshyd"));
+        showmessage(scenario::calcproblemtext(problems, false));
+        return;
+    }
+    dtwid_ = stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
+    hindcast_ = false;
+    if (!btnpostClick())
+        return;
+    notAvailable(tt("The hydraulics calculation"));
+}
+
+void Tfmscenario::btnsascalcClick() {
+    if (refusebusy())
+        return;
+    binder_->writeAll();
+    const QStringList problems = scenario::sascalcproblems(table1_);
+    if (!problems.isEmpty()) {
+        showPage(QStringLiteral("tssas"));
+        showmessage(scenario::calcproblemtext(problems, false));
+        return;
+    }
+    dtwid_ = stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
+    if (!btnpostClick())
+        return;
+    notAvailable(tt("The surge and swab calculation"));
+}
+
+} // namespace zelkor::app

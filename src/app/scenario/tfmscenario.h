@@ -1,0 +1,136 @@
+#pragma once
+
+// "Scenario values and calculation parameters": the editor of the current
+// scenario's one record and the place its torque-and-drag, hydraulics and
+// swab/surge calculations are run from.
+//
+// The window never edits the stored record directly: it keeps a copy in
+// display units (table1), binds every control to it by the field's
+// definition, and writes it back in stored units on Save, at the start of a
+// calculation and when the window closes. Activating the window again keeps
+// unsaved edits; the copy is refreshed only when the stored record changed
+// (the survey calculations write it) and the window holds no edits, else the
+// user is asked.
+
+#include "data/dataset.h"
+#include "scenario/progarray.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace zelkor::app {
+
+class DataBinder;
+
+class Tfmscenario : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfmscenario(QWidget* parent = nullptr);
+    ~Tfmscenario() override;
+
+    data::Dataset& table1() { return table1_; }
+    DataBinder* binder() const { return binder_; }
+    QTabWidget* pages() const { return pagecontrol1_; }
+
+    // Posts the record (with its checks), stores it in the scenario table and
+    // saves "scenario.zkv". False when the check refused it or saving failed.
+    bool btnpostClick();
+    void btncancelClick();
+    // Copies the stored record into the window again.
+    void reload();
+
+    // The calculate buttons.
+    void btntadcalcClick();
+    void btnhydcalcClick();
+    void btnsascalcClick();
+    // The torque-and-drag planning run; false when it did not run or failed.
+    bool tadplan();
+
+    // State the runs and plots share.
+    bool hindcast() const { return hindcast_; }
+    double dtwid() const { return dtwid_; }
+    const scenario::ProgList& progarray() const { return prog_; }
+    // The result tables the last run wrote ("dfprof", "dfsurf" ...).
+    const QStringList& lastresults() const { return lastResults_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    struct RadioSet;
+    void buildTopBar(QWidget* bar);
+    void buildPages();
+    QWidget* buildPage(int page);
+    void addItems(QGroupBox* box, QGridLayout* grid, int group);
+    QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
+    void wireButton(QPushButton* b);
+
+    void formShow();
+    void activated();
+    void copyRecord();
+    QVariantList storedSnapshot() const;
+    bool hasEdits() const;
+    void setUnitCaptions();
+    void setButtonsFromRecord();
+    void setPageFromRecord();
+    void radioClicked(RadioSet& set, int id);
+    void typeChosen(const QString& type);
+    void showMeasuredControls(bool analysis);
+    void pageChanged(int index);
+    void beforePost(data::Dataset& ds);
+    void edit();
+    bool post();
+    void setFields(const QStringList& fields, const QVariant& value);
+    void copyThroughText(const QString& from, const QString& to);
+
+    // Tools and input-table buttons.
+    void buttonClicked(const QString& name);
+    void openEditor(const QString& formName);
+    void openDialog(const QString& formName);
+    void pathClick();
+    void pvypClick();
+    void r600r300Click();
+    void nozzleClick();
+    void printClick(bool print);
+    void timerreloadTimer();
+    void notAvailable(const QString& what);
+    void showPage(const QString& objectName);
+
+    data::Dataset table1_{QStringLiteral("table1")};
+    DataBinder* binder_ = nullptr;
+    QTabWidget* pagecontrol1_ = nullptr;
+    QLabel* labcalc_ = nullptr;
+    QComboBox* cbbypass_ = nullptr;
+    std::vector<std::unique_ptr<RadioSet>> radios_;
+    QList<QPointer<QWidget>> measuredControls_;
+    QList<QPointer<QWidget>> tripButtons_;
+    QTimer timerreload_;
+    bool loading_ = false;
+    bool shown_ = false;
+    bool settingButtons_ = false;
+    bool changingPage_ = false;
+    bool closeAllowed_ = false;
+    bool hindcast_ = false;
+    double dtwid_ = 0;
+    scenario::ProgList prog_;
+    QStringList lastResults_;
+    QVariantList snapshot_; // the stored record as last copied or saved
+};
+
+} // namespace zelkor::app

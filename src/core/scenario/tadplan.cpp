@@ -1,0 +1,333 @@
+#include "scenario/tadplan.h"
+
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelkor::scenario {
+
+using data::Dataset;
+using data::translatetext;
+
+namespace {
+
+// Depths closer than this are one depth (the steps are a multiple of a
+// floating interval).
+constexpr double kSameDepth = 0.001;
+// More apparent-WOB rows than this would be an increment typed in the wrong
+// unit; the loop would not end in any useful time.
+constexpr double kMaxWobRows = 10000;
+
+double field(const Dataset& ds, const char* name) {
+    const data::Field* f = ds.findField(QString::fromLatin1(name));
+    return f ? data::vartofloat(f->value()) : 0.0;
+}
+
+bool flag(const Dataset& ds, const char* name) {
+    const data::Field* f = ds.findField(QString::fromLatin1(name));
+    return f && data::vartobool(f->value());
+}
+
+QString depthText(double depth) {
+    return data::floattext(depth * data::units().lnfac(), 8, 2);
+}
+
+void say(const TadPlanHooks& h, const QString& text) {
+    if (h.progress)
+        h.progress(text);
+}
+
+void pump(const TadPlanHooks& h) {
+    if (h.pump)
+        h.pump();
+}
+
+void tell(const TadPlanHooks& h, const QString& text) {
+    if (h.message)
+        h.message(text);
+    else
+        data::showmessage(text);
+}
+
+void seriesFor(TadEngine& e, TadKind k) {
+    e.setseries();
+    switch (k) {
+    case TadKind::DF:
+        e.ffseries(true);
+        break;
+    case TadKind::DW:
+        e.wobseries(true);
+        break;
+    case TadKind::DO:
+        e.opullseries(true);
+        break;
+    case TadKind::RF:
+        e.ffseries(true);
+        e.rpmropseries(true, false, false);
+        break;
+    case TadKind::RW:
+        e.rpmropseries(true, false, false);
+        e.wobseries(true);
+        break;
+    case TadKind::RO:
+        e.rpmropseries(true, false, false);
+        e.opullseries(true);
+        break;
+    case TadKind::RR:
+        e.rpmropseries(true, true, false);
+        break;
+    case TadKind::RS:
+        e.rpmropseries(true, false, true);
+        break;
+    }
+}
+
+// The settings of a programme point in a tripping kind: the kind's own
+// quantity keeps five case values, taken from the point.
+void applyPoint(TadEngine& e, TadKind k, const tprogrec& p) {
+    if (k == TadKind::DW)
+        e.setwobs(p.awob);
+    else
+        e.setwob(p.wob);
+    if (k == TadKind::DO)
+        e.setopulls(p.aopl);
+    else
+        e.setopull(p.opl);
+    e.rpmropseries(p.reaming, false, false);
+    if (p.reaming)
+        e.setrpmrop(p.rpm, p.rop);
+}
+
+Status saveTable(const QString& name) {
+    Dataset& ds = data::table(name);
+    return data::savescen(ds, name);
+}
+
+} // namespace
+
+const std::array<TadKindInfo, 8>& tadkinds() {
+    static const std::array<TadKindInfo, 8> kinds{{
+        {TadKind::DF, "df", "dfcalc", "Drag Risk on FF", false},
+        {TadKind::DW, "dw", "dwcalc", "Drag Risk on WOB", false},
+        {TadKind::DO, "do", "docalc", "Drag Risk on Overpull", false},
+        {TadKind::RF, "rf", "rfcalc", "Reaming Risk on FF", true},
+        {TadKind::RW, "rw", "rwcalc", "Reaming Risk on WOB", true},
+        {TadKind::RO, "ro", "rocalc", "Reaming Risk on Overpull", true},
+        {TadKind::RR, "rr", "rrcalc", "Reaming Risk on RPM", true},
+        {TadKind::RS, "rs", "rscalc", "Reaming Risk on ROP", true},
+    }};
+    return kinds;
+}
+
+std::vector<PlanRow> dragrows(double td, double trpint, const ProgList& prog) {
+    std::vector<PlanRow> rows;
+    if (!(trpint > 0))
+        trpint = 100;
+    int iprog = 0;
+    bool anyPoint = false;
+    double lastPoint = 0;
+    long i = 0;
+    for (; double(i) * trpint <= td; ++i) {
+        const double step = double(i) * trpint;
+        while (iprog < prog.lastprog && prog.progarray[size_t(iprog)].depth <= step) {
+            lastPoint = prog.progarray[size_t(iprog)].depth;
+            rows.push_back({lastPoint, iprog, true});
+            anyPoint = true;
+            ++iprog;
+        }
+        if (!anyPoint || lastPoint < step)
+            rows.push_back({step, -1, true});
+    }
+    if (double(i - 1) * trpint < td - kSameDepth)
+        rows.push_back({td, -1, true});
+    return rows;
+}
+
+std::vector<PlanRow> reamrows(double td, double casing, double trpint) {
+    std::vector<PlanRow> rows;
+    if (!(trpint > 0))
+        trpint = 100;
+    // A casing shoe below TD would send the bit below the hole: the steps
+    // stop at TD and the shoe gives no row of its own.
+    const bool shoe = casing <= td;
+    const double upper = shoe ? casing : td;
+    long k = 0;
+    for (; double(k) * trpint < upper; ++k)
+        rows.push_back({double(k) * trpint, -1, true});
+    if (shoe)
+        rows.push_back({casing, -1, false});
+    for (; double(k) * trpint < td; ++k)
+        rows.push_back({double(k) * trpint, -1, true});
+    rows.push_back({td, -1, false});
+    return rows;
+}
+
+std::vector<double> wobsteps(double wobmax, double wobinc) {
+    std::vector<double> out;
+    if (!(wobmax > 0) || !(wobinc > 0) || wobmax / wobinc > kMaxWobRows)
+        return out;
+    // Multiples rather than a running sum, so a step such as 0.1 never drifts
+    // into an extra row just below the maximum.
+    const double below = wobmax - wobmax * 1e-9;
+    for (long k = 1; double(k) * wobinc < below; ++k)
+        out.push_back(double(k) * wobinc);
+    out.push_back(wobmax);
+    return out;
+}
+
+TadPlanInputs readtadplaninputs() {
+    TadPlanInputs in;
+    Dataset& scen = data::table(QStringLiteral("scenario"));
+    if (!scen.active() || scen.isEmpty())
+        return in;
+    if (scen.recNo() == 0)
+        scen.first();
+    in.td = field(scen, "depth");
+    in.casing = field(scen, "casing");
+    in.trpint = field(scen, "trpint");
+    in.ffmin = field(scen, "ffmin");
+    in.ffinc = field(scen, "ffinc");
+    in.wobmax = field(scen, "wobmax");
+    in.wobinc = field(scen, "wobinc");
+    in.wobdepth = field(scen, "wobdepth");
+    for (size_t i = 0; i < tadkinds().size(); ++i)
+        in.kinds[i] = flag(scen, tadkinds()[i].calcField);
+    in.dacalc = flag(scen, "dacalc");
+    in.racalc = flag(scen, "racalc");
+    in.prog = readproginputs();
+    return in;
+}
+
+TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanHooks& hooks) {
+    TadPlanResult result;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    result.prog = create_prog_array(in.prog);
+    const double td = in.td;
+    const double trpint = in.trpint > 0 ? in.trpint : 100;
+    if (td < 10) {
+        tell(hooks, translatetext(QStringLiteral("Enter Depth")));
+        return result;
+    }
+
+    // Every kind's bit depths first, so the surface-row store holds the
+    // longest kind whatever the programme points add.
+    const auto& kinds = tadkinds();
+    std::array<std::vector<PlanRow>, 8> plans;
+    size_t most = 0;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (!in.kinds[i])
+            continue;
+        plans[i] = kinds[i].reaming ? reamrows(td, in.casing, trpint) : dragrows(td, trpint, result.prog);
+        most = std::max(most, plans[i].size());
+    }
+    engine.initsurf(int(std::max<size_t>(most, size_t(std::trunc(td / trpint)) + 10)));
+    if (Status st = engine.load(); !st) {
+        tell(hooks, st.message());
+        return result;
+    }
+    result.ok = true;
+
+    auto seconds = [&] { return double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0; };
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (!in.kinds[i])
+            continue;
+        const TadKindInfo& k = kinds[i];
+        const QString title = translatetext(QString::fromLatin1(k.title));
+        if ((k.kind == TadKind::DF || k.kind == TadKind::RF) && (in.ffmin == 0 || in.ffinc == 0)) {
+            tell(hooks, k.kind == TadKind::DF
+                            ? translatetext(QStringLiteral(
+                                  "FF minimum or increment not defined. Drag risk on FF calculation cancelled"))
+                            : translatetext(QStringLiteral(
+                                  "FF minimum or increment not defined. Reaming Risk on FF calculation cancelled")));
+            continue;
+        }
+        seriesFor(engine, k.kind);
+        const std::vector<PlanRow>& rows = plans[i];
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const PlanRow& row = rows[r];
+            if (row.point >= 0)
+                applyPoint(engine, k.kind, result.prog.progarray[size_t(row.point)]);
+            if (row.progress) {
+                say(hooks, title + QStringLiteral(" @ ") + depthText(row.depth));
+                pump(hooks);
+            }
+            if (Status st = engine.calc(int(r), row.depth); !st) {
+                tell(hooks, st.message());
+                result.ok = false;
+                return result;
+            }
+        }
+        const QString code = QString::fromLatin1(k.code);
+        engine.writeprof(data::table(code + QStringLiteral("prof")));
+        engine.writesurf(data::table(code + QStringLiteral("surf")), int(rows.size()) - 1);
+        for (const QString& name : {code + QStringLiteral("prof"), code + QStringLiteral("surf")})
+            if (Status st = saveTable(name); !st) {
+                tell(hooks, st.message());
+                result.ok = false;
+                return result;
+            }
+        result.computed << code;
+        const bool wide = k.kind == TadKind::RR || k.kind == TadKind::RS;
+        const QString secs = k.kind == TadKind::DF || k.kind == TadKind::RS
+                                 ? QStringLiteral(" ") + translatetext(QStringLiteral("secs"))
+                                 : translatetext(QStringLiteral(" secs"));
+        say(hooks, title + QStringLiteral(" @ ") + depthText(td) + QStringLiteral(" (") +
+                       data::floattext(seconds(), wide ? 7 : 5, wide ? 2 : 3) + secs + QStringLiteral(")"));
+        pump(hooks);
+    }
+
+    // Apparent against actual WOB at one bit depth, tripping then reaming.
+    struct WobPart {
+        bool on;
+        bool reaming;
+        const char* table;
+        const char* title;
+    };
+    const WobPart parts[] = {
+        {in.dacalc, false, "dfwob", "Apparent WOB drag risk calc on FF"},
+        {in.racalc, true, "rfwob", "Apparent WOB reaming risk calc on FF"},
+    };
+    for (const WobPart& p : parts) {
+        if (!p.on)
+            continue;
+        const QString name = QString::fromLatin1(p.table);
+        Dataset& out = data::table(name);
+        if (in.wobmax > 0 && in.wobinc > 0 && in.wobmax / in.wobinc > kMaxWobRows)
+            tell(hooks, translatetext(QStringLiteral("WOB increment is too small for the WOB Max")));
+        const std::vector<double> steps = wobsteps(in.wobmax, in.wobinc);
+        if (!steps.empty()) {
+            if (Status st = engine.wobstart(p.reaming, in.wobdepth, out); !st) {
+                tell(hooks, st.message());
+                result.ok = false;
+                return result;
+            }
+            const QString title = translatetext(QString::fromLatin1(p.title));
+            for (double wob : steps) {
+                say(hooks, title + QStringLiteral(" @ ") +
+                               data::floattext(wob * data::units().wtfac(), 8, data::units().wtdec()));
+                pump(hooks);
+                if (Status st = engine.wobrow(wob, out); !st) {
+                    tell(hooks, st.message());
+                    result.ok = false;
+                    return result;
+                }
+            }
+        }
+        if (Status st = saveTable(name); !st) {
+            tell(hooks, st.message());
+            result.ok = false;
+            return result;
+        }
+        if (!steps.empty())
+            result.computed << name;
+    }
+    return result;
+}
+
+} // namespace zelkor::scenario

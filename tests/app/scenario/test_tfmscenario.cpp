@@ -1,0 +1,361 @@
+// The scenario window driven as a user drives it: the record copy with its
+// creation defaults, the checks on save and close, the radio buttons, the
+// small tools, the calculate buttons and a planning run on a recording engine.
+
+#include "scenario/tfmscenario.h"
+
+#include "app/common/editorfixture.h"
+#include "common/binding.h"
+#include "common/forms.h"
+#include "data/displaycopy.h"
+#include "data/store.h"
+#include "data/units.h"
+#include "scenario/tadengine.h"
+#include "shell/session.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace zelkor;
+using namespace zelkor::app;
+
+namespace {
+
+// Writes the surface depths of every bit depth and one profile row.
+class FakeEngine : public scenario::TadEngine {
+public:
+    std::vector<double> depths;
+    void initsurf(int rows) override { depths.assign(size_t(rows), 0); }
+    Status load() override { return {}; }
+    void setseries() override {}
+    void ffseries(bool) override {}
+    void wobseries(bool) override {}
+    void opullseries(bool) override {}
+    void rpmropseries(bool, bool, bool) override {}
+    void setrpmrop(double, double) override {}
+    void setwob(double) override {}
+    void setopull(double) override {}
+    void setwobs(const std::array<double, 5>&) override {}
+    void setopulls(const std::array<double, 5>&) override {}
+    Status calc(int row, double depth) override {
+        depths.at(size_t(row)) = depth;
+        return {};
+    }
+    void writeprof(data::Dataset& out) override {
+        out.emptyDataSet();
+        out.append();
+        out.setValue("depth", depths.empty() ? 0.0 : depths.back());
+        out.post();
+    }
+    void writesurf(data::Dataset& out, int last) override {
+        out.emptyDataSet();
+        for (int r = 0; r <= last; ++r) {
+            out.append();
+            out.setValue("depth", depths[size_t(r)]);
+            out.post();
+        }
+    }
+    Status wobstart(bool, double depth, data::Dataset& out) override {
+        out.emptyDataSet();
+        depth_ = depth;
+        return wobrow(0, out);
+    }
+    Status wobrow(double wob, data::Dataset& out) override {
+        out.append();
+        out.setValue("depth", depth_);
+        out.setValue("actwob", wob);
+        out.post();
+        return {};
+    }
+
+private:
+    double depth_ = 0;
+};
+
+class ScenarioWindow : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        test::EditorFixture::SetUp();
+        data::setunits(QString(30, u'1'));
+        registerAllForms();
+        shell::panel().labscen = "Planning run for the test well";
+    }
+    void TearDown() override {
+        delete w.data();
+        scenario::settadenginemaker(nullptr);
+        shell::panel() = shell::Panel();
+        test::EditorFixture::TearDown();
+    }
+
+    Tfmscenario* open() {
+        w = qobject_cast<Tfmscenario*>(createForm("fmscenario"));
+        if (w) {
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        return w;
+    }
+
+    // A stored record that passes the checks (stored units).
+    void storeValidRecord() {
+        data::Dataset& s = data::table("scenario");
+        s.emptyDataSet();
+        s.append();
+        s.setValue("desc", "Valid");
+        s.setValue("type", "P");
+        s.setValue("operation", "DR");
+        s.setValue("depth", 3000.0);
+        s.setValue("casing", 1200.0);
+        s.setValue("mudwt", 10.0);
+        s.setValue("jointlen", 30.0);
+        s.setValue("tcalcint", 10.0);
+        s.setValue("trpint", 500.0);
+        s.setValue("ffmin", 0.15);
+        s.setValue("ffinc", 0.05);
+        s.setValue("deftab", "D");
+        s.post();
+    }
+
+    QLineEdit* edit(const char* field) {
+        auto* e = w->findChild<QLineEdit*>(QStringLiteral("edit") + field);
+        EXPECT_TRUE(e) << field;
+        return e;
+    }
+    void type(const char* field, const QString& text) {
+        QLineEdit* e = edit(field);
+        if (!e)
+            return;
+        e->setFocus();
+        e->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, text);
+    }
+    void click(const char* name) {
+        auto* b = w->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(b) << name;
+        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        else
+            b->click();
+    }
+    bool checked(const char* name) {
+        auto* b = w->findChild<QAbstractButton*>(name);
+        return b && b->isChecked();
+    }
+    QString page() { return w->pages()->currentWidget()->objectName(); }
+    QString value(const char* field) { return w->table1().asString(field); }
+
+    QPointer<Tfmscenario> w;
+};
+
+} // namespace
+
+TEST_F(ScenarioWindow, NewScenarioShowsCreationDefaultsAndSaveListsWhatIsMissing) {
+    data::table("scenario").emptyDataSet();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(edit("desc")->text(), "Planning run for the test well");
+    EXPECT_TRUE(checked("rbp"));
+    EXPECT_TRUE(checked("rbdr"));
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbto")->isVisibleTo(w));
+    EXPECT_EQ(edit("tcalcint")->text(), "10");
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("sgcut"), 21.667);
+    EXPECT_EQ(page(), "tsdef");
+    // Every field of the page layout found its definition.
+    EXPECT_TRUE(w->binder()->control("wobdepth"));
+    EXPECT_EQ(w->binder()->controls("trpint").size(), 3);
+
+    click("btnpost");
+    ASSERT_EQ(shown().size(), 1);
+    const QString m = shown().first();
+    for (const char* t : {"Hole Depth must be entered", "Casing depth must be entered", "Joint length must be entered",
+                          "Mud wt must be"})
+        EXPECT_TRUE(m.contains(t)) << t;
+    EXPECT_FALSE(m.contains("Description"));
+    EXPECT_FALSE(m.contains("Operation"));
+    EXPECT_FALSE(QFileInfo::exists(scen + "scenario.zkv"));
+}
+
+TEST_F(ScenarioWindow, ValidSaveWritesStoredUnits) {
+    data::setunits("2" + QString(29, u'1')); // depths in metres
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(page(), "tstad"); // deftab "D" with the four values set
+    type("depth", "1000");
+    type("mudwt", "11");
+    click("btnpost");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    auto file = readFile(scen + "scenario.zkv");
+    file->first();
+    EXPECT_NEAR(file->asFloat("depth"), 1000 / 0.3048, 1e-6);
+    EXPECT_DOUBLE_EQ(file->asFloat("mudwt"), 11);
+    EXPECT_NEAR(file->asFloat("casing"), 1200, 0.2); // shown rounded to the metre unit's decimals
+}
+
+TEST_F(ScenarioWindow, RecordValuesCheckTheirButtons) {
+    storeValidRecord();
+    data::Dataset& s = data::table("scenario");
+    s.edit();
+    s.setValue("type", "D");
+    s.setValue("operation", "TI");
+    s.setValue("hmodel", "x");
+    s.setValue("sorient", "P");
+    s.setValue("horient", "L");
+    s.setValue("tplot", "");
+    s.setValue("dapc", true);
+    s.post();
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(checked("rbp"));
+    EXPECT_EQ(value("operation"), "DR");
+    EXPECT_TRUE(checked("rbdr"));
+    EXPECT_TRUE(checked("rbhbh"));
+    EXPECT_EQ(value("hmodel"), "H");
+    EXPECT_TRUE(checked("rbsasport"));
+    EXPECT_TRUE(checked("rbhydland"));
+    for (const char* b : {"rbtadkeep", "rbtadscale", "rbtadnotes", "rbtadnew"})
+        EXPECT_FALSE(checked(b)) << b;
+    EXPECT_TRUE(checked("rbhdapc"));
+
+    // Clicks write fixed letters, whatever the caption says.
+    w->pages()->setCurrentIndex(2);
+    click("rbhfixap");
+    EXPECT_TRUE(w->table1().asBoolean("fixap"));
+    EXPECT_FALSE(w->table1().asBoolean("dapc"));
+    click("rbhshoe");
+    EXPECT_EQ(value("targloc"), "S");
+    EXPECT_TRUE(checked("rbsshoe")); // the Surge and Swab page shows the same field
+    click("rba");
+    EXPECT_EQ(value("type"), "A");
+    ASSERT_EQ(shown().size(), 1) << shown().join('|').toStdString();
+    EXPECT_TRUE(shown()[0].startsWith("When changing to Analysis"));
+}
+
+TEST_F(ScenarioWindow, ToolsComputeAndCopyValues) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(0);
+    type("rpm600", "30");
+    type("rpm300", "20");
+    click("btnpvyp");
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("pv"), 10);
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("yp"), 10);
+    type("pv", "10");
+    type("yp", "10");
+    click("btnr600");
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("rpm600"), 30);
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("rpm300"), 20);
+    type("rpm300", "");
+    click("btnpvyp");
+    EXPECT_EQ(shown().value(0), "RPM 600 and 300 must be >0");
+
+    w->pages()->setCurrentIndex(2);
+    for (int i = 1; i <= 5; ++i)
+        type(qPrintable(QString("mw%1").arg(i)), QString::number(i * 2));
+    click("btneqmud");
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("rheo4"), 8);
+    click("btnsame");
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("mw1"), 2);
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("mw5"), 0);
+    click("btnhycurves");
+    EXPECT_TRUE(w->table1().asBoolean("hycghi"));
+
+    w->pages()->setCurrentIndex(1);
+    click("btneqtd");
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("wobdepth"), 3000);
+    w->table1().setValue("dacalc", false);
+    w->table1().setValue("racalc", true);
+    click("btnall");
+    EXPECT_TRUE(w->table1().asBoolean("rscalc"));
+    EXPECT_FALSE(w->table1().asBoolean("dacalc"));
+    EXPECT_TRUE(w->table1().asBoolean("racalc"));
+    EXPECT_TRUE(checked("chkdf"));
+    click("btnnone");
+    EXPECT_FALSE(checked("chkdf"));
+}
+
+TEST_F(ScenarioWindow, CalculateChecksIntervalsFirst) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(0);
+    type("tcalcint", "");
+    type("trpint", "0");
+    click("btntadcalc");
+    ASSERT_EQ(shown().size(), 1);
+    const QStringList lines = shown()[0].split('\n');
+    EXPECT_EQ(lines.value(0), "Drag Risk Calculation interval must be entered");
+    EXPECT_EQ(lines.value(1), "Surface Calculation interval must be > 0");
+    EXPECT_EQ(page(), "tstad");
+
+    shown().clear();
+    type("scalcint", "-10");
+    w->table1().setValue("sucalc", false);
+    click("btnsascalc");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("Calculation interval must be > 0"));
+    EXPECT_TRUE(shown()[0].contains("Select one or both of Surge or Swab calculations to be run"));
+    EXPECT_EQ(page(), "tssas");
+}
+
+TEST_F(ScenarioWindow, InvalidRecordKeepsTheWindowOpenAndTheStoredRecord) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    type("mudwt", "-1");
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("Mud wt must be > 0"));
+    EXPECT_EQ(page(), "tsdef");
+    EXPECT_TRUE(w->table1().editing());
+    EXPECT_DOUBLE_EQ(data::table("scenario").asFloat("mudwt"), 10);
+    // Changing page with the bad value brings the message back.
+    shown().clear();
+    w->pages()->setCurrentIndex(1);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(page(), "tsdef");
+}
+
+TEST_F(ScenarioWindow, ActivationKeepsEditsAndTakesValuesSavedElsewhere) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    type("bitdiam", "8.5");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(edit("bitdiam")->text(), "8.5");
+    click("btnpost");
+    // The survey calculations save a new direction into the stored record.
+    data::Dataset& s = data::table("scenario");
+    s.edit();
+    s.setValue("plandir", 45.0);
+    s.post();
+    QApplication::sendEvent(w, &activate);
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("plandir"), 45);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(ScenarioWindow, TorqueAndDragRunWritesTheTickedKindsAndShowsPlots) {
+    storeValidRecord();
+    scenario::settadenginemaker([] { return std::make_unique<FakeEngine>(); });
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(1);
+    click("chkdf");
+    click("chkrf");
+    click("chkda");
+    type("wobmax", "20");
+    type("wobinc", "5");
+    click("btneqtd");
+    click("btntadcalc");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(page(), "tsplots");
+    EXPECT_EQ(w->lastresults(), (QStringList{"dfprof", "dfsurf", "rfprof", "rfsurf", "dfwob"}));
+    for (const char* t : {"dfprof", "dfsurf", "rfprof", "rfsurf", "dfwob", "scenario"})
+        EXPECT_TRUE(QFileInfo::exists(scen + t + ".zkv")) << t;
+    EXPECT_EQ(readFile(scen + "dfsurf.zkv")->recordCount(), 8);
+    EXPECT_EQ(readFile(scen + "dfwob.zkv")->recordCount(), 5);
+    EXPECT_TRUE(w->findChild<QLabel*>("labcalc")->text().startsWith("Apparent WOB drag risk calc on FF @"));
+    EXPECT_TRUE(readFile(scen + "scenario.zkv")->fieldByName("dfcalc").asBoolean());
+}

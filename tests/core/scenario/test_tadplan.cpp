@@ -1,0 +1,271 @@
+// The torque-and-drag planning run on a recording engine: the bit depths of
+// every kind, the calling order, the tables written and saved, the failures.
+
+#include "core/data/sysdirfixture.h"
+#include "scenario/tadplan.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+using namespace zelkor::scenario;
+
+namespace {
+
+std::vector<double> depthsOf(const std::vector<PlanRow>& rows) {
+    std::vector<double> d;
+    for (const PlanRow& r : rows)
+        d.push_back(r.depth);
+    return d;
+}
+
+ProgList listAt(std::initializer_list<double> depths) {
+    ProgList l;
+    for (double d : depths) {
+        tprogrec p;
+        p.depth = d;
+        l.progarray.push_back(p);
+    }
+    l.lastprog = int(l.progarray.size()) - 1;
+    return l;
+}
+
+// Records what the run asks of the engine; its surface rows hold the depths.
+class RecordingEngine : public TadEngine {
+public:
+    QStringList calls;
+    std::vector<double> surf;
+    int surfSize = 0;
+    Status loadStatus;
+    double wob = 0;
+    double wobDepth = 0;
+
+    void initsurf(int rows) override {
+        surfSize = rows;
+        surf.assign(size_t(rows), -1);
+        calls << QStringLiteral("initsurf %1").arg(rows);
+    }
+    Status load() override {
+        calls << "load";
+        return loadStatus;
+    }
+    void setseries() override { calls << "setseries"; }
+    void ffseries(bool on) override { calls << QStringLiteral("ffseries %1").arg(on); }
+    void wobseries(bool on) override { calls << QStringLiteral("wobseries %1").arg(on); }
+    void opullseries(bool on) override { calls << QStringLiteral("opullseries %1").arg(on); }
+    void rpmropseries(bool r, bool a, bool b) override {
+        calls << QStringLiteral("rpmrop %1%2%3").arg(r).arg(a).arg(b);
+    }
+    void setrpmrop(double rpm, double rop) override { calls << QStringLiteral("setrpmrop %1 %2").arg(rpm).arg(rop); }
+    void setwob(double w) override {
+        wob = w;
+        calls << QStringLiteral("setwob %1").arg(w);
+    }
+    void setopull(double) override {}
+    void setwobs(const std::array<double, 5>& w) override { calls << QStringLiteral("setwobs %1").arg(w[0]); }
+    void setopulls(const std::array<double, 5>&) override {}
+    Status calc(int row, double depth) override {
+        if (row < 0 || row >= surfSize)
+            return Status::error("surface row out of range");
+        surf[size_t(row)] = depth;
+        calls << QStringLiteral("calc %1 %2 wob %3").arg(row).arg(depth).arg(wob);
+        return {};
+    }
+    void writeprof(data::Dataset& out) override {
+        out.emptyDataSet();
+        out.append();
+        out.setValue("depth", surf.empty() ? 0 : 1);
+        out.post();
+    }
+    void writesurf(data::Dataset& out, int last) override {
+        out.emptyDataSet();
+        for (int r = 0; r <= last; ++r) {
+            out.append();
+            out.setValue("depth", surf[size_t(r)]);
+            out.post();
+        }
+    }
+    Status wobstart(bool reaming, double depth, data::Dataset& out) override {
+        wobDepth = depth;
+        calls << QStringLiteral("wobstart %1 %2").arg(reaming).arg(depth);
+        out.emptyDataSet();
+        return wobrow(0, out);
+    }
+    Status wobrow(double w, data::Dataset& out) override {
+        out.append();
+        out.setValue("depth", wobDepth);
+        out.setValue("actwob", w);
+        out.setValue("appwob1", w * 0.8);
+        out.post();
+        return {};
+    }
+};
+
+std::vector<double> surfDepths(data::Dataset& ds) {
+    std::vector<double> d;
+    for (ds.first(); !ds.eof(); ds.next())
+        d.push_back(ds.asFloat("depth"));
+    return d;
+}
+
+} // namespace
+
+TEST(TadPlanRows, TrippingStepsMergeProgrammePoints) {
+    // Casing 1200 on steps of 500; 3000 is a step so no extra TD row.
+    ProgList casingOnly = listAt({0, 1200, 3000});
+    EXPECT_EQ(depthsOf(dragrows(3000, 500, casingOnly)),
+              (std::vector<double>{0, 500, 1000, 1200, 1500, 2000, 2500, 3000}));
+    ProgList deeper = listAt({0, 1200, 3050});
+    EXPECT_EQ(depthsOf(dragrows(3050, 500, deeper)),
+              (std::vector<double>{0, 500, 1000, 1200, 1500, 2000, 2500, 3000, 3050}));
+    // A point on a step gives one row, with the point applied.
+    std::vector<PlanRow> rows = dragrows(1000, 500, listAt({0, 500, 1000}));
+    EXPECT_EQ(depthsOf(rows), (std::vector<double>{0, 500, 1000}));
+    EXPECT_EQ(rows[1].point, 1);
+    EXPECT_EQ(rows[2].point, -1); // the last entry (TD) is never applied
+    // A point between the last step and TD is never applied.
+    rows = dragrows(1050, 100, listAt({0, 500, 1020, 1050}));
+    EXPECT_EQ(rows.back().depth, 1050);
+    for (const PlanRow& r : rows)
+        EXPECT_NE(r.point, 2);
+    // trpint 0 means steps of 100.
+    EXPECT_EQ(dragrows(300, 0, listAt({0})).size(), 4u);
+}
+
+TEST(TadPlanRows, ReamingStepsAroundTheCasing) {
+    EXPECT_EQ(depthsOf(reamrows(3050, 1200, 500)),
+              (std::vector<double>{0, 500, 1000, 1200, 1500, 2000, 2500, 3000, 3050}));
+    // A casing on a step is computed twice.
+    EXPECT_EQ(depthsOf(reamrows(3000, 1000, 500)), (std::vector<double>{0, 500, 1000, 1000, 1500, 2000, 2500, 3000}));
+    // A casing below TD: no step past TD.
+    EXPECT_EQ(depthsOf(reamrows(1000, 1500, 500)), (std::vector<double>{0, 500, 1000}));
+}
+
+TEST(TadPlanRows, ApparentWobSteps) {
+    EXPECT_EQ(wobsteps(20, 5), (std::vector<double>{5, 10, 15, 20}));
+    EXPECT_EQ(wobsteps(22, 5), (std::vector<double>{5, 10, 15, 20, 22}));
+    EXPECT_EQ(wobsteps(4, 5), (std::vector<double>{4}));
+    EXPECT_EQ(wobsteps(0.3, 0.1).size(), 3u); // no drift into an extra row
+    EXPECT_TRUE(wobsteps(20, 0).empty());
+    EXPECT_TRUE(wobsteps(1e9, 1e-3).empty()); // no endless loop
+}
+
+class TadPlanRun : public test::SysdirFixture {
+protected:
+    TadPlanInputs inputs() {
+        TadPlanInputs in;
+        in.td = 3000;
+        in.casing = 1200;
+        in.trpint = 500;
+        in.ffmin = 0.15;
+        in.ffinc = 0.05;
+        in.prog.td = 3000;
+        in.prog.casing = 1200;
+        return in;
+    }
+    TadPlanHooks hooks() {
+        TadPlanHooks h;
+        h.progress = [this](const QString& t) { progress << t; };
+        h.message = [this](const QString& t) { shown << t; };
+        return h;
+    }
+    bool saved(const QString& name) { return QFileInfo::exists(scen + name + ".zkv"); }
+    QStringList progress, shown;
+};
+
+TEST_F(TadPlanRun, DragAndReamingKindsWriteAndSaveTheirTables) {
+    TadPlanInputs in = inputs();
+    in.td = in.prog.td = 3050;
+    in.kinds[0] = true; // DF
+    in.kinds[3] = true; // RF
+    RecordingEngine e;
+    TadPlanResult r = tadplan(e, in, hooks());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.computed, (QStringList{"df", "rf"}));
+    EXPECT_EQ(e.calls.mid(0, 4), (QStringList{"initsurf 16", "load", "setseries", "ffseries 1"}));
+    EXPECT_TRUE(e.calls.contains("rpmrop 100"));
+    for (const char* t : {"dfprof", "dfsurf", "rfprof", "rfsurf"})
+        EXPECT_TRUE(saved(t)) << t;
+    EXPECT_FALSE(saved("dwsurf"));
+    EXPECT_EQ(surfDepths(data::table("dfsurf")),
+              (std::vector<double>{0, 500, 1000, 1200, 1500, 2000, 2500, 3000, 3050}));
+    EXPECT_EQ(surfDepths(data::table("rfsurf")),
+              (std::vector<double>{0, 500, 1000, 1200, 1500, 2000, 2500, 3000, 3050}));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(progress.first().startsWith("Drag Risk on FF @ ")) << progress.first().toStdString();
+    EXPECT_TRUE(progress.last().contains(" secs)")) << progress.last().toStdString();
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(TadPlanRun, ProgrammePointsSetTheWobOfTheRowsBelowThem) {
+    TadPlanInputs in = inputs();
+    in.td = in.prog.td = 1000;
+    in.casing = in.prog.casing = 2000; // below TD: no casing point
+    in.prog.wobint = true;
+    in.prog.defaults.wob = 1;
+    ProgRow a, b;
+    a.depth = 0;
+    a.values.wob = 10;
+    b.depth = 750;
+    b.values.wob = 20;
+    in.prog.wob = {a, b};
+    in.kinds[0] = true;
+    RecordingEngine e;
+    ASSERT_TRUE(tadplan(e, in, hooks()).ok);
+    QStringList calcs = e.calls.filter("calc ");
+    EXPECT_EQ(calcs, (QStringList{"calc 0 0 wob 10", "calc 1 500 wob 10", "calc 2 750 wob 20", "calc 3 1000 wob 20"}));
+}
+
+TEST_F(TadPlanRun, FailuresWriteNothingAfterThem) {
+    TadPlanInputs in = inputs();
+    in.kinds[0] = in.kinds[1] = true;
+
+    in.td = 5; // shallower than 10
+    RecordingEngine shallow;
+    EXPECT_FALSE(tadplan(shallow, in, hooks()).ok);
+    EXPECT_EQ(shown, QStringList{"Enter Depth"});
+    EXPECT_TRUE(shallow.calls.isEmpty());
+
+    in.td = 3000;
+    shown.clear();
+    RecordingEngine noLoad;
+    noLoad.loadStatus = Status::error("No hole data defined");
+    EXPECT_FALSE(tadplan(noLoad, in, hooks()).ok);
+    EXPECT_EQ(shown, QStringList{"No hole data defined"});
+    EXPECT_FALSE(noLoad.calls.contains("setseries"));
+    EXPECT_FALSE(saved("dfsurf"));
+
+    // DF without a friction-factor increment is skipped; DW still runs.
+    shown.clear();
+    in.ffinc = 0;
+    RecordingEngine noFf;
+    TadPlanResult r = tadplan(noFf, in, hooks());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.computed, QStringList{"dw"});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("Drag risk on FF calculation cancelled"));
+    EXPECT_FALSE(saved("dfsurf"));
+    EXPECT_TRUE(saved("dwsurf"));
+}
+
+TEST_F(TadPlanRun, ApparentWobTablesAtTheWobDepth) {
+    TadPlanInputs in = inputs();
+    in.dacalc = in.racalc = true;
+    in.wobmax = 22;
+    in.wobinc = 5;
+    in.wobdepth = 2500;
+    RecordingEngine e;
+    TadPlanResult r = tadplan(e, in, hooks());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.computed, (QStringList{"dfwob", "rfwob"}));
+    EXPECT_TRUE(e.calls.contains("wobstart 0 2500"));
+    EXPECT_TRUE(e.calls.contains("wobstart 1 2500"));
+    data::Dataset& ra = data::table("rfwob");
+    std::vector<double> act;
+    for (ra.first(); !ra.eof(); ra.next())
+        act.push_back(ra.asFloat("actwob"));
+    EXPECT_EQ(act, (std::vector<double>{0, 5, 10, 15, 20, 22}));
+    EXPECT_TRUE(saved("dfwob"));
+    EXPECT_TRUE(saved("rfwob"));
+}
