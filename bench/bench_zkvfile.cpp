@@ -5,10 +5,10 @@
 #include "data/zkvfile.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QTemporaryDir>
 

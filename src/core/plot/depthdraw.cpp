@@ -279,11 +279,18 @@ void draw_depthplot(const QString& codeIn) {
                 const double y = ypos_depth(e.dmin + k * e.dinc);
                 plotline(gl, y, gr, y);
             }
+            // A graph whose left edge is a neighbour's right edge leaves that place
+            // to the neighbour's maximum label, so the two never print over each other.
+            bool shared = false;
+            for (int k = 1; k <= e.graphcount; ++k)
+                if (k != n && e.slot(k).parent == 0 && std::abs(e.slot(k).right - s.left) * f.areawidth < 0.01)
+                    shared = true;
             const int k2 = stepsbelow(s.vmin, s.vmax, s.vinc);
             for (int k = 0; k < k2; ++k) {
                 const double v = s.vmin + k * s.vinc;
                 const double x = xpos_value(v);
-                plottextcentre(numbertext(v, vdec), x, bot + 0.08);
+                if (k > 0 || !shared)
+                    plottextcentre(numbertext(v, vdec), x, bot + 0.08);
                 plotline(x, top, x, bot + 0.05);
             }
         }

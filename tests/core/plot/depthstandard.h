@@ -9,6 +9,7 @@
 // Needs the data store set up on a scenario directory (tests: SysdirFixture).
 
 #include "data/store.h"
+#include "data/units.h"
 #include "plot/depthwriters.h"
 
 #include <QStringList>
@@ -28,24 +29,46 @@ inline void standardrow(const QString& table, const QVariantMap& values) {
 
 inline void standardscenario(int rows = 2000) {
     const double td = 10000;
-    standardrow("scenario", {{"depth", td}, {"pubw", 40000.0}, {"sobw", 40000.0}, {"robbw", 40000.0},
-                             {"bittrq", 2000.0}, {"inittrq", 500.0}});
-    standardrow("casing", {{"top", 0.0}, {"bot", 1500.0}, {"pod", 20.0}, {"pid", 19.0}, {"visible", true},
-                           {"colour", 16}, {"desc", "20 in"}});
-    standardrow("casing", {{"top", 0.0}, {"bot", 6000.0}, {"pod", 13.375}, {"pid", 12.415}, {"visible", true},
-                           {"colour", 9}, {"desc", "13 3/8 in"}});
+    data::applywellunits(QString()); // the first option of every unit, with its labels
+    standardrow("wells", {{"code", "WELL1"},
+                          {"name", "Example 1"},
+                          {"field", "North field"},
+                          {"operator", "Operator Ltd"},
+                          {"location", "Block 7"},
+                          {"analyst", "A. Analyst"}});
+    standardrow("scenario", {{"depth", td},
+                             {"pubw", 40000.0},
+                             {"sobw", 40000.0},
+                             {"robbw", 40000.0},
+                             {"bittrq", 2000.0},
+                             {"inittrq", 500.0}});
+    standardrow("casing", {{"top", 0.0},
+                           {"bot", 1500.0},
+                           {"pod", 20.0},
+                           {"pid", 19.0},
+                           {"visible", true},
+                           {"colour", 16},
+                           {"desc", "20 in"}});
+    standardrow("casing", {{"top", 0.0},
+                           {"bot", 6000.0},
+                           {"pod", 13.375},
+                           {"pid", 12.415},
+                           {"visible", true},
+                           {"colour", 9},
+                           {"desc", "13 3/8 in"}});
     standardrow("hole", {{"depth", 0.0}, {"diam", 26.0}});
     standardrow("hole", {{"depth", 1500.0}, {"diam", 17.5}});
     standardrow("hole", {{"depth", 6000.0}, {"diam", 12.25}});
     standardrow("string", {{"seq", 1}, {"cumlen", 1.0}, {"pod", 12.25}, {"pid", 3.0}, {"tjod", 12.25}, {"tjid", 3.0}});
     standardrow("string", {{"seq", 2}, {"cumlen", 400.0}, {"pod", 8.0}, {"pid", 2.8}, {"tjod", 8.0}, {"tjid", 2.8}});
     standardrow("string", {{"seq", 3}, {"cumlen", td}, {"pod", 5.0}, {"pid", 4.276}, {"tjod", 6.625}, {"tjid", 3.25}});
-    standardrow("geology", {{"top", 0.0}, {"bot", 2500.0}, {"desc", "Clay"}, {"colour", 5}, {"vjust", "C"},
-                            {"offset", 1.0}});
-    standardrow("geology", {{"top", 2500.0}, {"bot", 7000.0}, {"desc", "Chalk"}, {"colour", 3}, {"vjust", "C"},
-                            {"offset", 1.0}});
-    standardrow("geology", {{"top", 7000.0}, {"bot", 10000.0}, {"desc", "Sandstone"}, {"colour", 12},
-                            {"vjust", "C"}, {"offset", 1.0}});
+    standardrow("geology",
+                {{"top", 0.0}, {"bot", 2500.0}, {"desc", "Clay"}, {"colour", 5}, {"vjust", "C"}, {"offset", 1.0}});
+    standardrow("geology",
+                {{"top", 2500.0}, {"bot", 7000.0}, {"desc", "Chalk"}, {"colour", 3}, {"vjust", "C"}, {"offset", 1.0}});
+    standardrow(
+        "geology",
+        {{"top", 7000.0}, {"bot", 10000.0}, {"desc", "Sandstone"}, {"colour", 12}, {"vjust", "C"}, {"offset", 1.0}});
 
     // Surface loads over bit depths 0 .. td, and the profile along the string at td.
     for (const char* table : {"dfsurf", "dfprof"}) {
@@ -62,8 +85,8 @@ inline void standardscenario(int rows = 2000) {
                 const double ff = 0.15 + 0.05 * c;
                 const double w = prof ? 180000 * (1 - x) * (1 + ff * 0.3) : 180000 * x * (1 + ff * x * 0.5);
                 ds.setValue("puw" + n, w);
-                ds.setValue("sow" + n, prof ? 150000 * (1 - x) * (1 - ff * 0.6) - 20000
-                                            : 180000 * x * (1 - ff * x * 0.9));
+                ds.setValue("sow" + n,
+                            prof ? 150000 * (1 - x) * (1 - ff * 0.6) - 20000 : 180000 * x * (1 - ff * x * 0.9));
                 ds.setValue("row" + n, prof ? 160000 * (1 - x) : 180000 * x);
                 ds.setValue("obt" + n, 12000 * x * (0.5 + ff) * (prof ? (1 - x) : 1) + 300 * std::sin(d / 400));
                 ds.setValue("tqu" + n, 14000 * x * (0.5 + ff) * (prof ? (1 - x) : 1));
@@ -97,8 +120,8 @@ inline void standardscenario(int rows = 2000) {
     add_casecurves("DFSUHL", 5, 1, "puw", "RU", cases, true, true, 9, 0, 2, "S");
     add_depthnote_rel("DFSUHL", 1, 1, "Block weight\r\nincluded", "B", "R", 95, 97, true, false);
 
-    make_depthplot("DFPRTN", "Tension profile", "Tension along the string", "At the bit depth", "dfprof",
-                   "Tension", 2, "P", true, 1.0);
+    make_depthplot("DFPRTN", "Tension profile", "Tension along the string", "At the bit depth", "dfprof", "Tension", 2,
+                   "P", true, 1.0);
     set_dplot_geology("DFPRTN", true, "R", 3, 4);
     set_dgraph_extent("DFPRTN", 1, 0, 60);
     set_dgraph_vtick("DFPRTN", 1, 1);
@@ -109,11 +132,11 @@ inline void standardscenario(int rows = 2000) {
     add_depthnote_rel("DFPRTN", 1, 1, "Pick-up tension\r\nfive friction factors", "T", "R", 3, 97, true, false);
     add_depthnote("DFPRTN", 1, 2, "Shoe 13 3/8 in", "C", "L", 6000, 100000, false, false, false, true);
     add_depthgraph("DFPRTN", 2, "Side force", "dfprof", 19, 0, 60, 100);
-    add_casecurves("DFPRTN", 2, 1, "pun", "SF", cases, true, true, 9, 0, 2, "C");
+    add_casecurves("DFPRTN", 2, 1, "pun", "SF", cases, true, false, 9, 0, 2, "C");
     for (int no = 1; no <= 5; ++no)
         set_curveflag("DFPRTN", 2, no, "stepped", true);
     add_depthshade("DFPRTN", 2, 1, "CR", 5, 1, 27, 3, "Highest side force", false);
-    set_curvelabel("DFPRTN", 1, 5, "FF 0.40", "E", "L", "B", 13, 0.05, 0.05);
+    set_curvelabel("DFPRTN", 1, 5, "FF 0.40", "S", "L", "T", 13, 0.05, -0.05);
     for (const char* t : {"dplhdr", "dplgph", "dplcrv", "dpllin", "dplnot", "dplshd"})
         data::savescen(data::table(t), t);
 }

@@ -30,6 +30,8 @@ TEST_F(DepthStandard, RecordedLayout) {
     for (const char* code : {"DFSUHL", "DFPRTN"}) {
         rec.clear();
         plotsetcanvas(&rec);
+        ASSERT_TRUE(build_depthplot(code));
+        plotinitpage();
         draw_depthplot(code);
         ASSERT_EQ(current_plotcode(), code) << messages.join("\n").toStdString();
         const PlotFrame& f = plotframe();
@@ -43,9 +45,11 @@ TEST_F(DepthStandard, RecordedLayout) {
             }
         const QRectF frame(f.areax - 0.01, 1.0 - 0.01, f.areawidth + 0.02, f.areaheight + 0.02);
         for (const auto& op : rec.opsOf(Kind::Polygon))
-            for (const QPointF& p : op.inches)
-                if (p.y() < f.areay + 0.1) // not a legend swatch
+            for (const QPointF& p : op.inches) {
+                if (p.y() < f.areay + 0.1) { // not a legend swatch
                     EXPECT_TRUE(frame.contains(p)) << code;
+                }
+            }
         // Legend cells never overlap: one text per cell.
         QSet<QPair<int, int>> cells;
         int legends = 0;
@@ -60,8 +64,8 @@ TEST_F(DepthStandard, RecordedLayout) {
             EXPECT_EQ(plotengine().graphcount, 5);
             EXPECT_GT(calls("plotthickline").size(), 30u * 50u); // every curve drew
         } else {
-            EXPECT_EQ(legends, 6 + 5 + 1 + 2); // curves, line, shadings
-            EXPECT_FALSE(calls("plotfillrect").empty()); // casings and string
+            EXPECT_EQ(legends, 6 + 5 + 1 + 2);              // curves, line, shadings
+            EXPECT_FALSE(calls("plotfillrect").empty());    // casings and string
             EXPECT_EQ(rec.opsOf(Kind::Polygon).size(), 4u); // two swatches, two areas
         }
     }
@@ -70,6 +74,9 @@ TEST_F(DepthStandard, RecordedLayout) {
 TEST_F(DepthStandard, RendersToPngAndPdf) {
     for (const char* code : {"DFSUHL", "DFPRTN"}) {
         const QString c = QString::fromLatin1(code);
+        // As the plot window does: build, then take the page in the plot's orientation.
+        ASSERT_TRUE(build_depthplot(c));
+        plotinitpage();
         const QImage image = renderpicture([c] { draw_depthplot(c); }, 150);
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(savepicture(image, out + c + ".png", "png"));
