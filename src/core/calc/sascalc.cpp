@@ -629,26 +629,33 @@ void writeRows(const SasState& s, data::Dataset& table, const std::vector<Row>& 
 
 #define ZK_SAS(Rec, name, expr)                                                                                        \
     CaseField<Rec> {                                                                                                   \
-        name, []([[maybe_unused]] const SasState& s, [[maybe_unused]] const Rec& c, [[maybe_unused]] int k)           \
-                  -> double { return expr; }                                                                           \
+        name,                                                                                                          \
+            []([[maybe_unused]] const SasState& s, [[maybe_unused]] const Rec& c, [[maybe_unused]] int k) -> double {  \
+                return expr;                                                                                           \
+            }                                                                                                          \
     }
 
 const CaseField<SasProfCase> kProfFields[] = {
-    ZK_SAS(SasProfCase, "pann", c.pann),   ZK_SAS(SasProfCase, "pdyn", c.pdyn),
-    ZK_SAS(SasProfCase, "phyd", c.phyd),   ZK_SAS(SasProfCase, "pdapc", s.dapc[k]),
-    ZK_SAS(SasProfCase, "ecd", c.ecd),     ZK_SAS(SasProfCase, "esd", c.esd),
-    ZK_SAS(SasProfCase, "aflow", c.flap),  ZK_SAS(SasProfCase, "aflowj", c.flaj),
-    ZK_SAS(SasProfCase, "pflow", c.flpp),  ZK_SAS(SasProfCase, "pflowj", c.flpj),
-    ZK_SAS(SasProfCase, "avel", c.avel),   ZK_SAS(SasProfCase, "avelj", c.avelj),
-    ZK_SAS(SasProfCase, "are", c.are),     ZK_SAS(SasProfCase, "arej", c.arej),
+    ZK_SAS(SasProfCase, "pann", c.pann),  ZK_SAS(SasProfCase, "pdyn", c.pdyn),
+    ZK_SAS(SasProfCase, "phyd", c.phyd),  ZK_SAS(SasProfCase, "pdapc", s.dapc[k]),
+    ZK_SAS(SasProfCase, "ecd", c.ecd),    ZK_SAS(SasProfCase, "esd", c.esd),
+    ZK_SAS(SasProfCase, "aflow", c.flap), ZK_SAS(SasProfCase, "aflowj", c.flaj),
+    ZK_SAS(SasProfCase, "pflow", c.flpp), ZK_SAS(SasProfCase, "pflowj", c.flpj),
+    ZK_SAS(SasProfCase, "avel", c.avel),  ZK_SAS(SasProfCase, "avelj", c.avelj),
+    ZK_SAS(SasProfCase, "are", c.are),    ZK_SAS(SasProfCase, "arej", c.arej),
 };
 
 const CaseField<SasSurfCase> kSurfFields[] = {
-    ZK_SAS(SasSurfCase, "pann", c.pann), ZK_SAS(SasSurfCase, "pdyn", c.pdyn),
-    ZK_SAS(SasSurfCase, "phyd", c.phyd), ZK_SAS(SasSurfCase, "pdapc", c.pdapc),
-    ZK_SAS(SasSurfCase, "ppip", c.ppip), ZK_SAS(SasSurfCase, "pbit", c.pbit),
-    ZK_SAS(SasSurfCase, "ecd", c.ecd),   ZK_SAS(SasSurfCase, "esd", c.esd),
-    ZK_SAS(SasSurfCase, "evp", c.evp),   ZK_SAS(SasSurfCase, "esh", c.esh),
+    ZK_SAS(SasSurfCase, "pann", c.pann),
+    ZK_SAS(SasSurfCase, "pdyn", c.pdyn),
+    ZK_SAS(SasSurfCase, "phyd", c.phyd),
+    ZK_SAS(SasSurfCase, "pdapc", c.pdapc),
+    ZK_SAS(SasSurfCase, "ppip", c.ppip),
+    ZK_SAS(SasSurfCase, "pbit", c.pbit),
+    ZK_SAS(SasSurfCase, "ecd", c.ecd),
+    ZK_SAS(SasSurfCase, "esd", c.esd),
+    ZK_SAS(SasSurfCase, "evp", c.evp),
+    ZK_SAS(SasSurfCase, "esh", c.esh),
     ZK_SAS(SasSurfCase, "etd", c.etd),
     // The split of the last calculation, as every row has always shown it.
     ZK_SAS(SasSurfCase, "afpc", s.split[k] * 100.0),

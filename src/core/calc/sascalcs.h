@@ -78,10 +78,10 @@ struct SasHoleNode {
 // A fluid column: its fluid fills the annulus from its (moved) top down to the
 // next deeper row's top. Index 0 is the deepest.
 struct SasFluidRow {
-    double depth = 0.0;  // top of the column as loaded
-    SasCases adepth{};   // top after displacement, per case
-    double cmw = 0.0;    // mud weight
-    FannReadings c{};    // readings at 600, 300, 200, 100, 6, 3 rpm
+    double depth = 0.0; // top of the column as loaded
+    SasCases adepth{};  // top after displacement, per case
+    double cmw = 0.0;   // mud weight
+    FannReadings c{};   // readings at 600, 300, 200, 100, 6, 3 rpm
 };
 
 // A string node; index 0 is the first row of `string` (the bit end).
@@ -167,8 +167,8 @@ struct SasState {
     double sign = 1.0;   // +1 surge, -1 swab
     bool column = false; // fluid columns in use
     SasScenario scen;
-    double depth = 0.0;  // calculation depth (TD)
-    double step = 10.0;  // profile step
+    double depth = 0.0; // calculation depth (TD)
+    double step = 10.0; // profile step
 
     std::vector<wellbore::SurveyPoint> path;
     std::vector<SasHoleNode> hole;

@@ -28,12 +28,12 @@ inline calc::CalcInputs sasWell() {
 
 // The scenario fields the swab/surge, hydraulics and torque-and-drag fixtures use.
 inline const char* const kFixtureScenarioFields[] = {
-    "mudwt",  "rpm600",  "rpm300",    "rpm200",   "rpm100", "rpm6",   "rpm3",    "jndc",    "depth",  "casing",
-    "viewpt", "hcalcint", "flow",     "flowmin",  "flowinc", "rop",   "cdiam",   "sgcut",   "smodel", "hmodel",
-    "yldstr", "speed",   "speedmin",  "speedinc", "srgflow", "swbflow", "opensu", "opensw",  "dapcsu", "dapcsw",
-    "targloc", "targecd", "clingfact", "mw1",     "mw2",    "mw3",    "mw4",     "mw5",     "rheo1",  "rheo2",
-    "rheo3",  "rheo4",   "rheo5",     "hs1",      "hs2",    "hs3",    "hs4",     "hs5",     "rop1",   "rop2",
-    "rop3",   "rop4",    "rop5",      "cdiam1",   "cdiam2", "cdiam3", "cdiam4",  "cdiam5"};
+    "mudwt",   "rpm600",   "rpm300",    "rpm200",   "rpm100",  "rpm6",    "rpm3",   "jndc",   "depth",  "casing",
+    "viewpt",  "hcalcint", "flow",      "flowmin",  "flowinc", "rop",     "cdiam",  "sgcut",  "smodel", "hmodel",
+    "yldstr",  "speed",    "speedmin",  "speedinc", "srgflow", "swbflow", "opensu", "opensw", "dapcsu", "dapcsw",
+    "targloc", "targecd",  "clingfact", "mw1",      "mw2",     "mw3",     "mw4",    "mw5",    "rheo1",  "rheo2",
+    "rheo3",   "rheo4",    "rheo5",     "hs1",      "hs2",     "hs3",     "hs4",    "hs5",    "rop1",   "rop2",
+    "rop3",    "rop4",     "rop5",      "cdiam1",   "cdiam2",  "cdiam3",  "cdiam4", "cdiam5"};
 
 // Fills `scenario`, `hole`, `string` and `path` of the store from the inputs.
 inline void storeInputs(const calc::CalcInputs& in) {
@@ -57,9 +57,9 @@ inline void storeInputs(const calc::CalcInputs& in) {
     for (const calc::StringRow& r : in.string) {
         str.append();
         const std::pair<const char*, QVariant> values[] = {
-            {"seq", r.seq},       {"type", r.type},     {"desc", r.desc}, {"length", r.length}, {"pod", r.pod},
-            {"pid", r.pid},       {"tjod", r.tjod},     {"tjid", r.tjid}, {"tjodpc", r.tjodpc}, {"tjidpc", r.tjidpc},
-            {"efa", r.efa},       {"jsa", r.jsa},       {"airwt", 50.0},  {"material", "STEEL"}};
+            {"seq", r.seq}, {"type", r.type}, {"desc", r.desc}, {"length", r.length}, {"pod", r.pod},
+            {"pid", r.pid}, {"tjod", r.tjod}, {"tjid", r.tjid}, {"tjodpc", r.tjodpc}, {"tjidpc", r.tjidpc},
+            {"efa", r.efa}, {"jsa", r.jsa},   {"airwt", 50.0},  {"material", "STEEL"}};
         for (const auto& [f, v] : values)
             str.setValue(f, v);
         str.post();
