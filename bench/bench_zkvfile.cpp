@@ -8,13 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
+#include <thread>
 
 using namespace zelkor;
 using namespace zelkor::data;
@@ -88,6 +92,30 @@ const QString& mixedFile() {
     return path;
 }
 
+// One bare pugixml in-place parse of the whole file (the floor a reader built
+// on a document tree cannot go below), timed once per file and kept for the
+// ratios the load benchmarks report.
+double bareParseSeconds(const QString& path) {
+    static QHash<QString, double> seconds;
+    if (seconds.contains(path))
+        return seconds[path];
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        QByteArray copy = bytes;
+        copy.detach();
+        const auto t0 = std::chrono::steady_clock::now();
+        pugi::xml_document doc;
+        auto res = doc.load_buffer_inplace(copy.data(), size_t(copy.size()), pugi::parse_escapes | pugi::parse_eol);
+        benchmark::DoNotOptimize(res);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    seconds[path] = best;
+    return best;
+}
+
 void bareParse(benchmark::State& state, const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -102,14 +130,41 @@ void bareParse(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-void load(benchmark::State& state, const QString& path) {
+// Loads with the given number of reader threads (0: one per core), reporting
+// how many times faster than the bare parse the load is.
+void load(benchmark::State& state, const QString& path, int threads) {
+    const double bare = bareParseSeconds(path);
+    PacketReadOptions o;
+    o.threads = threads;
+    double total = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         Dataset ds("t");
-        Status s = ds.loadFromFile(path);
+        Status s = readPacket(path, ds, o);
         if (!s)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(ds.recordCount());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    state.counters["x_bare_parse"] = bare / (total / double(state.iterations()));
+    state.counters["threads"] = threads > 0 ? threads : int(std::thread::hardware_concurrency());
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+
+// The document reader alone (what files that are not plain get).
+void loadDocument(benchmark::State& state, const QString& path) {
+    const double bare = bareParseSeconds(path);
+    PacketReadOptions o;
+    o.documentOnly = true;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Dataset ds("t");
+        if (!readPacket(path, ds, o))
+            state.SkipWithError("load failed");
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["x_bare_parse"] = bare / (total / double(state.iterations()));
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
 
@@ -141,30 +196,53 @@ size_t heapInUse() {
     return mi.uordblks + mi.hblkhd;
 }
 
-// The memory a loaded 1M x 20 float table holds, reported as a counter.
+long procStatusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+// The memory of a load of the 1M x 20 float table: the peak growth of the
+// process (resident set, the mapped file included) and what the loaded table
+// holds, both as a multiple of the file size.
 void memoryOfLoadedFloats(benchmark::State& state) {
+    const double fileMb = double(QFileInfo(floatFile()).size()) / 1e6;
     for (auto _ : state) {
         malloc_trim(0);
-        size_t before = heapInUse();
+        const size_t heapBefore = heapInUse();
+        const long rssBefore = procStatusKb("VmRSS:");
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // the peak starts again from here
+        clear.close();
         auto ds = std::make_unique<Dataset>("t");
         ds->loadFromFile(floatFile());
+        const long peak = procStatusKb("VmHWM:");
         malloc_trim(0);
-        size_t after = heapInUse();
-        state.counters["MB_held"] = double(after - before) / 1e6;
-        state.counters["MB_raw_values"] = 1e6 * 20 * 8 / 1e6;
+        const size_t heapAfter = heapInUse();
+        state.counters["file_MB"] = fileMb;
+        state.counters["peak_growth_x_file"] = double(peak - rssBefore) / 1e3 / fileMb;
+        state.counters["table_x_file"] = double(heapAfter - heapBefore) / 1e6 / fileMb;
     }
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(bareParse, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(load, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(load, floats_1M_x_20, floatFile(), 0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(load, floats_1M_x_20_one_thread, floatFile(), 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadDocument, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(save, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(encode, floats_1M_x_20, floatFile())->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(bareParse, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(load, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(save, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);
 BENCHMARK(memoryOfLoadedFloats)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bareParse, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(load, mixed_100k, mixedFile(), 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(load, mixed_100k_one_thread, mixedFile(), 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(save, mixed_100k, mixedFile())->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -5,6 +5,7 @@ namespace zelkor::app {
 
 void registerWellboreForms();
 void registerPlotForms();
+void registerCalcForms();
 void registerScenarioForms();
 
 // Each area's windows, registered by name. Add one line per area.
@@ -12,6 +13,7 @@ void registerAllForms() {
     registerEditorForms();
     registerWellboreForms();
     registerPlotForms();
+    registerCalcForms();
     registerScenarioForms();
 }
 

@@ -188,17 +188,17 @@ Tmfmain::~Tmfmain() {
 
 void Tmfmain::creationstep(const QString& startdir) {
     shell::Context& c = context();
-    c = shell::Context{};
+    shell::resetcontext();
     setWindowTitle(shell::maincaption());
     move(0, 0);
     const QString dir = startdir.isEmpty() ? QDir::currentPath() : startdir;
-    c.appdir = shell::startupdir(QDir(dir).absolutePath());
-    c.sysdir = c.appdir;
-    data::getdirectories(data::Directories{c.sysdir, {}, {}, {}, {}});
+    c.appdir() = shell::startupdir(QDir(dir).absolutePath());
+    c.sysdir() = c.appdir();
+    data::getdirectories(data::Directories{c.sysdir(), {}, {}, {}, {}});
 
     buildpanel();
     buildmenus();
-    if (Status st = shell::checkstartupdir(c.appdir); !st) {
+    if (Status st = shell::checkstartupdir(c.appdir()); !st) {
         showmessage(st.message());
         return;
     }
@@ -405,6 +405,7 @@ std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
         {"", "mnutoolbox", "&Toolbox", E::Menu},
         {"mnutoolbox", "mibithyd", "&Bit Hydraulics", E::Modal, "dfbithyd"},
         {"mnutoolbox", "misurfhyd", "Surface hydraulics", E::Modal, "dfsurfhyd"},
+        {"mnutoolbox", "mirheoplot", "&Rheology plot", E::Modal, "pfrheo", E::Scenario},
         {"mnutoolbox", "midpdesign", "&Drill Pipe Designer", E::Nothing, nullptr, E::Hidden | E::ClearCode},
         {"mnutoolbox", "mitubemove", "Tube movement", E::Nothing, nullptr, E::Hidden},
         {"mnutoolbox", "mitempcorr", "Temperature correction", E::Nothing, nullptr, E::Hidden},
@@ -637,7 +638,7 @@ void Tmfmain::updatemenuenabling() {
     // An item whose window is not part of this build cannot be chosen, nor can
     // one that works on the scenario while none is open: its tables would be
     // saved without a scenario directory.
-    const bool scenario = !context().scendir.isEmpty();
+    const bool scenario = !context().scendir().isEmpty();
     QSet<QAction*> needScenario;
     for (const MenuEntry& e : menuentries()) {
         if (!(e.flags & MenuEntry::Scenario))
@@ -656,7 +657,7 @@ void Tmfmain::updatemenuenabling() {
     }
     // The units belong to a well of the register.
     if (QAction* units = menuitem(QStringLiteral("miunits")))
-        units->setEnabled(!context().welldir.isEmpty());
+        units->setEnabled(!context().welldir().isEmpty());
     for (QPushButton* b : {btnwell_, btnscenlist_})
         if (b)
             b->setEnabled(formRegistered(b->property("form").toString()));

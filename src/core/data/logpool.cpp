@@ -133,7 +133,7 @@ Status loadlogtable(Dataset& ds, const QString& table) {
         // Kept aside before anything may write over it.
         const QString copy = path + QStringLiteral(".damaged");
         QFile::remove(copy);
-        const bool kept = QFile::copy(path, copy);
+        const bool kept = QFileInfo(path).isFile() && QFile::copy(path, copy);
         showmessage(st.message() +
                     (kept ? QStringLiteral("\nA copy of the file was kept as %1").arg(copy) : QString()));
         return st;

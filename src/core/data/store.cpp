@@ -346,7 +346,8 @@ CopyResult copyRecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
 void keepDamagedCopy(const QString& path, const Status& st) {
     const QString copy = path + QStringLiteral(".damaged");
     QFile::remove(copy);
-    bool kept = QFile::copy(path, copy);
+    // Only a regular file is copied: a FIFO or a device would never end.
+    bool kept = QFileInfo(path).isFile() && QFile::copy(path, copy);
     showmessage(st.message() + (kept ? QStringLiteral("\nA copy of the file was kept as %1").arg(copy) : QString()));
 }
 

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -26,6 +27,10 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelkor::data {
 
@@ -376,8 +381,13 @@ Status readFields(pugi::xml_node packet, const QString& name, std::vector<Packet
         std::string type = decoded(f.attribute("fieldtype"));
         bool known = true;
         p.def.type = typeFromPacket(type, decoded(f.attribute("SUBTYPE")), known, p.singleByteText);
-        if (!known)
-            p.def.packetType = QString::fromUtf8(type.c_str());
+        if (!known) {
+            // Kept as it stands, a leading byte order mark included: dropped, it
+            // could make the type a known one when the file is written again.
+            const bool bom = type.rfind("\xEF\xBB\xBF", 0) == 0;
+            p.def.packetType =
+                (bom ? QString(QChar(0xFEFF)) : QString()) + QString::fromUtf8(type.c_str() + (bom ? 3 : 0));
+        }
         int width = 0;
         {
             const std::string w = decoded(f.attribute("WIDTH"));
@@ -555,6 +565,49 @@ struct Piece {
     size_t rows = 0, firstRow = 0;
 };
 
+// The characters that end the run of plain characters in a value quoted with
+// " or ': the quote, "<", "&" and control characters.
+using StopTable = std::array<bool, 256>;
+constexpr StopTable stopTable(char quote) {
+    StopTable t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[size_t(c)] = c != '\t' && c != '\n';
+    t[size_t(quote)] = t['<'] = t['&'] = true;
+    return t;
+}
+constexpr StopTable kStopsDouble = stopTable('"');
+constexpr StopTable kStopsSingle = stopTable('\'');
+
+// Passes over the plain characters of a value from p: to the first one of
+// stops, or to e. Sixteen bytes at a time where the text reaches that far
+// (the row section is always followed by the packet's closing tags).
+const char* skipPlain(const char* p, const char* e, char quote, const StopTable& stops) {
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi8(quote), lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+    const __m128i ctl = _mm_set1_epi8(0x1F);
+    while (e - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, q), _mm_cmpeq_epi8(x, lt)),
+                         _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(_mm_max_epu8(x, ctl), ctl)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask == 0) {
+            p += 16;
+            continue;
+        }
+        p += __builtin_ctz(unsigned(mask));
+        if (stops[static_cast<unsigned char>(*p)])
+            return p;
+        ++p; // a tab or a line feed: plain after all
+    }
+#else
+    (void)quote;
+#endif
+    while (p < e && !stops[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
 // Parses the rows of one piece into their rows of the columns. False when the
 // text is not plain rows, or a value does not read.
 bool parsePiece(std::string_view text, const Piece& piece, const std::vector<PacketField>& pf,
@@ -607,13 +660,20 @@ bool parsePiece(std::string_view text, const Piece& piece, const std::vector<Pac
                 return false;
             const char q = *p++;
             const char* v = p;
-            while (p < e && *p != q) {
+            // Plain characters are passed over a table look-up at a time.
+            const auto& stops = q == '"' ? kStopsDouble : kStopsSingle;
+            bool plain = true;
+            for (;;) {
+                p = skipPlain(p, e, q, stops);
+                if (p == e)
+                    return false;
+                if (*p == q)
+                    break;
                 if (*p == '<' || *p == 0)
                     return false; // the rows would not be counted right
+                plain = false;    // a reference or a control character to decode
                 ++p;
             }
-            if (p == e)
-                return false;
             const std::string_view raw(v, size_t(p - v));
             ++p;
             if (an == "RowState")
@@ -622,7 +682,7 @@ bool parsePiece(std::string_view text, const Piece& piece, const std::vector<Pac
             if (fi < 0)
                 continue;
             hint = fi + 1;
-            if (!storeValue(*cols[size_t(fi)], row, decodeValue(raw, buf), pf[size_t(fi)].singleByteText))
+            if (!storeValue(*cols[size_t(fi)], row, plain ? raw : decodeValue(raw, buf), pf[size_t(fi)].singleByteText))
                 return false;
         }
         ++row;
@@ -687,7 +747,14 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     std::atomic<bool> stop{false};
     runParallel(pieces.size(), threads, stop, [&](size_t i) {
         Piece& piece = pieces[i];
-        piece.rows = size_t(std::count(all.data() + piece.begin, all.data() + piece.end, '<'));
+        size_t rows = 0;
+        const char* p = all.data() + piece.begin;
+        const char* const e = all.data() + piece.end;
+        while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(e - p)))) != nullptr) {
+            ++rows;
+            ++p;
+        }
+        piece.rows = rows;
         if (release)
             release(piece.begin, piece.end);
     });

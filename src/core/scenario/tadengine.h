@@ -1,8 +1,9 @@
 #pragma once
 
-// The torque-and-drag engine the program's runs use. The engine module
-// installs a maker at start-up; until one is installed the runs say that the
-// calculation is not available. Tests install their own.
+// The torque-and-drag engine the program's runs use: the program's engine
+// state (calc::tad()) loaded from a snapshot of the current scenario's
+// tables, with its trace files in the scenario directory. Tests install a
+// maker of their own.
 
 #include "scenario/tadplan.h"
 
@@ -12,8 +13,9 @@
 namespace zelkor::scenario {
 
 using TadEngineMaker = std::function<std::unique_ptr<TadEngine>()>;
+// Replaces the program's engine (nullptr restores it).
 void settadenginemaker(TadEngineMaker maker);
-// A new engine for one run; nullptr when none is installed.
+// A new engine for one run, on a snapshot taken now (after the record was saved).
 std::unique_ptr<TadEngine> maketadengine();
 
 } // namespace zelkor::scenario

@@ -309,8 +309,8 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
             }
             const QString title = translatetext(QString::fromLatin1(p.title));
             for (double wob : steps) {
-                say(hooks,
-                    title + QStringLiteral(" @ ") + data::floattext(wob * data::units().wtfac(), 8, data::units().wtdec()));
+                say(hooks, title + QStringLiteral(" @ ") +
+                               data::floattext(wob * data::units().wtfac(), 8, data::units().wtdec()));
                 pump(hooks);
                 if (Status st = engine.wobrow(wob, out); !st) {
                     tell(hooks, st.message());

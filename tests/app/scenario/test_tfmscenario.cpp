@@ -359,16 +359,3 @@ TEST_F(ScenarioWindow, TorqueAndDragRunWritesTheTickedKindsAndShowsPlots) {
     EXPECT_TRUE(w->findChild<QLabel*>("labcalc")->text().startsWith("Apparent WOB drag risk calc on FF @"));
     EXPECT_TRUE(readFile(scen + "scenario.zkv")->fieldByName("dfcalc").asBoolean());
 }
-
-TEST_F(ScenarioWindow, WithoutAnEngineTheRunSaysSo) {
-    storeValidRecord();
-    ASSERT_TRUE(open());
-    click("btntadcalc");
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains("not available"));
-    if (qEnvironmentVariableIsSet("ZELKOR_SHOT"))
-        for (int p = 0; p < 4; ++p) {
-            w->pages()->setCurrentIndex(p);
-            w->grab().save(QStringLiteral("/tmp/shot-24-%1.png").arg(p));
-        }
-}

@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace zelkor;
 using namespace zelkor::data;
@@ -294,6 +297,18 @@ TEST_F(StoreFixture, ADamagedFileIsReportedKeptAndNeverOverwritten) {
     EXPECT_EQ(test::readAll(sys + "wells.zkv"), QByteArray("<DATAPACKET><METADATA><FIELDS>truncated"));
     EXPECT_EQ(test::readAll(sys + "wells.zkv.damaged"), QByteArray("<DATAPACKET><METADATA><FIELDS>truncated"));
     EXPECT_EQ(w.recordCount(), 0);
+}
+
+TEST_F(StoreFixture, ATableFileThatIsAFifoIsRefusedWithoutWaitingAndNotReplaced) {
+    Dataset& w = table("wells");
+    definetable(w, "wells");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sys + "wells.zkv").constData(), 0600), 0);
+    // Neither the load nor the copy kept of a damaged file waits for a writer.
+    EXPECT_FALSE(loadsys(w, "wells").ok());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("not a regular file")) << messages[0].toStdString();
+    EXPECT_FALSE(savesys(w, "wells").ok());
+    EXPECT_FALSE(QFileInfo(sys + "wells.zkv").isFile());
 }
 
 TEST_F(StoreFixture, ALegacyFileWithoutDefinitionIsNotShadowed) {

@@ -1,0 +1,15 @@
+#include "calc/tdfbithyd.h"
+#include "calc/tdfsurfhyd.h"
+#include "calc/tpfrheo.h"
+#include "common/forms.h"
+
+namespace zelkor::app {
+
+// The calculators of the calculation area, shown by name.
+void registerCalcForms() {
+    registerForm(QStringLiteral("dfbithyd"), [](QWidget* parent) { return new Tdfbithyd(parent); });
+    registerForm(QStringLiteral("dfsurfhyd"), [](QWidget* parent) { return new Tdfsurfhyd(parent); });
+    registerForm(QStringLiteral("pfrheo"), [](QWidget* parent) { return new Tpfrheo(parent); });
+}
+
+} // namespace zelkor::app

@@ -1,0 +1,109 @@
+// The delivered example well, tried as a new user would: the program started
+// on a copy of the delivered data, the example well chosen, Scenario >
+// Calculations opened, and the torque-and-drag calculation run with the
+// drag and reaming risk on friction factor ticked.
+
+#include "scenario/tfmscenario.h"
+
+#include "common/forms.h"
+#include "common/messages.h"
+#include "core/shell/shellfixture.h"
+#include "data/dataset.h"
+#include "data/store.h"
+#include "shell/context.h"
+#include "shell/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+
+namespace {
+
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = to + QDir(from).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(f, target);
+    }
+}
+
+std::unique_ptr<data::Dataset> tableIn(const QString& dir, const char* table) {
+    auto ds = std::make_unique<data::Dataset>(QString::fromLatin1(table));
+    data::definetable(*ds, QString::fromLatin1(table));
+    EXPECT_TRUE(data::loadfrom(*ds, QString::fromLatin1(table), dir).ok()) << table;
+    ds->setIndexFieldNames(QStringLiteral("depth"));
+    ds->first();
+    return ds;
+}
+
+} // namespace
+
+TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+    test::ShellFixture::resetsession();
+    app::MessageRecorder messages;
+
+    auto w = std::make_unique<app::Tmfmain>(sys);
+    ASSERT_TRUE(w->started());
+    w->show();
+    auto* wells = w->findChild<QComboBox*>("cbowell");
+    const int at = wells->findText("EXAMPLE");
+    ASSERT_GE(at, 0) << "the example well is not in the delivered well list";
+    wells->setCurrentIndex(at);
+    emit wells->activated(at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    EXPECT_EQ(shell::context().scendir(), sys + "EXAMPLE/PLAN1/");
+
+    QAction* calc = w->menuitem("midcalculations");
+    ASSERT_TRUE(calc && calc->isEnabled());
+    calc->trigger();
+    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
+    EXPECT_EQ(scen->findChild<QLineEdit*>("editdepth")->text(), "12000");
+    EXPECT_EQ(scen->pages()->currentWidget()->objectName(), "tstad");
+
+    scen->findChild<QPushButton*>("btnnone")->click();
+    for (const char* box : {"chkdf", "chkrf"}) {
+        auto* c = scen->findChild<QCheckBox*>(box);
+        ASSERT_TRUE(c) << box;
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+        EXPECT_TRUE(c->isChecked()) << box;
+    }
+    scen->findChild<QPushButton*>("btntadcalc")->click();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    EXPECT_EQ(scen->pages()->currentWidget()->objectName(), "tsplots");
+
+    const QString dir = sys + "EXAMPLE/PLAN1/";
+    for (const char* t : {"dfsurf", "dfprof", "rfsurf", "rfprof", "dfwob", "rfwob"})
+        EXPECT_GT(tableIn(dir, t)->recordCount(), 1) << t;
+    EXPECT_EQ(tableIn(dir, "dwsurf")->recordCount(), 0); // not ticked
+    // Surface rows from 0 to TD; at TD picking up takes more than slacking off.
+    auto surf = tableIn(dir, "dfsurf");
+    EXPECT_DOUBLE_EQ(surf->asFloat("depth"), 0);
+    surf->last();
+    EXPECT_DOUBLE_EQ(surf->asFloat("depth"), 12000);
+    EXPECT_GT(surf->asFloat("puw1"), surf->asFloat("sow1"));
+    EXPECT_GT(surf->asFloat("puw5"), surf->asFloat("puw1")); // more friction, more pick-up
+    EXPECT_GT(surf->asFloat("sow1"), surf->asFloat("sow5")); // and less slack-off
+    EXPECT_TRUE(QFileInfo::exists(dir + "tadprofile.txt"));
+
+    EXPECT_TRUE(w->close());
+    w.reset();
+}
