@@ -230,6 +230,16 @@ TEST(HydSeries, SetMud) {
     EXPECT_EQ(s.hole[1].ann.r6, 8.0); // held
     EXPECT_EQ(s.hole[1].ann.r3, 6.0);
 
+    // Between calculations of a mud-series run the readings stay the base mud's,
+    // not those of the last case's scaled fluid.
+    hyd_initsurf(s, 1);
+    hyd_reset(s);
+    hyd_applymud(s);
+    ASSERT_TRUE(hyd_calc(s, 0, false, 10000).ok());
+    hyd_setmud(s, 11, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(s.hole[0].fill.r600, 70.0);
+    EXPECT_EQ(s.hole[0].fill.mw, 11.0);
+
     setValues(in.scen, {{"acprofile", true}, {"fcprofile", true}});
     in.anncirc = in.fillcirc = {{0, 1, {1, 1, 1, 1, 1, 1}}};
     ASSERT_TRUE(hyd_load(s, in).ok());
