@@ -191,7 +191,7 @@ TEST(StringEndToEnd, AStringBuiltFromTheLibraryIsKeptInStoredUnitsAcrossARestart
     w = std::make_unique<Tmfmain>(sys);
     ASSERT_TRUE(w->started());
     w->show();
-    ASSERT_EQ(context().scendir, scen);
+    ASSERT_EQ(context().scendir(), scen);
     EXPECT_EQ(data::units().lnlab(), "m");
 
     const double ft = 1 / 0.3048;
