@@ -470,7 +470,8 @@ std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
         {"mnutranslate", "mitext", "&Text", E::Child, "tftrtext"},
         {"mnutranslate", "misource", "&Source code", E::Child, "tftrsource"},
 
-        {"", "BHAAnalysistest1", "BHA &Analysis test", E::Modal, "dfbhacalc", E::Hidden},
+        // A developer's test of the bottom-hole-assembly model: hidden from users, shown in developer mode.
+        {"", "BHAAnalysistest1", "BHA &Analysis test", E::Modal, "dfbhacalc", E::Developer | E::Scenario},
         {"", "mnuPathplanning", "&Path planning", E::Modal, "pfpathplan", E::Developer},
 
         // Menus that are never shown; three of their items still act when triggered.
