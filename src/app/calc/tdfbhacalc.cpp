@@ -10,7 +10,6 @@
 #include "data/store.h"
 #include "shell/translate.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,14 +50,16 @@ void Tdfbhacalc::BtnStartClick() {
     calc::TadState& s = calc::tad();
     Status result;
     {
-        HourglassCursor wait;
+        // The run holds the busy guard (with the hourglass) so that no other run
+        // starts and the scenario cannot change while the window repaints.
+        BusyGuard busy;
         const calc::CalcInputs in = calc::readCalcInputs();
         const double depth = in.scen.num(QStringLiteral("depth"));
         calc::tad_setbhanodes(s, data::texttoint(editnodes_->text()));
         result = calc::tad_bhaload(s, in);
         if (result) {
             labcalc_->setText(shell::translatetext(QStringLiteral("BHA initilalised")));
-            QCoreApplication::processEvents();
+            processmessages();
             result = calc::tad_bhacalc(s, depth);
         }
     }
