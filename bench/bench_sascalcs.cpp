@@ -113,13 +113,16 @@ void sasRun(benchmark::State& state, bool open) {
     for (double d = 9000; d < 20000; d += 50)
         depths.push_back(d);
     depths.push_back(20000);
+    int notes = 0;
     for (auto _ : state) {
         SasState s;
         const Status st = sas_runkind(s, in, SasKind::SurgeSpeed, depths, prof, surf);
         if (!st)
             state.SkipWithError(st.message().toStdString().c_str());
+        notes = int(s.notes.size());
         benchmark::DoNotOptimize(prof.physicalCount());
     }
+    state.counters["unconverged"] = notes;
     state.counters["bitDepths"] = double(depths.size());
     state.counters["profilePoints"] = double(prof.physicalCount());
 }
