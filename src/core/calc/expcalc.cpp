@@ -24,8 +24,8 @@ struct DefinitionGroup {
     const char* k2;
 };
 constexpr DefinitionGroup kGroups[] = {
-    {'d', "drsurf", "drprof", "fwo"},   {'r', "drsurf", "drprof", "fwors"}, {'h', "hysurf", "hyprof", "fmsrc"},
-    {'u', "sssurf", "ssprof", "vmh"},   {'w', "sssurf", "ssprof", "vmh"},
+    {'d', "drsurf", "drprof", "fwo"}, {'r', "drsurf", "drprof", "fwors"}, {'h', "hysurf", "hyprof", "fmsrc"},
+    {'u', "sssurf", "ssprof", "vmh"}, {'w', "sssurf", "ssprof", "vmh"},
 };
 
 bool startsWithAny(const QString& name, std::initializer_list<const char*> prefixes) {

@@ -83,7 +83,7 @@ TEST_F(ExpCalc, SurfaceTablesAsHookloadsWithTheirLayout) {
     EXPECT_NEAR(valueOf("puw1"), (150000 + 40000) * wt, 1.0);
     EXPECT_NEAR(valueOf("sow1"), (90000 + 30000) * wt, 1.0);
     EXPECT_NEAR(valueOf("row1"), (120000 + 35000) * wt, 1.0);
-    EXPECT_EQ(lines[lines.size() - 2], "\r");           // one empty line ends the file
+    EXPECT_EQ(lines[lines.size() - 2], "\r"); // one empty line ends the file
     // The second type has no rows: said so, no file.
     EXPECT_TRUE(message.contains("dfsurf.txt has 1 records"));
     EXPECT_TRUE(message.contains("Table dwsurf has no data")) << message.toStdString();
@@ -113,9 +113,9 @@ TEST_F(ExpCalc, ProfileRecalculatedAtThePlotBitDepth) {
     zelkor::test::storeInputs(zelkor::test::sasWell());
     std::vector<double> depths = {6000, 8000, 10000};
     SasState s;
-    ASSERT_TRUE(sas_runkind(s, readCalcInputs(), SasKind::SurgeSpeed, depths, data::table("uvprof"),
-                            data::table("uvsurf"))
-                    .ok());
+    ASSERT_TRUE(
+        sas_runkind(s, readCalcInputs(), SasKind::SurgeSpeed, depths, data::table("uvprof"), data::table("uvsurf"))
+            .ok());
     plot::set_bitdepth(7000);
     QString message;
     ASSERT_TRUE(expcalc_run({"uv"}, ExpCalcOptions{}, message).ok());
