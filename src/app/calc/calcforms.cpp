@@ -1,3 +1,4 @@
+#include "calc/tdfbhacalc.h"
 #include "calc/tdfbithyd.h"
 #include "calc/tdfsurfhyd.h"
 #include "calc/tpfrheo.h"
@@ -7,6 +8,7 @@ namespace zelkor::app {
 
 // The calculators of the calculation area, shown by name.
 void registerCalcForms() {
+    registerForm(QStringLiteral("dfbhacalc"), [](QWidget* parent) { return new Tdfbhacalc(parent); });
     registerForm(QStringLiteral("dfbithyd"), [](QWidget* parent) { return new Tdfbithyd(parent); });
     registerForm(QStringLiteral("dfsurfhyd"), [](QWidget* parent) { return new Tdfsurfhyd(parent); });
     registerForm(QStringLiteral("pfrheo"), [](QWidget* parent) { return new Tpfrheo(parent); });

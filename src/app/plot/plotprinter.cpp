@@ -145,7 +145,7 @@ void offerpdf(QWidget* parent, const plot::PageDrawer& draw) {
         return;
     const QString file =
         QFileDialog::getSaveFileName(parent, translatetext(QStringLiteral("Save plot as PDF")),
-                                     shell::context().welldir, translatetext(QStringLiteral("PDF files (*.pdf)")));
+                                     shell::context().welldir(), translatetext(QStringLiteral("PDF files (*.pdf)")));
     if (file.isEmpty())
         return;
     HourglassCursor hourglass;

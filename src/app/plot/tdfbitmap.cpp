@@ -125,7 +125,7 @@ QString Tdfbitmap::type() const {
 
 void Tdfbitmap::btnfileClick() {
     const QString t = type().isEmpty() ? QStringLiteral("bmp") : type();
-    const QString start = QDir(shell::context().welldir).filePath(QFileInfo(editfile->text()).fileName());
+    const QString start = QDir(shell::context().welldir()).filePath(QFileInfo(editfile->text()).fileName());
     QFileDialog dialog(this, translatetext(QStringLiteral("Save plot as bitmap")), start, filterof(t));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(t);

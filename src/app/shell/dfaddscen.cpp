@@ -80,6 +80,7 @@ Tdfaddscen::Tdfaddscen(QWidget* parent) : QDialog(parent) {
     cur->addWidget(labcurrent_);
     lay->addLayout(cur);
     lay->addLayout(okCancelHelp(this, QStringLiteral("addscen"), [this] { OKBtnClick(); }));
+    helpOnF1(this, QStringLiteral("addscen"));
 }
 
 void Tdfaddscen::showEvent(QShowEvent* e) {
@@ -96,10 +97,10 @@ void Tdfaddscen::OKBtnClick() {
         source = shell::ScenarioSource::Empty;
     } else if (rbselected_->isChecked()) {
         source = shell::ScenarioSource::Selected;
-        from = ctx.welldir + ctx.xcode + '/';
+        from = ctx.welldir() + ctx.xcode + '/';
     } else if (rbcurrent_->isChecked()) {
         source = shell::ScenarioSource::Current;
-        from = ctx.scendir;
+        from = ctx.scendir();
     }
     Status st = shell::newscenario(code_->text(), desc_->text(), source, from);
     if (!st) {

@@ -29,16 +29,17 @@ Tdfregscen::Tdfregscen(QWidget* parent) : QDialog(parent) {
     row->addWidget(reg);
     lay->addLayout(row);
     lay->addLayout(okCancelHelp(this, QStringLiteral("regcen"), [this] { OKBtnClick(); }));
+    helpOnF1(this, QStringLiteral("regcen"));
     connect(reg, &QPushButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(
-            this, QString(), shell::context().welldir + QStringLiteral("scenario.zkv"), QStringLiteral("*.zkv"));
+            this, QString(), shell::context().welldir() + QStringLiteral("scenario.zkv"), QStringLiteral("*.zkv"));
         if (!f.isEmpty())
             chooseFile(f);
     });
 }
 
 void Tdfregscen::chooseFile(const QString& file) {
-    code_->setText(shell::scenariocodeof(shell::context().welldir, file).toUpper());
+    code_->setText(shell::scenariocodeof(shell::context().welldir(), file).toUpper());
 }
 
 void Tdfregscen::OKBtnClick() {

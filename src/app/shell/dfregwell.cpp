@@ -84,9 +84,9 @@ void Tdfregwell::showEvent(QShowEvent* e) {
 }
 
 void Tdfregwell::btnregClick() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, translatetext(QStringLiteral("Well directory")),
-                                     shell::context().sysdir + QStringLiteral("wellhdr.zkv"), QStringLiteral("*.zkv"));
+    const QString file = QFileDialog::getOpenFileName(this, translatetext(QStringLiteral("Well directory")),
+                                                      shell::context().sysdir() + QStringLiteral("wellhdr.zkv"),
+                                                      QStringLiteral("*.zkv"));
     if (!file.isEmpty())
         chooseFile(file);
 }

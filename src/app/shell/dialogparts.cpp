@@ -4,6 +4,7 @@
 #include "data/sink.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 namespace zelkor::app {
 
@@ -40,6 +41,12 @@ QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<voi
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, d, [helpCode] { showhelp(helpCode); });
     return row;
+}
+
+void helpOnF1(QWidget* w, const QString& helpCode) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), w);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f1, &QShortcut::activated, w, [helpCode] { showhelp(helpCode); });
 }
 
 } // namespace zelkor::app

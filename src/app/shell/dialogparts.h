@@ -14,5 +14,7 @@ namespace zelkor::app {
 QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength);
 // OK (running ok), Cancel and Help (showhelp with helpCode) in a row.
 QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok);
+// F1 anywhere in the window shows its help page.
+void helpOnF1(QWidget* w, const QString& helpCode);
 
 } // namespace zelkor::app

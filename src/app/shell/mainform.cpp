@@ -188,17 +188,17 @@ Tmfmain::~Tmfmain() {
 
 void Tmfmain::creationstep(const QString& startdir) {
     shell::Context& c = context();
-    c = shell::Context{};
+    shell::resetcontext();
     setWindowTitle(shell::maincaption());
     move(0, 0);
     const QString dir = startdir.isEmpty() ? QDir::currentPath() : startdir;
-    c.appdir = shell::startupdir(QDir(dir).absolutePath());
-    c.sysdir = c.appdir;
-    data::getdirectories(data::Directories{c.sysdir, {}, {}, {}, {}});
+    c.appdir() = shell::startupdir(QDir(dir).absolutePath());
+    c.sysdir() = c.appdir();
+    data::getdirectories(data::Directories{c.sysdir(), {}, {}, {}, {}});
 
     buildpanel();
     buildmenus();
-    if (Status st = shell::checkstartupdir(c.appdir); !st) {
+    if (Status st = shell::checkstartupdir(c.appdir()); !st) {
         showmessage(st.message());
         return;
     }
@@ -470,7 +470,8 @@ std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
         {"mnutranslate", "mitext", "&Text", E::Child, "tftrtext"},
         {"mnutranslate", "misource", "&Source code", E::Child, "tftrsource"},
 
-        {"", "BHAAnalysistest1", "BHA &Analysis test", E::Modal, "dfbhacalc", E::Hidden},
+        // A developer's test of the bottom-hole-assembly model: hidden from users, shown in developer mode.
+        {"", "BHAAnalysistest1", "BHA &Analysis test", E::Modal, "dfbhacalc", E::Developer | E::Scenario},
         {"", "mnuPathplanning", "&Path planning", E::Modal, "pfpathplan", E::Developer},
 
         // Menus that are never shown; three of their items still act when triggered.
@@ -638,7 +639,7 @@ void Tmfmain::updatemenuenabling() {
     // An item whose window is not part of this build cannot be chosen, nor can
     // one that works on the scenario while none is open: its tables would be
     // saved without a scenario directory.
-    const bool scenario = !context().scendir.isEmpty();
+    const bool scenario = !context().scendir().isEmpty();
     QSet<QAction*> needScenario;
     for (const MenuEntry& e : menuentries()) {
         if (!(e.flags & MenuEntry::Scenario))
@@ -657,7 +658,7 @@ void Tmfmain::updatemenuenabling() {
     }
     // The units belong to a well of the register.
     if (QAction* units = menuitem(QStringLiteral("miunits")))
-        units->setEnabled(!context().welldir.isEmpty());
+        units->setEnabled(!context().welldir().isEmpty());
     for (QPushButton* b : {btnwell_, btnscenlist_})
         if (b)
             b->setEnabled(formRegistered(b->property("form").toString()));

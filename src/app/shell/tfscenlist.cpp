@@ -86,6 +86,10 @@ void Ttfscenlist::rowDeleted() {
 bool Ttfscenlist::handleKey(QKeyEvent* key, bool inPanel) {
     if (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F10)
         return true; // no edit panel and no insert here
+    if (key->key() == Qt::Key_F1) {
+        help(); // in the grid and the search box too: the list has no panel
+        return true;
+    }
     return TableEditor::handleKey(key, inPanel);
 }
 

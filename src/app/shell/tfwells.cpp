@@ -215,7 +215,7 @@ QString Ttfwells::getdefdir() {
     const shell::WellNames names{boxText("CODE"), boxText("NAME"), boxText("FIELD"), boxText("LOCATION"),
                                  boxText("OPERATOR")};
     QString dir;
-    Status st = shell::getdefdir(shell::context().dirfmt, shell::context().sysdir, names, dir);
+    Status st = shell::getdefdir(shell::context().dirfmt, shell::context().sysdir(), names, dir);
     if (!st)
         showmessage(st.message());
     return dir;
@@ -234,7 +234,7 @@ QStringList Ttfwells::checkRow(Dataset& row, bool inserting) {
         shell::WellNames names{code, row.asString("NAME"), row.asString("FIELD"), row.asString("LOCATION"),
                                row.asString("OPERATOR")};
         QString dir;
-        Status st = shell::getdefdir(shell::context().dirfmt, shell::context().sysdir, names, dir);
+        Status st = shell::getdefdir(shell::context().dirfmt, shell::context().sysdir(), names, dir);
         if (!st)
             problems << st.message();
         row.setValue("DIRECTORY", dir);

@@ -82,7 +82,7 @@ QString choosepathfile(QWidget* parent) {
     if (fileChooser())
         return fileChooser()(parent);
     QString selected = QStringLiteral("Text files (*.txt)");
-    return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir, pathfilefilter(), &selected);
+    return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir(), pathfilefilter(), &selected);
 }
 
 Tdfimportpath::Tdfimportpath(QWidget* parent) : QDialog(parent) {

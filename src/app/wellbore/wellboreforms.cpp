@@ -6,7 +6,10 @@
 #include "wellbore/ttfgeology.h"
 #include "wellbore/ttfhole.h"
 #include "wellbore/ttfpath.h"
+#include "wellbore/ttflibraries.h"
+#include "wellbore/ttfstrcomp.h"
 #include "wellbore/ttfstring.h"
+#include "wellbore/ttfstrlib.h"
 
 namespace zelkor::app {
 
@@ -14,6 +17,12 @@ namespace zelkor::app {
 void registerWellboreForms() {
     registerForm(QStringLiteral("tfpath"), [](QWidget* parent) { return new Ttfpath(parent); });
     registerForm(QStringLiteral("tfstring"), [](QWidget* parent) { return new Ttfstring(parent); });
+    registerForm(QStringLiteral("tfstrlib"), [](QWidget* parent) { return new Ttfstrlib(parent); });
+    registerForm(QStringLiteral("tfstrcomp"), [](QWidget* parent) { return new Ttfstrcomp(parent); });
+    registerForm(QStringLiteral("tfholecomp"), [](QWidget* parent) { return new Ttfholecomp(parent); });
+    registerForm(QStringLiteral("tfgrades"), [](QWidget* parent) { return new Ttfgrades(parent); });
+    registerForm(QStringLiteral("tfmatlib"), [](QWidget* parent) { return new Ttfmatlib(parent); });
+    registerForm(QStringLiteral("tfcemlib"), [](QWidget* parent) { return new Ttfcemlib(parent); });
     registerForm(QStringLiteral("tfhole"), [](QWidget* parent) { return new Ttfhole(parent); });
     registerForm(QStringLiteral("tfffprof"), [](QWidget* parent) { return new Ttfffprof(parent); });
     registerForm(QStringLiteral("tfcasing"), [](QWidget* parent) { return new Ttfcasing(parent); });

@@ -175,7 +175,8 @@ public:
     ~TraceFile();
 
     bool isOpen() const { return !path_.isEmpty(); }
-    void write(const QString& text); // no line end added
+    std::size_t size() const { return buffer_.size(); } // bytes gathered so far
+    void write(const QString& text);                    // no line end added
     void line(const QString& text = QString()) { write(text + QLatin1Char('\n')); }
     // Bytes beyond which write() drops text and ends the file with note; 0 for no limit.
     void setLimit(std::size_t bytes, const QString& note) {

@@ -561,29 +561,28 @@ void hyd_setmud(HydState& s, double mw, double r600, double r300, double r200, d
     const bool fc = s.scen.fcprofile;
     if (ac && fc)
         return;
-    // The current pipe fluid is the base mud; only positive values replace it.
+    // Only positive values replace the held base mud. The base is kept apart
+    // from the working pipe fluid, which a calculation leaves scaled by the
+    // factors of its last case: taking that as the base would compound them.
     auto take = [](double& held, double v) {
         if (v > 0.0)
             held = v;
     };
-    take(s.pipe.mw, mw);
-    take(s.pipe.r600, r600);
-    take(s.pipe.r300, r300);
-    take(s.pipe.r200, r200);
-    take(s.pipe.r100, r100);
-    take(s.pipe.r6, r6);
-    take(s.pipe.r3, r3);
+    Fluid& base = s.baseMud;
+    take(base.mw, mw);
+    take(base.r600, r600);
+    take(base.r300, r300);
+    take(base.r200, r200);
+    take(base.r100, r100);
+    take(base.r6, r6);
+    take(base.r3, r3);
+    s.pipe = base;
     s.cutFactor = 1.0;
-    Fluid base = s.pipe;
     for (HydHoleNode& n : s.hole) {
-        if (!fc) {
-            base.yield = n.fill.yield;
+        if (!fc)
             n.fill = base;
-        }
-        if (!ac) {
-            base.yield = n.ann.yield;
+        if (!ac)
             n.ann = base;
-        }
     }
     hyd_rheology(s);
 }

@@ -52,6 +52,12 @@ QString it(int v, int width) {
 // The operations stepped together, in the order of the running arrays.
 enum Op { SlackOff = 0, PickUp = 1, Rotating = 2, ReamUp = 3, ReamDown = 4, kOps = 5 };
 
+// Effective friction factors of one segment.
+struct Friction {
+    double pu[5], so[5], tq[5];
+    double centDrag = 0.0;
+};
+
 // Geometry of one segment, the same in both passes.
 struct Segment {
     double length = 0.0;
@@ -62,6 +68,16 @@ struct Segment {
     double jgx = 0.0, jgy = 0.0, jdl = 0.0;
     bool cent = false; // the centraliser check applies
     double cgx = 0.0, cgy = 0.0, cdl = 0.0;
+    double jSinHalf = 0.0, cSinHalf = 0.0; // sine of half the span doglegs
+};
+
+// What the step needs of a segment besides its geometry; it depends on the
+// case series and the hydraulics, not on the pass.
+struct SegmentLoads {
+    Friction fr;
+    double w = 0.0, Wn = 0.0, Wa = 0.0, Fv = 0.0;
+    double c = 0.0, eir = 0.0, sbl = 0.0, hbl = 0.0;
+    double torsion = 0.0, jointStandoff = 0.0, centStandoff = 0.0, ei = 0.0;
 };
 
 // The running values of one pass.
@@ -111,12 +127,6 @@ void tad_bucklingcase(const Cases& ts, double limitForce, double& caseNo, double
 }
 
 namespace {
-
-// Effective friction factors of one segment.
-struct Friction {
-    double pu[5], so[5], tq[5];
-    double centDrag = 0.0;
-};
 
 Friction segmentFriction(const TadState& s, const TadHoleNode& h, const TadStringNode& n, double d1) {
     Friction f;
@@ -811,10 +821,12 @@ void buildSegments(TadState& s, std::vector<Segment>& segs) {
         if (g.joint) {
             const wellbore::SurveyPoint p = s.path.interpstation(d1 - s.jointLen);
             spanLoads(i1, a1, p.inc, p.azi, g.jgx, g.jgy, g.jdl);
+            g.jSinHalf = data::sind(g.jdl / 2.0);
         }
         if (g.cent) {
             const wellbore::SurveyPoint p = s.path.interpstation(d1 - n.spacing);
             spanLoads(i1, a1, p.inc, p.azi, g.cgx, g.cgy, g.cdl);
+            g.cSinHalf = data::sind(g.cdl / 2.0);
             // The centraliser span takes the lateral loads of the joint span where one was checked.
             if (g.joint) {
                 g.cgx = g.jgx;
@@ -863,15 +875,47 @@ void storeNode(TadState& s, int k, const Running& r) {
     n.hef = r.hef;
 }
 
-// The soft-string step over segment k, from node k-1 (known) to node k.
-void nodeStep(TadState& s, int k, const Segment& g, Running& r) {
+// Mid-span standoff; the sine of half the span's dogleg comes precomputed.
+double spanStandoff(double ei, double gx, double gy, double clearance, double standoff, double sinHalfDogleg, double w,
+                    double force, double span) {
+    if (!(ei > 0.0) || !(span > 0.0))
+        return kNoStandoff;
+    const double q = w / 12.0 * span;
+    double P, shape, u;
+    // Beam-column deflection of a uniformly loaded span with fixed ends. The
+    // shape terms u^2/2 - (u cosh u - u)/sinh u and -u^2/2 - (u cos u - u)/sin u
+    // are written with tanh(u/2) and tan(u/2), which neither overflow nor
+    // cancel: (cosh u - 1)/sinh u = tanh(u/2), (1 - cos u)/sin u = tan(u/2).
+    if (force >= 0.0) {
+        P = q * gx + 2.0 * force * sinHalfDogleg;
+        u = std::sqrt(force * span * span / (4.0 * ei));
+        shape = u * u / 2.0 - u * std::tanh(u / 2.0);
+    } else {
+        P = q * gx - 2.0 * force * sinHalfDogleg;
+        u = std::sqrt(-force * span * span / (4.0 * ei));
+        // At u = pi the span itself buckles between its supports: the body touches.
+        if (u >= std::numbers::pi)
+            return kNoStandoff;
+        shape = -u * u / 2.0 + u * std::tan(u / 2.0);
+    }
+    const double F = std::sqrt(q * gy * q * gy + P * P);
+    const double plain = F * span * span * span / (384.0 * ei);
+    // At small axial force the magnification tends to 1 (shape -> u^4/24).
+    const double d = u > 1e-3 ? plain * 24.0 / (u * u * u * u) * shape : plain;
+    const double result = standoff - d;
+    return result < 0.0 || result > clearance ? kNoStandoff : result;
+}
+
+// The loads of segment k (node k-1 to node k) that do not depend on the pass.
+SegmentLoads segmentLoads(TadState& s, int k, const Segment& g) {
     const TadProfNode& up = s.prof[size_t(k)];
     tad_setholeff(s, up.hx);
     tad_setstringnode(s, up.sx);
     const TadHoleNode& h = s.hole[size_t(s.curHole)];
     const TadStringNode& n = s.strings[size_t(s.curString)];
     const double d1 = up.depth, L = g.length;
-    const Friction fr = segmentFriction(s, h, n, d1);
+    SegmentLoads sl;
+    sl.fr = segmentFriction(s, h, n, d1);
 
     double rhoA = h.amw, rhoI = n.fmw;
     const bool hyd = s.hlflow > 0.0 && s.hyd;
@@ -879,41 +923,55 @@ void nodeStep(TadState& s, int k, const Segment& g, Running& r) {
         rhoA = s.hyd->ecdAt(d1);
         rhoI = s.hyd->ecdpAt(d1);
     }
-    const double w = buoyedWeight(n, rhoI, rhoA);
-    const double Wn = L * w * g.sinI, Wa = L * w * g.cosI;
+    sl.w = buoyedWeight(n, rhoI, rhoA);
+    sl.Wn = L * sl.w * g.sinI;
+    sl.Wa = L * sl.w * g.cosI;
 
     // Buckling limits: Dawson-Paslay in straight hole, the curved-hole form
     // (build or drop by the sign of the inclination change) otherwise.
-    const double c = (h.hd - n.pod) / 2.0;
-    double eir = 0.0;
-    r.sbl = r.hbl = 0.0;
-    if (c > 0.0) {
-        eir = n.ymd * n.moi / c;
-        const double wi = w / 12.0;
-        const double q = eir * wi * g.sinI;
+    sl.c = (h.hd - n.pod) / 2.0;
+    if (sl.c > 0.0) {
+        sl.eir = n.ymd * n.moi / sl.c;
+        const double wi = sl.w / 12.0;
+        const double q = sl.eir * wi * g.sinI;
         if (g.dls > 0.001) {
             const double R = 68754.99349 / g.dls;
-            const double X = R * R * wi * g.sinI / 8.0 / eir;
+            const double X = R * R * wi * g.sinI / 8.0 / sl.eir;
             const double sg = (s.prof[size_t(k) - 1].inc < up.inc && X > 1.0) ? -1.0 : 1.0;
-            r.hbl = X < -1.0 ? 0.0 : -8.0 * eir / R * (sg + std::sqrt(1.0 + X));
-            r.sbl = X < -0.5 ? 0.0 : -4.0 * eir / R * (sg + std::sqrt(1.0 + 2.0 * X));
+            sl.hbl = X < -1.0 ? 0.0 : -8.0 * sl.eir / R * (sg + std::sqrt(1.0 + X));
+            sl.sbl = X < -0.5 ? 0.0 : -4.0 * sl.eir / R * (sg + std::sqrt(1.0 + 2.0 * X));
         } else {
-            r.sbl = q < 0.0 ? 0.0 : -2.0 * std::sqrt(q);
-            r.hbl = std::sqrt(2.0) * r.sbl;
+            sl.sbl = q < 0.0 ? 0.0 : -2.0 * std::sqrt(q);
+            sl.hbl = std::sqrt(2.0) * sl.sbl;
         }
     }
-    const double Fv = hyd && s.hlfdrag ? s.hyd->vdragAt(d1) * L : 0.0;
+    sl.Fv = hyd && s.hlfdrag ? s.hyd->vdragAt(d1) * L : 0.0;
+    sl.torsion = (n.wft > 0.0 ? n.tof / n.wft : 0.0) + (n.wfp > 0.0 ? (1.0 - n.tof) / n.wfp : 0.0);
+    sl.jointStandoff = (n.tod - n.pod) / 2.0;
+    sl.centStandoff = (n.cbd - n.pod) / 2.0;
+    sl.ei = n.ymd * n.moi;
+    return sl;
+}
+
+// The soft-string step over segment k, from node k-1 (known) to node k. The
+// first pass only needs the slack-off and pick-up forces at the surface (the
+// apparent WOB and overpull); `full` computes and stores everything.
+void nodeStep(TadState& s, int k, const Segment& g, const SegmentLoads& sl, Running& r, bool full) {
+    const TadStringNode& n = s.strings[size_t(s.prof[size_t(k)].sx)];
+    const double d1 = s.prof[size_t(k)].depth, L = g.length;
+    const Friction& fr = sl.fr;
     const double dc = fr.centDrag, mur = kRotatingFriction;
-    const double torsion = (n.wft > 0.0 ? n.tof / n.wft : 0.0) + (n.wfp > 0.0 ? (1.0 - n.tof) / n.wfp : 0.0);
-    const double jointStandoff = (n.tod - n.pod) / 2.0;
-    const double centStandoff = (n.cbd - n.pod) / 2.0;
-    const double ei = n.ymd * n.moi;
+    const double Wn = sl.Wn, Wa = sl.Wa, Fv = sl.Fv, eir = sl.eir;
+    r.sbl = sl.sbl;
+    r.hbl = sl.hbl;
+    const int ops = full ? kOps : 2; // slack-off and pick-up come first
 
     for (int i = 0; i < 5; ++i) {
         double N[kOps];
-        for (int op = 0; op < kOps; ++op) {
+        for (int op = 0; op < ops; ++op) {
             const double T = r.T[op][i];
-            N[op] = std::hypot(T * g.beta + Wn, T * g.alpha);
+            const double a = T * g.beta + Wn, b = T * g.alpha;
+            N[op] = std::sqrt(a * a + b * b);
         }
         auto advance = [&](int op, double dT) {
             double& T = r.T[op][i];
@@ -922,31 +980,38 @@ void nodeStep(TadState& s, int k, const Segment& g, Running& r) {
         };
         advance(PickUp, fr.pu[i] * N[PickUp] + Wa + dc * L - Fv);
         advance(SlackOff, Wa - fr.so[i] * N[SlackOff] - dc * L - Fv);
-        for (int op : {Rotating, ReamUp, ReamDown})
-            advance(op, Wa - mur * N[op] - Fv);
+        if (full)
+            for (int op : {Rotating, ReamUp, ReamDown})
+                advance(op, Wa - mur * N[op] - Fv);
         if (eir != 0.0) {
-            if (r.T[SlackOff][i] < r.sbl)
-                r.stretch[SlackOff][i] = kBucklingMark;
-            if (r.T[Rotating][i] < r.sbl)
-                r.stretch[Rotating][i] = kBucklingMark;
             // Helical buckling adds a wall contact force of r F^2 / (4 EI) per inch.
             auto helical = [&](int op, double mu) {
                 double& T = r.T[op][i];
                 if (T < r.hbl)
                     T += -mu * (T * T / 4.0 / eir * L * 12.0);
             };
-            helical(Rotating, mur);
-            helical(ReamDown, mur);
+            if (full) {
+                if (r.T[SlackOff][i] < r.sbl)
+                    r.stretch[SlackOff][i] = kBucklingMark;
+                if (r.T[Rotating][i] < r.sbl)
+                    r.stretch[Rotating][i] = kBucklingMark;
+                helical(Rotating, mur);
+                helical(ReamDown, mur);
+            }
             helical(SlackOff, fr.so[i]);
-            r.torque[0][i] += fr.tq[i] * N[Rotating] * n.era / 12.0;
-            r.torque[1][i] += fr.tq[i] * N[ReamUp] * n.era / 12.0;
-            r.torque[2][i] += fr.tq[i] * N[ReamDown] * n.era / 12.0;
-            r.windup[i] += r.torque[0][i] * L * torsion / 6.28318 * 144.0;
+            if (full) {
+                r.torque[0][i] += fr.tq[i] * N[Rotating] * n.era / 12.0;
+                r.torque[1][i] += fr.tq[i] * N[ReamUp] * n.era / 12.0;
+                r.torque[2][i] += fr.tq[i] * N[ReamDown] * n.era / 12.0;
+                r.windup[i] += r.torque[0][i] * L * sl.torsion / 6.28318 * 144.0;
+            }
         }
         // Limits keep a locked-up string at the floor instead of running away;
         // the reaming forces take the same limits so that no value overflows.
-        for (int op = 0; op < kOps; ++op)
+        for (int op = 0; op < ops; ++op)
             r.T[op][i] = limit(r.T[op][i], kForceLow, kForceHigh);
+        if (!full)
+            continue;
         for (int t = 0; t < 3; ++t)
             r.torque[t][i] = limit(r.torque[t][i], kTorqueLow, kTorqueHigh);
         for (int op = 0; op < kOps; ++op)
@@ -958,13 +1023,16 @@ void nodeStep(TadState& s, int k, const Segment& g, Running& r) {
             double so = kNoStandoff;
             const double T = r.T[soOps[t]][i];
             if (g.joint)
-                so = tad_spanstandoff(ei, g.jgx, g.jgy, c, jointStandoff, g.jdl, w, T, s.jointLen * 12.0);
+                so = spanStandoff(sl.ei, g.jgx, g.jgy, sl.c, sl.jointStandoff, g.jSinHalf, sl.w, T, s.jointLen * 12.0);
             if (g.cent)
-                so = std::max(so, tad_spanstandoff(ei, g.cgx, g.cgy, c, centStandoff, g.cdl, w, T, n.spacing * 12.0));
+                so = std::max(so, spanStandoff(sl.ei, g.cgx, g.cgy, sl.c, sl.centStandoff, g.cSinHalf, sl.w, T,
+                                               n.spacing * 12.0));
             r.standoff[t][i] = so;
-            r.pct[t][i] = c > 0.0 && so > 0.0 ? so / c * 100.0 : kNoStandoff;
+            r.pct[t][i] = sl.c > 0.0 && so > 0.0 ? so / sl.c * 100.0 : kNoStandoff;
         }
     }
+    if (!full)
+        return;
 
     // Buckling case numbers, away from the bottom of the hole.
     if (d1 < s.calcDepth - std::min(s.step / 2.0, 150.0)) {
@@ -1057,6 +1125,9 @@ Status tad_calc(TadState& s, int row, double depth) {
 
     TadSurfRow* surf = row >= 0 ? &s.surf[size_t(row)] : nullptr;
     const int count = int(s.prof.size());
+    std::vector<SegmentLoads> loads(static_cast<size_t>(count));
+    for (int k = 1; k < count; ++k)
+        loads[size_t(k)] = segmentLoads(s, k, segs[size_t(k)]);
     for (int pass = 0; pass < 2; ++pass) {
         const double p = pass;
         Running r;
@@ -1069,9 +1140,21 @@ Status tad_calc(TadState& s, int row, double depth) {
             for (int t = 0; t < 3; ++t)
                 r.standoff[t][i] = r.pct[t][i] = kNoStandoff;
         }
-        storeNode(s, 0, r);
+        const bool full = pass == 1 || count < 2;
+        if (full)
+            storeNode(s, 0, r);
         for (int k = 1; k < count; ++k)
-            nodeStep(s, k, segs[size_t(k)], r);
+            nodeStep(s, k, segs[size_t(k)], loads[size_t(k)], r, full);
+        if (!full) {
+            // The first pass leaves the profile alone: only its surface forces are kept.
+            if (surf) {
+                for (int i = 0; i < 5; ++i) {
+                    surf->awb[size_t(i)] = r.T[SlackOff][i];
+                    surf->aop[size_t(i)] = r.T[PickUp][i];
+                }
+            }
+            continue;
+        }
 
         double minSbo = kNoMargin, minHbo = kNoMargin, minSef = kNoCase, minHef = kNoCase;
         for (const TadProfNode& n : s.prof) {
@@ -1088,11 +1171,6 @@ Status tad_calc(TadState& s, int row, double depth) {
         surf->depth = depth;
         surf->tvd = s.prof.front().tvd;
         for (size_t i = 0; i < 5; ++i) {
-            if (pass == 0) {
-                surf->awb[i] = top.sow[i];
-                surf->aop[i] = top.puw[i];
-                continue;
-            }
             surf->sow[i] = top.sow[i];
             surf->puw[i] = top.puw[i];
             surf->rob[i] = top.rob[i];
@@ -1121,32 +1199,7 @@ Status tad_calc(TadState& s, int row, double depth) {
 
 double tad_spanstandoff(double ei, double gx, double gy, double clearance, double standoff, double doglegDeg, double w,
                         double force, double span) {
-    if (!(ei > 0.0) || !(span > 0.0))
-        return kNoStandoff;
-    const double q = w / 12.0 * span;
-    double P, shape, u;
-    // Beam-column deflection of a uniformly loaded span with fixed ends. The
-    // shape terms u^2/2 - (u cosh u - u)/sinh u and -u^2/2 - (u cos u - u)/sin u
-    // are written with tanh(u/2) and tan(u/2), which neither overflow nor
-    // cancel: (cosh u - 1)/sinh u = tanh(u/2), (1 - cos u)/sin u = tan(u/2).
-    if (force >= 0.0) {
-        P = q * gx + 2.0 * force * data::sind(doglegDeg / 2.0);
-        u = std::sqrt(force * span * span / (4.0 * ei));
-        shape = u * u / 2.0 - u * std::tanh(u / 2.0);
-    } else {
-        P = q * gx - 2.0 * force * data::sind(doglegDeg / 2.0);
-        u = std::sqrt(-force * span * span / (4.0 * ei));
-        // At u = pi the span itself buckles between its supports: the body touches.
-        if (u >= std::numbers::pi)
-            return kNoStandoff;
-        shape = -u * u / 2.0 + u * std::tan(u / 2.0);
-    }
-    const double F = std::hypot(q * gy, P);
-    const double plain = F * span * span * span / (384.0 * ei);
-    // At small axial force the magnification tends to 1 (shape -> u^4/24).
-    const double d = u > 1e-3 ? plain * 24.0 / std::pow(u, 4) * shape : plain;
-    const double result = standoff - d;
-    return result < 0.0 || result > clearance ? kNoStandoff : result;
+    return spanStandoff(ei, gx, gy, clearance, standoff, data::sind(doglegDeg / 2.0), w, force, span);
 }
 
 void tad_flushtrace(TadState& s) {

@@ -201,9 +201,10 @@ struct TadState {
 
     // Bottom-hole-assembly model.
     int bhaNodes = 0;
+    int bhaInversions = 0; // calculations of this state, numbered in the trace
     std::vector<TadBhaPoint> bhaPoints;
     std::vector<TadBhaNode> bhaNodeList;
-    std::vector<double> bhaDisplacement; // D, 6 per node
+    std::vector<double> bhaDisplacement; // D, 6 per requested node (x, y, axial, rotations)
 
     // The path engine of this state (interpolation between stations).
     wellbore::PathCalcs path;
@@ -271,8 +272,14 @@ Status tad_wobstart(TadState& s, data::Dataset& out, bool rotating, double depth
 Status tad_wobrow(TadState& s, data::Dataset& out, double wob);
 
 // --- Bottom-hole-assembly model ---------------------------------------------------
+// Loads as tad_load does without the friction-factor check, with string-node
+// boundaries 12, 500 and 3000 ft from the bit.
 Status tad_bhaload(TadState& s, const TadInputs& in);
+// The number of beam nodes of the model (at most 40).
 void tad_setbhanodes(TadState& s, int n);
+// Builds and solves the model with the bit at `depth` and writes
+// "bhaprofile.txt" (matrix dumps stop at 10 MB). A singular stiffness fails
+// with "Unable to invert column" and the column number.
 Status tad_bhacalc(TadState& s, double depth);
 
 } // namespace zelkor::calc

@@ -11,6 +11,9 @@ namespace {
 class ProgramEngine : public TadEngine {
 public:
     ProgramEngine() : inputs_(calc::readCalcInputs()), s_(calc::tad()) {}
+    // A fork computes on a state of its own from the same snapshot.
+    explicit ProgramEngine(const calc::TadInputs& inputs)
+        : inputs_(inputs), own_(std::make_unique<calc::TadState>()), s_(*own_) {}
 
     void initsurf(int rows) override { calc::tad_initsurf(s_, rows); }
     Status load() override { return calc::tad_load(s_, inputs_); }
@@ -34,9 +37,11 @@ public:
         return calc::tad_wobstart(s_, out, reaming, depth);
     }
     Status wobrow(double wob, data::Dataset& out) override { return calc::tad_wobrow(s_, out, wob); }
+    std::unique_ptr<TadEngine> fork() override { return std::make_unique<ProgramEngine>(inputs_); }
 
 private:
     calc::TadInputs inputs_;
+    std::unique_ptr<calc::TadState> own_;
     calc::TadState& s_;
 };
 

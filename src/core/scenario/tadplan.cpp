@@ -8,7 +8,10 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace zelkor::scenario {
 
@@ -234,41 +237,126 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
     result.ok = true;
 
     auto seconds = [&] { return double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0; };
+
+    // The kinds that run, in order; a friction-factor kind without its series is
+    // skipped with its message.
+    std::vector<size_t> run;
     for (size_t i = 0; i < kinds.size(); ++i) {
         if (!in.kinds[i])
             continue;
-        const TadKindInfo& k = kinds[i];
-        const QString title = translatetext(QString::fromLatin1(k.title));
-        if ((k.kind == TadKind::DF || k.kind == TadKind::RF) && (in.ffmin == 0 || in.ffinc == 0)) {
-            tell(hooks, k.kind == TadKind::DF
+        if ((kinds[i].kind == TadKind::DF || kinds[i].kind == TadKind::RF) && (in.ffmin == 0 || in.ffinc == 0)) {
+            tell(hooks, kinds[i].kind == TadKind::DF
                             ? translatetext(QStringLiteral(
                                   "FF minimum or increment not defined. Drag risk on FF calculation cancelled"))
                             : translatetext(QStringLiteral(
                                   "FF minimum or increment not defined. Reaming Risk on FF calculation cancelled")));
             continue;
         }
-        seriesFor(engine, k.kind);
-        const std::vector<PlanRow>& rows = plans[i];
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const PlanRow& row = rows[r];
-            if (row.point >= 0)
-                applyPoint(engine, k.kind, result.prog.progarray[size_t(row.point)]);
-            if (row.progress) {
-                say(hooks, title + QStringLiteral(" @ ") + depthText(row.depth));
-                pump(hooks);
-            }
-            if (Status st = engine.calc(int(r), row.depth); !st) {
+        run.push_back(i);
+    }
+
+    // One engine per kind when the engine can be forked: the kinds are computed
+    // side by side and written in order afterwards. The program's own engine
+    // takes the last kind, so it is left as a sequential run leaves it.
+    std::vector<std::unique_ptr<TadEngine>> forks;
+    std::vector<TadEngine*> engines(run.size(), &engine);
+    if (run.size() > 1) {
+        for (size_t j = 0; j + 1 < run.size(); ++j) {
+            std::unique_ptr<TadEngine> f = engine.fork();
+            if (!f)
+                break;
+            f->initsurf(int(std::max<size_t>(most, 1)));
+            if (Status st = f->load(); !st) {
                 tell(hooks, st.message());
                 result.ok = false;
                 return result;
             }
+            engines[j] = f.get();
+            forks.push_back(std::move(f));
         }
+        if (forks.size() + 1 != run.size()) {
+            forks.clear();
+            std::fill(engines.begin(), engines.end(), &engine);
+        }
+    }
+
+    struct Job {
+        std::atomic<int> row{0};
+        std::atomic<bool> finished{false};
+        Status status;
+    };
+    std::vector<std::unique_ptr<Job>> jobs;
+    for (size_t j = 0; j < run.size(); ++j)
+        jobs.push_back(std::make_unique<Job>());
+    auto title = [&](size_t i) { return translatetext(QString::fromLatin1(kinds[i].title)); };
+    auto compute = [&](size_t j, const std::function<void(int)>& onRow) {
+        const size_t i = run[j];
+        TadEngine& e = *engines[j];
+        seriesFor(e, kinds[i].kind);
+        const std::vector<PlanRow>& rows = plans[i];
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const PlanRow& row = rows[r];
+            if (row.point >= 0)
+                applyPoint(e, kinds[i].kind, result.prog.progarray[size_t(row.point)]);
+            if (onRow && row.progress)
+                onRow(int(r));
+            if (Status st = e.calc(int(r), row.depth); !st)
+                return st;
+        }
+        return Status::success();
+    };
+
+    if (!forks.empty()) {
+        std::vector<std::thread> threads;
+        for (size_t j = 0; j < run.size(); ++j)
+            threads.emplace_back([&, j] {
+                Job& job = *jobs[j];
+                try {
+                    job.status = compute(j, [&job](int r) { job.row = r; });
+                } catch (const std::exception& e) {
+                    job.status = Status::error(QString::fromLocal8Bit(e.what()));
+                }
+                job.finished = true;
+            });
+        // The window shows the first kind still running and stays responsive.
+        for (;;) {
+            size_t j = 0;
+            while (j < jobs.size() && jobs[j]->finished)
+                ++j;
+            if (j == jobs.size())
+                break;
+            const PlanRow& row = plans[run[j]][size_t(jobs[j]->row.load())];
+            say(hooks, title(run[j]) + QStringLiteral(" @ ") + depthText(row.depth));
+            pump(hooks);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+    for (size_t j = 0; j < run.size(); ++j) {
+        const size_t i = run[j];
+        const TadKindInfo& k = kinds[i];
+        Status st =
+            forks.empty()
+                ? compute(j,
+                          [&](int r) {
+                              say(hooks, title(i) + QStringLiteral(" @ ") + depthText(plans[i][size_t(r)].depth));
+                              pump(hooks);
+                          })
+                : jobs[j]->status;
+        if (!st) {
+            tell(hooks, st.message());
+            result.ok = false;
+            return result;
+        }
+        TadEngine& e = *engines[j];
         const QString code = QString::fromLatin1(k.code);
-        engine.writeprof(data::table(code + QStringLiteral("prof")));
-        engine.writesurf(data::table(code + QStringLiteral("surf")), int(rows.size()) - 1);
+        e.writeprof(data::table(code + QStringLiteral("prof")));
+        e.writesurf(data::table(code + QStringLiteral("surf")), int(plans[i].size()) - 1);
         for (const QString& name : {code + QStringLiteral("prof"), code + QStringLiteral("surf")})
-            if (Status st = saveTable(name); !st) {
-                tell(hooks, st.message());
+            if (Status saved = saveTable(name); !saved) {
+                tell(hooks, saved.message());
                 result.ok = false;
                 return result;
             }
@@ -277,7 +365,7 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         const QString secs = k.kind == TadKind::DF || k.kind == TadKind::RS
                                  ? QStringLiteral(" ") + translatetext(QStringLiteral("secs"))
                                  : translatetext(QStringLiteral(" secs"));
-        say(hooks, title + QStringLiteral(" @ ") + depthText(td) + QStringLiteral(" (") +
+        say(hooks, title(i) + QStringLiteral(" @ ") + depthText(td) + QStringLiteral(" (") +
                        data::floattext(seconds(), wide ? 7 : 5, wide ? 2 : 3) + secs + QStringLiteral(")"));
         pump(hooks);
     }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zelkor::scenario {
@@ -50,6 +51,11 @@ public:
     // (actual WOB 0) appended; then one row per actual WOB.
     virtual Status wobstart(bool reaming, double depth, data::Dataset& out) = 0;
     virtual Status wobrow(double wob, data::Dataset& out) = 0;
+    // A second engine on the same inputs with a state of its own, for a kind
+    // computed beside the others on a worker thread; nullptr when the engine
+    // cannot be forked (the kinds then run one after another). Only the calls
+    // from setseries to calc are made on the worker thread.
+    virtual std::unique_ptr<TadEngine> fork() { return nullptr; }
 };
 
 // The eight risk kinds in the order they run.

@@ -7,4 +7,9 @@ Context& context() {
     return c;
 }
 
+void resetcontext() {
+    context() = Context{};
+    data::store().dirs = data::Directories{};
+}
+
 } // namespace zelkor::shell

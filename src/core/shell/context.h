@@ -4,20 +4,31 @@
 // fields every window reads and the dialogs exchange their arguments through.
 // The main window owns and updates them; nothing here needs a widget.
 
+#include "data/store.h"
+
 #include <QString>
 
 namespace zelkor::shell {
 
 struct Context {
-    // The current context; every directory ends in "/".
-    QString appdir;   // the directory the program was started in
-    QString sysdir;   // the start-up directory (the same)
-    QString welldir;  // the current well's directory
+    // The current context. The directories are held once, by the data store
+    // (data::store().dirs); these name them as the windows know them, and
+    // setting one here sets the store's. Every directory ends in "/".
+    QString& appdir() { return data::store().dirs.sys; } // the directory the program was started in
+    QString& sysdir() { return data::store().dirs.sys; } // the start-up directory (the same)
+    QString& welldir() { return data::store().dirs.well; }
+    QString& scentype() { return data::store().dirs.scentype; } // "P" planning or "A" analysis
+    QString& scendir() { return data::store().dirs.scen; }      // welldir + scenario code + "/"
+    QString& bakdir() { return data::store().dirs.bak; }        // scendir + "backup/"
+    const QString& appdir() const { return data::store().dirs.sys; }
+    const QString& sysdir() const { return data::store().dirs.sys; }
+    const QString& welldir() const { return data::store().dirs.well; }
+    const QString& scentype() const { return data::store().dirs.scentype; }
+    const QString& scendir() const { return data::store().dirs.scen; }
+    const QString& bakdir() const { return data::store().dirs.bak; }
+
     QString wellname; // the current well's code
-    QString scentype; // "P" planning or "A" analysis
     QString scenname; // the current scenario's code
-    QString scendir;  // welldir + scenario code + "/"
-    QString bakdir;   // scendir + "backup/"
 
     // Mailbox: the caller sets them, shows the dialog, reads them back.
     QString xcode, xtitle, xstring, xfilter, xreport;
@@ -50,5 +61,8 @@ struct Context {
 };
 
 Context& context();
+// Every field back to its start value and no directories: no start-up
+// directory, well or scenario.
+void resetcontext();
 
 } // namespace zelkor::shell

@@ -50,7 +50,7 @@ Status addtolist(const QString& code, const QString& desc) {
     scenlist.setValue("code", code);
     scenlist.setValue("desc", desc);
     scenlist.post();
-    Status st = data::saveto(scenlist, QStringLiteral("scenlist"), context().welldir);
+    Status st = data::saveto(scenlist, QStringLiteral("scenlist"), context().welldir());
     if (!st)
         return st;
     return setlastscen(code);
@@ -179,9 +179,9 @@ Status newscenario(const QString& codeText, const QString& desc, ScenarioSource 
     Dataset& scenlist = data::table(QStringLiteral("scenlist"));
     if (listed(scenlist, code))
         return Status::error(translatetext(QStringLiteral("Code selected already in use")));
-    if (ctx.welldir.trimmed().isEmpty())
+    if (ctx.welldir().trimmed().isEmpty())
         return Status::error(translatetext(QStringLiteral("No current well")));
-    const QString dir = data::withSlash(ctx.welldir) + code + '/';
+    const QString dir = data::withSlash(ctx.welldir()) + code + '/';
     if (!QDir().mkpath(dir))
         return Status::error(translatetext(QStringLiteral("Unable to create new directory")) + QStringLiteral(" : ") +
                              dir);
@@ -209,7 +209,7 @@ Status registerscenario(const QString& codeText) {
         return st;
     if (listed(data::table(QStringLiteral("scenlist")), code))
         return Status::error(translatetext(QStringLiteral("Code selected already in use")));
-    const QString dir = data::withSlash(ctx.welldir) + code + '/';
+    const QString dir = data::withSlash(ctx.welldir()) + code + '/';
     if (!QFileInfo::exists(data::tablefile(dir, QStringLiteral("scenario"))))
         return Status::error(translatetext(QStringLiteral("Scenario data not found in directory")) +
                              QStringLiteral(" : ") + dir);

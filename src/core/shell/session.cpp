@@ -33,9 +33,9 @@ void setIfPresent(Dataset& ds, const char* field, const QVariant& value) {
         f->setValue(value);
 }
 
-data::Directories currentdirs() {
-    const Context& c = context();
-    return data::Directories{c.sysdir, c.welldir, c.scendir, c.bakdir, c.scentype};
+// Brings every directory of the context to its closing "/".
+void normalizedirs() {
+    data::getdirectories(data::store().dirs);
 }
 
 void changed() {
@@ -77,11 +77,11 @@ bool safedirname(const QString& code) {
 void clearscenario() {
     Context& c = context();
     c.scenname.clear();
-    c.scendir.clear();
-    c.bakdir.clear();
+    c.scendir().clear();
+    c.bakdir().clear();
     panel().labscen.clear();
     panel().scenIndex = -1;
-    data::getdirectories(currentdirs());
+    normalizedirs();
     if (data::store().created)
         for (const QString& n : data::store().scenarioTables())
             emptytable(n);
@@ -91,8 +91,8 @@ void clearscenario() {
 // No well is current: its header and scenario list come out empty.
 void clearwell() {
     Context& c = context();
-    c.welldir.clear();
-    c.scentype.clear();
+    c.welldir().clear();
+    c.scentype().clear();
     panel().labwell.clear();
     emptytable(QStringLiteral("wellhdr"));
     emptytable(QStringLiteral("scenlist"));
@@ -150,8 +150,8 @@ QString shortdateformatfor(const QString& localeFormat) {
 
 void readmodes() {
     Context& c = context();
-    c.developer = QFileInfo::exists(c.appdir + QStringLiteral("zelkor.dpr"));
-    c.translator = QFileInfo::exists(c.appdir + QStringLiteral("translator.txt"));
+    c.developer = QFileInfo::exists(c.appdir() + QStringLiteral("zelkor.dpr"));
+    c.translator = QFileInfo::exists(c.appdir() + QStringLiteral("translator.txt"));
 }
 
 // ---------------------------------------------------------------------------
@@ -211,7 +211,7 @@ void readlanguage() {
     Context& c = context();
     c.ftrans = false;
     languagemode() = LanguageMode{};
-    if (!QFileInfo::exists(data::tablefile(c.sysdir, QStringLiteral("language"))))
+    if (!QFileInfo::exists(data::tablefile(c.sysdir(), QStringLiteral("language"))))
         return;
     data::splashmsg(tr("Setting Language"));
     // The names are shown before the tables load, so the record is read first on its own.
@@ -231,7 +231,7 @@ void readlanguage() {
 void startsession() {
     Context& c = context();
     c.wellname.clear();
-    data::getdirectories(currentdirs());
+    normalizedirs();
     data::splashmsg(tr("Creating data sets"));
     data::initdatasets();
     data::splashmsg(tr("Reading Control file"));
@@ -290,8 +290,8 @@ QString welldirectory(const QString& registered) {
         dir.chop(1);
     if (dir.isEmpty())
         return QString();
-    if (QDir::isRelativePath(dir) && !context().appdir.isEmpty())
-        dir = data::withSlash(context().appdir) + dir;
+    if (QDir::isRelativePath(dir) && !context().appdir().isEmpty())
+        dir = data::withSlash(context().appdir()) + dir;
     return data::withSlash(dir);
 }
 
@@ -308,8 +308,8 @@ bool selectwell(const QString& code) {
     const bool found = findcode(wells, c.wellname);
     if (found) {
         p.labwell = textOf(wells, "name");
-        c.welldir = welldirectory(textOf(wells, "directory"));
-        c.scentype = textOf(wells, "lasttype");
+        c.welldir() = welldirectory(textOf(wells, "directory"));
+        c.scentype() = textOf(wells, "lasttype");
         c.scenname = textOf(wells, "lastscen");
         units = textOf(wells, "units");
     } else {
@@ -330,8 +330,8 @@ bool selectwell(const QString& code) {
         control.post();
     }
 
-    data::getdirectories(currentdirs());
-    if (c.welldir.isEmpty())
+    normalizedirs();
+    if (c.welldir().isEmpty())
         emptytable(QStringLiteral("wellhdr"));
     else
         data::loadwell(data::table(QStringLiteral("wellhdr")), QStringLiteral("wellhdr"));
@@ -358,7 +358,7 @@ void loadscenarios() {
     Context& c = context();
     Panel& p = panel();
     Dataset& list = data::table(QStringLiteral("scenlist"));
-    if (c.welldir.isEmpty())
+    if (c.welldir().isEmpty())
         emptytable(QStringLiteral("scenlist"));
     else
         data::loadwell(list, QStringLiteral("scenlist"));
@@ -403,7 +403,7 @@ bool selectscenario(const QString& code) {
     Panel& p = panel();
     c.scenname = scen;
     p.labscen = textOf(list, "desc");
-    c.scendir = c.welldir + scen + '/';
+    c.scendir() = c.welldir() + scen + '/';
     for (int i = 0; i < p.scenarios.size(); ++i)
         if (entrycode(p.scenarios[i]) == scen)
             p.scenIndex = i;
@@ -416,15 +416,15 @@ bool selectscenario(const QString& code) {
         data::savesys(wells, QStringLiteral("wells"));
     }
 
-    c.bakdir = c.scendir + QStringLiteral("backup/");
-    if (!QDir().mkpath(c.bakdir)) {
+    c.bakdir() = c.scendir() + QStringLiteral("backup/");
+    if (!QDir().mkpath(c.bakdir())) {
         // Without its directory every table of the scenario would fail to save.
-        data::showmessage(tr("The scenario directory could not be created: ") + c.scendir);
+        data::showmessage(tr("The scenario directory could not be created: ") + c.scendir());
         clearscenario();
         changed();
         return false;
     }
-    data::getdirectories(currentdirs());
+    normalizedirs();
     data::splashmsg(QStringLiteral("Loading data"));
     data::loadscenario();
     data::splashmsg(QStringLiteral("Loading plot definitions"));
@@ -470,7 +470,7 @@ void saveunitsofwell() {
         hdr.post();
     }
     data::savesys(wells, QStringLiteral("wells"));
-    if (!c.welldir.isEmpty())
+    if (!c.welldir().isEmpty())
         data::savewell(hdr, QStringLiteral("wellhdr"));
 }
 

@@ -4,8 +4,8 @@
 // scenario and at shutdown, without the window. The main window calls these
 // and shows what they leave in panel(); tests drive them directly.
 //
-// The current context lives in shell::context(). The data store keeps its own
-// copies of the directories, refreshed here (getdirectories) on every change.
+// The current context lives in shell::context(); its directories are the data
+// store's (data::store().dirs), held once.
 
 #include "data/dataset.h"
 #include "data/status.h"

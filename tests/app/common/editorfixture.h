@@ -17,19 +17,19 @@ protected:
     void SetUp() override {
         SysdirFixture::SetUp();
         shell::Context& c = shell::context();
-        c = shell::Context();
-        c.sysdir = sys;
-        c.welldir = well;
+        shell::resetcontext();
+        c.sysdir() = sys;
+        c.welldir() = well;
         c.wellname = "WELL1";
         c.scenname = "SC1";
-        c.scentype = "P";
-        c.scendir = scen;
-        c.bakdir = scen + "backup/";
+        c.scentype() = "P";
+        c.scendir() = scen;
+        c.bakdir() = scen + "backup/";
         recorder = std::make_unique<app::MessageRecorder>();
     }
     void TearDown() override {
         recorder.reset();
-        shell::context() = shell::Context();
+        shell::resetcontext();
         SysdirFixture::TearDown();
     }
 

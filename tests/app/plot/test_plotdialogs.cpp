@@ -43,14 +43,14 @@ protected:
             return true;
         });
         plot::plotinitpage();
-        ctx = shell::Context();
+        shell::resetcontext();
         shell::context() = ctx;
     }
     void TearDown() override {
         plot::setprinterpagesource(nullptr);
         plot::resetplotlayer();
         setprinterlister(nullptr);
-        shell::context() = shell::Context();
+        shell::resetcontext();
     }
     // Shows the picture dialog with a proposed name and lets f answer it.
     void runbitmap(const QString& proposed, std::function<void(Tdfbitmap*)> f) {

@@ -69,7 +69,7 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     wells->setCurrentIndex(at);
     emit wells->activated(at);
     ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
-    EXPECT_EQ(shell::context().scendir, sys + "EXAMPLE/PLAN1/");
+    EXPECT_EQ(shell::context().scendir(), sys + "EXAMPLE/PLAN1/");
 
     QAction* calc = w->menuitem("midcalculations");
     ASSERT_TRUE(calc && calc->isEnabled());

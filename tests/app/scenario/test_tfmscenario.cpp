@@ -6,6 +6,7 @@
 
 #include "app/common/editorfixture.h"
 #include "common/binding.h"
+#include "common/busy.h"
 #include "common/forms.h"
 #include "data/displaycopy.h"
 #include "data/store.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -189,6 +191,11 @@ TEST_F(ScenarioWindow, ValidSaveWritesStoredUnits) {
     EXPECT_EQ(page(), "tstad"); // deftab "D" with the four values set
     type("depth", "1000");
     type("mudwt", "11");
+    auto* memo = w->findChild<QPlainTextEdit*>("memotaduser");
+    ASSERT_TRUE(memo);
+    w->pages()->setCurrentIndex(1);
+    memo->setFocus();
+    QTest::keyClicks(memo, "Reamed the shoe");
     click("btnpost");
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
     auto file = readFile(scen + "scenario.zkv");
@@ -196,6 +203,7 @@ TEST_F(ScenarioWindow, ValidSaveWritesStoredUnits) {
     EXPECT_NEAR(file->asFloat("depth"), 1000 / 0.3048, 1e-6);
     EXPECT_DOUBLE_EQ(file->asFloat("mudwt"), 11);
     EXPECT_NEAR(file->asFloat("casing"), 1200, 0.2); // shown rounded to the metre unit's decimals
+    EXPECT_EQ(file->asString("taduser"), "Reamed the shoe");
 }
 
 TEST_F(ScenarioWindow, RecordValuesCheckTheirButtons) {
@@ -358,4 +366,61 @@ TEST_F(ScenarioWindow, TorqueAndDragRunWritesTheTickedKindsAndShowsPlots) {
     EXPECT_EQ(readFile(scen + "dfwob.zkv")->recordCount(), 5);
     EXPECT_TRUE(w->findChild<QLabel*>("labcalc")->text().startsWith("Apparent WOB drag risk calc on FF @"));
     EXPECT_TRUE(readFile(scen + "scenario.zkv")->fieldByName("dfcalc").asBoolean());
+}
+
+TEST_F(ScenarioWindow, BusyRunAndAnalysisChoice) {
+    storeValidRecord();
+    auto* engines = new int(0);
+    scenario::settadenginemaker([engines] {
+        ++*engines;
+        return std::make_unique<FakeEngine>();
+    });
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(1);
+    click("chkdf");
+    {
+        // While a long operation runs no second run starts and the window stays open.
+        BusyGuard busy;
+        click("btntadcalc");
+        EXPECT_FALSE(w->close());
+        EXPECT_EQ(*engines, 0);
+        EXPECT_EQ(shown().size(), 2);
+    }
+    shown().clear();
+    // Analysis with measured data overlaid on planning curves: the planning run.
+    click("rba");
+    click("rbtadov");
+    shown().clear();
+    click("btntadcalc");
+    EXPECT_EQ(*engines, 1);
+    EXPECT_FALSE(w->hindcast());
+    EXPECT_EQ(page(), "tsplots");
+    // Hindcast from measured data is the analysis run, not built yet.
+    w->pages()->setCurrentIndex(1);
+    click("rbtadhc");
+    click("btntadcalc");
+    EXPECT_EQ(*engines, 1);
+    EXPECT_TRUE(w->hindcast());
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("not available"));
+    delete engines;
+}
+
+TEST_F(ScenarioWindow, PathButtonReloadsAfterTheSurveyDialogSaved) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(0);
+    click("btnpath");
+    EXPECT_FALSE(shell::context().xflag);
+    // The survey dialog of the path editor writes the direction and raises the flag.
+    data::Dataset& s = data::table("scenario");
+    s.edit();
+    s.setValue("plandir", 30.0);
+    s.post();
+    shell::context().xflag = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->table1().asFloat("plandir") == 30.0; }, 3000));
+    EXPECT_FALSE(shell::context().xflag);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "tfpath")
+            delete t;
 }

@@ -198,7 +198,7 @@ TEST_F(EndToEnd, FirstWellAndScenarioAreMadeFromTheMenusAndReopenAfterARestart) 
     auto w = start();
     const QString sys = fx.sysdir();
     EXPECT_EQ(combo(*w, "cbowell"), "");
-    EXPECT_TRUE(context().welldir.isEmpty());
+    EXPECT_TRUE(context().welldir().isEmpty());
     EXPECT_EQ(context().dirfmt, "<system>/<code>");
 
     // File > Wells: a new well W7, its directory proposed from the format,
@@ -222,9 +222,9 @@ TEST_F(EndToEnd, FirstWellAndScenarioAreMadeFromTheMenusAndReopenAfterARestart) 
     runModal(w->menuitem("miwells"));
     ASSERT_TRUE(wellShown(*w, "W7"));
     EXPECT_EQ(label(*w, "labwell"), "Seventh");
-    EXPECT_EQ(context().welldir, sys + "W7/");
-    EXPECT_TRUE(context().scendir.isEmpty()); // a new well has no scenario yet
-    EXPECT_EQ(data::getunits().left(1), "2"); // the well's metric depths are in force
+    EXPECT_EQ(context().welldir(), sys + "W7/");
+    EXPECT_TRUE(context().scendir().isEmpty()); // a new well has no scenario yet
+    EXPECT_EQ(data::getunits().left(1), "2");   // the well's metric depths are in force
     EXPECT_TRUE(QFileInfo::exists(sys + "W7/wellhdr.zkv"));
     EXPECT_TRUE(QFileInfo::exists(sys + "W7/scenlist.zkv"));
     {
@@ -245,8 +245,8 @@ TEST_F(EndToEnd, FirstWellAndScenarioAreMadeFromTheMenusAndReopenAfterARestart) 
     EXPECT_TRUE(combo(*w, "cboscen").endsWith(" - Planning"));
     EXPECT_EQ(label(*w, "labscen"), "Base case");
     EXPECT_EQ(context().scenname, "BASE");
-    EXPECT_EQ(context().scendir, sys + "W7/BASE/");
-    EXPECT_EQ(context().bakdir, sys + "W7/BASE/backup/");
+    EXPECT_EQ(context().scendir(), sys + "W7/BASE/");
+    EXPECT_EQ(context().bakdir(), sys + "W7/BASE/backup/");
     EXPECT_TRUE(QFileInfo(sys + "W7/BASE/backup").isDir());
     for (const char* f : {"scenario.zkv", "path.zkv", "string.zkv", "hole.zkv"})
         EXPECT_TRUE(QFileInfo::exists(sys + "W7/BASE/" + f)) << f;
@@ -276,7 +276,7 @@ TEST_F(EndToEnd, FirstWellAndScenarioAreMadeFromTheMenusAndReopenAfterARestart) 
     EXPECT_EQ(label(*w, "labwell"), "Seventh");
     EXPECT_EQ(shell::entrycode(combo(*w, "cboscen")), "BASE");
     EXPECT_EQ(label(*w, "labscen"), "Base case");
-    EXPECT_EQ(context().scendir, sys + "W7/BASE/");
+    EXPECT_EQ(context().scendir(), sys + "W7/BASE/");
     EXPECT_EQ(data::getunits().left(1), "2");
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
 }
@@ -333,7 +333,7 @@ TEST_F(EndToEnd, ListsOpenedAgainShowTheirRowsAndEveryChoiceReachesTheMainWindow
     runModal(w->menuitem("miwells"));
     ASSERT_TRUE(wellShown(*w, "W5"));
     EXPECT_EQ(label(*w, "labwell"), "Fifth");
-    EXPECT_EQ(context().scendir, w5 + "F1/");
+    EXPECT_EQ(context().scendir(), w5 + "F1/");
     EXPECT_TRUE(combo(*w, "cboscen").endsWith(" - Analysis"));
     // The scenario list now lists this well's scenarios, not the first well's.
     whenShown("tfscenlist", [](QWidget* list) {
@@ -367,7 +367,7 @@ TEST_F(EndToEnd, ListsOpenedAgainShowTheirRowsAndEveryChoiceReachesTheMainWindow
     runModal(w->menuitem("miwells"));
     ASSERT_TRUE(wellShown(*w, "W6"));
     // Folder names of the format keep their case.
-    EXPECT_EQ(context().welldir, sys + "Wells/W6/");
+    EXPECT_EQ(context().welldir(), sys + "Wells/W6/");
     EXPECT_TRUE(QFileInfo::exists(sys + "Wells/W6/wellhdr.zkv"));
     EXPECT_EQ(tableIn(sys, "wells")->recordCount(), 3);
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
@@ -398,7 +398,7 @@ TEST_F(EndToEnd, ScenarioInputsTypedInMetricUnitsAreStoredInFeetAndInches) {
     ASSERT_TRUE(wellShown(*w, "W13"));
     newEmptyScenario(*w, "base", "Base case");
     const QString scen = sys + "W13/BASE/";
-    ASSERT_EQ(context().scendir, scen);
+    ASSERT_EQ(context().scendir(), scen);
 
     // Types rows into an editor's panel: F10, the boxes, F12 (or the
     // navigator's post where the window leaves F12 alone).

@@ -114,7 +114,7 @@ TEST_F(MainFormTest, StartupReopensLastWellAndScenario) {
     EXPECT_EQ(shell::entrycode(combo(*w, "cboscen")->currentText()), "S2");
     EXPECT_EQ(w->findChild<QLabel*>("labwell")->text(), "First well");
     EXPECT_EQ(w->findChild<QLabel*>("labscen")->text(), "Plan two");
-    EXPECT_EQ(context().scendir, w1dir + "S2/");
+    EXPECT_EQ(context().scendir(), w1dir + "S2/");
     EXPECT_TRUE(QFileInfo(w1dir + "S2/backup").isDir());
     EXPECT_TRUE(QFileInfo::exists(w1dir + "S2/scenario.zkv"));
     EXPECT_TRUE(QFileInfo::exists(w1dir + "S2/dfprof.zkv"));
@@ -204,7 +204,7 @@ TEST_F(MainFormTest, WellLeftByTheRegisterBecomesCurrentAfterTheDeferredReload) 
     EXPECT_EQ(context().scenname, "S2");
     EXPECT_TRUE(QTest::qWaitFor([] { return context().scenname == "B1"; }, 2000));
     EXPECT_EQ(combo(*w, "cbowell")->currentText(), "W2");
-    EXPECT_EQ(context().scendir, fx.path("wells/w2") + "B1/");
+    EXPECT_EQ(context().scendir(), fx.path("wells/w2") + "B1/");
     EXPECT_EQ(w->childwindows().size(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/dfimpload.h"
 #include "shell/dfimpsave.h"
 #include "shell/dfluscen.h"
+#include "shell/dfregscen.h"
 #include "shell/dfregwell.h"
 #include "shell/editorforms.h"
 #include "shell/tdfunits.h"
@@ -246,6 +247,45 @@ TEST_F(Registers, ScenarioListCorrectsTypesAndMakesNewScenarios) {
     EXPECT_TRUE(shown().back().startsWith("Type must be eithre A or P"));
     QTest::keyClick(w->grid(), Qt::Key_Escape);
     w->close();
+}
+
+// Records the help pages asked for.
+struct HelpHost : FormHost {
+    QStringList asked;
+    QWidget* showform(const QString&) override { return nullptr; }
+    QWidget* showdetailform(const QString&) override { return nullptr; }
+    void closeform(const QString&) override {}
+    void closeallforms() override {}
+    void showreport(const QString&) override {}
+    void showhelp(const QString& code) override { asked << code; }
+};
+
+TEST_F(Registers, F1ShowsHelpInTheScenarioListAndItsDialogs) {
+    HelpHost host;
+    setFormHost(&host);
+    auto* w = qobject_cast<Ttfscenlist*>(createForm("tfscenlist"));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QTest::keyClick(w->grid(), Qt::Key_F1);
+    QTest::keyClick(w->searchBox(), Qt::Key_F1);
+    EXPECT_EQ(host.asked, QStringList({"scenlist", "scenlist"}));
+    w->close();
+    delete w;
+
+    host.asked.clear();
+    Tdfaddscen add;
+    add.show();
+    add.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&add));
+    QTest::keyClick(add.findChild<QLineEdit*>("EditCODE"), Qt::Key_F1);
+    add.close();
+    Tdfregscen reg;
+    reg.show();
+    reg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&reg));
+    QTest::keyClick(reg.findChild<QLineEdit*>(), Qt::Key_F1);
+    EXPECT_EQ(host.asked, QStringList({"addscen", "regcen"}));
+    setFormHost(nullptr);
 }
 
 TEST_F(Registers, CopyDialogAnswersTheChosenDirectoryOrNothing) {

@@ -230,6 +230,16 @@ TEST(HydSeries, SetMud) {
     EXPECT_EQ(s.hole[1].ann.r6, 8.0); // held
     EXPECT_EQ(s.hole[1].ann.r3, 6.0);
 
+    // Between calculations of a mud-series run the readings stay the base mud's,
+    // not those of the last case's scaled fluid.
+    hyd_initsurf(s, 1);
+    hyd_reset(s);
+    hyd_applymud(s);
+    ASSERT_TRUE(hyd_calc(s, 0, false, 10000).ok());
+    hyd_setmud(s, 11, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(s.hole[0].fill.r600, 70.0);
+    EXPECT_EQ(s.hole[0].fill.mw, 11.0);
+
     setValues(in.scen, {{"acprofile", true}, {"fcprofile", true}});
     in.anncirc = in.fillcirc = {{0, 1, {1, 1, 1, 1, 1, 1}}};
     ASSERT_TRUE(hyd_load(s, in).ok());
@@ -271,6 +281,38 @@ TEST(HydCalc, SurfaceRowAssemblesTheKernel) {
         const double vol = 9999 * M_PI * (8.5 * 8.5 - 25) / 576 + (M_PI * 0 / 4 + 10) / 144;
         EXPECT_NEAR(r.tavol, vol, 1e-6 * vol);
         EXPECT_NEAR(r.bu, vol / q * 7.48 / 60, 1e-9);
+    }
+}
+
+// Hole-cleaning accessories take their share h = item / (spacing x joint + item)
+// of the component's losses; the rest stays the pipe's.
+TEST(HydCalc, AccessoriesMixTheirLosses) {
+    CalcInputs in = plainWell();
+    StringRow& dp = in.string[1];
+    dp.itlen = 30;
+    dp.hcaflag = true;
+    dp.hcalen = 3;
+    dp.hcaspace = 1;
+    dp.hcaimp = 2;
+    dp.hcapod = 7;
+    dp.hcapid = dp.hcatjid = 4.276;
+    dp.hcatjod = 7;
+    dp.hcarough = 1;
+    dp.hcapress = 6; // psi over the 3 ft item
+    const HydState s = runAt(in, 10000);
+    const double h = 3.0 / 33.0;
+    Fluid mud;
+    mud.mw = 10, mud.r600 = 60, mud.r300 = 40, mud.r6 = 8, mud.r3 = 7;
+    const FlowModel m = flowModel(mud, RheoModel::HerschelBulkley);
+    const HydSection& sect = s.sections[1];
+    for (int k = 0; k < kCases; ++k) {
+        const double q = 300 + 100 * k;
+        const double plain = annLoss(m, q, 5.0, 8.5, 10).gradient, item = annLoss(m, q, 7.0, 8.5, 10).gradient;
+        const double bore = pipeLoss(m, q, 4.276, 10).gradient;
+        EXPECT_NEAR(sect.c[k].fpa, h * item + (1 - h) * plain, 1e-12) << k;
+        EXPECT_NEAR(sect.c[k].fpp, h * (bore + 6.0 / 3.0) + (1 - h) * bore, 1e-12) << k;
+        EXPECT_NEAR(sect.c[k].avol, (1 - h) * M_PI * (72.25 - 25) / 576 + h * M_PI * (72.25 - 49) / 576, 1e-12);
+        EXPECT_GT(sect.c[k].fpa, plain);
     }
 }
 

@@ -309,6 +309,39 @@ TEST(TadMechanics, RotationTurnsFrictionIntoTorque) {
     EXPECT_GT(top.wrp[0], 0.0);
 }
 
+TEST(TadMechanics, RotationSplitsFrictionByTheSlidingSpeedsInFeetPerMinute) {
+    const double L = 5000, mu = 0.3, inc = 60;
+    TadInputs in = baseInputs(L, 10.0, mu);
+    in.path = straightPath(L, inc, 0);
+    in.scen.set("rpm", 120.0);
+    in.scen.set("rop", 60.0); // 1 ft/min against 208 ft/min at the tool joint
+    TadState s = loaded(in);
+    tad_rpmropseries(s, true, false, false);
+    ASSERT_TRUE(tad_calc(s, -1, L).ok());
+    const double vt = 3.14159 * 120 / 12 * 6.625, va = 1.0, v = std::hypot(vt, va);
+    const double wL = buoyed(20.0, 10.0) * L;
+    const double N = wL * std::sin(inc * kDeg);
+    EXPECT_NEAR(s.prof.back().puw[0], wL * std::cos(inc * kDeg) + mu * va / v * N, 1e-6 * wL);
+    EXPECT_NEAR(s.prof.back().obt[0], mu * vt / v * N * 6.625 / 24, 1e-6 * N);
+}
+
+TEST(TadMechanics, BodyFillingTheHoleNeitherBucklesNorTurnsTorque) {
+    TadInputs in = baseInputs(3000);
+    in.hole = {{0.0, 5.0, false}}; // as large as the pipe body
+    in.path = straightPath(3000, 45, 0);
+    in.scen.set("wob", 30000.0);
+    TadState s = loaded(in);
+    tad_rpmropseries(s, true, false, false);
+    ASSERT_TRUE(tad_calc(s, -1, 3000).ok());
+    for (const TadProfNode& n : s.prof) {
+        EXPECT_DOUBLE_EQ(n.sbl, 0.0);
+        EXPECT_DOUBLE_EQ(n.hbl, 0.0);
+        EXPECT_GT(n.sos[0], -999.0); // no buckling mark
+        EXPECT_DOUBLE_EQ(n.obt[0], 0.0);
+        EXPECT_DOUBLE_EQ(n.wrp[0], 0.0);
+    }
+}
+
 TEST(TadMechanics, AzimuthCrossingNorthGivesTheSameLoadsAsAnyOtherTurn) {
     auto run = [](double aziTop) {
         TadInputs in = baseInputs(8000);

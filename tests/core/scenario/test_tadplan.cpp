@@ -2,7 +2,14 @@
 // every kind, the calling order, the tables written and saved, the failures.
 
 #include "core/data/sysdirfixture.h"
+#include "data/tablesets.h"
+#include "scenario/tadengine.h"
 #include "scenario/tadplan.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <map>
 
 #include <QFileInfo>
 
@@ -268,4 +275,91 @@ TEST_F(TadPlanRun, ApparentWobTablesAtTheWobDepth) {
     EXPECT_EQ(act, (std::vector<double>{0, 5, 10, 15, 20, 22}));
     EXPECT_TRUE(saved("dfwob"));
     EXPECT_TRUE(saved("rfwob"));
+}
+
+namespace {
+
+// The program's engine with forking refused, so the kinds run one after another.
+class Sequential : public TadEngine {
+public:
+    explicit Sequential(std::unique_ptr<TadEngine> e) : e_(std::move(e)) {}
+    void initsurf(int rows) override { e_->initsurf(rows); }
+    Status load() override { return e_->load(); }
+    void setseries() override { e_->setseries(); }
+    void ffseries(bool on) override { e_->ffseries(on); }
+    void wobseries(bool on) override { e_->wobseries(on); }
+    void opullseries(bool on) override { e_->opullseries(on); }
+    void rpmropseries(bool r, bool a, bool b) override { e_->rpmropseries(r, a, b); }
+    void setrpmrop(double rpm, double rop) override { e_->setrpmrop(rpm, rop); }
+    void setwob(double w) override { e_->setwob(w); }
+    void setopull(double p) override { e_->setopull(p); }
+    void setwobs(const std::array<double, 5>& w) override { e_->setwobs(w); }
+    void setopulls(const std::array<double, 5>& p) override { e_->setopulls(p); }
+    Status calc(int row, double depth) override { return e_->calc(row, depth); }
+    void writeprof(data::Dataset& out) override { e_->writeprof(out); }
+    void writesurf(data::Dataset& out, int last) override { e_->writesurf(out, last); }
+    Status wobstart(bool r, double d, data::Dataset& out) override { return e_->wobstart(r, d, out); }
+    Status wobrow(double w, data::Dataset& out) override { return e_->wobrow(w, out); }
+
+private:
+    std::unique_ptr<TadEngine> e_;
+};
+
+QList<QVariantList> rowsOf(data::Dataset& ds) {
+    QList<QVariantList> out;
+    for (int r = 1; r <= ds.recordCount(); ++r) {
+        QVariantList row;
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            row << ds.valueAt(r, f);
+        out << row;
+    }
+    return out;
+}
+
+} // namespace
+
+// The delivered example well on the program's engine: the kinds computed side
+// by side give exactly the tables of a run that computes them one by one.
+TEST(TadPlanExampleWell, KindsSideBySideMatchOneAfterAnother) {
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    QDirIterator it(QStringLiteral(ZELKOR_SYSDIR_BUILD), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = sys + QDir(QStringLiteral(ZELKOR_SYSDIR_BUILD)).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(f, target));
+    }
+    const QString scen = sys + "EXAMPLE/PLAN1/";
+    QStringList shown;
+    data::uiSink().message = [&](const QString& m) { shown << m; };
+    data::getdirectories({sys, sys + "EXAMPLE/", scen, scen + "backup/", "P"});
+    data::initdatasets();
+    data::initunits();
+    ASSERT_TRUE(data::loadscenario());
+    TadPlanInputs in = readtadplaninputs();
+    EXPECT_DOUBLE_EQ(in.td, 12000);
+    in.kinds.fill(false);
+    in.kinds[0] = in.kinds[1] = in.kinds[3] = in.kinds[6] = true; // DF DW RF RR
+    in.dacalc = in.racalc = false;
+    TadPlanHooks hooks;
+    hooks.message = [&](const QString& m) { shown << m; };
+
+    Sequential one(maketadengine());
+    ASSERT_TRUE(tadplan(one, in, hooks).ok);
+    std::map<QString, QList<QVariantList>> sequential;
+    for (const char* t : {"dfsurf", "dwsurf", "rfsurf", "rrsurf", "rrprof"})
+        sequential[t] = rowsOf(data::table(t));
+
+    auto side = maketadengine();
+    TadPlanResult r = tadplan(*side, in, hooks);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.computed, (QStringList{"df", "dw", "rf", "rr"}));
+    for (const auto& [t, rows] : sequential) {
+        EXPECT_GT(rows.size(), 100) << t.toStdString();
+        EXPECT_TRUE(rowsOf(data::table(t)) == rows) << t.toStdString();
+    }
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    data::uiSink().message = nullptr;
+    data::getdirectories({});
 }

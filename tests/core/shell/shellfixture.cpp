@@ -79,7 +79,7 @@ void ShellFixture::setlastwell(const QString& code) {
 }
 
 void ShellFixture::resetsession() {
-    shell::context() = shell::Context{};
+    shell::resetcontext();
     shell::panel() = shell::Panel{};
     shell::sessionhooks() = shell::SessionHooks{};
     data::setUnitsSaver(nullptr);

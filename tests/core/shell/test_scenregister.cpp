@@ -19,12 +19,12 @@ protected:
     void SetUp() override {
         SysdirFixture::SetUp();
         Context& c = context();
-        c = Context();
-        c.sysdir = sys;
-        c.welldir = well;
+        shell::resetcontext();
+        c.sysdir() = sys;
+        c.welldir() = well;
         c.wellname = "WELL1";
         c.scenname = "SC1";
-        c.scendir = scen;
+        c.scendir() = scen;
         Dataset& wells = data::table("wells");
         wells.emptyDataSet();
         wells.append();
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(data::saveto(list, "scenlist", well).ok());
     }
     void TearDown() override {
-        context() = Context();
+        shell::resetcontext();
         SysdirFixture::TearDown();
     }
 

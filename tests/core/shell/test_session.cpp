@@ -94,8 +94,8 @@ protected:
         fx.addwell("W1", "First well", fx.path("wells/w1").chopped(1) + "   ", "S2",
                    {{"S1", "A", "Analysis one"}, {"S2", "P", "Plan two"}}, "2222222222");
         fx.addwell("W2", "Empty well", fx.path("wells/w2"), "", {});
-        context().appdir = fx.sysdir();
-        context().sysdir = fx.sysdir();
+        context().appdir() = fx.sysdir();
+        context().sysdir() = fx.sysdir();
         shell::installWellUnitsSaver();
     }
     void start(const QString& lastwell) {
@@ -110,15 +110,15 @@ TEST_F(SessionTest, StartupReopensLastWellAndItsLastScenario) {
     start("W1");
     const shell::Context& c = context();
     EXPECT_EQ(c.wellname, "W1");
-    EXPECT_EQ(c.welldir, w1dir);
+    EXPECT_EQ(c.welldir(), w1dir);
     EXPECT_EQ(c.scenname, "S2");
-    EXPECT_EQ(c.scendir, w1dir + "S2/");
-    EXPECT_EQ(c.bakdir, w1dir + "S2/backup/");
-    EXPECT_TRUE(QFileInfo(c.bakdir).isDir());
+    EXPECT_EQ(c.scendir(), w1dir + "S2/");
+    EXPECT_EQ(c.bakdir(), w1dir + "S2/backup/");
+    EXPECT_TRUE(QFileInfo(c.bakdir()).isDir());
     // The scenario's tables and the missing result files were written.
     for (const char* f : {"scenario.zkv", "string.zkv", "dfsurf.zkv", "dplhdr.zkv"})
-        EXPECT_TRUE(QFileInfo::exists(c.scendir + f)) << f;
-    EXPECT_EQ(data::store().dirs.scen, c.scendir);
+        EXPECT_TRUE(QFileInfo::exists(c.scendir() + f)) << f;
+    EXPECT_EQ(data::store().dirs.scen, c.scendir());
     EXPECT_EQ(panel().wells, QStringList({"W1", "W2"}));
     EXPECT_EQ(panel().wellIndex, 0);
     EXPECT_EQ(panel().labwell, "First well");
@@ -138,7 +138,7 @@ TEST_F(SessionTest, LastScenarioNoLongerListedOpensTheFirstAndStoresIt) {
 TEST_F(SessionTest, NoLastWellOpensNothingAndWritesNothingOutsideTheStartupDir) {
     start("");
     EXPECT_TRUE(context().wellname.isEmpty());
-    EXPECT_TRUE(context().scendir.isEmpty());
+    EXPECT_TRUE(context().scendir().isEmpty());
     EXPECT_TRUE(panel().scenarios.isEmpty());
     EXPECT_EQ(test::filesunder(w1dir), QStringList({"scenlist.zkv", "wellhdr.zkv"}));
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/wellhdr.zkv"));
@@ -154,8 +154,8 @@ TEST_F(SessionTest, WellWithoutScenariosClearsTheScenarioContext) {
 
     ASSERT_TRUE(shell::selectwell("W2"));
     EXPECT_EQ(context().wellname, "W2");
-    EXPECT_TRUE(context().scendir.isEmpty());
-    EXPECT_TRUE(context().bakdir.isEmpty());
+    EXPECT_TRUE(context().scendir().isEmpty());
+    EXPECT_TRUE(context().bakdir().isEmpty());
     EXPECT_TRUE(data::store().dirs.scen.isEmpty());
     EXPECT_EQ(str.recordCount(), 0);
     EXPECT_TRUE(panel().labscen.isEmpty());
@@ -168,8 +168,8 @@ TEST_F(SessionTest, UnknownWellOpensNothingAndTouchesNoOtherWellsRow) {
     const QStringList w1files = test::filesunder(w1dir);
     ASSERT_TRUE(shell::selectwell("NOPE"));
     EXPECT_EQ(context().wellname, "NOPE");
-    EXPECT_TRUE(context().welldir.isEmpty());
-    EXPECT_TRUE(context().scendir.isEmpty());
+    EXPECT_TRUE(context().welldir().isEmpty());
+    EXPECT_TRUE(context().scendir().isEmpty());
     // The empty units string of an unknown well is not written over W1's.
     EXPECT_EQ(wellsfield(fx.sysdir(), "W1", "units"), "2222222222");
     EXPECT_EQ(test::filesunder(w1dir), w1files);
@@ -212,7 +212,7 @@ TEST_F(SessionTest, ScenarioSwitchClosesWindowsFirstAndEmptiesResults) {
 TEST_F(SessionTest, ScenarioCodeThatLeavesTheWellDirectoryIsRefused) {
     fx.addwell("W4", "Bad", fx.path("wells/w4"), "../W1", {{"../W1", "P", "escape"}});
     start("W4");
-    EXPECT_TRUE(context().scendir.isEmpty());
+    EXPECT_TRUE(context().scendir().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.path("wells/W1")));
 }
 
