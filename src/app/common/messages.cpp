@@ -66,6 +66,9 @@ void installCoreSinks() {
                         QApplication::activeWindow());
         box.exec();
     };
+    data::uiSink().question = [](const QString& t) {
+        return ask(t, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
 }
 
 } // namespace zelkor::app
