@@ -14,6 +14,7 @@
 #include "scenario/scenrecord.h"
 #include "scenario/tadengine.h"
 #include "scenario/tadplan.h"
+#include "scenario/tadplots.h"
 #include "shell/context.h"
 #include "shell/session.h"
 
@@ -202,14 +203,7 @@ void Tfmscenario::buildPages() {
         scroll->setWidget(buildPage(p));
         pagecontrol1_->addTab(scroll, QString::fromLatin1(page.caption));
     }
-    auto* plots = new QWidget(pagecontrol1_);
-    plots->setObjectName(QStringLiteral("tsplots"));
-    auto* pl = new QVBoxLayout(plots);
-    auto* results = new QLabel(plots);
-    results->setObjectName(QStringLiteral("labresults"));
-    results->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    pl->addWidget(results, 1);
-    pagecontrol1_->addTab(plots, QStringLiteral("Plots"));
+    pagecontrol1_->addTab(buildPlotsPage(), QStringLiteral("Plots"));
     auto* bha = new QWidget(pagecontrol1_);
     bha->setObjectName(QStringLiteral("tsbha"));
     pagecontrol1_->addTab(bha, QStringLiteral("BHA Analysis"));
@@ -940,8 +934,9 @@ void Tfmscenario::btntadcalcClick() {
     }
     if (ok) {
         if (auto* lab = findChild<QLabel*>(QStringLiteral("labresults")))
-            lab->setText(tt("Result tables written by the last calculation:") + QStringLiteral("\n") +
-                         lastResults_.join(QStringLiteral(", ")));
+            lab->setText(tt("Result tables written by the last calculation:") + QStringLiteral(" ") +
+                         lastResults_.join(QStringLiteral(", ")) + QStringLiteral("\n") +
+                         tt("Standard plots written:") + QStringLiteral(" ") + QString::number(lastPlots_.size()));
         showPage(QStringLiteral("tsplots"));
     }
 }
@@ -966,6 +961,15 @@ bool Tfmscenario::tadplan() {
     const scenario::TadPlanResult r = scenario::tadplan(*engine, scenario::readtadplaninputs(), hooks);
     prog_ = r.prog;
     lastResults_.clear();
+    lastPlots_.clear();
+    if (r.ok) {
+        // The standard plots of the kinds this run computed, and only those.
+        scenario::TadPlotOptions o = scenario::readtadplotoptions();
+        for (size_t k = 0; k < scenario::tadkinds().size(); ++k)
+            o.kinds[k] = r.computed.contains(QString::fromLatin1(scenario::tadkinds()[k].code));
+        lastPlots_ = scenario::tadplots(o, table1_.asString(QStringLiteral("type")) == QLatin1String("A"),
+                                        [&o](const QString& kind) { return scenario::tad_note(o.notecodes, kind); });
+    }
     for (const QString& code : r.computed)
         if (code.endsWith(QLatin1String("wob")))
             lastResults_ << code;

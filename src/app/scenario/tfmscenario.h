@@ -65,6 +65,18 @@ public:
     const scenario::ProgList& progarray() const { return prog_; }
     // The result tables the last run wrote ("dfprof", "dfsurf" ...).
     const QStringList& lastresults() const { return lastResults_; }
+    // The standard plots the last run wrote in full ("DFSUHL" ...).
+    const QStringList& lastplots() const { return lastPlots_; }
+
+    // The Plots page. Groups: 0 torque and drag, 1 hydraulics, 2 swab/surge.
+    // Enables the group's depth-plot buttons whose code has a definition.
+    void rgClick(int group);
+    // A depth-plot button (its caption starts with the four letters of the
+    // code): looks the plot up, builds it and shows the depth plot window.
+    // True when the plot was built.
+    bool btnplotClick(int group, const QString& caption);
+    // A cross plot button: "DFAWOB" or "RFAWOB".
+    bool btncrossClick(const QString& code);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -76,6 +88,8 @@ private:
     struct RadioSet;
     void buildTopBar(QWidget* bar);
     void buildPages();
+    QWidget* buildPlotsPage();
+    bool showplotwindow(const QString& formName);
     QWidget* buildPage(int page);
     void addItems(QGroupBox* box, QGridLayout* grid, int group);
     QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
@@ -130,6 +144,9 @@ private:
     double dtwid_ = 0;
     scenario::ProgList prog_;
     QStringList lastResults_;
+    QStringList lastPlots_;
+    QButtonGroup* plotGroups_[3] = {};
+    QWidget* plotPanels_[3] = {};
     QVariantList snapshot_; // the stored record as last copied or saved
 };
 

@@ -430,3 +430,45 @@ QStringList tadplots(const TadPlotOptions& o, bool analysis,
 }
 
 } // namespace zelkor::scenario
+
+namespace zelkor::scenario {
+
+QString tad_note(const QString& codes, const QString& kind) {
+    Q_UNUSED(kind);
+    Dataset& scen = data::table(QStringLiteral("scenario"));
+    if (!scen.active() || scen.isEmpty())
+        return QString();
+    const data::UnitSystem& u = data::units();
+    QStringList lines;
+    for (const QChar ch : codes.toUpper()) {
+        switch (ch.toLatin1()) {
+        case ' ':
+            lines << QString();
+            break;
+        case 'G':
+            lines << translatetext(QStringLiteral("Casing depth")) + QStringLiteral(": ") +
+                         data::floattrim(num(scen, QStringLiteral("casing")) * u.lnfac(), 8, u.lndec()) + u.lnlab();
+            break;
+        case 'B':
+            lines << translatetext(QStringLiteral("Block Weights")) + QStringLiteral(" (") + u.wtlab() +
+                         QStringLiteral(") ") + translatetext(QStringLiteral("P/U")) + QStringLiteral(": ") +
+                         data::floattrim(num(scen, QStringLiteral("pubw")) * u.wtfac(), 10, u.wtdec()) +
+                         QStringLiteral("  ") + translatetext(QStringLiteral("S/O")) + QStringLiteral(": ") +
+                         data::floattrim(num(scen, QStringLiteral("sobw")) * u.wtfac(), 10, u.wtdec()) +
+                         QStringLiteral("  ") + translatetext(QStringLiteral("ROB")) + QStringLiteral(": ") +
+                         data::floattrim(num(scen, QStringLiteral("robbw")) * u.wtfac(), 10, u.wtdec());
+            break;
+        case 'U': {
+            const QString user = text(scen, "taduser").trimmed();
+            if (!user.isEmpty())
+                lines << user;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return lines.join(QLatin1Char('\r'));
+}
+
+} // namespace zelkor::scenario

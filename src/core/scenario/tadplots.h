@@ -73,3 +73,14 @@ QStringList tadplots(const TadPlotOptions& o, bool analysis,
                      const std::function<QString(const QString& kind)>& notesfor);
 
 } // namespace zelkor::scenario
+
+namespace zelkor::scenario {
+
+// The notes text of a kind's plots from the note codes (tadnotes): one item
+// per letter, read left to right and case-insensitively, a blank giving an
+// empty line; letters without an item are skipped. Items written: G casing
+// depth, B block weights, U the user's comments (taduser). Values are those of
+// the saved scenario record, in display units.
+QString tad_note(const QString& codes, const QString& kind);
+
+} // namespace zelkor::scenario
