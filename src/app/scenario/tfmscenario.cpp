@@ -1,5 +1,7 @@
 #include "scenario/tfmscenario.h"
 
+#include "calc/calcinputs.h"
+#include "calc/tadcalcs.h"
 #include "common/binding.h"
 #include "common/busy.h"
 #include "common/datasetmodel.h"
@@ -10,11 +12,11 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "scenario/hydnotes.h"
+#include "scenario/hydplots.h"
+#include "scenario/hydrun.h"
 #include "scenario/scenariolayout.h"
 #include "scenario/scenrecord.h"
-#include "calc/calcinputs.h"
-#include "calc/tadcalcs.h"
-#include "scenario/hydrun.h"
 #include "scenario/tadengine.h"
 #include "scenario/tadplan.h"
 #include "shell/context.h"
@@ -951,6 +953,7 @@ void Tfmscenario::btntadcalcClick() {
 
 void Tfmscenario::setResults(const QStringList& codes) {
     lastResults_.clear();
+    lastPlots_.clear();
     for (const QString& code : codes)
         if (code.endsWith(QLatin1String("wob")))
             lastResults_ << code;
@@ -959,9 +962,14 @@ void Tfmscenario::setResults(const QStringList& codes) {
 }
 
 void Tfmscenario::showResults() {
-    if (auto* lab = findChild<QLabel*>(QStringLiteral("labresults")))
+    if (auto* lab = findChild<QLabel*>(QStringLiteral("labresults"))) {
+        lab->setWordWrap(true);
         lab->setText(tt("Result tables written by the last calculation:") + QStringLiteral("\n") +
-                     lastResults_.join(QStringLiteral(", ")));
+                     lastResults_.join(QStringLiteral(", ")) +
+                     (lastPlots_.isEmpty() ? QString()
+                                           : QStringLiteral("\n\n") + tt("Standard plots written:") +
+                                                 QStringLiteral("\n") + lastPlots_.join(QStringLiteral(", "))));
+    }
     showPage(QStringLiteral("tsplots"));
 }
 
@@ -1114,8 +1122,50 @@ void Tfmscenario::btnhydcalcClick() {
     } else {
         ok = hydplan();
     }
-    if (ok)
+    if (ok) {
+        hydplots(type == QLatin1String("A"));
         showResults();
+    }
+}
+
+void Tfmscenario::hydplots(bool analysis) {
+    BusyGuard busy;
+    scenario::StdPlotInputs in = scenario::readstdplotinputs(QStringLiteral("h"));
+    in.analysis = analysis;
+    in.dtwidth = dtwid_;
+    const scenario::NoteTables tables = scenario::readnotetables();
+    const QString codes = table1_.asString(QStringLiteral("hydnotes"));
+    const bool hindcast = hindcast_;
+    lastPlots_.clear();
+    const Status st = scenario::hydplots(
+        in,
+        [&](const QString& kind) {
+            return scenario::hyd_note(codes, in.rec, tables, kind == QLatin1String("hf"), kind == QLatin1String("hr"),
+                                      kind == QLatin1String("hc"), hindcast);
+        },
+        &lastPlots_);
+    if (!st)
+        showmessage(st.message());
+}
+
+void Tfmscenario::sasplots(bool analysis) {
+    BusyGuard busy;
+    scenario::StdPlotInputs in = scenario::readstdplotinputs(QStringLiteral("s"));
+    in.analysis = analysis;
+    in.dtwidth = dtwid_;
+    in.runsurge = runsurge_;
+    in.runswab = runswab_;
+    const scenario::NoteTables tables = scenario::readnotetables();
+    const QString codes = table1_.asString(QStringLiteral("sasnotes"));
+    lastPlots_.clear();
+    const Status st = scenario::sasplots(
+        in,
+        [&](const QString& kind) {
+            return scenario::sas_note(codes, in.rec, tables, kind == QLatin1String("sv"), runsurge_, runswab_);
+        },
+        &lastPlots_);
+    if (!st)
+        showmessage(st.message());
 }
 
 void Tfmscenario::btnsascalcClick() {
@@ -1129,8 +1179,10 @@ void Tfmscenario::btnsascalcClick() {
         return;
     }
     dtwid_ = stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
-    if (sasplan())
+    if (sasplan()) {
+        sasplots(table1_.asString(QStringLiteral("type")) == QLatin1String("A"));
         showResults();
+    }
 }
 
 } // namespace zelkor::app

@@ -66,6 +66,10 @@ public:
     // The bottom-hole-assembly model at TD, reported on the progress line
     // (the hidden "&BHA Calculation" button).
     void bhacalc();
+    // The standard plots of the last hydraulics or swab/surge run.
+    void hydplots(bool analysis);
+    void sasplots(bool analysis);
+    const QStringList& lastplots() const { return lastPlots_; }
     void btnbhacalcClick() { bhacalc(); }
 
     // State the runs and plots share.
@@ -146,6 +150,7 @@ private:
     double dtwid_ = 0;
     scenario::ProgList prog_;
     QStringList lastResults_;
+    QStringList lastPlots_;
     QVariantList snapshot_; // the stored record as last copied or saved
 };
 

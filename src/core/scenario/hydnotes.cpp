@@ -1,6 +1,8 @@
 #include "scenario/hydnotes.h"
 
 #include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
 #include "data/units.h"
 
 namespace zelkor::scenario {
@@ -238,6 +240,111 @@ QString eff_note(const NoteRecord& rec, const std::vector<calc::FluidRow>& ssmde
     if (!rec.flag("depeff"))
         return {};
     return factorProfile("Mud depth effects : ", rec, ssmde, QStringLiteral("  "));
+}
+
+QString assemble_note(const QString& codes, const std::function<QString(QChar)>& item) {
+    QString text;
+    bool lastEmpty = false;
+    for (QChar c : codes) {
+        if (c == QLatin1Char(' ')) {
+            if (!lastEmpty)
+                text += kCr;
+            continue;
+        }
+        const QString t = item(c.toUpper());
+        if (data::isblank(t)) {
+            lastEmpty = true;
+        } else {
+            text += t + kCr;
+            lastEmpty = false;
+        }
+    }
+    return text;
+}
+
+NoteTables readnotetables() {
+    NoteTables t;
+    auto read = [](const char* name) {
+        const data::Dataset* ds = data::store().find(QString::fromLatin1(name));
+        return ds ? calc::readFluidRows(*ds) : std::vector<calc::FluidRow>{};
+    };
+    t.anncirc = read("anncirc");
+    t.fillcirc = read("fillcirc");
+    t.srgcol = read("srgcol");
+    t.swbcol = read("swbcol");
+    t.ssmde = read("ssmde");
+    return t;
+}
+
+QString hyd_note(const QString& codes, const NoteRecord& rec, const NoteTables& t, bool flow, bool rop, bool cuttings,
+                 bool hindcast, const SharedNoteItem& shared) {
+    return assemble_note(codes, [&](QChar c) -> QString {
+        switch (c.toLatin1()) {
+        case 'R':
+            return hmod_note(rec);
+        case 'A':
+            return acp_note(rec, t.anncirc);
+        case 'P':
+            return fcp_note(rec, t.fillcirc);
+        case 'D':
+            return dap_note(rec);
+        case 'B':
+            return byp_note(rec);
+        case 'X':
+            return srf_note(rec);
+        case 'F':
+            return flow_note(rec, flow, hindcast);
+        case 'C':
+            return cdiam_note(rec, cuttings);
+        case 'O':
+            return rop_note(rec, rop, hindcast);
+        case 'U':
+            return rec.text("hyduser");
+        case 'M':
+            if (hindcast)
+                return tt("Mud properties from Measured data");
+            [[fallthrough]];
+        case 'G':
+        case 'H':
+        case 'S':
+        case 'K':
+            return shared ? shared(c) : QString();
+        default:
+            return {};
+        }
+    });
+}
+
+QString sas_note(const QString& codes, const NoteRecord& rec, const NoteTables& t, bool velocity, bool runsurge,
+                 bool runswab, const SharedNoteItem& shared) {
+    return assemble_note(codes, [&](QChar c) -> QString {
+        switch (c.toLatin1()) {
+        case 'R':
+            return smod_note(rec);
+        case 'C':
+            return col_note(rec, runsurge, runswab, t.srgcol, t.swbcol);
+        case 'E':
+            return eff_note(rec, t.ssmde);
+        case 'V':
+            return speed_note(rec, velocity);
+        case 'O':
+            return open_note(rec, runsurge, runswab);
+        case 'D':
+            return dap_note(rec);
+        case 'F':
+            return flw_note(rec, runsurge, runswab);
+        case 'U':
+            return rec.text("sasuser");
+        case 'G':
+        case 'H':
+        case 'S':
+        case 'K':
+        case 'M':
+            return shared ? shared(c) : QString();
+        default:
+            return {};
+        }
+    });
 }
 
 } // namespace zelkor::scenario

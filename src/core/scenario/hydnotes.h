@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace zelkor::scenario {
@@ -49,5 +50,27 @@ QString col_note(const NoteRecord& rec, bool runsurge, bool runswab, const std::
                  const std::vector<calc::FluidRow>& swbcol);
 // The mud depth effects (`depeff`, `ssmde`).
 QString eff_note(const NoteRecord& rec, const std::vector<calc::FluidRow>& ssmde);
+
+// The notes text from a string of note codes: one item per letter in order,
+// each followed by a line break; a blank asks for an empty line (none after an
+// empty item). Letters are read case-insensitively.
+QString assemble_note(const QString& codes, const std::function<QString(QChar)>& item);
+
+// The tables the items list.
+struct NoteTables {
+    std::vector<calc::FluidRow> anncirc, fillcirc, srgcol, swbcol, ssmde;
+};
+NoteTables readnotetables();
+
+// The items shared with torque-and-drag notes (casing depth, hole, string,
+// key points, mud properties), by letter; empty when not given.
+using SharedNoteItem = std::function<QString(QChar)>;
+
+// The notes of a hydraulics kind (flags: the kind varies the flow, the ROP,
+// the cuttings diameter) and of a swab/surge kind (the string velocity).
+QString hyd_note(const QString& codes, const NoteRecord& rec, const NoteTables& t, bool flow, bool rop, bool cuttings,
+                 bool hindcast, const SharedNoteItem& shared = {});
+QString sas_note(const QString& codes, const NoteRecord& rec, const NoteTables& t, bool velocity, bool runsurge,
+                 bool runswab, const SharedNoteItem& shared = {});
 
 } // namespace zelkor::scenario

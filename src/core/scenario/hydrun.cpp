@@ -148,14 +148,14 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
             continue;
         const HydKindInfo& k = kinds[i];
         if (!analysis && k.kind == calc::HydKind::Flow && (in.flowmin == 0 || in.flowinc == 0)) {
-            tell(hooks, translatetext(
-                            QStringLiteral("Flow minimum or increment not defined. Hyd Risk on Flow calculation cancelled")));
+            tell(hooks, translatetext(QStringLiteral(
+                            "Flow minimum or increment not defined. Hyd Risk on Flow calculation cancelled")));
             continue;
         }
         auto job = std::make_unique<Job>();
-        job->rows = analysis                             ? analysisrows(measured, td, s)
+        job->rows = analysis                       ? analysisrows(measured, td, s)
                     : k.kind == calc::HydKind::Mud ? hydmudrows(td, in.casing, s)
-                                                         : hydplanrows(td, s, result.prog);
+                                                   : hydplanrows(td, s, result.prog);
         if (tooMany(job->rows, hooks))
             return result;
         run.push_back(i);

@@ -35,9 +35,9 @@ struct AnalKind {
     TadKind kind;
     const char* hindcast;
     const char* forecast;
-    bool wob, opull;  // measured WOB / overpull applied per row
-    bool reals;       // rpm and rop read as reals (else whole numbers)
-    bool hcream;      // the measured reaming flag counts only with hcream
+    bool wob, opull; // measured WOB / overpull applied per row
+    bool reals;      // rpm and rop read as reals (else whole numbers)
+    bool hcream;     // the measured reaming flag counts only with hcream
 };
 
 const AnalKind* analkind(TadKind k) {
@@ -176,7 +176,8 @@ TadPlanResult tadanal(TadEngine& engine, const TadAnalInputs& in, const TadPlanH
                 const bool rotating = m.reaming && (!a->hcream || in.hcream);
                 engine.rpmropseries(rotating, k.kind == TadKind::RR && rotating, k.kind == TadKind::RS && rotating);
                 if (rotating)
-                    engine.setrpmrop(a->reals ? m.rpm : std::nearbyint(m.rpm), a->reals ? m.rop : std::nearbyint(m.rop));
+                    engine.setrpmrop(a->reals ? m.rpm : std::nearbyint(m.rpm),
+                                     a->reals ? m.rop : std::nearbyint(m.rop));
                 if (a->wob)
                     engine.setwob(measuredOrZero(m.wob));
                 if (a->opull)

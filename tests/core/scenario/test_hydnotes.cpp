@@ -42,8 +42,8 @@ TEST(HydNotes, BypassRheologyAndDapc) {
         {record({{"hmodel", "H"}}), hmod_note, "Rheological Model : Herschel-Bulkley", ""},
         {record({{"hmodel", "h"}}), hmod_note, "Rheological Model : Not defined", ""},
         {record({{"smodel", ""}}), smod_note, "Rheological Model : Not defined", ""},
-        {record({{"dapc", true}, {"targloc", "v"}, {"viewpt", 9000}}), dap_note, "DAPC Target ECD = ",
-         "at VP 9000 " + ln},
+        {record({{"dapc", true}, {"targloc", "v"}, {"viewpt", 9000}}), dap_note,
+         "DAPC Target ECD = ", "at VP 9000 " + ln},
         {record({{"dapc", true}, {"targloc", ""}}), dap_note, "DAPC Target ECD = ", " at "},
         {record({{"dapc", true}, {"fixap", true}, {"targloc", "T"}}), dap_note, "DAPC Target ECD", "at TD"},
         {record({{"fixap", true}, {"chkfix", 200}}), dap_note, "Fixed annulus pressure 200", ""},
@@ -51,19 +51,27 @@ TEST(HydNotes, BypassRheologyAndDapc) {
     };
     for (const Case& c : cases) {
         const QString t = c.item(c.rec);
-        EXPECT_TRUE(t.startsWith(c.starts)) << t.toStdString();
-        EXPECT_TRUE(t.endsWith(c.ends)) << t.toStdString();
         if (c.starts.isEmpty() && c.ends.isEmpty()) {
             EXPECT_TRUE(t.isEmpty()) << t.toStdString();
+            continue;
         }
+        EXPECT_TRUE(t.startsWith(c.starts)) << t.toStdString();
+        EXPECT_TRUE(t.endsWith(c.ends)) << t.toStdString();
     }
     EXPECT_EQ(byp_note(record({{"bytype", 2}, {"byflowpc", 12.5}, {"byflowmax", 0}})).count('\r'), 2);
     EXPECT_EQ(byp_note(record({{"bytype", 2}, {"byflowpc", 12.5}, {"byflowmax", 600}})).count('\r'), 3);
 }
 
 TEST(HydNotes, ProfilesAndColumns) {
-    const NoteRecord rec = record({{"acprofile", true}, {"fcprofile", true}, {"mudwt", 10}, {"rpm600", 60},
-                                   {"rpm300", 40}, {"rpm200", 30}, {"rpm100", 20}, {"rpm6", 6}, {"rpm3", 3}});
+    const NoteRecord rec = record({{"acprofile", true},
+                                   {"fcprofile", true},
+                                   {"mudwt", 10},
+                                   {"rpm600", 60},
+                                   {"rpm300", 40},
+                                   {"rpm200", 30},
+                                   {"rpm100", 20},
+                                   {"rpm6", 6},
+                                   {"rpm3", 3}});
     // A first row at the surface: no surface line; an empty table: the heading alone.
     EXPECT_EQ(acp_note(rec, {fluid(0, 1), fluid(5000, 1.1)}).count('\r'), 3);
     EXPECT_EQ(acp_note(rec, {fluid(2000, 1.1)}).count('\r'), 3); // surface line added

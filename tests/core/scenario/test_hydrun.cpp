@@ -2,10 +2,10 @@
 // the fixture well that write and save the result tables, apply programme and
 // measured values, and stop before writing anything when a load fails.
 
-#include "core/calc/sasfixture.h"
-#include "core/data/sysdirfixture.h"
 #include "calc/hydcalcs.h"
 #include "calc/sascalcs.h"
+#include "core/calc/sasfixture.h"
+#include "core/data/sysdirfixture.h"
 #include "scenario/hydrun.h"
 
 #include <QFileInfo>
@@ -115,7 +115,7 @@ TEST(HydRunRows, SwabSurgeStartBelowTheSurfaceAndComputeTheCasing) {
     EXPECT_EQ(depthsOf(sasrows(1000, 0, 100)), join({{0}, steps(100, 1000, 100)}));
 }
 
-class HydRun : public test::SysdirFixture {
+class HydRunTables : public test::SysdirFixture {
 protected:
     TadPlanHooks hooks() {
         TadPlanHooks h;
@@ -145,7 +145,7 @@ protected:
     QStringList progress, shown;
 };
 
-TEST_F(HydRun, PlanningWritesAndSavesEachKindsTables) {
+TEST_F(HydRunTables, PlanningWritesAndSavesEachKindsTables) {
     HydRunInputs in = planInputs();
     in.kinds = {true, true, false, false, false}; // HF, HM
     const RunResult r = hydplan(test::hydWell(), in, hooks());
@@ -170,7 +170,7 @@ TEST_F(HydRun, PlanningWritesAndSavesEachKindsTables) {
     EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
 }
 
-TEST_F(HydRun, FailuresWriteNothing) {
+TEST_F(HydRunTables, FailuresWriteNothing) {
     HydRunInputs in = planInputs();
     in.kinds = {true, true, false, false, false};
 
@@ -199,7 +199,7 @@ TEST_F(HydRun, FailuresWriteNothing) {
     EXPECT_EQ(shown, QStringList{"Enter Depth"});
 }
 
-TEST_F(HydRun, AnalysisAppliesTheMeasuredValues) {
+TEST_F(HydRunTables, AnalysisAppliesTheMeasuredValues) {
     HydRunInputs in = planInputs();
     in.trpint = 500;
     in.kinds = {true, true, false, false, false}; // HF, HM
@@ -224,7 +224,7 @@ TEST_F(HydRun, AnalysisAppliesTheMeasuredValues) {
     EXPECT_TRUE(progress.last().startsWith("Hydraulics Risk on mud @ ")) << progress.last().toStdString();
 }
 
-class SasRun : public HydRun {
+class SasRunTables : public HydRunTables {
 protected:
     SasRunInputs sasInputs() {
         SasRunInputs in;
@@ -237,7 +237,7 @@ protected:
     }
 };
 
-TEST_F(SasRun, SurgeOnlyWritesTheSurgeTables) {
+TEST_F(SasRunTables, SurgeOnlyWritesTheSurgeTables) {
     SasRunInputs in = sasInputs();
     in.kinds = {true, true, false};
     in.surge = true;
@@ -256,7 +256,7 @@ TEST_F(SasRun, SurgeOnlyWritesTheSurgeTables) {
     EXPECT_TRUE(progress.last().startsWith("Surge and Swab Risk on Mud @ ")) << progress.last().toStdString();
 }
 
-TEST_F(SasRun, RefusalsAndFailures) {
+TEST_F(SasRunTables, RefusalsAndFailures) {
     SasRunInputs in = sasInputs();
     in.kinds = {true, true, false};
     EXPECT_FALSE(sasplan(test::sasWell(), in, hooks()).ok); // no direction
@@ -275,6 +275,7 @@ TEST_F(SasRun, RefusalsAndFailures) {
 
     shown.clear();
     QFile::remove(scen + "umsurf.zkv");
+    in.speedinc = 25;
     calc::CalcInputs noString = test::sasWell();
     noString.string.clear();
     EXPECT_FALSE(sasplan(noString, in, hooks()).ok);
