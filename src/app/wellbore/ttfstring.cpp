@@ -561,7 +561,7 @@ void Ttfstring::afterFill() {
         ustcModel_->setDataset(nullptr);
         ustc_.close();
         if (data::definetable(ustc_, kStrlib))
-            data::showtable(data::table(kStrlib), ustc_, kStrlib);
+            showfailure(data::showtable(data::table(kStrlib), ustc_, kStrlib));
         ustcModel_->setDataset(&ustc_);
         loadingLists_ = false;
     }
