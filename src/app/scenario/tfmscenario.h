@@ -56,8 +56,23 @@ public:
     void btntadcalcClick();
     void btnhydcalcClick();
     void btnsascalcClick();
-    // The torque-and-drag planning run; false when it did not run or failed.
+    // The runs; each saves the record first. False when a run did not run or
+    // failed (its message shown); nothing is written after a failure.
     bool tadplan();
+    // The standard plots of the computed kinds ("df" ...), after a run that succeeded.
+    void tadplots(const QStringList& computed, bool analysis);
+    bool tadanal();
+    bool hydplan();
+    bool hydanal();
+    bool sasplan();
+    // The bottom-hole-assembly model at TD, reported on the progress line
+    // (the hidden "&BHA Calculation" button).
+    void bhacalc();
+    // The standard plots of the last hydraulics or swab/surge run.
+    void hydplots(bool analysis);
+    void sasplots(bool analysis);
+    const QStringList& lastplots() const { return lastPlots_; }
+    void btnbhacalcClick() { bhacalc(); }
 
     // State the runs and plots share.
     bool hindcast() const { return hindcast_; }
@@ -65,8 +80,6 @@ public:
     const scenario::ProgList& progarray() const { return prog_; }
     // The result tables the last run wrote ("dfprof", "dfsurf" ...).
     const QStringList& lastresults() const { return lastResults_; }
-    // The standard plots the last run wrote in full ("DFSUHL" ...).
-    const QStringList& lastplots() const { return lastPlots_; }
 
     // The Plots page. Groups: 0 torque and drag, 1 hydraulics, 2 swab/surge.
     // Enables the group's depth-plot buttons whose code has a definition.
@@ -77,6 +90,9 @@ public:
     bool btnplotClick(int group, const QString& caption);
     // A cross plot button: "DFAWOB" or "RFAWOB".
     bool btncrossClick(const QString& code);
+    // The directions of the last swab/surge run.
+    bool runsurge() const { return runsurge_; }
+    bool runswab() const { return runswab_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -125,6 +141,8 @@ private:
     void timerreloadTimer();
     void notAvailable(const QString& what);
     void showPage(const QString& objectName);
+    void setResults(const QStringList& codes);
+    void showResults();
 
     data::Dataset table1_{QStringLiteral("table1")};
     DataBinder* binder_ = nullptr;
@@ -141,6 +159,8 @@ private:
     bool changingPage_ = false;
     bool closeAllowed_ = false;
     bool hindcast_ = false;
+    bool runsurge_ = false;
+    bool runswab_ = false;
     double dtwid_ = 0;
     scenario::ProgList prog_;
     QStringList lastResults_;
