@@ -790,7 +790,7 @@ void Ttfstring::btnsaveClick(bool hca) {
     Dataset& strlib = data::table(kStrlib);
     auto store = [&](const std::function<void()>& add) {
         const bool wasFiltered = ustc_.filtered();
-        ustc_.disableControls();
+        const LoadingGuard frozen(nullptr, &ustc_);
         ustc_.setFiltered(false);
         bool ok = runGuarded(add);
         if (ok) {
@@ -801,7 +801,6 @@ void Ttfstring::btnsaveClick(bool hca) {
                 showmessage(st.message());
         }
         ustc_.setFiltered(wasFiltered);
-        ustc_.enableControls();
     };
     if (hca)
         store([&] { wellbore::appendHcaComponent(ustc_, table1_); });

@@ -178,6 +178,14 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(surge->asFloat("ecd1"), 10.5);
     EXPECT_LT(swab->asFloat("ecd1"), 10.5);
 
+    // The ECD plots of both runs build and draw from their tables.
+    for (const char* code : {"HFSUEC", "SVSUEC", "HFPREC"}) {
+        ASSERT_TRUE(plot::build_depthplot(code)) << code;
+        plot::plotinitpage();
+        const QImage page = plot::renderpicture([code] { plot::draw_depthplot(code); }, 100);
+        EXPECT_FALSE(page.isNull()) << code;
+    }
+
     // The hidden BHA button: the model at TD, reported on the progress line.
     auto* bha = scen->findChild<QPushButton*>("btnbhacalc");
     ASSERT_TRUE(bha);
