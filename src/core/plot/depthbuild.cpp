@@ -1,3 +1,4 @@
+#include "calc/calcprofile.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
@@ -91,11 +92,14 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
     if (oneof(t,
               {"dfprof", "dwprof", "doprof", "dlprof", "rfprof", "rwprof", "roprof", "rrprof", "rsprof", "hfprof",
                "hmprof", "hrprof", "hcprof", "hsprof", "uvprof", "umprof", "uhprof", "wvprof", "wmprof", "whprof"})) {
-        // The profile at the plot's bit depth is the one last calculated: the
-        // tables are shown as the last run left them.
+        // The profile at the plot's bit depth: recalculated (and saved) unless
+        // it is already at that depth. When the inputs cannot be loaded the
+        // table is shown as the last run left it.
         e.profilesused = true;
-        if (defined(t) && data::store().find(t))
+        if (defined(t) && data::store().find(t)) {
+            (void)calc::calc_profile(t);
             data::showresult(data::table(t), ds, t);
+        }
         return true;
     }
     if (oneof(deftable, {"mdtad", "mdhyd", "mdsas"})) {
