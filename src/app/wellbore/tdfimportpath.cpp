@@ -424,11 +424,8 @@ void Tdfimportpath::btnimportClick() {
     btncancel_->setEnabled(true);
     btnimport_->setEnabled(true);
     labstatus_->clear();
-    if (!r.status) {
-        if (!r.reported)
-            showmessage(r.status.message());
+    if (showfailure(r.status))
         return;
-    }
     if (r.skippedMissing > 0)
         showmessage(data::translatetext(QStringLiteral("Lines skipped for a missing value (-999):")) + u' ' +
                     QString::number(r.skippedMissing));
