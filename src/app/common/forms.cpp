@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 
@@ -97,6 +98,22 @@ void showreport(const QString& reportCode) {
 void showhelp(const QString& helpCode) {
     if (host())
         host()->showhelp(helpCode);
+}
+
+void disableunavailable(QWidget* root) {
+    if (!root)
+        return;
+    const bool reports = formRegistered(QStringLiteral("dfreport"));
+    const bool help = formRegistered(QStringLiteral("dfhelp"));
+    if (reports && help)
+        return;
+    static const QStringList reportButtons = {QStringLiteral("btnprint"), QStringLiteral("btnview"),
+                                              QStringLiteral("btnprintstr"), QStringLiteral("btnviewstr")};
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        const QString name = b->objectName();
+        if ((!reports && reportButtons.contains(name)) || (!help && name == u"btnhelp"))
+            b->setEnabled(false);
+    }
 }
 
 } // namespace zelkor::app

@@ -62,4 +62,9 @@ template <class T> T& sharedDialog(QWidget* parent = nullptr) {
 // by the linker from a static library.)
 void registerAllForms();
 
+// Print, preview and help buttons (btnprint, btnview, btnhelp ...) under
+// root are disabled while the report or help window is not part of the
+// program, as their menu items are, instead of answering "not available".
+void disableunavailable(QWidget* root);
+
 } // namespace zelkor::app

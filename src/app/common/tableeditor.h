@@ -164,6 +164,9 @@ protected:
     virtual QString firstPanelField() const;
     virtual void closing(); // default: commit
 
+    // Wide enough for every grid column and tall enough for some fifteen rows,
+    // within the screen.
+    QSize sizeHint() const override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -40,6 +40,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -836,11 +837,58 @@ QMdiSubWindow* Tmfmain::findchild(const QString& formName) const {
     return nullptr;
 }
 
+namespace {
+
+// Where the user left each window, kept with the data in the start-up
+// directory: its geometry, or that it was maximised.
+QString geometryKey(const QWidget* w) {
+    return QStringLiteral("windows/") + w->objectName();
+}
+
+std::unique_ptr<QSettings> windowSettings() {
+    if (context().sysdir().isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(data::withSlash(context().sysdir()) + QStringLiteral("windows.ini"),
+                                       QSettings::IniFormat);
+}
+
+// Saves a window's geometry as it closes.
+class GeometryKeeper : public QObject {
+public:
+    GeometryKeeper(QWidget* window, QString key) : QObject(window), key_(std::move(key)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Close && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            auto s = windowSettings();
+            if (!s)
+                return false;
+            s->setValue(key_ + QStringLiteral("/maximized"), w->isMaximized());
+            if (!w->isMaximized() && !w->isMinimized())
+                s->setValue(key_ + QStringLiteral("/geometry"), w->geometry());
+        }
+        return false;
+    }
+
+private:
+    QString key_;
+};
+
+} // namespace
+
 QWidget* Tmfmain::place(QWidget* w) {
+    const QString key = geometryKey(w);
+    const auto settings = windowSettings();
+    const QRect saved = settings ? settings->value(key + QStringLiteral("/geometry")).toRect() : QRect();
+    const bool maximized = !settings || settings->value(key + QStringLiteral("/maximized"), true).toBool();
     if (standsalone(w)) {
         // Plot windows and the like stand on their own: each call gives a new one.
         w->setAttribute(Qt::WA_DeleteOnClose);
         scaleform(w);
+        if (saved.isValid())
+            w->resize(saved.size());
+        new GeometryKeeper(w, key);
         w->show();
         w->raise();
         w->activateWindow();
@@ -849,7 +897,20 @@ QWidget* Tmfmain::place(QWidget* w) {
     QMdiSubWindow* sub = mdi_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     scaleform(w);
-    sub->showMaximized();
+    new GeometryKeeper(sub, key);
+    // A window not left maximised opens where it was, or at the size that
+    // shows its grid.
+    if (maximized) {
+        sub->showMaximized();
+    } else {
+        const QRect area = mdi_->viewport()->rect();
+        QRect r = saved.isValid() ? saved : QRect(QPoint(0, 0), sub->sizeHint());
+        r.setSize(r.size().boundedTo(area.size()));
+        if (!area.contains(r))
+            r.moveTopLeft(QPoint(0, 0));
+        sub->setGeometry(r);
+        sub->showNormal();
+    }
     w->setFocus();
     return w;
 }

@@ -64,7 +64,7 @@ void uncheckAll(QButtonGroup* group) {
 } // namespace
 
 QString pathfilefilter() {
-    return QStringLiteral("All files (*.*);;Text files (*.txt);;Tab Separated (*.tsv);;Comma Separated (*.csv)");
+    return QStringLiteral("All files (*);;Text files (*.txt);;Tab Separated (*.tsv);;Comma Separated (*.csv)");
 }
 
 namespace {
@@ -81,7 +81,7 @@ void setpathfilechooser(std::function<QString(QWidget*)> chooser) {
 QString choosepathfile(QWidget* parent) {
     if (fileChooser())
         return fileChooser()(parent);
-    QString selected = QStringLiteral("Text files (*.txt)");
+    QString selected = QStringLiteral("All files (*)");
     return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir(), pathfilefilter(), &selected);
 }
 
@@ -220,6 +220,9 @@ void Tdfimportpath::buildForm() {
     minRow->addWidget(new QLabel(QStringLiteral("Minimum distance between imported points"), this));
     editmin_ = box("editmin", QStringLiteral("10"), this, 6);
     minRow->addWidget(editmin_);
+    // The distance is in the depth unit of the file.
+    labminunit_ = named(new QLabel(this), "labminunit");
+    minRow->addWidget(labminunit_);
     minRow->addStretch();
     right->addLayout(minRow);
     right->addWidget(note(QStringLiteral("High density (eg 1ft) data can be slow to load, calculate and plot. Minimum "
@@ -248,7 +251,11 @@ void Tdfimportpath::buildForm() {
 
     connect(btnfile_, &QPushButton::clicked, this, &Tdfimportpath::btnfileClick);
     connect(btndisplay_, &QPushButton::clicked, this, &Tdfimportpath::btndisplayClick);
-    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this] { setLayoutCaptions(); });
+    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this] {
+        setLayoutCaptions();
+        btndisplayClick();
+    });
+    connect(unitGroup_, &QButtonGroup::idClicked, this, [this] { labminunit_->setText(minUnitText()); });
     connect(btnimport_, &QPushButton::clicked, this, &Tdfimportpath::btnimportClick);
     connect(btnload_, &QPushButton::clicked, this, &Tdfimportpath::btnloadClick);
     connect(btnsave_, &QPushButton::clicked, this, &Tdfimportpath::btnsaveClick);
@@ -274,6 +281,7 @@ bool Tdfimportpath::begin() {
     // The unit must be chosen anew for every file.
     uncheckAll(unitGroup_);
     uncheckAll(layoutGroup_);
+    labminunit_->setText(minUnitText());
     labstatus_->clear();
     lbfile_->clear();
     editfile_->setText(ctx.xstring);
@@ -348,6 +356,12 @@ void Tdfimportpath::setLayoutCaptions() {
     labpos_->setText(data::translatetext(positional ? QStringLiteral("Start") : QStringLiteral("Pos")));
     for (QWidget* w : std::initializer_list<QWidget*>{labend_, editmend_, editiend_, editaend_})
         w->setVisible(positional);
+}
+
+QString Tdfimportpath::minUnitText() const {
+    return rbm_->isChecked()    ? QStringLiteral("m")
+           : rbft_->isChecked() ? QStringLiteral("ft")
+                                : QStringLiteral("ft / m");
 }
 
 ImportLayout Tdfimportpath::layout() const {
@@ -429,9 +443,18 @@ void Tdfimportpath::btnimportClick() {
             showmessage(r.status.message());
         return;
     }
+    QStringList told;
     if (r.skippedMissing > 0)
-        showmessage(data::translatetext(QStringLiteral("Lines skipped for a missing value (-999):")) + u' ' +
-                    QString::number(r.skippedMissing));
+        told << data::translatetext(QStringLiteral("Lines skipped for a missing value (-999):")) + u' ' +
+                    QString::number(r.skippedMissing);
+    // Stations left out by the minimum distance are said, never dropped silently.
+    if (r.skippedSpacing > 0)
+        told << data::translatetext(QStringLiteral("Stations left out, closer than the minimum distance to the station "
+                                                   "kept before them (or not deeper):")) +
+                    u' ' + QString::number(r.skippedSpacing) + QStringLiteral(" (") + editmin_->text().trimmed() +
+                    u' ' + minUnitText() + u')';
+    if (!told.isEmpty())
+        showmessage(told.join(u'\n'));
     accept();
 }
 
