@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "data/dataset.h"
+#include "data/sink.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -59,7 +60,7 @@ BusyGuard::~BusyGuard() {
 bool refusebusy() {
     if (!busyFlag())
         return false;
-    showmessage(QStringLiteral("Please wait until the operation in progress has finished"));
+    showmessage(data::translatetext(QStringLiteral("Please wait until the operation in progress has finished")));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/datasetmodel.h"
 #include "common/messages.h"
+#include "data/sink.h"
 
 #include <QHBoxLayout>
 
@@ -119,7 +120,7 @@ void DatasetNavigator::press(Button b) {
                 ds.append();
             break;
         case Delete:
-            if (!confirmDelete_ || confirm(QStringLiteral("Delete record?")))
+            if (!confirmDelete_ || confirm(data::translatetext(QStringLiteral("Delete record?"))))
                 ds.deleteRecord();
             break;
         case Edit:

@@ -23,10 +23,11 @@ QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButton
 
 QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
                                 const QMap<QMessageBox::StandardButton, QString>& captions, QMessageBox::Icon icon) {
-    const QString t = data::translatetext(text);
+    // The text arrives translated: its fixed parts were translated where it
+    // was composed, so paths, codes and numbers are never looked up.
     if (answerer())
-        return answerer()(t, buttons);
-    QMessageBox box(icon, QApplication::applicationName(), t, buttons, QApplication::activeWindow());
+        return answerer()(text, buttons);
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, QApplication::activeWindow());
     for (auto it = captions.begin(); it != captions.end(); ++it)
         if (QAbstractButton* b = box.button(it.key()))
             b->setText(data::translatetext(it.value()));
@@ -64,6 +65,9 @@ void installCoreSinks() {
         QMessageBox box(QMessageBox::Information, QApplication::applicationName(), t, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.exec();
+    };
+    data::uiSink().question = [](const QString& t) {
+        return ask(t, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
 }
 

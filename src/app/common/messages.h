@@ -1,7 +1,8 @@
 #pragma once
 
-// Every message to the user goes through here: the text passes through
-// translatetext and is shown in a message box. Tests install an answerer so no
+// Every message to the user goes through here and is shown in a message box.
+// Callers translate the fixed parts of a text where they compose it
+// (translatetext), so the box never translates it again. Tests install an answerer so no
 // box ever blocks them, and read what would have been shown.
 
 #include <QMap>

@@ -73,7 +73,7 @@ void Tdfimpsave::showEvent(QShowEvent* e) {
 
 void Tdfimpsave::OKBtnClick() {
     if (code_->text().trimmed().isEmpty()) {
-        showmessage(QStringLiteral("Code must be entered"));
+        showmessage(data::translatetext(QStringLiteral("Code must be entered")));
         code_->setFocus();
         return;
     }

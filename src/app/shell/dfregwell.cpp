@@ -106,8 +106,8 @@ bool Tdfregwell::chooseFile(const QString& file) {
     wells.setIndexFieldNames(QStringLiteral("code"));
     const QString code = whd_.asString("CODE").trimmed().toUpper();
     if (!code.isEmpty() && wells.findKey({code}))
-        showmessage(
-            QStringLiteral("WARNING: Well with this code already exists and will be overwritten in wells table"));
+        showmessage(data::translatetext(
+            QStringLiteral("WARNING: Well with this code already exists and will be overwritten in wells table")));
     return true;
 }
 
@@ -128,7 +128,7 @@ void Tdfregwell::OKBtnClick() {
     }
     whd_.postIfNeeded();
     if (whd_.isEmpty()) {
-        showmessage(QStringLiteral("Well code must be entered"));
+        showmessage(data::translatetext(QStringLiteral("Well code must be entered")));
         return;
     }
     whd_.first();

@@ -772,7 +772,7 @@ bool Tmfmain::eventFilter(QObject* watched, QEvent* e) {
         if (key->key() == Qt::Key_Escape) {
             QSignalBlocker block(cbowell_);
             cbowell_->setCurrentIndex(cbowell_->findText(context().wellname));
-            showmessage(QStringLiteral("Cancel"));
+            showmessage(data::translatetext(QStringLiteral("Cancel")));
             return true;
         }
         break;
@@ -982,19 +982,19 @@ void Tmfmain::closeallforms() {
 void Tmfmain::showreport(const QString& reportCode) {
     context().xreport = reportCode;
     if (!reportcodes().contains(reportCode)) {
-        showmessage(QStringLiteral("No Report available for this table"));
+        showmessage(data::translatetext(QStringLiteral("No Report available for this table")));
         return;
     }
     if (formRegistered(QStringLiteral("dfreport")))
         showmodal(QStringLiteral("dfreport"));
     else
-        showmessage(QStringLiteral("Reports are not available in this version"));
+        showmessage(data::translatetext(QStringLiteral("Reports are not available in this version")));
 }
 
 void Tmfmain::showhelp(const QString& helpCode) {
     context().helpcode = helpCode;
     if (!formRegistered(QStringLiteral("dfhelp"))) {
-        showmessage(QStringLiteral("Help pages are not available in this version"));
+        showmessage(data::translatetext(QStringLiteral("Help pages are not available in this version")));
         return;
     }
     QWidget* w = dialog(QStringLiteral("dfhelp"));
@@ -1133,8 +1133,8 @@ void Tmfmain::miexitClick() {
 void Tmfmain::button1Click() {
     if (context().developer && close())
         return;
-    if (ask(QStringLiteral("Do you want to shut down the program completely"), QMessageBox::Yes | QMessageBox::No) ==
-        QMessageBox::Yes)
+    if (ask(data::translatetext(QStringLiteral("Do you want to shut down the program completely")),
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         close();
 }
 

@@ -118,20 +118,16 @@ void translatecomp(QObject* comp) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(comp)) {
         translateCaptionOf(button, button->text(), [button](const QString& t) { button->setText(t); });
     } else if (auto* group = qobject_cast<QGroupBox*>(comp)) {
+        // A radio group; plain group boxes keep their titles.
         if (buttonGroupOf(group))
             translateradiogroup(group);
-        else
-            translateCaptionOf(group, group->title(), [group](const QString& t) { group->setTitle(t); });
     } else if (auto* pages = qobject_cast<QTabWidget*>(comp)) {
         translatepages(pages);
     } else if (auto* grid = qobject_cast<QTableView*>(comp)) {
         translategrid(grid);
-    } else if (auto* menu = qobject_cast<QMenu*>(comp)) {
-        translateCaptionOf(menu, menu->title(), [menu](const QString& t) { menu->setTitle(t); });
-    } else if (auto* action = qobject_cast<QAction*>(comp)) {
-        if (!action->isSeparator())
-            translateCaptionOf(action, action->text(), [action](const QString& t) { action->setText(t); });
     }
+    // Edit and combo boxes, panels and menus are left alone: the main menu is
+    // translated by its item names (translatemenus).
 }
 
 void translateform(QWidget* form) {

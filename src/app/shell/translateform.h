@@ -16,8 +16,10 @@ class QWidget;
 namespace zelkor::app {
 
 // The window title and the captions of the labels, buttons, check and radio
-// boxes, group boxes, tab pages, grid column titles and menu actions the window
-// holds, in the direction of the translation switch (back to English when off).
+// boxes, radio groups, tab pages and grid column titles the window holds, in
+// the direction of the translation switch (back to English when off; a caption
+// the window built through translatetext goes back too). Plain group boxes,
+// edit and combo boxes and menus are not translated.
 void translateform(QWidget* form);
 // One control by its kind, within the pass translateform runs.
 void translatecomp(QObject* comp);

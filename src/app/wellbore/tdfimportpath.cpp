@@ -267,7 +267,7 @@ bool Tdfimportpath::begin() {
     const shell::Context& ctx = shell::context();
     target_ = ctx.xcode;
     if (!wellbore::ispathtable(target_)) {
-        showmessage(QStringLiteral("Invalid path type"));
+        showmessage(data::translatetext(QStringLiteral("Invalid path type")));
         return false;
     }
     rbpath_->setChecked(target_ == u"path");

@@ -148,6 +148,35 @@ FlowLoss annLoss(const FlowModel& m, double q, double dp, double dh, double mw) 
     return out;
 }
 
+FlowLoss pipeLossAt(const FlowModel& m, double v, double d, double mw) {
+    FlowLoss out;
+    if (v == 0.0 || d <= 0.0 || !usable(m))
+        return out;
+    const double n = m.n;
+    out.velocity = std::fabs(v);
+    const double shear = 1.6 * (3.0 * n + 1.0) / (4.0 * n) * out.velocity / d;
+    const double tau = 1.067 * (std::pow(4.0 / 3.0, n) * m.tau0 + m.K * std::pow(shear, n));
+    finishLoss(m, mw, d, tau, out);
+    if (v < 0.0) {
+        out.velocity = v;
+        out.gradient = -out.gradient;
+    }
+    return out;
+}
+
+FlowLoss annLossAt(const FlowModel& m, double v, double dhy, double mw) {
+    FlowLoss out;
+    if (v == 0.0 || dhy <= 0.0 || !usable(m))
+        return out;
+    out.velocity = std::fabs(v);
+    annulusFlow(m, mw, dhy, out);
+    if (v < 0.0) {
+        out.velocity = v;
+        out.gradient = -out.gradient;
+    }
+    return out;
+}
+
 FlowLoss annLossSlots(const FlowModel& m, double q, double dp, double dh, double jsa, double mw,
                       SlotGeometry& geometry) {
     geometry = SlotGeometry::Ok;

@@ -71,6 +71,15 @@ FlowLoss pipeLoss(const FlowModel& m, double q, double d, double mw);
 // Flow in a concentric annulus between pipe outside diameter dp and hole dh.
 FlowLoss annLoss(const FlowModel& m, double q, double dp, double dh, double mw);
 
+// The same losses at a given velocity (ft/min) instead of a flow, for paths
+// whose velocity comes from a moving string: the sign of the velocity is the
+// direction of flow and carries into the gradient; shear, Reynolds number and
+// friction use its size. pipeLossAt takes the bore diameter d, annLossAt the
+// hydraulic diameter dhy (hole minus pipe). Zero outputs for an unusable model,
+// a zero velocity or diameter.
+FlowLoss pipeLossAt(const FlowModel& m, double v, double d, double mw);
+FlowLoss annLossAt(const FlowModel& m, double v, double dhy, double mw);
+
 enum class SlotGeometry {
     Ok,
     AreaNotPositive,   // the flow area past the section is 0 or less: nothing computed

@@ -1,5 +1,7 @@
 #include "data/dataset.h"
 
+#include "data/sink.h"
+
 #include "data/datasetcolumn.h"
 #include "data/filterexpr.h"
 #include "data/zkvfile.h"
@@ -1075,7 +1077,7 @@ void Dataset::takeFrom(Dataset& tmp) {
 
 Status Dataset::saveToFile(const QString& path) const {
     if (!active())
-        return Status::error(QStringLiteral("Cannot save %1: the table is not open").arg(name_));
+        return Status::error(data::translatetext(QStringLiteral("Cannot save %1: the table is not open")).arg(name_));
     return writePacket(*this, path);
 }
 

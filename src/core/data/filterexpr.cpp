@@ -1,5 +1,7 @@
 #include "data/filterexpr.h"
 
+#include "data/sink.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -33,7 +35,8 @@ public:
             QString v;
             for (;;) {
                 if (i_ >= s_.size())
-                    return Status::error(QStringLiteral("Unterminated string in filter: %1").arg(s_));
+                    return Status::error(
+                        data::translatetext(QStringLiteral("Unterminated string in filter: %1")).arg(s_));
                 if (s_[i_] == q) {
                     if (i_ + 1 < s_.size() && s_[i_ + 1] == q) {
                         v += q;
@@ -63,7 +66,8 @@ public:
             if (c == '[') {
                 int end = s_.indexOf(']', i_);
                 if (end < 0)
-                    return Status::error(QStringLiteral("Unterminated field name in filter: %1").arg(s_));
+                    return Status::error(
+                        data::translatetext(QStringLiteral("Unterminated field name in filter: %1")).arg(s_));
                 t.kind = Tok::Ident;
                 t.text = s_.mid(i_ + 1, end - i_ - 1);
                 i_ = end + 1;
@@ -92,7 +96,8 @@ public:
                 return Status::success();
             }
         }
-        return Status::error(QStringLiteral("Unexpected character '%1' in filter: %2").arg(c).arg(s_));
+        return Status::error(
+            data::translatetext(QStringLiteral("Unexpected character '%1' in filter: %2")).arg(c).arg(s_));
     }
 
 private:
@@ -249,7 +254,8 @@ public:
         if (!s)
             return s;
         if (tok_.kind != Tok::End)
-            return Status::error(QStringLiteral("Unexpected '%1' in filter: %2").arg(tok_.text, text_));
+            return Status::error(
+                data::translatetext(QStringLiteral("Unexpected '%1' in filter: %2")).arg(tok_.text, text_));
         return Status::success();
     }
 
@@ -285,7 +291,7 @@ private:
 
     Status parseUnary(std::unique_ptr<FilterNode>& out, int depth) {
         if (depth > kMaxDepth)
-            return Status::error(QStringLiteral("Filter nested too deeply: %1").arg(text_));
+            return Status::error(data::translatetext(QStringLiteral("Filter nested too deeply: %1")).arg(text_));
         Status s;
         if (tok_.kind == Tok::Not) {
             if (!(s = advance()))
@@ -302,14 +308,14 @@ private:
             if (!(s = parseOr(out, depth + 1)))
                 return s;
             if (tok_.kind != Tok::RParen)
-                return Status::error(QStringLiteral("Missing ')' in filter: %1").arg(text_));
+                return Status::error(data::translatetext(QStringLiteral("Missing ')' in filter: %1")).arg(text_));
             return advance();
         }
         Operand l, r;
         if (!(s = parseOperand(l)))
             return s;
         if (tok_.kind != Tok::Op)
-            return Status::error(QStringLiteral("Comparison expected in filter: %1").arg(text_));
+            return Status::error(data::translatetext(QStringLiteral("Comparison expected in filter: %1")).arg(text_));
         QString op = tok_.text;
         if (!(s = advance()))
             return s;
@@ -330,18 +336,19 @@ private:
             o.kind = Operand::Number;
             o.number = tok_.text.toDouble(&ok);
             if (!ok)
-                return Status::error(QStringLiteral("Bad number '%1' in filter: %2").arg(tok_.text, text_));
+                return Status::error(
+                    data::translatetext(QStringLiteral("Bad number '%1' in filter: %2")).arg(tok_.text, text_));
             break;
         }
         case Tok::Ident: {
             o.kind = Operand::Field;
             o.field = resolve_(tok_.text);
             if (o.field < 0)
-                return Status::error(QStringLiteral("Field '%1' not found").arg(tok_.text));
+                return Status::error(data::translatetext(QStringLiteral("Field '%1' not found")).arg(tok_.text));
             break;
         }
         default:
-            return Status::error(QStringLiteral("Value expected in filter: %1").arg(text_));
+            return Status::error(data::translatetext(QStringLiteral("Value expected in filter: %1")).arg(text_));
         }
         return advance();
     }

@@ -1,5 +1,7 @@
 #include "data/hbqutils.h"
 
+#include "data/sink.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -19,33 +21,34 @@ namespace zelkor::data {
 
 Status filecopy(const QString& source, const QString& dest) {
     if (QFileInfo(source).isDir())
-        return Status::error(QStringLiteral("Cannot copy %1: it is a directory").arg(source));
+        return Status::error(data::translatetext(QStringLiteral("Cannot copy %1: it is a directory")).arg(source));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return Status::error(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
+        return Status::error(data::translatetext(QStringLiteral("Cannot read %1: %2")).arg(source, in.errorString()));
     // Written beside dest and renamed over it at the end: a failed copy leaves an
     // existing dest whole, and copying a file onto itself loses nothing.
     QSaveFile out(dest);
     if (!out.open(QIODevice::WriteOnly))
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(dest, out.errorString()));
+        return Status::error(data::translatetext(QStringLiteral("Cannot write %1: %2")).arg(dest, out.errorString()));
     constexpr qint64 kBlock = 1 << 20;
     for (;;) {
         const QByteArray block = in.read(kBlock);
         if (block.isEmpty()) {
             if (in.error() != QFileDevice::NoError) {
                 out.cancelWriting();
-                return Status::error(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
+                return Status::error(
+                    data::translatetext(QStringLiteral("Cannot read %1: %2")).arg(source, in.errorString()));
             }
             break;
         }
         if (out.write(block) != block.size()) {
             const QString why = out.errorString();
             out.cancelWriting();
-            return Status::error(QStringLiteral("Cannot write %1: %2").arg(dest, why));
+            return Status::error(data::translatetext(QStringLiteral("Cannot write %1: %2")).arg(dest, why));
         }
     }
     if (!out.commit())
-        return Status::error(QStringLiteral("Cannot write %1: %2").arg(dest, out.errorString()));
+        return Status::error(data::translatetext(QStringLiteral("Cannot write %1: %2")).arg(dest, out.errorString()));
     return Status::success();
 }
 

@@ -22,6 +22,14 @@ void showmessage(const QString& text) {
         qWarning().noquote() << text;
 }
 
+bool askquestion(const QString& text) {
+    const auto& q = uiSink().question;
+    if (q)
+        return q(text);
+    qWarning().noquote() << text << "(answered No)";
+    return false;
+}
+
 void splashmsg(const QString& text) {
     const auto& s = uiSink().status;
     if (s)

@@ -12,8 +12,9 @@
 namespace zelkor::data {
 
 struct UiSink {
-    std::function<void(const QString&)> message; // a message box with an OK button
-    std::function<void(const QString&)> status;  // the splash window's status line
+    std::function<void(const QString&)> message;  // a message box with an OK button
+    std::function<bool(const QString&)> question; // a box with Yes and No; true for Yes
+    std::function<void(const QString&)> status;   // the splash window's status line
     std::function<QString(const QString&)> translate;
     // Progress of a long copy: begin(title, total), step(done), end().
     std::function<void(const QString&, int)> progressBegin;
@@ -27,6 +28,8 @@ UiSink& uiSink();
 QString translatetext(const QString& text);
 // Shows text (already translated by the caller where it must be) in a message box.
 void showmessage(const QString& text);
+// Asks a Yes/No question (already translated); false (No) while no box is installed.
+bool askquestion(const QString& text);
 // Shows a start-up step on the splash window's status line.
 void splashmsg(const QString& text);
 

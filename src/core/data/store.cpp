@@ -353,7 +353,8 @@ void keepDamagedCopy(const QString& path, const Status& st) {
 
 Status saveIn(Dataset& ds, const QString& dir, const QString& name) {
     if (!ds.active())
-        return Status::error(QStringLiteral("Cannot save %1: the table has no definition").arg(name));
+        return Status::error(
+            data::translatetext(QStringLiteral("Cannot save %1: the table has no definition")).arg(name));
     const QString path = withSlash(dir) + name + QStringLiteral(".zkv");
     Status st = ds.saveToFile(path);
     if (!st)

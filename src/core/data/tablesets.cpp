@@ -218,7 +218,8 @@ Status importscenvalue(const QString& field, const QString& dir) {
     Dataset& sc = table("scenario");
     Field* target = sc.findField(field);
     if (!target) {
-        Status st = Status::error(QStringLiteral("Field %1 not found in the scenario table").arg(field));
+        Status st =
+            Status::error(data::translatetext(QStringLiteral("Field %1 not found in the scenario table")).arg(field));
         showmessage(st.message());
         return st;
     }

@@ -1,5 +1,7 @@
 #include "data/zkvfile.h"
 
+#include "data/sink.h"
+
 #include "data/datasetcolumn.h"
 
 #include <QFile>
@@ -347,7 +349,7 @@ size_t maxRows(const std::vector<PacketField>& pf, size_t fileBytes) {
 }
 
 Status damaged(const QString& name, const QString& why) {
-    return Status::error(QStringLiteral("The table file %1 is damaged: %2").arg(name, why));
+    return Status::error(data::translatetext(QStringLiteral("The table file %1 is damaged: %2")).arg(name, why));
 }
 
 Status tooLarge(const QString& name) {
@@ -831,8 +833,8 @@ Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds, const
 Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& options) {
     const PacketReadOptions opt = optionsFromEnvironment(options);
     auto cannot = [&path](int err) {
-        return Status::error(
-            QStringLiteral("Cannot open the table file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+        return Status::error(data::translatetext(QStringLiteral("Cannot open the table file %1: %2"))
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(err))));
     };
     // Not blocking on a FIFO or a device: only a regular file is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -846,7 +848,8 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Status::error(QStringLiteral("Cannot open the table file %1: it is not a regular file").arg(path));
+        return Status::error(
+            data::translatetext(QStringLiteral("Cannot open the table file %1: it is not a regular file")).arg(path));
     }
     const size_t size = size_t(st.st_size);
     if (size == 0) {
@@ -857,7 +860,7 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
     const int mapErr = errno;
     ::close(fd);
     if (map == MAP_FAILED)
-        return Status::error(QStringLiteral("Cannot read the table file %1: %2")
+        return Status::error(data::translatetext(QStringLiteral("Cannot read the table file %1: %2"))
                                  .arg(path, QString::fromLocal8Bit(std::strerror(mapErr))));
     ::madvise(map, size, MADV_SEQUENTIAL);
     const auto base = reinterpret_cast<uintptr_t>(map);
@@ -1214,7 +1217,7 @@ bool writeAll(int fd, const char* p, size_t n) {
 
 Status writePacket(const Dataset& ds, const QString& path) {
     auto cannot = [&path](const QString& why) {
-        return Status::error(QStringLiteral("Cannot write the table file %1: %2").arg(path, why));
+        return Status::error(data::translatetext(QStringLiteral("Cannot write the table file %1: %2")).arg(path, why));
     };
     // Through a link, the file it names is replaced and the link stays.
     QString target = path;
@@ -1259,7 +1262,8 @@ Status writePacket(const Dataset& ds, const QString& path) {
     if (::rename(tmpName.constData(), targetName.constData()) != 0) {
         err = errno;
         ::unlink(tmpName.constData());
-        return Status::error(QStringLiteral("Cannot replace the table file %1: %2").arg(path, systemReason(err)));
+        return Status::error(
+            data::translatetext(QStringLiteral("Cannot replace the table file %1: %2")).arg(path, systemReason(err)));
     }
     // The rename itself reaches the disk with the directory.
     const QByteArray dirName = QFile::encodeName(QFileInfo(target).absolutePath());

@@ -104,6 +104,32 @@ bool isBlank(const QString& s) {
     return data::isblank(s);
 }
 
+// The English text a code-built text was translated from (`trsource`), or ""
+// when text is no such translation. Windows translate captions they build
+// through translatetext; a pass meets them already translated.
+QString sourceOriginal(const QString& text) {
+    Dataset* source = usable(QStringLiteral("trsource"), QStringLiteral("translate"));
+    if (!source || isBlank(text))
+        return QString();
+    const int row = findRow(*source, QStringLiteral("translate"), text);
+    if (row < 0)
+        return QString();
+    const QString original = cellOf(*source, row, QStringLiteral("original"));
+    return original == text ? QString() : original;
+}
+
+// True when text is the translation of some English text in any table: it is
+// then never collected as a new English original.
+bool isTranslation(const QString& text) {
+    for (const char* name : {"trtext", "trcap", "trsource"})
+        if (Dataset* ds = usable(QString::fromLatin1(name), QStringLiteral("translate"))) {
+            const int row = findRow(*ds, QStringLiteral("translate"), text);
+            if (row >= 0 && cellOf(*ds, row, QStringLiteral("original")) != text)
+                return true;
+        }
+    return false;
+}
+
 void saveIfAdded(bool& added, const QString& name) {
     if (!added)
         return;
@@ -218,19 +244,23 @@ QString translateformcaption(const QString& caption) {
     Dataset* caps = usable(QStringLiteral("trcap"), QStringLiteral("original"));
     Dataset* texts = usable(QStringLiteral("trtext"), QStringLiteral("original"));
     const int capRow = caps ? findRow(*caps, searchField(), caption) : -1;
+    const bool known = isTranslation(caption);
     if (capRow >= 0) {
         value = cellOf(*caps, capRow, resultField());
     } else if (p.forward && caption.size() > 50) {
-        if (caps &&
+        if (caps && !known &&
             collect(*caps, caption, {{QStringLiteral("form"), p.formName}, {QStringLiteral("comp"), p.compName}}))
             p.capAdded = true;
     } else if (texts) {
         const int row = findRow(*texts, searchField(), caption);
         if (row >= 0)
             value = cellOf(*texts, row, resultField());
-        else if (p.forward && collect(*texts, caption))
+        else if (p.forward && !known && collect(*texts, caption))
             p.textAdded = true;
     }
+    // A title the window built translated goes back to English.
+    if (isBlank(value) && !p.forward)
+        value = sourceOriginal(caption);
     return isBlank(value) ? caption : value;
 }
 
@@ -241,6 +271,10 @@ QString translatecaption(const QString& caption) {
     CaptionParts parts = splitcaption(caption);
     if (parts.core.startsWith(u'?') || (p.forward && parts.core.size() == 1) || parts.core.isEmpty())
         return caption;
+    // A caption the window built translated goes back to English whole.
+    if (!p.forward)
+        if (const QString original = sourceOriginal(caption); !original.isEmpty())
+            return original;
     Dataset* caps = usable(QStringLiteral("trcap"), QStringLiteral("original"));
     Dataset* texts = usable(QStringLiteral("trtext"), QStringLiteral("original"));
     QString core;
@@ -269,6 +303,9 @@ QString translateitem(const QString& text) {
     if (!languagemode().flang || isBlank(text))
         return text;
     PassState& p = pass();
+    if (!p.forward)
+        if (const QString original = sourceOriginal(text); !original.isEmpty())
+            return original;
     const CaptionParts parts = splitcaption(text);
     Dataset* texts = usable(QStringLiteral("trtext"), QStringLiteral("original"));
     if (!texts || parts.core.isEmpty())

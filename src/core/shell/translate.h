@@ -57,7 +57,9 @@ CaptionParts splitcaption(const QString& caption);
 void begintranslation(const QString& formName);
 // The component whose captions follow (recorded with long captions collected).
 void setcurrentcomp(const QString& compName);
-// The window caption, looked up whole. Collects while translation is on.
+// The window caption, looked up whole. Collects while translation is on,
+// except a caption that is already some text's translation. With translation
+// off a caption built through translatetext goes back to its original.
 QString translateformcaption(const QString& caption);
 // A control's caption by its core (`trcap`, then `trtext`). Collects while
 // translation is off.

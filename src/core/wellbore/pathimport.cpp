@@ -1,5 +1,7 @@
 #include "wellbore/pathimport.h"
 
+#include "data/sink.h"
+
 #include "data/dataset.h"
 #include "data/hbqutils.h"
 #include "data/store.h"
@@ -213,27 +215,31 @@ ImportLayout guesslayout(const QString& firstLine) {
 
 FormatProblem checkformat(const PathImportFormat& f) {
     if (f.unit == DepthUnit::None)
-        return {Status::error(QStringLiteral("Select ft or m for units using in text file")), QStringLiteral("unit")};
+        return {Status::error(data::translatetext(QStringLiteral("Select ft or m for units using in text file"))),
+                QStringLiteral("unit")};
     const ImportColumn* cols[] = {&f.depth, &f.inc, &f.azi};
     // A start or position of 0 is no position; a negative one is no more of a column.
     if (f.layout == ImportLayout::Positional) {
         for (const ImportColumn* c : cols)
             if (c->start <= 0 || c->start > kMaxImportColumn)
-                return {Status::error(QStringLiteral("Enter start column for each value")),
+                return {Status::error(data::translatetext(QStringLiteral("Enter start column for each value"))),
                         QStringLiteral("depthstart")};
         for (const ImportColumn* c : cols)
             if (c->end < c->start || c->end > kMaxImportColumn)
-                return {Status::error(QStringLiteral("Enter end column for each value > start column")),
+                return {Status::error(
+                            data::translatetext(QStringLiteral("Enter end column for each value > start column"))),
                         QStringLiteral("depthend")};
     } else {
         for (const ImportColumn* c : cols)
             if (c->start <= 0 || c->start > kMaxImportColumn)
-                return {Status::error(QStringLiteral("Enter position for each value")), QStringLiteral("depthstart")};
+                return {Status::error(data::translatetext(QStringLiteral("Enter position for each value"))),
+                        QStringLiteral("depthstart")};
     }
     // A negative distance would let the depths run backwards and leave the
     // stations out of order.
     if (!(f.minDistance >= 0.0) || !std::isfinite(f.minDistance))
-        return {Status::error(QStringLiteral("The minimum distance between imported points must be 0 or more")),
+        return {Status::error(data::translatetext(
+                    QStringLiteral("The minimum distance between imported points must be 0 or more"))),
                 QStringLiteral("min")};
     return {};
 }
@@ -268,16 +274,18 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
         for (int k = 0; k < 3; ++k) {
             const QString text = fieldText(line, format.layout, *values[k].col);
             if (isBlank(text)) {
-                lineStatus = Status::error(QStringLiteral("Line %1 of %2 has no %3 value.\nNothing was imported.")
-                                               .arg(lineNo)
-                                               .arg(fileName, QLatin1String(values[k].name)));
+                lineStatus = Status::error(
+                    data::translatetext(QStringLiteral("Line %1 of %2 has no %3 value.\nNothing was imported."))
+                        .arg(lineNo)
+                        .arg(fileName, QLatin1String(values[k].name)));
                 return false;
             }
             if (!readNumber(text, read[k])) {
-                lineStatus =
-                    Status::error(QStringLiteral("Line %1 of %2: the %3 \"%4\" is not a number.\nNothing was imported.")
-                                      .arg(lineNo)
-                                      .arg(fileName, QLatin1String(values[k].name), quotedStart(text)));
+                lineStatus = Status::error(
+                    data::translatetext(
+                        QStringLiteral("Line %1 of %2: the %3 \"%4\" is not a number.\nNothing was imported."))
+                        .arg(lineNo)
+                        .arg(fileName, QLatin1String(values[k].name), quotedStart(text)));
                 return false;
             }
             missing = missing || read[k] == kMissingValue;
@@ -304,7 +312,8 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
         r.stations.clear();
     else if (r.stations.empty())
         r.status = Status::error(
-            QStringLiteral("No survey stations were found in %1 from line %2 on; the path table was not changed.")
+            data::translatetext(
+                QStringLiteral("No survey stations were found in %1 from line %2 on; the path table was not changed."))
                 .arg(fileName)
                 .arg(firstLine));
     return r;
@@ -316,19 +325,20 @@ bool ispathtable(const QString& table) {
 
 Status writepathfile(const QString& table, const std::vector<SurveyStation>& stations) {
     if (!ispathtable(table))
-        return Status::error(QStringLiteral("Invalid path type"));
+        return Status::error(data::translatetext(QStringLiteral("Invalid path type")));
     if (data::store().dirs.scen.isEmpty())
-        return Status::error(QStringLiteral("No scenario is open; the path was not imported."));
+        return Status::error(data::translatetext(QStringLiteral("No scenario is open; the path was not imported.")));
     if (stations.empty())
-        return Status::error(QStringLiteral("No survey stations to import; the path table was not changed."));
+        return Status::error(
+            data::translatetext(QStringLiteral("No survey stations to import; the path table was not changed.")));
     data::Dataset ds(table);
     if (!data::definetable(ds, QStringLiteral("path")))
-        return Status::error(QStringLiteral("Field definition not found for path"));
+        return Status::error(data::translatetext(QStringLiteral("Field definition not found for path")));
     const int fDepth = ds.fieldIndex(QStringLiteral("DEPTH"));
     const int fInc = ds.fieldIndex(QStringLiteral("INC"));
     const int fAzi = ds.fieldIndex(QStringLiteral("AZI"));
     if (fDepth < 0 || fInc < 0 || fAzi < 0)
-        return Status::error(QStringLiteral("The path definition lacks DEPTH, INC or AZI"));
+        return Status::error(data::translatetext(QStringLiteral("The path definition lacks DEPTH, INC or AZI")));
     ds.reserve(int(stations.size()));
     for (const SurveyStation& s : stations) {
         const int row = ds.appendRaw();
@@ -345,7 +355,7 @@ PathImportResult importpath(const QString& fileName, const PathImportFormat& for
                             const ImportLineProgress& progress) {
     if (!ispathtable(table)) {
         PathImportResult r;
-        r.status = Status::error(QStringLiteral("Invalid path type"));
+        r.status = Status::error(data::translatetext(QStringLiteral("Invalid path type")));
         return r;
     }
     PathImportResult r = readpathfile(fileName, format, progress);

@@ -1,5 +1,7 @@
 #include "wellbore/pathtable.h"
 
+#include "data/sink.h"
+
 #include "data/dataset.h"
 #include "data/store.h"
 #include "wellbore/pathimport.h"
@@ -122,14 +124,15 @@ void writestations(data::Dataset& ds, const std::vector<SurveyStation>& stations
 
 FileOutcome calculatepathfile(const QString& table, const SurveyCalcOptions& options) {
     if (!ispathtable(table))
-        return {Status::error(QStringLiteral("Invalid path type"))};
+        return {Status::error(data::translatetext(QStringLiteral("Invalid path type")))};
     if (data::store().dirs.scen.isEmpty())
-        return {Status::error(QStringLiteral("No scenario is open; nothing was calculated."))};
+        return {Status::error(data::translatetext(QStringLiteral("No scenario is open; nothing was calculated.")))};
     data::Dataset ds(table);
     if (!data::definetable(ds, QStringLiteral("path")))
-        return {Status::error(QStringLiteral("Field definition not found for path")), true};
+        return {Status::error(data::translatetext(QStringLiteral("Field definition not found for path"))), true};
     if (!PathFields(ds).complete())
-        return {Status::error(QStringLiteral("The path definition lacks one of its survey columns"))};
+        return {
+            Status::error(data::translatetext(QStringLiteral("The path definition lacks one of its survey columns")))};
     if (Status st = data::loadscen(ds, table); !st)
         return {st, true};
     std::vector<SurveyStation> stations = readstations(ds);
@@ -143,9 +146,10 @@ FileOutcome calculatepathfile(const QString& table, const SurveyCalcOptions& opt
 FileOutcome saveplandir(double azimuth) {
     data::Dataset* scenario = data::store().find(QStringLiteral("scenario"));
     if (!scenario || !scenario->active() || !scenario->findField(QStringLiteral("plandir")))
-        return {Status::error(QStringLiteral("Field definition not found for scenario"))};
+        return {Status::error(data::translatetext(QStringLiteral("Field definition not found for scenario")))};
     if (data::store().dirs.scen.isEmpty())
-        return {Status::error(QStringLiteral("No scenario is open; the vertical section azimuth was not saved."))};
+        return {Status::error(
+            data::translatetext(QStringLiteral("No scenario is open; the vertical section azimuth was not saved.")))};
     data::editrecord(*scenario);
     scenario->setValue(QStringLiteral("plandir"), azimuth);
     data::postrecord(*scenario);

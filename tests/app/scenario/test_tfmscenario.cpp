@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -190,6 +191,11 @@ TEST_F(ScenarioWindow, ValidSaveWritesStoredUnits) {
     EXPECT_EQ(page(), "tstad"); // deftab "D" with the four values set
     type("depth", "1000");
     type("mudwt", "11");
+    auto* memo = w->findChild<QPlainTextEdit*>("memotaduser");
+    ASSERT_TRUE(memo);
+    w->pages()->setCurrentIndex(1);
+    memo->setFocus();
+    QTest::keyClicks(memo, "Reamed the shoe");
     click("btnpost");
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
     auto file = readFile(scen + "scenario.zkv");
@@ -197,6 +203,7 @@ TEST_F(ScenarioWindow, ValidSaveWritesStoredUnits) {
     EXPECT_NEAR(file->asFloat("depth"), 1000 / 0.3048, 1e-6);
     EXPECT_DOUBLE_EQ(file->asFloat("mudwt"), 11);
     EXPECT_NEAR(file->asFloat("casing"), 1200, 0.2); // shown rounded to the metre unit's decimals
+    EXPECT_EQ(file->asString("taduser"), "Reamed the shoe");
 }
 
 TEST_F(ScenarioWindow, RecordValuesCheckTheirButtons) {

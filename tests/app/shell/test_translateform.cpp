@@ -1,6 +1,7 @@
 #include "core/shell/languagefixture.h"
 
 #include "common/messages.h"
+#include "data/sink.h"
 #include "shell/translate.h"
 #include "shell/translateform.h"
 
@@ -93,7 +94,7 @@ TEST_F(TranslateForm, CaptionsAndMessagesComeOutTranslatedAndSwitchingOffRestore
     EXPECT_EQ(w.group->title(), "?Mode"); // a caption beginning with "?" is kept
     EXPECT_EQ(w.pages->tabText(0), "Tiefe");
     EXPECT_EQ(w.grid->horizontalHeaderItem(0)->text(), "Tiefe");
-    EXPECT_EQ(w.copy->text(), "Kopieren");
+    EXPECT_EQ(w.copy->text(), "Copy") << "only the main window's menu is translated";
     // The current well and the title lines are never touched here.
     EXPECT_EQ(w.well->text(), "Depth");
     EXPECT_EQ(w.line->text(), "Depth");
@@ -101,12 +102,15 @@ TEST_F(TranslateForm, CaptionsAndMessagesComeOutTranslatedAndSwitchingOffRestore
     EXPECT_FALSE(LanguageStore::originals("trtext").contains("Brand new caption"));
 
     {
+        // The fixed part is translated where the text is composed; the box
+        // shows the text as it comes, so the whole message is never collected.
         app::MessageRecorder recorder;
-        app::showmessage("Well saved");
+        app::showmessage(data::translatetext("Well saved") + " /wells/W1");
         app::showmessage("Not in the tables");
-        EXPECT_EQ(recorder.messages, (QStringList{"Bohrung gespeichert", "Not in the tables"}));
+        EXPECT_EQ(recorder.messages, (QStringList{"Bohrung gespeichert /wells/W1", "Not in the tables"}));
     }
-    EXPECT_TRUE(LanguageStore::originals("trsource").contains("Not in the tables"));
+    EXPECT_FALSE(LanguageStore::originals("trsource").contains("Well saved /wells/W1"));
+    EXPECT_FALSE(LanguageStore::originals("trsource").contains("Not in the tables"));
 
     ASSERT_TRUE(shell::switchtranslation(false).ok());
     app::translateform(&w.window);
@@ -122,6 +126,30 @@ TEST_F(TranslateForm, CaptionsAndMessagesComeOutTranslatedAndSwitchingOffRestore
     EXPECT_TRUE(LanguageStore::originals("trtext").contains("Brand new caption"));
     EXPECT_TRUE(store.originalsOnDisk("trtext").contains("Brand new caption"));
     EXPECT_FALSE(LanguageStore::originals("trtext").contains("?Mode"));
+}
+
+// Captions a window built through translatetext (already translated) are
+// never collected as English originals and go back to English when the
+// switch goes off; plain group boxes keep their titles either way.
+TEST_F(TranslateForm, CaptionsBuiltTranslatedGoBackAndAreNotCollected) {
+    QDialog window;
+    window.setObjectName("tfbuilt");
+    window.setWindowTitle(data::translatetext("Well saved"));
+    auto* label = named(&window, "labsaved", new QLabel(data::translatetext("Well saved")));
+    auto* box = named(&window, "gbdepth", new QGroupBox("Depth"));
+    ASSERT_EQ(window.windowTitle(), "Bohrung gespeichert");
+    app::translateform(&window);
+    EXPECT_EQ(window.windowTitle(), "Bohrung gespeichert");
+    EXPECT_EQ(box->title(), "Depth");
+    EXPECT_FALSE(LanguageStore::originals("trtext").contains("Bohrung gespeichert"));
+
+    ASSERT_TRUE(shell::switchtranslation(false).ok());
+    app::translateform(&window);
+    EXPECT_EQ(window.windowTitle(), "Well saved");
+    EXPECT_EQ(label->text(), "Well saved");
+    EXPECT_EQ(box->title(), "Depth");
+    for (const char* table : {"trtext", "trcap"})
+        EXPECT_FALSE(LanguageStore::originals(table).contains("Bohrung gespeichert")) << table;
 }
 
 TEST_F(TranslateForm, NoLanguageLeavesTheWindowAlone) {

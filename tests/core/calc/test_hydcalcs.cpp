@@ -284,6 +284,38 @@ TEST(HydCalc, SurfaceRowAssemblesTheKernel) {
     }
 }
 
+// Hole-cleaning accessories take their share h = item / (spacing x joint + item)
+// of the component's losses; the rest stays the pipe's.
+TEST(HydCalc, AccessoriesMixTheirLosses) {
+    CalcInputs in = plainWell();
+    StringRow& dp = in.string[1];
+    dp.itlen = 30;
+    dp.hcaflag = true;
+    dp.hcalen = 3;
+    dp.hcaspace = 1;
+    dp.hcaimp = 2;
+    dp.hcapod = 7;
+    dp.hcapid = dp.hcatjid = 4.276;
+    dp.hcatjod = 7;
+    dp.hcarough = 1;
+    dp.hcapress = 6; // psi over the 3 ft item
+    const HydState s = runAt(in, 10000);
+    const double h = 3.0 / 33.0;
+    Fluid mud;
+    mud.mw = 10, mud.r600 = 60, mud.r300 = 40, mud.r6 = 8, mud.r3 = 7;
+    const FlowModel m = flowModel(mud, RheoModel::HerschelBulkley);
+    const HydSection& sect = s.sections[1];
+    for (int k = 0; k < kCases; ++k) {
+        const double q = 300 + 100 * k;
+        const double plain = annLoss(m, q, 5.0, 8.5, 10).gradient, item = annLoss(m, q, 7.0, 8.5, 10).gradient;
+        const double bore = pipeLoss(m, q, 4.276, 10).gradient;
+        EXPECT_NEAR(sect.c[k].fpa, h * item + (1 - h) * plain, 1e-12) << k;
+        EXPECT_NEAR(sect.c[k].fpp, h * (bore + 6.0 / 3.0) + (1 - h) * bore, 1e-12) << k;
+        EXPECT_NEAR(sect.c[k].avol, (1 - h) * M_PI * (72.25 - 25) / 576 + h * M_PI * (72.25 - 49) / 576, 1e-12);
+        EXPECT_GT(sect.c[k].fpa, plain);
+    }
+}
+
 TEST(HydCalc, CirculatingDensityPhysics) {
     CalcInputs in = hydWell();
     setValues(in.scen, {{"casing", 5000}, {"viewpt", 8000}});

@@ -1,0 +1,240 @@
+// Profile recalculation at the plot engine's bit depth.
+
+#include "calc/calcprofile.h"
+
+#include "calc/hydcalcs.h"
+#include "calc/sascalcs.h"
+#include "calc/tadcalcs.h"
+#include "data/dataset.h"
+#include "data/hbqutils.h"
+#include "data/store.h"
+#include "plot/plotstate.h"
+
+#include <cmath>
+
+namespace zelkor::calc {
+
+namespace {
+
+// The series a torque-and-drag profile table applies, in call order.
+struct TadProfileKind {
+    const char* table;
+    void (*series)(TadState&);
+    bool reaming; // drag tables follow the reaming intervals
+};
+
+const TadProfileKind kTadKinds[] = {
+    {"dfprof", [](TadState& s) { tad_ffseries(s, true); }, true},
+    {"dwprof", [](TadState& s) { tad_wobseries(s, true); }, true},
+    {"doprof", [](TadState& s) { tad_opullseries(s, true); }, true},
+    {"rfprof",
+     [](TadState& s) {
+         tad_ffseries(s, true);
+         tad_rpmropseries(s, true, false, false);
+     },
+     false},
+    {"rwprof",
+     [](TadState& s) {
+         tad_wobseries(s, true);
+         tad_rpmropseries(s, true, false, false);
+     },
+     false},
+    {"roprof",
+     [](TadState& s) {
+         tad_rpmropseries(s, true, false, false);
+         tad_opullseries(s, true);
+     },
+     false},
+    {"rrprof", [](TadState& s) { tad_rpmropseries(s, true, true, false); }, false},
+    {"rsprof", [](TadState& s) { tad_rpmropseries(s, true, false, true); }, false},
+};
+
+struct HydProfileKind {
+    const char* table;
+    HydKind kind;
+};
+const HydProfileKind kHydKinds[] = {
+    {"hfprof", HydKind::Flow}, {"hmprof", HydKind::Mud},      {"hsprof", HydKind::Hole},
+    {"hrprof", HydKind::Rop},  {"hcprof", HydKind::Cuttings},
+};
+
+const TadProfileKind* tadKind(const QString& table) {
+    for (const TadProfileKind& k : kTadKinds)
+        if (table == QLatin1String(k.table))
+            return &k;
+    return nullptr;
+}
+
+const HydProfileKind* hydKind(const QString& table) {
+    for (const HydProfileKind& k : kHydKinds)
+        if (table == QLatin1String(k.table))
+            return &k;
+    return nullptr;
+}
+
+bool sasKind(const QString& table, SasKind& kind) {
+    return table.size() == 6 && table.endsWith(QLatin1String("prof")) && sasKindFromCode(table.left(2), kind);
+}
+
+// The last row's depth, or nothing when the table is empty.
+bool lastDepth(const data::Dataset& ds, double& depth) {
+    if (!ds.active() || ds.recordCount() == 0)
+        return false;
+    const int f = ds.fieldIndex(QStringLiteral("depth"));
+    if (f < 0)
+        return false;
+    depth = data::vartofloat(ds.cell(ds.physicalRow(ds.recordCount()), f));
+    return true;
+}
+
+// The global dataset of a table, defined as its result table when it is not yet.
+data::Dataset* resultTable(const QString& table) {
+    data::Dataset* ds = data::store().find(table);
+    if (ds && ds->fieldCount() == 0 && !data::definetable(*ds, table))
+        return nullptr;
+    return ds;
+}
+
+} // namespace
+
+bool is_tadprofile(const QString& table) {
+    return tadKind(table) != nullptr;
+}
+bool is_hydprofile(const QString& table) {
+    return hydKind(table) != nullptr;
+}
+bool is_sasprofile(const QString& table) {
+    SasKind k;
+    return sasKind(table, k);
+}
+
+double profile_bitdepth(const ScenarioValues& scen) {
+    plot::PlotEngine& pe = plot::plotengine();
+    if (pe.bitdepth == 0.0)
+        plot::set_bitdepth(scen.num("depth"));
+    return pe.bitdepth;
+}
+
+void set_reaming(TadState& s, double bitDepth) {
+    const ScenarioValues& sc = s.in.scen;
+    if (!sc.flag("reamint") || bitDepth < sc.num("casing"))
+        return;
+    const std::vector<ReamRow>& rows = s.in.reamint;
+    if (rows.empty() || bitDepth < rows.front().depth) {
+        tad_rpmropseries(s, false, false, false);
+        return;
+    }
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (it->depth > bitDepth)
+            continue;
+        tad_rpmropseries(s, it->reaming, false, false);
+        if (it->reaming)
+            tad_setrpmrop(s, std::round(it->rpm), it->rop);
+        return;
+    }
+}
+
+void set_reaming(double bitDepth) {
+    set_reaming(tad(), bitDepth);
+}
+
+Status tadprofileIn(TadState& s, const CalcInputs& in, const QString& table, double bitDepth, data::Dataset& out,
+                    bool* unchanged) {
+    if (unchanged)
+        *unchanged = false;
+    if (Status st = tad_load(s, in); !st)
+        return st;
+    tad_setseries(s);
+    const TadProfileKind* kind = tadKind(table);
+    if (!kind)
+        return Status::success();
+    if (double last = 0.0; lastDepth(out, last) && std::fabs(last - bitDepth) <= 1.0) {
+        if (unchanged)
+            *unchanged = true;
+        return Status::success();
+    }
+    kind->series(s);
+    if (kind->reaming)
+        set_reaming(s, bitDepth);
+    if (Status st = tad_calc(s, -1, bitDepth); !st)
+        return st;
+    tad_writeprof(s, out);
+    return Status::success();
+}
+
+Status hydprofileIn(HydState& s, const CalcInputs& in, const QString& table, double bitDepth, data::Dataset& out) {
+    if (Status st = hyd_load(s, in); !st)
+        return st;
+    const HydProfileKind* kind = hydKind(table);
+    if (!kind)
+        return Status::success();
+    hyd_reset(s);
+    hyd_apply(s, kind->kind);
+    if (Status st = hyd_calc(s, -1, true, bitDepth); !st)
+        return st;
+    hyd_writeprof(s, out);
+    return Status::success();
+}
+
+Status sasprofileIn(SasState& s, const CalcInputs& in, const QString& table, double bitDepth, data::Dataset& out) {
+    SasKind kind;
+    if (!sasKind(table, kind))
+        return Status::success();
+    const bool surge = sasKindIsSurge(kind);
+    if (Status st = sas_load(s, in, surge); !st)
+        return st;
+    sas_reset(s);
+    sas_apply(s, kind);
+    if (Status st = sas_calc(s, -1, surge, true, bitDepth); !st)
+        return st;
+    sas_writeprof(s, out);
+    return Status::success();
+}
+
+Status calc_tadprofile(const QString& table) {
+    CalcInputs in = readCalcInputs();
+    const double bit = profile_bitdepth(in.scen);
+    data::Dataset* ds = tadKind(table) ? resultTable(table) : nullptr;
+    data::Dataset scratch;
+    bool unchanged = false;
+    if (Status st = tadprofileIn(tad(), in, table, bit, ds ? *ds : scratch, &unchanged); !st)
+        return st;
+    if (!ds || unchanged)
+        return Status::success();
+    return data::savescen(*ds, table);
+}
+
+Status calc_hydprofile(const QString& table) {
+    CalcInputs in = readCalcInputs();
+    const double bit = profile_bitdepth(in.scen);
+    data::Dataset* ds = hydKind(table) ? resultTable(table) : nullptr;
+    data::Dataset scratch;
+    if (Status st = hydprofileIn(hyd(), in, table, bit, ds ? *ds : scratch); !st)
+        return st;
+    return ds ? data::savescen(*ds, table) : Status::success();
+}
+
+Status calc_sasprofile(const QString& table) {
+    if (!is_sasprofile(table))
+        return Status::success();
+    CalcInputs in = readCalcInputs();
+    const double bit = profile_bitdepth(in.scen);
+    data::Dataset* ds = resultTable(table);
+    if (!ds)
+        return Status::error(QStringLiteral("Table ") + table + QStringLiteral(" is not defined"));
+    if (Status st = sasprofileIn(sas(), in, table, bit, *ds); !st)
+        return st;
+    return data::savescen(*ds, table);
+}
+
+Status calc_profile(const QString& table) {
+    if (is_tadprofile(table))
+        return calc_tadprofile(table);
+    if (is_hydprofile(table))
+        return calc_hydprofile(table);
+    if (is_sasprofile(table))
+        return calc_sasprofile(table);
+    return Status::success();
+}
+
+} // namespace zelkor::calc

@@ -1,0 +1,490 @@
+#include "data/displaycopy.h"
+#include "data/hbqutils.h"
+#include "data/logpool.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/tablecatalog.h"
+#include "data/units.h"
+#include "plot/depthplot.h"
+#include "plot/depthrows.h"
+#include "plot/hbqplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotstate.h"
+#include "shell/context.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cmath>
+
+namespace zelkor::plot {
+
+using detail::DefRow;
+using detail::plotrows;
+
+namespace {
+
+QString tr(const char* text) {
+    return data::translatetext(QString::fromLatin1(text));
+}
+
+// The hourglass while a build runs, the default cursor however it ends.
+class WaitCursor {
+public:
+    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (on_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor() {
+        if (on_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool on_;
+};
+
+bool fail(const QString& message) {
+    data::showmessage(message);
+    return false;
+}
+
+QString currentscenario() {
+    const QString s = shell::context().scenname;
+    if (!s.isEmpty())
+        return s;
+    return QDir(data::store().dirs.scen).dirName();
+}
+
+bool oneof(const QString& t, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (t == QLatin1String(n))
+            return true;
+    return false;
+}
+
+// A table of the graph's scenario: read into a private dataset, shown in the slot.
+Status loadshow(data::Dataset& slot, const QString& t, const QString& deftable, const QString& datadir) {
+    data::Dataset tmp(t);
+    if (!data::definetable(tmp, deftable))
+        return Status::error(QString());
+    if (Status st = data::loadfrom(tmp, t, datadir); !st)
+        return st;
+    return data::showtable(tmp, slot, deftable);
+}
+
+// Fills slot n's dataset from its source; false when the source is not one.
+bool fillslot(int n, const QString& t, const QString& deftable, const QString& datadir) {
+    PlotEngine& e = plotengine();
+    GraphSlot& s = e.slot(n);
+    data::Dataset& ds = e.data(n);
+    const auto defined = [&](const QString& def) { return data::definetable(ds, def); };
+    if (oneof(t, {"dfsurf", "dwsurf", "dosurf", "dlsurf", "rfsurf", "rwsurf", "rosurf", "rrsurf", "rssurf"})) {
+        if (defined(t))
+            data::showresult(data::table(t), ds, t);
+        return true;
+    }
+    if (oneof(t,
+              {"dfprof", "dwprof", "doprof", "dlprof", "rfprof", "rwprof", "roprof", "rrprof", "rsprof", "hfprof",
+               "hmprof", "hrprof", "hcprof", "hsprof", "uvprof", "umprof", "uhprof", "wvprof", "wmprof", "whprof"})) {
+        // The profile at the plot's bit depth is the one last calculated: the
+        // tables are shown as the last run left them.
+        e.profilesused = true;
+        if (defined(t) && data::store().find(t))
+            data::showresult(data::table(t), ds, t);
+        return true;
+    }
+    if (oneof(deftable, {"mdtad", "mdhyd", "mdsas"})) {
+        if (defined(deftable)) {
+            loadshow(ds, t, deftable, datadir);
+            if (deftable != QLatin1String("mdtad"))
+                ds.setIndexFieldNames(QStringLiteral("depth"));
+        }
+        return true;
+    }
+    if (oneof(t, {"hfsurf", "hmsurf", "hssurf", "hrsurf", "hcsurf", "uvsurf", "umsurf", "uhsurf", "wvsurf", "wmsurf",
+                  "whsurf"})) {
+        if (defined(t))
+            loadshow(ds, t, data::resultdefname(t), datadir);
+        return true;
+    }
+    if (deftable == QLatin1String("wobint") || deftable == QLatin1String("oplint")) {
+        const bool wob = deftable == QLatin1String("wobint");
+        if (!defined(deftable))
+            return true;
+        data::Dataset* scen = data::store().find(QStringLiteral("scenario"));
+        const bool on = scen && scen->active() && !scen->isEmpty() &&
+                        data::vartobool(scen->value(wob ? QStringLiteral("wobint") : QStringLiteral("opullint")));
+        if (on)
+            loadshow(ds, t, deftable, datadir);
+        if (ds.recordCount() == 0) {
+            const QString base = wob ? QStringLiteral("wob") : QStringLiteral("opull");
+            const double wtfac = data::units().wtfac();
+            ds.append();
+            ds.setValue(QStringLiteral("depth"), 0.0);
+            for (int i = 0; i <= 5; ++i) {
+                const QString f = i == 0 ? base : base + QString::number(i);
+                const double v = scen && scen->active() && !scen->isEmpty() && scen->findField(f)
+                                     ? data::vartofloat(scen->value(f))
+                                     : 0.0;
+                if (ds.findField(f))
+                    ds.setValue(f, v * wtfac);
+            }
+            ds.post();
+        }
+        return true;
+    }
+    if (deftable == QLatin1String("rockmech")) {
+        if (defined(deftable))
+            loadshow(ds, t, deftable, datadir);
+        return true;
+    }
+    if (s.log) {
+        const QString up = t.toUpper();
+        if (data::definelogtable(ds, up)) {
+            s.loghandle = data::openlogpool(up);
+            if (data::loadpooled(s.loghandle))
+                data::showpooled(s.loghandle, ds);
+        }
+        return true;
+    }
+    return false;
+}
+
+// Values of a dataset's visible rows for a field, plus offset, into lo/hi.
+void extend(const data::Dataset& ds, const QString& field, double offset, bool autolo, bool autohi, double& lo,
+            double& hi) {
+    const int fi = ds.fieldIndex(field);
+    if (fi < 0)
+        return;
+    const int n = ds.recordCount();
+    for (int r = 1; r <= n; ++r) {
+        const int p = ds.physicalRow(r);
+        if (ds.cellIsNull(p, fi))
+            continue; // a null value reads 0 elsewhere, but it is no data
+        const double v = ds.cellFloat(p, fi);
+        if (v == -999)
+            continue;
+        if (autolo && v + offset < lo)
+            lo = v + offset;
+        if (autohi && v + offset > hi)
+            hi = v + offset;
+    }
+}
+
+void extendcurves(const QString& code, const GraphSlot& s, const data::Dataset& ds, bool autolo, bool autohi,
+                  double& lo, double& hi) {
+    int count = 0;
+    for (const DefRow& c : plotrows(QStringLiteral("dplcrv"), code, s.graph)) {
+        if (++count > 50)
+            break;
+        const QString field = c.s("field").trimmed();
+        const double offset = c.b("conv") ? blockweight_offset(s.deftable, field.toUpper()) : 0.0;
+        extend(ds, field, offset, autolo, autohi, lo, hi);
+    }
+}
+
+double depthof(const data::Dataset& ds, int recno) {
+    const int fd = ds.fieldIndex(QStringLiteral("depth"));
+    if (fd < 0 || recno < 1 || recno > ds.recordCount())
+        return -999;
+    return ds.cellFloat(ds.physicalRow(recno), fd);
+}
+
+// Snaps a maximum up to a whole increment unless it lies within 1 % of one below.
+double snapmax(double vmax, double vinc) {
+    const double w = std::trunc(vmax / vinc) * vinc;
+    return w < vmax - 0.01 * vinc ? w + vinc : w;
+}
+
+void writeback(data::Dataset& ds, int phys, const char* field, double value) {
+    const int fi = ds.fieldIndex(QString::fromLatin1(field));
+    if (fi < 0)
+        return;
+    if (!ds.cellIsNull(phys, fi) && ds.cellFloat(phys, fi) == -999)
+        ds.setCell(phys, fi, value);
+}
+
+} // namespace
+
+bool build_depthplot(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+
+    // Title block from the current well's row.
+    e.name.clear();
+    e.field.clear();
+    e.operatorname.clear();
+    e.location.clear();
+    e.analyst.clear();
+    if (data::Dataset* wells = data::store().find(QStringLiteral("wells")); wells && wells->active()) {
+        const int fc = wells->fieldIndex(QStringLiteral("code"));
+        for (int r = 0; fc >= 0 && r < wells->physicalCount(); ++r) {
+            if (data::rtrim(wells->cellString(r, fc)) != data::rtrim(shell::context().wellname))
+                continue;
+            const DefRow w{wells, r};
+            e.name = w.s("name");
+            e.field = w.s("field");
+            e.operatorname = w.s("operator");
+            e.location = w.s("location");
+            e.analyst = w.s("analyst");
+            break;
+        }
+    }
+    // Plots build without a printer: the page is then the virtual page (hbqplot.h).
+    WaitCursor wait;
+
+    const std::vector<DefRow> hdrs = plotrows(QStringLiteral("dplhdr"), code);
+    if (code.isEmpty() || hdrs.empty())
+        return fail(tr("Depth Plot definition not found for") + QLatin1Char(' ') + code);
+    const DefRow h = hdrs.front();
+
+    const bool landscape = h.s("orient").trimmed().toUpper() == QLatin1String("L");
+    double dmin = h.f("dmin"), dmax = h.f("dmax"), dinc = h.f("dinc");
+    const bool autodinc = h.isauto("dinc");
+    reset_plotstate();
+    e.landscape = landscape;
+    e.dtick = std::max(0, h.i("dtick"));
+    e.dtflag = h.b("dtflag");
+    e.dtwidth = std::max(0.0, h.f("dtwidth"));
+    e.geoflag = h.b("geoflag");
+    e.geoside = h.s("geoside").trimmed().toUpper();
+    e.geothk = h.i("geothk");
+    e.geooff = h.f("geooff") / 100;
+    e.legpos = h.s("legpos").trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("B");
+    e.legrows = h.i("legrows");
+    if (e.legrows <= 0)
+        e.legrows = e.legpos == QLatin1String("S") ? 1 : 5;
+
+    const data::UnitSystem& u = data::units();
+    e.lnfac = u.lnfac();
+    e.lnscl = u.lnscl();
+    e.lnlab = u.lnlab();
+
+    const bool autodmin = dmin == -999, autodmax = dmax == -999;
+    double runmin = 999999, runmax = -999999;
+    if (!autodmin) {
+        dmin *= e.lnscl;
+        runmin = dmin;
+    }
+    if (!autodmax) {
+        dmax *= e.lnscl;
+        runmax = dmax;
+    }
+    if (dinc != -999)
+        dinc *= e.lnscl;
+
+    e.allocatepool();
+    for (int n = 1; n <= kMaxGraphs; ++n)
+        e.slot(n) = GraphSlot{};
+    e.profilesused = false;
+    e.graphcount = 0;
+
+    struct Pending {
+        double vmin, vmax, vinc;
+        int phys;
+    };
+    std::array<Pending, kMaxGraphs + 1> pend{};
+    const QString scen0 = currentscenario();
+
+    for (const DefRow& g : plotrows(QStringLiteral("dplgph"), code)) {
+        const int graph = g.i("graph");
+        const QString table = g.s("table").trimmed();
+        if (graph < 1 || table.isEmpty())
+            continue;
+        if (e.graphcount >= kMaxGraphs)
+            return fail(tr("Maximum of 20 graphs are allowed per plot"));
+        const int n = ++e.graphcount;
+        GraphSlot& s = e.slot(n);
+        s.graph = graph;
+        s.scenario = g.s("scen").trimmed().isEmpty() ? scen0 : g.s("scen").trimmed();
+        s.log = g.b("log");
+        s.loghandle = -1;
+        int o = g.i("overlay");
+        if (o >= graph)
+            o = 0;
+        s.parent = 0;
+        for (int k = n - 1; o > 0 && k >= 1; --k)
+            if (e.slot(k).graph == o) {
+                s.parent = k;
+                break;
+            }
+        if (s.parent > 0) {
+            const GraphSlot& p = e.slot(s.parent);
+            s.unittype = p.unittype;
+            s.left = p.left;
+            s.right = p.right;
+            s.grid = false;
+            s.vtitle.clear();
+            s.vtick = 0;
+        } else {
+            s.unittype = g.i("unittype");
+            s.left = g.f("leftpc") / 100;
+            s.right = g.f("rightpc") / 100;
+            s.grid = g.b("grid");
+            s.vtitle = g.s("vtitle");
+            s.vtick = std::max(0, g.i("vtick"));
+        }
+        s.deftable = data::deftablename(table);
+        if (s.deftable.trimmed().isEmpty())
+            return fail(tr("Graph") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
+                        tr("has missing or invalid datasource"));
+        const QString datadir = data::withSlash(data::store().dirs.well + s.scenario);
+        const QString file = data::tablefile(datadir, table);
+        if (!QFileInfo::exists(file))
+            return fail(tr("Data source file not found") + QStringLiteral(" : ") + datadir + table + ".zkv");
+        s.table = table.toLower();
+        s.deftable = s.deftable.toLower();
+        if (!fillslot(n, s.table, s.deftable, datadir))
+            return fail(tr("Unable to load data for Graph") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
+                        tr("Source type") + QLatin1Char(' ') + table);
+        pend[n] = {g.f("vmin"), g.f("vmax"), g.f("vinc"), g.phys};
+    }
+
+    // Value scales of the graphs with their own frame.
+    for (int n = 1; n <= e.graphcount; ++n) {
+        GraphSlot& s = e.slot(n);
+        if (s.parent > 0)
+            continue;
+        const double f = data::unitfactor(s.unittype), sc = data::unitscale(s.unittype);
+        double vmin = pend[n].vmin, vmax = pend[n].vmax, vinc = pend[n].vinc;
+        const bool autolo = vmin == -999, autohi = vmax == -999;
+        s.automatic = autolo || autohi;
+        if (!autolo) {
+            vmin *= sc;
+            vmin *= vmin > 0 ? 1.0001 : 0.9999;
+        }
+        if (!autohi) {
+            vmax *= sc;
+            vmax *= vmax >= 0 ? 0.9999 : 1.0001;
+        }
+        if (vinc > 0)
+            vinc *= sc;
+        data::Dataset& ds = e.data(n);
+        const int rows = ds.recordCount();
+        if (autodmax && rows > 0)
+            runmax = std::max(runmax, depthof(ds, rows));
+        if (autodmin && rows > 0)
+            runmin = std::min(runmin, depthof(ds, 1));
+        if (s.automatic) {
+            if (ds.fieldIndex(QStringLiteral("depth")) >= 0)
+                ds.setFilter(QStringLiteral("depth >= %1 and depth <= %2")
+                                 .arg(QString::number(std::round(runmin * 100) / 100, 'f', 2),
+                                      QString::number(std::round(runmax * 100) / 100, 'f', 2)));
+            ds.setFiltered(ds.fieldIndex(QStringLiteral("depth")) >= 0);
+            double lo = 999999, hi = -999999;
+            extendcurves(code, s, ds, autolo, autohi, lo, hi);
+            for (int k = n + 1; k <= e.graphcount; ++k)
+                if (e.slot(k).parent == n)
+                    extendcurves(code, e.slot(k), e.data(k), autolo, autohi, lo, hi);
+            for (const DefRow& l : plotrows(QStringLiteral("dpllin"), code, s.graph)) {
+                for (const auto& [field, rel] : {std::pair{"svalue", "svrel"}, std::pair{"evalue", "evrel"}}) {
+                    if (l.b(rel))
+                        continue;
+                    const double v = l.f(field);
+                    if (v == -999)
+                        continue;
+                    if (autolo && v * f < lo)
+                        lo = v * f;
+                    if (autohi && v * f > hi)
+                        hi = v * f;
+                }
+            }
+            if (autolo)
+                vmin = lo;
+            if (autohi)
+                vmax = hi;
+        }
+        if (s.unittype == 2)
+            vmin = std::max(vmin, -199999 * f);
+        if (vmax <= vmin) {
+            if (vmin > 0)
+                vmin = 0;
+            if (vmax < 100)
+                vmax = 100;
+        }
+        if (s.unittype == 20 && vinc > -900)
+            vinc = std::abs(vinc);
+        const int width = int(std::nearbyint(20 * (s.right - s.left)));
+        if (vinc < -50 || vinc == 0)
+            vinc = nice_increment(width, vmin, vmax);
+        else if (vinc < 0)
+            vinc = nice_increment(int(std::nearbyint(-vinc)), vmin, vmax);
+        // A typed increment that would draw more ticks than any axis can show is
+        // replaced as an automatic one would be.
+        vinc = safe_increment(vinc, width, vmin, vmax);
+        const double v = std::trunc(vmin / vinc) * vinc;
+        vmin = vmin < 0 ? v - vinc : std::max(v, 0.0);
+        vmax = snapmax(vmax, vinc);
+        if (vmax <= vmin) // a range below 1 % of the increment snaps to nothing
+            vmax = vmin + vinc;
+        s.vmin = vmin;
+        s.vmax = vmax;
+        s.vinc = vinc;
+    }
+    for (int n = 1; n <= e.graphcount; ++n) {
+        GraphSlot& s = e.slot(n);
+        if (s.parent > 0) {
+            s.vmin = e.slot(s.parent).vmin;
+            s.vmax = e.slot(s.parent).vmax;
+            s.vinc = e.slot(s.parent).vinc;
+        }
+    }
+
+    // Depth axis.
+    if (autodmin)
+        dmin = runmin;
+    if (autodmax)
+        dmax = runmax;
+    if (dmax <= dmin) {
+        if (dmax < 100)
+            dmax = 100;
+        if (dmin >= 100)
+            dmin = 0;
+    }
+    if (autodinc || dinc <= 0)
+        dinc = nice_increment(20, dmin, dmax);
+    dinc = safe_increment(dinc, 20, dmin, dmax);
+    {
+        const double v = std::trunc(dmin / dinc) * dinc;
+        dmin = v > dmin ? v - dinc : v;
+        dmax = snapmax(dmax, dinc);
+        if (dmax <= dmin)
+            dmax = dmin + dinc;
+    }
+    e.dmin = dmin;
+    e.dmax = dmax;
+    e.dinc = dinc;
+
+    // Success: automatic scales become the definition's numbers.
+    data::Dataset& hdr = data::table(QStringLiteral("dplhdr"));
+    writeback(hdr, h.phys, "dmin", dmin / e.lnscl);
+    writeback(hdr, h.phys, "dmax", dmax / e.lnscl);
+    writeback(hdr, h.phys, "dinc", dinc / e.lnscl);
+    data::Dataset& gph = data::table(QStringLiteral("dplgph"));
+    for (int n = 1; n <= e.graphcount; ++n) {
+        const GraphSlot& s = e.slot(n);
+        if (s.parent > 0 || !s.automatic)
+            continue;
+        const double sc = data::unitscale(s.unittype);
+        writeback(gph, pend[n].phys, "vmin", s.vmin / sc);
+        writeback(gph, pend[n].phys, "vmax", s.vmax / sc);
+        writeback(gph, pend[n].phys, "vinc", s.vinc / sc);
+    }
+    hdr.invalidateOrder();
+    gph.invalidateOrder();
+    data::savescen(hdr, QStringLiteral("dplhdr"));
+    data::savescen(gph, QStringLiteral("dplgph"));
+
+    plotsetorientation(landscape ? 1 : 0);
+    e.state = 1;
+    e.plotcode = code;
+    shell::context().plot = code;
+    return true;
+}
+
+} // namespace zelkor::plot

@@ -1,0 +1,790 @@
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+#include "plot/depthplot.h"
+#include "plot/depthrows.h"
+#include "plot/hbqplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotstate.h"
+#include "shell/context.h"
+#include "shell/session.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cmath>
+
+namespace zelkor::plot {
+
+using detail::DefRow;
+using detail::plotrows;
+
+namespace {
+
+constexpr Rgb kSilver = 0xC0C0C0;
+constexpr Rgb kGridGrey = 0xA0A0A4; // RGB A4A0A0 in 0x00BBGGRR
+
+void fontstyle(const QString& letters) {
+    const QString s = letters.toUpper();
+    plotbold(s.contains(QLatin1Char('B')));
+    plotitalic(s.contains(QLatin1Char('I')));
+    plotunderline(s.contains(QLatin1Char('U')));
+    plotstrikeout(s.contains(QLatin1Char('S')));
+}
+
+double frametop() {
+    const PlotFrame& f = plotframe();
+    return f.areay - f.areaheight;
+}
+
+// Makes slot n the current frame and value scale.
+void graphframe(int n) {
+    PlotFrame& f = plotframe();
+    const GraphSlot& s = plotengine().slot(n);
+    f.framex = f.areax + s.left * f.areawidth;
+    f.framewidth = (s.right - s.left) * f.areawidth;
+    f.frameright = f.framex + f.framewidth;
+    f.framey = f.areay;
+    f.frameheight = f.areaheight;
+    f.curxmin = s.vmin;
+    f.curxmax = s.vmax;
+    f.curxinc = s.vinc;
+    f.curxscale = s.vmax > s.vmin ? f.framewidth / (s.vmax - s.vmin) : 0;
+    f.curxunit = s.unittype;
+    f.curxfactor = data::unitfactor(s.unittype);
+}
+
+QString numbertext(double v, int decimals) {
+    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
+        v = 0; // no "-0"
+    return QString::number(v, 'f', decimals);
+}
+
+// The number of steps of size inc from a while below b (bounded, G2).
+int stepsbelow(double a, double b, double inc) {
+    if (!(inc > 0) || !(b > a))
+        return 0;
+    const double n = std::ceil((b - a) / inc - 1e-9);
+    return int(std::min<double>(n, kMaxTicks));
+}
+
+} // namespace
+
+int depthlabeldecimals(double dinc) {
+    if (dinc > 1)
+        return 0;
+    return data::floattext(dinc, 10, 2).endsWith(QLatin1Char('0')) ? 1 : 2;
+}
+
+int valuelabeldecimals(double vinc) {
+    if (vinc >= 1 || !(vinc > 0))
+        return 0;
+    return 1 - int(std::trunc(std::log10(vinc)));
+}
+
+QStringList notelines(const QString& text) {
+    QString t = text;
+    while (!t.isEmpty() && t.back().unicode() <= 32)
+        t.chop(1);
+    QStringList lines;
+    QString cur;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << cur;
+            cur.clear();
+            if (c == QLatin1Char('\r') && i + 1 < t.size() && t.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        cur += c;
+    }
+    if (!t.isEmpty())
+        lines << cur;
+    while (lines.size() > 49)
+        lines.removeLast();
+    return lines;
+}
+
+// --- Page ---------------------------------------------------------------------------------
+
+void draw_depthplot(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+    if (e.state != 1 || e.plotcode != code)
+        if (!build_depthplot(code))
+            return;
+    const std::vector<DefRow> hdrs = plotrows(QStringLiteral("dplhdr"), code);
+    const DefRow h = hdrs.empty() ? DefRow{} : hdrs.front();
+
+    plotbegin(nullptr);
+    const double W = plotpagewidth(), H = plotpageheight();
+    plotpenmode(13); // copy
+    PlotFrame& f = plotframe();
+    const bool printing = plotisprinting();
+    f.areax = printing ? 1.0 : 0.5;
+    f.areawidth = printing ? W - 1.5 : W - 0.75;
+    f.legrow = f.legcol = 0;
+    plotpencolour(0);
+    const bool landscape = e.landscape;
+    if (e.legpos == QLatin1String("S")) {
+        f.areawidth -= 2.0;
+        f.areay = H - 0.75;
+        f.areaheight = f.areay - 1.0;
+        f.legpercol = std::max(1, int(std::trunc(f.areaheight / 0.15)));
+        f.legx0 = W - 2.0;
+        f.legy0 = 1.0;
+        f.legcolstep = 2.0;
+    } else {
+        f.legcolstep = f.areawidth / (landscape ? 6 : 4);
+        f.legy0 = (H - 0.25) - e.legrows * 0.15;
+        f.legx0 = f.areax;
+        f.legpercol = e.legrows;
+        f.areay = f.legy0 - 0.5;
+        f.areaheight = f.areay - 1.0;
+    }
+    f.legrowstep = 0.15;
+    if (e.dtflag)
+        f.areawidth -= e.dtwidth;
+    f.minstep = 0.01;
+
+    // Title and subtitle.
+    const QString face = h.s("fonttype").trimmed().isEmpty() ? QStringLiteral("Arial") : h.s("fonttype").trimmed();
+    const int size = h.i("fontsize") < 1 ? 16 : h.i("fontsize");
+    plotfont(face, size);
+    plotfontcolour(h.i("fcolour"));
+    fontstyle(h.s("fontstyle"));
+    plottextcentre(h.s("title"), W / 2, 0.1);
+    const double th = plottextheight(QStringLiteral("A"));
+    plotfont(QStringLiteral("Arial"), 12);
+    plotfontcolour(0);
+    fontstyle(QStringLiteral("B"));
+    plottextcentre(h.s("subtitle"), W / 2, 0.1 + th);
+
+    // Footer.
+    plotfont(QStringLiteral("Arial"), 10);
+    plotfontcolour(0);
+    fontstyle(QString());
+    const shell::Context& ctx = shell::context();
+    plottext(code + QStringLiteral(" - ") + ctx.wellname + QStringLiteral(" - ") + ctx.scenname, f.areax - 0.4,
+             H - 0.2);
+    plottextcentre(QString::fromLatin1(shell::kAppcode) + QLatin1Char(' ') + shell::appversion(), W / 2, H - 0.2);
+    plottextright(data::formatshortdate(QDate::currentDate()) + QStringLiteral(" - ") + e.analyst, W - f.areax + 0.4,
+                  H - 0.2);
+
+    // Depth caption, scale and the well block.
+    plottext(data::translatetext(QStringLiteral("Depth")) + QStringLiteral(" (") + e.lnlab + QLatin1Char(')'),
+             f.areax - 0.4, 0.75);
+    f.curymin = e.dmin;
+    f.curymax = e.dmax;
+    f.curyinc = e.dinc;
+    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+    f.framey = f.areay;
+    f.frameheight = f.areaheight;
+    plottext(data::translatetext(QStringLiteral("Well")), 1.5, 0.59);
+    plottext(data::translatetext(QStringLiteral("Field")), 1.5, 0.75);
+    plottext(QStringLiteral(":  ") + e.name, 1.83, 0.59);
+    plottext(QStringLiteral(":  ") + e.field, 1.83, 0.75);
+    plottext(data::translatetext(QStringLiteral("Operator")), 4.0, 0.59);
+    plottext(data::translatetext(QStringLiteral("Location")), 4.0, 0.75);
+    plottext(QStringLiteral(":  ") + e.operatorname, 4.58, 0.59);
+    plottext(QStringLiteral(":  ") + e.location, 4.58, 0.75);
+
+    // Graph titles.
+    plotfont(QStringLiteral("Arial"), 10);
+    plotfontcolour(0);
+    for (int n = 1; n <= e.graphcount; ++n) {
+        const GraphSlot& s = e.slot(n);
+        if (s.parent > 0)
+            continue;
+        graphframe(n);
+        QString label = data::unitlabel(s.unittype);
+        if (s.unittype == 19)
+            label = data::units().wtlab() + QLatin1Char('/') + data::units().sflab();
+        QString title = s.vtitle.trimmed();
+        if (!label.trimmed().isEmpty())
+            title += QStringLiteral(" (") + label + QLatin1Char(')');
+        else if (s.unittype < 1 && title.indexOf(QLatin1Char('<')) > 0) {
+            double fac = 1;
+            title = data::unittext(title, fac);
+        }
+        plottextcentre(title, f.framex + f.framewidth / 2, f.areay + 0.23);
+    }
+
+    // Depth axis over the whole plot width.
+    f.framex = f.areax;
+    f.framewidth = f.areawidth;
+    plotfont(QStringLiteral("Arial"), 8);
+    plotfontcolour(0);
+    const double h0 = plottextheight(QStringLiteral("0"));
+    plotpencolour(0);
+    plotlinestyle(0);
+    plotpenwidth(1);
+    plotline(f.areax, f.areay, f.areax, frametop());
+    const int ddec = depthlabeldecimals(e.dinc);
+    const auto depthlabel = [&](double d) {
+        const double y = ypos_depth(d);
+        plottextright(numbertext(d, ddec).trimmed(), f.areax - 0.1, y - h0 / 2);
+        plotline(f.areax - 0.05, y, f.areax, y);
+    };
+    const int dsteps = stepsbelow(e.dmin, e.dmax, e.dinc);
+    for (int k = 0; k < dsteps; ++k)
+        depthlabel(e.dmin + k * e.dinc);
+    depthlabel(e.dmax);
+
+    draw_depthshading(code);
+
+    // Frames, grids and value axes.
+    for (int n = 1; n <= e.graphcount; ++n) {
+        const GraphSlot& s = e.slot(n);
+        if (s.parent > 0)
+            continue;
+        graphframe(n);
+        const double gl = f.framex, gr = f.frameright, top = frametop(), bot = f.areay;
+        plotpencolour(0);
+        plotlinestyle(0);
+        plotpenwidthinch(0.02);
+        plotline(gl, top, gr, top);
+        plotline(gr, top, gr, bot);
+        plotline(gr, bot, gl, bot);
+        plotline(gl, bot, gl, top);
+        plotfont(QStringLiteral("Arial"), 8);
+        plotfontcolour(0);
+        plotpenwidth(1);
+        const int vdec = valuelabeldecimals(s.vinc);
+        if (s.grid) {
+            plotpenrgb(kSilver);
+            plotpenstyle(psDot);
+            if (e.dtick > 0) {
+                const double step = e.dinc / e.dtick;
+                const int k1 = stepsbelow(e.dmin, e.dmax, step);
+                for (int k = 0; k < k1; ++k) {
+                    const double y = ypos_depth(e.dmin + k * step);
+                    plotline(gl, y, gr, y);
+                }
+            }
+            if (s.vtick > 0) {
+                const double step = s.vinc / s.vtick;
+                const int k1 = stepsbelow(s.vmin, s.vmax, step);
+                for (int k = 0; k < k1; ++k) {
+                    const double x = xpos_value(s.vmin + k * step);
+                    plotline(x, top, x, bot);
+                }
+            }
+            plotpenrgb(kGridGrey);
+            plotpenstyle(psSolid);
+            const int k1 = stepsbelow(e.dmin, e.dmax, e.dinc);
+            for (int k = 0; k < k1; ++k) {
+                const double y = ypos_depth(e.dmin + k * e.dinc);
+                plotline(gl, y, gr, y);
+            }
+            // A graph whose left edge is a neighbour's right edge leaves that place
+            // to the neighbour's maximum label, so the two never print over each other.
+            bool shared = false;
+            for (int k = 1; k <= e.graphcount; ++k)
+                if (k != n && e.slot(k).parent == 0 && std::abs(e.slot(k).right - s.left) * f.areawidth < 0.01)
+                    shared = true;
+            const int k2 = stepsbelow(s.vmin, s.vmax, s.vinc);
+            for (int k = 0; k < k2; ++k) {
+                const double v = s.vmin + k * s.vinc;
+                const double x = xpos_value(v);
+                if (k > 0 || !shared)
+                    plottextcentre(numbertext(v, vdec), x, bot + 0.08);
+                plotline(x, top, x, bot + 0.05);
+            }
+        }
+        {
+            const double x = xpos_value(s.vmax);
+            plottextcentre(numbertext(s.vmax, vdec), x, bot + 0.1);
+            plotline(x, top, x, bot + 0.05);
+        }
+        if (s.vmin < 0 && 0 < s.vmax) {
+            const double x0 = xpos_value(0);
+            plotpencolour(0);
+            plotlinestyle(0);
+            plotthickline(2, x0, bot, x0, top);
+            plottextcentre(QStringLiteral("0"), x0, bot + 0.1);
+            plotline(x0, top, x0, bot + 0.05);
+        }
+        if (e.dmin < 0 && 0 < e.dmax) {
+            plotpencolour(0);
+            plotlinestyle(0);
+            const double y0 = ypos_depth(0);
+            plotthickline(2, gl, y0, gr, y0);
+        }
+    }
+
+    draw_depthcurves(code);
+    draw_depthlines(code);
+    draw_depthnotes(code);
+    if (e.dtflag)
+        draw_stringdiagram();
+    if (e.geoflag)
+        draw_geology();
+    plotend();
+}
+
+// --- Curves -----------------------------------------------------------------------------
+
+void draw_depthcurves(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+    PlotFrame& f = plotframe();
+    for (int n = 1; n <= e.graphcount; ++n) {
+        graphframe(n);
+        const GraphSlot& s = e.slot(n);
+        const data::Dataset& ds = e.data(n);
+        const int fd = ds.fieldIndex(QStringLiteral("depth"));
+        const int rows = ds.recordCount();
+        for (const DefRow& c : plotrows(QStringLiteral("dplcrv"), code, s.graph)) {
+            if (!c.b("visible"))
+                continue;
+            const QString field = c.s("field").trimmed();
+            const double offset = c.b("conv") ? blockweight_offset(s.deftable, field.toUpper()) : 0.0;
+            const int symbol = std::max(0, c.i("symbol"));
+            const bool marker = symbol >= 1 && symbol <= 15;
+            const int thick = c.i("thick");
+            const QString labtext = c.s("labtext").trimmed(), labpos = c.s("labpos").trimmed().toUpper();
+            const bool label = !labtext.isEmpty() && !labpos.isEmpty();
+            const bool startlabel = labpos == QLatin1String("S");
+            const bool stepped = c.b("stepped");
+            plotpencolour(c.i("colour"));
+            plotlinestyle(c.i("style"));
+            const QString legend = c.s("legend");
+            if (!legend.trimmed().isEmpty()) {
+                next_legend(c.b("newcol"));
+                const double lx = f.legx, ly = f.legy;
+                if (marker)
+                    plotsymbol(lx + 0.15, ly + 0.06, symbol, thick);
+                else
+                    plotthickline(thick, lx, ly + 0.06, lx + 0.3, ly + 0.06);
+                plotfont(QStringLiteral("Arial"), 8);
+                plotfontcolour(0);
+                fontstyle(QString());
+                plottext(legend, lx + 0.32, ly);
+                plotpencolour(c.i("colour"));
+                plotlinestyle(c.i("style"));
+            }
+            const int fv = ds.fieldIndex(field);
+            if (fd < 0 || fv < 0 || rows == 0)
+                continue;
+            const double sd = c.f("sdepth") * e.lnfac;
+            const double lastdepth = ds.cellFloat(ds.physicalRow(rows), fd);
+            const double ed = std::min(c.f("edepth") * e.lnfac, lastdepth);
+            f.cliptop = std::max(ypos_depth(sd), frametop());
+            f.clipbottom = std::min(ypos_depth(ed), f.areay);
+            const double wl = f.framex, wr = f.frameright, wt = f.cliptop, wb = f.clipbottom;
+            const auto depthat = [&](int r) { return ds.cellFloat(ds.physicalRow(r), fd); };
+            const auto valueat = [&](int r) {
+                const int p = ds.physicalRow(r);
+                return ds.cellIsNull(p, fv) ? -999.0 : ds.cellFloat(p, fv);
+            };
+            int r = 1;
+            while (r <= rows && (depthat(r) < sd || depthat(r) == -999 || valueat(r) == -999))
+                ++r;
+            if (r > rows)
+                continue;
+            if (r > 1)
+                --r;
+            bool restart = !marker, handled = false, haveend = false;
+            double px = 0, py = 0, lx = 0, ly = 0, endx = 0, endy = 0;
+            bool havelabel = false;
+            for (; r <= rows; ++r) {
+                const double d = depthat(r), v = valueat(r);
+                const bool done = d >= ed;
+                if (d == -999 || v == -999) {
+                    if (done)
+                        break;
+                    continue;
+                }
+                const double x = xpos_value(v + offset), y = ypos_depth(d);
+                const bool first = !handled;
+                handled = true;
+                if (marker) {
+                    if (x >= wl && x <= wr && y >= wt && y <= wb)
+                        plotsymbol(x, y, symbol, thick);
+                    if (startlabel && first) {
+                        lx = x;
+                        ly = y;
+                        havelabel = true;
+                    }
+                } else if (restart) {
+                    px = x;
+                    py = y;
+                    if (startlabel && first) {
+                        lx = x;
+                        ly = y;
+                        havelabel = true;
+                    }
+                } else {
+                    const bool beyond =
+                        (px < wl && x < wl) || (px > wr && x > wr) || (py < wt && y < wt) || (py > wb && y > wb);
+                    if (beyond) {
+                        px = x;
+                        py = y;
+                    } else if (!done && std::abs(px - x) + std::abs(py - y) <= 0.01) {
+                        // too close: the line continues from the previous point
+                    } else {
+                        const auto piece = [&](double x1, double y1, double x2, double y2) {
+                            f.segx1 = float(x1);
+                            f.segy1 = float(y1);
+                            f.segx2 = x2;
+                            f.segy2 = y2;
+                            clip_segment(false);
+                            if (f.clipx1 >= wl - 0.0001 && f.clipx1 <= wr + 0.0001 && f.clipx2 >= wl - 0.0001 &&
+                                f.clipx2 <= wr + 0.0001) {
+                                plotthickline(thick, f.clipx1, f.clipy1, f.clipx2, f.clipy2);
+                                endx = f.clipx2;
+                                endy = f.clipy2;
+                                haveend = true;
+                            }
+                        };
+                        if (stepped) {
+                            piece(px, py, px, y);
+                            piece(px, y, x, y);
+                        } else
+                            piece(px, py, x, y);
+                        px = x;
+                        py = y;
+                    }
+                }
+                if (!startlabel) {
+                    lx = x;
+                    ly = y;
+                    havelabel = true;
+                }
+                restart = false;
+                if (done)
+                    break;
+            }
+            if (stepped && !marker && haveend && endx >= wl && endx <= wr && endy <= wb)
+                plotthickline(thick, endx, endy, endx, wb);
+            if (label && havelabel) {
+                const QString face = c.s("labfont").trimmed().isEmpty() ? QStringLiteral("Arial") : c.s("labfont");
+                plotfont(face, c.i("labsize") < 1 ? 8 : c.i("labsize"));
+                plotfontcolour(c.i("labcol"));
+                fontstyle(c.s("labstyle"));
+                const double h = plottextheight(QStringLiteral("A"));
+                double x = lx + c.f("xoffset"), y = ly - c.f("yoffset");
+                const QString vert = c.s("labvert").trimmed().toUpper(), horz = c.s("labhorz").trimmed().toUpper();
+                if (vert == QLatin1String("B"))
+                    y -= h;
+                else if (vert == QLatin1String("C"))
+                    y -= h / 2;
+                if (horz == QLatin1String("R"))
+                    plottextright(labtext, x, y);
+                else if (horz == QLatin1String("C"))
+                    plottextcentre(labtext, x, y);
+                else
+                    plottext(labtext, x, y);
+                fontstyle(QString());
+            }
+        }
+    }
+}
+
+// --- Lines and notes ------------------------------------------------------------------------
+
+void draw_depthlines(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+    PlotFrame& f = plotframe();
+    for (int n = 1; n <= e.graphcount; ++n) {
+        graphframe(n);
+        const GraphSlot& s = e.slot(n);
+        const double fac = data::unitfactor(s.unittype);
+        for (const DefRow& l : plotrows(QStringLiteral("dpllin"), code, s.graph)) {
+            if (!l.b("visible"))
+                continue;
+            plotpencolour(l.i("colour"));
+            plotlinestyle(l.i("style"));
+            const int thick = l.i("thick");
+            const QString legend = l.s("legend");
+            if (!legend.trimmed().isEmpty()) {
+                next_legend(l.b("newcol"));
+                plotthickline(thick, f.legx, f.legy + 0.06, f.legx + 0.3, f.legy + 0.06);
+                plotfont(QStringLiteral("Arial"), 8);
+                plotfontcolour(0);
+                fontstyle(QString());
+                plottext(legend, f.legx + 0.32, f.legy);
+            }
+            const auto ypos = [&](const char* d, const char* rel) {
+                return l.b(rel) ? f.areay - (1 - l.f(d)) * f.areaheight : ypos_depth(l.f(d) * e.lnfac);
+            };
+            const auto xpos = [&](const char* v, const char* rel) {
+                return l.b(rel) ? f.framex + l.f(v) * f.framewidth : xpos_value(l.f(v) * fac);
+            };
+            const double x1 = xpos("svalue", "svrel"), y1 = ypos("sdepth", "sdrel");
+            const double x2 = xpos("evalue", "evrel"), y2 = ypos("edepth", "edrel");
+            const double top = frametop(), bot = f.areay;
+            if ((x1 < f.framex && x2 < f.framex) || (x1 > f.frameright && x2 > f.frameright) ||
+                (y1 < top && y2 < top) || (y1 > bot && y2 > bot))
+                continue;
+            f.cliptop = top;
+            f.clipbottom = bot;
+            f.segx1 = float(x1);
+            f.segy1 = float(y1);
+            f.segx2 = x2;
+            f.segy2 = y2;
+            clip_segment(false);
+            const auto inside = [&](double x) { return x >= f.framex - 0.0001 && x <= f.frameright + 0.0001; };
+            if (inside(f.clipx1) && inside(f.clipx2)) {
+                plotpencolour(l.i("colour"));
+                plotlinestyle(l.i("style"));
+                plotthickline(thick, f.clipx1, f.clipy1, f.clipx2, f.clipy2);
+            }
+        }
+    }
+}
+
+void draw_depthnotes(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+    PlotFrame& f = plotframe();
+    for (int n = 1; n <= e.graphcount; ++n) {
+        graphframe(n);
+        const GraphSlot& s = e.slot(n);
+        const double fac = data::unitfactor(s.unittype);
+        for (const DefRow& r : plotrows(QStringLiteral("dplnot"), code, s.graph)) {
+            if (!r.b("visible"))
+                continue;
+            const QString face = r.s("fonttype").trimmed().isEmpty() ? QStringLiteral("Arial") : r.s("fonttype");
+            plotfont(face, r.i("fontsize") < 1 ? 8 : r.i("fontsize"));
+            plotfontcolour(r.i("fontcol"));
+            fontstyle(r.s("fontstyle"));
+            const double h = plottextheight(QStringLiteral("A"));
+            double x = r.b("vrel") ? f.framex + r.f("value") / 100 * f.framewidth : xpos_value(r.f("value") * fac);
+            double y =
+                r.b("drel") ? f.areay - (1 - r.f("depth") / 100) * f.areaheight : ypos_depth(r.f("depth") * e.lnfac);
+            x -= r.f("xoff");
+            y -= r.f("yoff");
+            const QStringList lines = notelines(r.s("text"));
+            double w = 0;
+            for (const QString& line : lines)
+                w = std::max(w, plottextwidth(line));
+            const double H = lines.size() * h, m = r.f("boxmarg");
+            const QString hj = r.s("hjust").trimmed().toUpper(), vj = r.s("vjust").trimmed().toUpper();
+            double left, right, top, bottom;
+            if (hj == QLatin1String("R")) {
+                right = x;
+                left = x - w - 2 * m;
+            } else if (hj == QLatin1String("C")) {
+                left = x - w / 2 - m;
+                right = x + w / 2 + m;
+            } else {
+                left = x;
+                right = x + w + 2 * m;
+            }
+            if (vj == QLatin1String("B")) {
+                bottom = y;
+                top = y - H - 2 * m;
+            } else if (vj == QLatin1String("C")) {
+                top = y - H / 2 - m;
+                bottom = y + H / 2 + m;
+            } else {
+                top = y;
+                bottom = y + H + 2 * m;
+            }
+            if (r.b("box")) {
+                plotpencolour(r.i("boxcol"));
+                plotlinestyle(0);
+                plotpenwidth(r.i("boxthk"));
+                if (!r.b("boxtrans"))
+                    plotfillrect(0xFFFFFF, left, top, right, bottom); // an RGB number: white
+                plotframerect(r.i("boxcol"), left, top, right, bottom);
+                plotpenwidth(1);
+            }
+            double ty = top + m;
+            const QString tj = r.s("tjust").trimmed().toUpper();
+            for (const QString& line : lines) {
+                if (tj == QLatin1String("R"))
+                    plottextright(line, right - m, ty);
+                else if (tj == QLatin1String("C"))
+                    plottextcentre(line, (left + right) / 2, ty);
+                else
+                    plottext(line, left + m, ty);
+                ty += h;
+            }
+            fontstyle(QString());
+        }
+    }
+    plotfont(QStringLiteral("Arial"), 8);
+}
+
+// --- String diagram and geology --------------------------------------------------------------
+
+namespace {
+
+struct TableRows {
+    data::Dataset* ds = nullptr;
+    std::vector<int> phys;
+};
+
+// The visible rows of a global table, optionally sorted by a number field.
+TableRows tablerows(const char* name, const char* sortfield = nullptr) {
+    TableRows t;
+    t.ds = data::store().find(QString::fromLatin1(name));
+    if (!t.ds || !t.ds->active())
+        return t;
+    const int n = t.ds->recordCount();
+    for (int r = 1; r <= n; ++r)
+        t.phys.push_back(t.ds->physicalRow(r));
+    if (sortfield) {
+        const int fi = t.ds->fieldIndex(QString::fromLatin1(sortfield));
+        if (fi >= 0)
+            std::stable_sort(t.phys.begin(), t.phys.end(),
+                             [&](int a, int b) { return t.ds->cellFloat(a, fi) < t.ds->cellFloat(b, fi); });
+    }
+    return t;
+}
+
+double scenariodepth() {
+    data::Dataset* s = data::store().find(QStringLiteral("scenario"));
+    if (!s || !s->active() || s->isEmpty())
+        return 0;
+    return data::vartofloat(s->value(QStringLiteral("depth")));
+}
+
+} // namespace
+
+void draw_stringdiagram() {
+    PlotEngine& e = plotengine();
+    PlotFrame& f = plotframe();
+    f.curymin = e.dmin;
+    f.curymax = e.dmax;
+    f.framey = f.areay;
+    f.frameheight = f.areaheight;
+    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+    const double difac = data::units().difac();
+    const double c = f.areax + f.areawidth + e.dtwidth / 2;
+    const double top = frametop(), bottom = f.areay;
+    plotpencolour(0);
+    plotlinestyle(0);
+
+    const TableRows casing = tablerows("casing", "bot");
+    double D = 0;
+    for (int p : casing.phys) {
+        const DefRow r{casing.ds, p};
+        if (r.b("visible"))
+            D = std::max(D, r.f("pod"));
+    }
+    const bool casings = D > 0;
+    const TableRows hole = tablerows("hole", "depth");
+    if (!casings)
+        for (int p : hole.phys)
+            D = std::max(D, DefRow{hole.ds, p}.f("diam"));
+    D *= difac;
+    const double S = D > 0 ? 0.4 * e.dtwidth / D : 0;
+    const auto half = [&](double d) { return d * difac * S; };
+
+    if (casings) {
+        plotfont(QStringLiteral("Arial"), 8);
+        for (int p : casing.phys) {
+            const DefRow r{casing.ds, p};
+            if (!r.b("visible"))
+                continue;
+            const double y1 = ypos_depth(r.f("top") * e.lnfac), y2 = ypos_depth(r.f("bot") * e.lnfac);
+            const double ro = half(r.f("pod")), ri = half(r.f("pid"));
+            plotfillrect(r.i("colour"), c + ro, y1, c + ri, y2);
+            plotfillrect(r.i("colour"), c - ro, y1, c - ri, y2);
+            plotfontcolour(r.i("colour"));
+            plottext(r.s("desc"), c + ri, y2);
+        }
+    }
+
+    // Open hole: stepped walls down to the total depth, meeting at the centre.
+    plotpencolour(0);
+    plotlinestyle(0);
+    const double td = scenariodepth() * e.lnfac;
+    if (!hole.phys.empty()) {
+        const DefRow h0{hole.ds, hole.phys.front()};
+        double yp = ypos_depth(h0.f("depth") * e.lnfac), rp = half(h0.f("diam"));
+        const auto step = [&](double y, double r) {
+            if (y > top) {
+                yp = std::max(yp, top);
+                plotthickline(2, c + rp, yp, c + rp, y);
+                plotthickline(2, c + rp, y, c + r, y);
+                plotthickline(2, c - rp, yp, c - rp, y);
+                plotthickline(2, c - rp, y, c - r, y);
+            }
+            yp = y;
+            rp = r;
+        };
+        for (size_t i = 1; i < hole.phys.size(); ++i) {
+            const DefRow r{hole.ds, hole.phys[i]};
+            step(ypos_depth(r.f("depth") * e.lnfac), half(r.f("diam")));
+        }
+        step(ypos_depth(td), 0);
+    }
+
+    // Drill string from the bit up: pipe body left, tool joints right.
+    const double bit = e.bitdepth > 0 ? e.bitdepth * e.lnfac : td;
+    const TableRows str = tablerows("string");
+    double y0 = ypos_depth(bit);
+    double pto = 0, pti = 0, pro = 0, pri = 0;
+    for (size_t i = 0; i < str.phys.size() && y0 > top; ++i) {
+        const DefRow r{str.ds, str.phys[i]};
+        const double y1 = std::max(ypos_depth(bit - r.f("cumlen") * e.lnfac), top);
+        const double ro = half(r.f("pod")), ri = half(r.f("pid")), to = half(r.f("tjod")), ti = half(r.f("tjid"));
+        plotpenrgb(kSilver);
+        plotfillrect(int(kSilver), c + to + 0.01, y0, c + ti, y1 - 0.01);
+        plotfillrect(int(kSilver), c - ro, y0, c - ri + 0.01, y1 - 0.01);
+        plotpencolour(0);
+        plotthickline(2, c + to, y0, c + to, y1);
+        plotthickline(2, c + ti, y0, c + ti, y1);
+        plotthickline(2, c - ro, y0, c - ro, y1);
+        plotthickline(2, c - ri, y0, c - ri, y1);
+        if (i > 0) {
+            plotthickline(2, c + pto, y0, c + to, y0);
+            plotthickline(2, c + pti, y0, c + ti, y0);
+            plotthickline(2, c - pro, y0, c - ro, y0);
+            plotthickline(2, c - pri, y0, c - ri, y0);
+        }
+        pto = to;
+        pti = ti;
+        pro = ro;
+        pri = ri;
+        y0 = y1;
+    }
+
+    plotlinestyle(4);
+    plotthickline(1, c, bottom, c, top);
+    const double h = plotfont(QStringLiteral("Arial"), 8);
+    plottextcentre(QStringLiteral("Pipe"), c - e.dtwidth / 4, top - 1.1 * h);
+    plottext(QStringLiteral("TJ"), c + e.dtwidth / 4, top - 1.1 * h);
+}
+
+void draw_geology() {
+    PlotEngine& e = plotengine();
+    PlotFrame& f = plotframe();
+    f.curymin = e.dmin;
+    f.curymax = e.dmax;
+    f.framey = f.areay;
+    f.frameheight = f.areaheight;
+    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+    plotlinestyle(0);
+    const double h = plotfont(QStringLiteral("Arial"), 8);
+    const TableRows geo = tablerows("geology");
+    const bool right = e.geoside == QLatin1String("R");
+    for (int p : geo.phys) {
+        const DefRow r{geo.ds, p};
+        const double t = r.f("top") * e.lnfac, b = r.f("bot") * e.lnfac, o = r.f("offset") / 100;
+        plotfontcolour(r.i("colour"));
+        const double yt = ypos_depth(t), yb = ypos_depth(b);
+        const QString vj = r.s("vjust").trimmed().toUpper();
+        const double ty = vj == QLatin1String("B") ? yb - h : vj == QLatin1String("C") ? (yt + yb - h) / 2 : yt;
+        double bx;
+        if (right) {
+            bx = f.areax + (1 - e.geooff) * f.areawidth;
+            plottextright(r.s("desc"), bx - o * f.areawidth, ty);
+        } else {
+            bx = f.areax + e.geooff * f.areawidth;
+            plottext(r.s("desc"), bx + o * f.areawidth, ty);
+        }
+        plotpencolour(r.i("colour"));
+        plotthickline(int(e.geothk), bx, yt, bx, yb);
+    }
+}
+
+} // namespace zelkor::plot

@@ -1,0 +1,473 @@
+#include "plot/depthwriters.h"
+
+#include "data/dataset.h"
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+
+#include <vector>
+
+namespace zelkor::plot {
+
+namespace {
+
+using data::Dataset;
+
+QString normcode(const QString& code) {
+    return data::rtrim(code).toUpper();
+}
+
+Dataset& ds(const char* name) {
+    return data::table(QString::fromLatin1(name));
+}
+
+QString keyfields(const Dataset& d) {
+    if (d.fieldIndex(QStringLiteral("no")) >= 0)
+        return QStringLiteral("plot;graph;no");
+    if (d.fieldIndex(QStringLiteral("graph")) >= 0)
+        return QStringLiteral("plot;graph");
+    return QStringLiteral("plot");
+}
+
+QVariantList key(const QString& code, int graph = -1, int no = -1) {
+    QVariantList k{code};
+    if (graph >= 0)
+        k << graph;
+    if (no >= 0)
+        k << no;
+    return k;
+}
+
+// The row of the key, the cursor on it; the key's index is set while looking.
+bool findrow(Dataset& d, const QVariantList& k) {
+    if (d.state() == data::DatasetState::Inactive)
+        return false;
+    d.postIfNeeded();
+    const QString want = keyfields(d);
+    if (d.indexFieldNames().compare(want, Qt::CaseInsensitive) != 0)
+        d.setIndexFieldNames(want);
+    return d.findKey(k);
+}
+
+void set(Dataset& d, const char* field, const QVariant& v) {
+    if (d.findField(QString::fromLatin1(field)))
+        d.setValue(QString::fromLatin1(field), v);
+}
+
+// The add-or-refresh pattern: false when a user row stops the writer; otherwise
+// the row is in edit or insert state, appended ones with their key and defaults.
+bool addorrefresh(Dataset& d, const QVariantList& k, const std::function<void(Dataset&)>& appendDefaults = {}) {
+    if (findrow(d, k)) {
+        if (data::vartobool(d.value(QStringLiteral("user"))))
+            return false;
+        d.edit();
+        return true;
+    }
+    d.append();
+    static const char* const names[] = {"plot", "graph", "no"};
+    for (int i = 0; i < k.size(); ++i)
+        set(d, names[i], k[i]);
+    set(d, "user", false);
+    if (appendDefaults)
+        appendDefaults(d);
+    return true;
+}
+
+// The set pattern: edits the row when found, whatever its flag.
+bool setrow(Dataset& d, const QVariantList& k) {
+    if (!findrow(d, k))
+        return false;
+    d.edit();
+    return true;
+}
+
+} // namespace
+
+bool delete_plotrows(Dataset& d, const QString& code) {
+    const QString c = normcode(code);
+    while (findrow(d, key(c)))
+        d.deleteRecord();
+    d.mergeChangeLog();
+    return true;
+}
+
+bool delete_graphrows(Dataset& d, const QString& code, int graph) {
+    const QString c = normcode(code);
+    while (findrow(d, key(c, graph)))
+        d.deleteRecord();
+    d.mergeChangeLog();
+    return true;
+}
+
+bool delete_stdrows(Dataset& d, const QString& code) {
+    if (!d.active())
+        return true;
+    d.postIfNeeded();
+    // The rows are picked by comparing the code, never through a filter text,
+    // so no code can select another plot's rows; the dataset ends unfiltered.
+    d.setFilter(QString());
+    d.setFiltered(false);
+    const QString c = normcode(code);
+    std::vector<Dataset::Bookmark> marks;
+    for (d.first(); !d.eof(); d.next())
+        if (data::rtrim(d.asString(QStringLiteral("plot"))) == c && !data::vartobool(d.value(QStringLiteral("user"))))
+            marks.push_back(d.bookmark());
+    for (Dataset::Bookmark b : marks)
+        if (d.gotoBookmark(b))
+            d.deleteRecord();
+    d.first();
+    d.mergeChangeLog();
+    return true;
+}
+
+bool dplot_exists(const QString& code) {
+    return findrow(ds("dplhdr"), key(normcode(code)));
+}
+
+bool clear_depthplot(const QString& code) {
+    const QString c = normcode(code);
+    if (c.isEmpty())
+        return false;
+    Dataset& hdr = ds("dplhdr");
+    if (findrow(hdr, key(c))) {
+        if (data::vartobool(hdr.value(QStringLiteral("user")))) {
+            const QString q = data::translatetext(QStringLiteral("Depth Plot ")) + c +
+                              data::translatetext(QStringLiteral(" is read only.")) +
+                              data::translatetext(QStringLiteral(" Do you want to delete or overwrite it?"));
+            if (!data::askquestion(q))
+                return false;
+            findrow(hdr, key(c));
+        }
+        hdr.deleteRecord();
+    }
+    hdr.mergeChangeLog();
+    for (const char* t : {"dplgph", "dplcrv", "dpllin", "dplnot", "dplshd"})
+        delete_stdrows(ds(t), c);
+    return true;
+}
+
+void reset_dplot_scales(const QString& code) {
+    const QString c = normcode(code);
+    Dataset& hdr = ds("dplhdr");
+    if (!findrow(hdr, key(c)))
+        return;
+    hdr.edit();
+    for (const char* f : {"dmin", "dmax", "dinc"})
+        set(hdr, f, -999.0);
+    hdr.post();
+    // Every graph row of the plot, user rows too; the key does not change, so
+    // the rows keep their order while they are posted.
+    Dataset& g = ds("dplgph");
+    if (!findrow(g, key(c)))
+        return;
+    for (; !g.eof() && data::rtrim(g.asString(QStringLiteral("plot"))) == c; g.next()) {
+        g.edit();
+        for (const char* f : {"vmin", "vmax", "vinc"})
+            set(g, f, -999.0);
+        g.post();
+    }
+}
+
+void set_dplot_dtick(const QString& code, int dtick) {
+    Dataset& d = ds("dplhdr");
+    if (!setrow(d, key(normcode(code))))
+        return;
+    set(d, "dtick", dtick);
+    d.post();
+}
+
+void make_depthplot(const QString& code, const QString& desc, const QString& title, const QString& subtitle,
+                    const QString& table, const QString& vtitle, int unittype, const QString& orient, bool dtflag,
+                    double dtwidth) {
+    const QString c = normcode(code);
+    if (!clear_depthplot(c))
+        return;
+    Dataset& hdr = ds("dplhdr");
+    if (findrow(hdr, key(c)))
+        hdr.edit();
+    else {
+        hdr.append();
+        for (const char* f : {"dmin", "dmax", "dinc"})
+            set(hdr, f, -999.0);
+        set(hdr, "dtick", 0);
+    }
+    set(hdr, "plot", c);
+    set(hdr, "title", title);
+    set(hdr, "subtitle", subtitle);
+    set(hdr, "desc", desc);
+    set(hdr, "user", false);
+    set(hdr, "fonttype", QStringLiteral("Arial"));
+    set(hdr, "fontsize", 14);
+    set(hdr, "fontstyle", QStringLiteral("B"));
+    set(hdr, "legrows", 5);
+    set(hdr, "legpos", QStringLiteral("B"));
+    set(hdr, "orient", orient);
+    set(hdr, "dtflag", dtflag);
+    set(hdr, "dtwidth", dtwidth);
+    hdr.post();
+
+    Dataset& g = ds("dplgph");
+    g.setFiltered(false);
+    if (findrow(g, key(c, 1))) {
+        if (data::vartobool(g.value(QStringLiteral("user"))))
+            return;
+        g.edit();
+    } else {
+        g.append();
+        for (const char* f : {"vmin", "vmax", "vinc"})
+            set(g, f, -999.0);
+        set(g, "vtick", 0);
+        set(g, "leftpc", 0.0);
+        set(g, "rightpc", 100.0);
+        set(g, "overlay", 0);
+        set(g, "plot", c);
+        set(g, "graph", 1);
+        set(g, "user", false);
+    }
+    set(g, "table", table);
+    set(g, "scen", QString());
+    set(g, "vtitle", vtitle);
+    set(g, "grid", true);
+    set(g, "unittype", unittype);
+    set(g, "ignore", true);
+    g.post();
+    ds("dplcrv").setFiltered(false);
+    ds("dplnot").setFiltered(false);
+}
+
+void set_dplot_geology(const QString& code, bool geoflag, const QString& geoside, int geothk, double geooff) {
+    Dataset& d = ds("dplhdr");
+    if (!setrow(d, key(normcode(code))))
+        return;
+    set(d, "geoflag", geoflag);
+    set(d, "geoside", geoside);
+    set(d, "geothk", geothk);
+    set(d, "geooff", geooff);
+    d.post();
+}
+
+void add_depthgraph(const QString& code, int graph, const QString& vtitle, const QString& table, int unittype,
+                    int overlay, double leftpc, double rightpc) {
+    const QString c = normcode(code);
+    Dataset& d = ds("dplgph");
+    if (!addorrefresh(d, key(c, graph), [](Dataset& r) {
+            for (const char* f : {"vmin", "vmax", "vinc"})
+                set(r, f, -999.0);
+        }))
+        return;
+    set(d, "plot", c);
+    set(d, "graph", graph);
+    set(d, "table", table);
+    set(d, "scen", QString());
+    set(d, "vtitle", vtitle);
+    set(d, "grid", overlay == 0);
+    set(d, "unittype", unittype);
+    set(d, "ignore", true);
+    set(d, "overlay", overlay);
+    set(d, "leftpc", leftpc);
+    set(d, "rightpc", rightpc);
+    set(d, "user", false);
+    set(d, "well", QString());
+    d.post();
+}
+
+void set_dgraph_scale(const QString& code, int graph, double vmin, double vmax, double vinc) {
+    Dataset& d = ds("dplgph");
+    if (!setrow(d, key(normcode(code), graph)))
+        return;
+    set(d, "vmin", vmin);
+    set(d, "vmax", vmax);
+    set(d, "vinc", vinc);
+    d.post();
+}
+
+void set_dgraph_extent(const QString& code, int graph, double leftpc, double rightpc) {
+    Dataset& d = ds("dplgph");
+    if (!setrow(d, key(normcode(code), graph)))
+        return;
+    set(d, "leftpc", leftpc);
+    set(d, "rightpc", rightpc);
+    d.post();
+}
+
+void set_dgraph_vtick(const QString& code, int graph, int vtick) {
+    Dataset& d = ds("dplgph");
+    if (!setrow(d, key(normcode(code), graph)))
+        return;
+    set(d, "vtick", vtick);
+    d.post();
+}
+
+void min_dgraph_vinc(const QString& code, double graph, double minimum) {
+    Dataset& d = ds("dplgph");
+    if (!findrow(d, key(normcode(code), int(std::lround(graph)))))
+        return;
+    if (d.asFloat(QStringLiteral("vinc")) < minimum) {
+        d.edit();
+        set(d, "vinc", minimum);
+        d.post();
+    }
+}
+
+void add_depthcurve(const QString& code, int graph, int no, const QString& field, const QString& legend, bool newcol,
+                    int colour, int style, int thick) {
+    const QString c = normcode(code);
+    Dataset& d = ds("dplcrv");
+    if (!addorrefresh(d, key(c, graph, no)))
+        return;
+    set(d, "field", field.toUpper());
+    set(d, "legend", legend.left(24));
+    set(d, "newcol", newcol);
+    set(d, "symbol", 0);
+    set(d, "colour", colour);
+    set(d, "style", style);
+    set(d, "thick", thick);
+    set(d, "visible", true);
+    set(d, "scale", true);
+    set(d, "sdepth", 0.0);
+    set(d, "edepth", 99999.0);
+    set(d, "stepped", false);
+    set(d, "labpos", QString());
+    set(d, "labtext", QString());
+    set(d, "labhorz", QStringLiteral("C"));
+    set(d, "labvert", QStringLiteral("T"));
+    set(d, "labfont", QStringLiteral("Arial"));
+    set(d, "labsize", 8);
+    set(d, "labstyle", QString());
+    set(d, "labcol", 0);
+    set(d, "xoffset", 0.0);
+    set(d, "yoffset", 0.0);
+    set(d, "conv", false);
+    d.post();
+}
+
+void add_casecurves(const QString& code, int graph, int firstno, const QString& field, const QString& legend,
+                    const QStringList& caselabels, bool enabled, bool newcol, int colour, int style, int thick,
+                    const QString& options) {
+    if (!enabled)
+        return;
+    QString leg = legend;
+    if (!leg.trimmed().isEmpty())
+        leg += QLatin1Char(' ');
+    const QString opt = options.toUpper();
+    const bool C = opt.contains(QLatin1Char('C')), S = opt.contains(QLatin1Char('S')),
+               T = opt.contains(QLatin1Char('T'));
+    for (int i = 1; i <= 5; ++i) {
+        const QString label = i - 1 < caselabels.size() ? caselabels[i - 1] : QString();
+        add_depthcurve(code, graph, firstno + i - 1, field + QString::number(i), leg + label, newcol, colour, style,
+                       thick);
+        if (C)
+            ++colour;
+        if (T)
+            ++thick;
+        if (S)
+            ++style;
+        newcol = false;
+    }
+}
+
+void set_curvelabel(const QString& code, int graph, int no, const QString& labtext, const QString& labpos,
+                    const QString& labhorz, const QString& labvert, int labcol, double xoffset, double yoffset) {
+    Dataset& d = ds("dplcrv");
+    if (!setrow(d, key(normcode(code), graph, no)))
+        return;
+    set(d, "labpos", labpos);
+    set(d, "labtext", labtext);
+    set(d, "labhorz", labhorz);
+    set(d, "labvert", labvert);
+    set(d, "labfont", QStringLiteral("Arial"));
+    set(d, "labcol", labcol);
+    set(d, "xoffset", xoffset);
+    set(d, "yoffset", yoffset);
+    d.post();
+}
+
+void set_curveflag(const QString& code, int graph, int no, const QString& fieldname, bool value) {
+    Dataset& d = ds("dplcrv");
+    if (!d.findField(fieldname) || !setrow(d, key(normcode(code), graph, no)))
+        return;
+    d.setValue(fieldname, value);
+    d.post();
+}
+
+void set_curvesymbol(const QString& code, int graph, int no, int symbol) {
+    if (symbol < 1 || symbol > 15)
+        return;
+    Dataset& d = ds("dplcrv");
+    if (!setrow(d, key(normcode(code), graph, no)))
+        return;
+    set(d, "symbol", symbol);
+    d.post();
+}
+
+void add_depthnote(const QString& code, int graph, int no, const QString& text, const QString& vjust,
+                   const QString& hjust, double depth, double value, bool drel, bool vrel, bool box, bool boxtrans) {
+    Dataset& d = ds("dplnot");
+    if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) { set(r, "visible", true); }))
+        return;
+    set(d, "text", text);
+    set(d, "depth", depth);
+    set(d, "value", value);
+    set(d, "drel", drel);
+    set(d, "vrel", vrel);
+    set(d, "tjust", QStringLiteral("L"));
+    set(d, "hjust", hjust.toUpper());
+    set(d, "vjust", vjust.toUpper());
+    set(d, "fonttype", QStringLiteral("Arial"));
+    set(d, "fontsize", 8);
+    set(d, "fontcol", 0);
+    set(d, "box", box);
+    set(d, "boxmarg", 0.05);
+    set(d, "boxcol", 0);
+    set(d, "boxthk", 2);
+    set(d, "boxtrans", boxtrans);
+    d.post();
+}
+
+void add_depthnote_rel(const QString& code, int graph, int no, const QString& text, const QString& vjust,
+                       const QString& hjust, double depth, double value, bool box, bool boxtrans) {
+    add_depthnote(code, graph, no, text, vjust, hjust, depth, value, true, true, box, boxtrans);
+}
+
+void add_depthline(const QString& code, int graph, int no, double sdepth, double edepth, double svalue, double evalue,
+                   bool sdrel, bool edrel, bool svrel, bool evrel, int colour, int style, int thick,
+                   const QString& legend, bool newcol) {
+    Dataset& d = ds("dpllin");
+    if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) { set(r, "visible", true); }))
+        return;
+    set(d, "sdepth", sdepth);
+    set(d, "edepth", edepth);
+    set(d, "svalue", svalue);
+    set(d, "evalue", evalue);
+    set(d, "sdrel", sdrel);
+    set(d, "edrel", edrel);
+    set(d, "svrel", svrel);
+    set(d, "evrel", evrel);
+    set(d, "newcol", newcol);
+    set(d, "colour", colour);
+    set(d, "style", style);
+    set(d, "thick", thick);
+    set(d, "legend", legend.left(24));
+    set(d, "visible", true);
+    d.post();
+}
+
+void add_depthshade(const QString& code, int graph, int no, const QString& type, int ano, int bno, int colour,
+                    int style, const QString& legend, bool newcol) {
+    Dataset& d = ds("dplshd");
+    if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) {
+            set(r, "visible", true);
+            set(r, "overlap", false);
+        }))
+        return;
+    set(d, "type", type);
+    set(d, "ano", ano);
+    set(d, "bno", bno);
+    set(d, "colour", colour);
+    set(d, "style", style);
+    set(d, "legend", legend);
+    set(d, "newcol", newcol);
+    d.post();
+}
+
+} // namespace zelkor::plot

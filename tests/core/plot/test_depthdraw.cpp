@@ -1,0 +1,413 @@
+#include "data/units.h"
+#include "depthfixture.h"
+
+#include <QPointF>
+
+using namespace zelkor;
+using namespace zelkor::plot;
+using Kind = RecordingCanvas::Kind;
+
+namespace {
+
+TEST(DepthLabels, Decimals) {
+    EXPECT_EQ(depthlabeldecimals(0.25), 2);
+    EXPECT_EQ(depthlabeldecimals(0.5), 1);
+    EXPECT_EQ(depthlabeldecimals(1), 1);
+    EXPECT_EQ(depthlabeldecimals(2), 0);
+    EXPECT_EQ(valuelabeldecimals(0.05), 2);
+    EXPECT_EQ(valuelabeldecimals(0.5), 1);
+    EXPECT_EQ(valuelabeldecimals(5), 0);
+    EXPECT_EQ(valuelabeldecimals(1), 0);
+}
+
+TEST(DepthNotes, Lines) {
+    EXPECT_EQ(notelines("A\r\n\r\nB"), QStringList({"A", "", "B"}));
+    EXPECT_EQ(notelines("A\rB\nC  \r\n"), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(notelines(""), QStringList());
+    QStringList sixty;
+    for (int i = 0; i < 60; ++i)
+        sixty << QString::number(i);
+    EXPECT_EQ(notelines(sixty.join("\r\n")).size(), 49);
+}
+
+// One graph from 0 to 100 over depths 0 to 5000 (fixed scales).
+class DepthDraw : public test::DepthPlotFixture {
+protected:
+    void plot(const QVariantMap& hdr = {}, const QVariantMap& gph = {}) {
+        QVariantMap h{{"dmin", 0.0}, {"dmax", 5000.0}, {"dinc", 1000.0}};
+        for (auto it = hdr.cbegin(); it != hdr.cend(); ++it)
+            h[it.key()] = it.value();
+        header("P1", h);
+        QVariantMap g{{"vmin", 0.0}, {"vmax", 100.0}, {"vinc", 10.0}};
+        for (auto it = gph.cbegin(); it != gph.cend(); ++it)
+            g[it.key()] = it.value();
+        graph("P1", 1, "dfsurf", g);
+        if (data::table("dfsurf").physicalCount() == 0)
+            emptyfile("dfsurf");
+    }
+    // Page position of (value, depth) in graph 1.
+    static QPointF at(double v, double d) {
+        frameof(1);
+        return {xpos_value(v), ypos_depth(d)};
+    }
+    // The thick lines drawn, as (x1, y1, x2, y2).
+    std::vector<std::array<double, 4>> thicklines() const {
+        std::vector<std::array<double, 4>> out;
+        for (const auto& c : calls("plotthickline"))
+            out.push_back({c.call.args[1], c.call.args[2], c.call.args[3], c.call.args[4]});
+        return out;
+    }
+    static double top() { return plotframe().areay - plotframe().areaheight; }
+};
+
+TEST_F(DepthDraw, PageLayoutTitlesAndAxes) {
+    plot({}, {{"vmin", -50.0}, {"vmax", 150.0}, {"vinc", 50.0}, {"grid", false}, {"vtitle", "Hook"}, {"unittype", 2}});
+    header("P2", {{"dmin", -100.0}, {"dmax", 1000.0}, {"dinc", 0.25}, {"legpos", "S"}, {"legrows", 3}});
+    graph("P2", 1, "dfsurf", {{"vmin", 0.0}, {"vmax", 1.0}, {"vinc", 0.05}, {"vtitle", "Torque <5>"}});
+    plotsetcanvas(&rec);
+    draw_depthplot("P1");
+    const PlotFrame& f = plotframe();
+    EXPECT_DOUBLE_EQ(f.areax, 0.5);
+    EXPECT_DOUBLE_EQ(f.areay, plotpageheight() - 0.25 - 5 * 0.15 - 0.5);
+    EXPECT_DOUBLE_EQ(top(), 1.0);
+    // Without a grid only the vmax label; with a zero inside the range the "0" label and thick line.
+    QStringList under;
+    for (const auto& c : calls("plottextcentre"))
+        if (c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.3)
+            under << c.call.text;
+    const QString hook = data::unitlabel(2).isEmpty() ? "Hook" : "Hook (" + data::unitlabel(2) + ")";
+    EXPECT_EQ(under, QStringList({hook, "150", "0"}));
+    const QPointF zero = at(0, 0);
+    bool zeroline = false;
+    for (const auto& c : calls("plotthickline"))
+        zeroline |= std::abs(c.call.args[1] - zero.x()) < 1e-9 && c.call.args[0] == 2;
+    EXPECT_TRUE(zeroline);
+    // Depth labels 0 .. 5000 without decimals, right-aligned left of the axis.
+    QStringList depths;
+    for (const auto& c : calls("plottextright"))
+        if (c.call.args[0] == f.areax - 0.1)
+            depths << c.call.text;
+    EXPECT_EQ(depths, QStringList({"0", "1000", "2000", "3000", "4000", "5000"}));
+
+    rec.clear();
+    draw_depthplot("P2");
+    EXPECT_DOUBLE_EQ(f.areay, plotpageheight() - 0.75);
+    EXPECT_EQ(f.legpercol, int((f.areay - 1.0) / 0.15)); // the header's 3 rows do not count
+    QStringList labels, titles;
+    for (const auto& c : calls("plottextcentre"))
+        if (c.call.args[1] > f.areay + 0.3)
+            continue; // the footer
+        else if (c.call.args[1] > f.areay + 0.2)
+            titles << c.call.text;
+        else if (c.call.args[1] > f.areay)
+            labels << c.call.text;
+    EXPECT_TRUE(labels.contains("0.05"));
+    EXPECT_TRUE(labels.contains("1.00"));
+    double fac = 1;
+    EXPECT_EQ(titles, QStringList({data::unittext("Torque <5>", fac)}));
+    EXPECT_NE(titles[0], "Torque <5>");
+    QStringList depths2;
+    for (const auto& c : calls("plottextright"))
+        if (c.call.args[0] == f.areax - 0.1)
+            depths2 << c.call.text;
+    EXPECT_EQ(depths2.front(), "-100.00");
+    // The thick depth-zero line across the graph.
+    const double y0 = ypos_depth(0);
+    bool across = false;
+    for (const auto& c : calls("plotthickline"))
+        across |= std::abs(c.call.args[2] - y0) < 1e-9 && std::abs(c.call.args[4] - y0) < 1e-9;
+    EXPECT_TRUE(across);
+}
+
+TEST_F(DepthDraw, CurvesDecimateStepAndKeepTheirWindow) {
+    // 5000 ft over about 7 inches: 1 ft is about 0.0014 inch.
+    results("dfsurf", "puw1", {{0, 10}, {1000, 10}, {1002, 10.02}, {1100, 20}, {2000, 30}, {3000, 40}, {4000, -999}});
+    plot();
+    curve("P1", 1, 1, "PUW1", {{"legend", "Pick up"}});
+    curve("P1", 1, 2, "PUW1", {{"stepped", true}, {"sdepth", 900.0}, {"edepth", 1100.0}});
+    curve("P1", 1, 3, "PUW1", {{"sdepth", 2000.0}, {"edepth", 3000.0}, {"labtext", "L"}, {"labpos", "S"}});
+    drawpage("P1");
+    draw_depthcurves("P1");
+    auto lines = thicklines();
+    // Curve 1: legend sample, then 0->1000, (1002 skipped: 0.003 in), 1000->1100, 1100->2000, 2000->3000.
+    ASSERT_GE(lines.size(), 5u);
+    const QPointF p1000 = at(10, 1000), p1100 = at(20, 1100);
+    EXPECT_NEAR(lines[2][0], p1000.x(), 1e-4);
+    EXPECT_NEAR(lines[2][1], p1000.y(), 1e-4);
+    EXPECT_NEAR(lines[2][2], p1100.x(), 1e-4);
+    EXPECT_NEAR(lines[2][3], p1100.y(), 1e-4);
+    // The legend text at the first legend cell.
+    ASSERT_EQ(calls("plottext").size(), 2u); // legend and the start label of curve 3
+    EXPECT_EQ(calls("plottext")[0].call.text, "Pick up");
+
+    rec.clear();
+    data::table("dplcrv").setFilter("no = 2");
+    data::table("dplcrv").setFiltered(true); // the drawers read the definition, not the filter
+    draw_depthcurves("P1");
+    lines = thicklines();
+    data::table("dplcrv").setFiltered(false);
+    // Curve 2 comes in from 0 ft clipped at 900 ft, then steps: vertical at 10 to 1100, horizontal to 20,
+    // and a last vertical piece down to the window bottom (1100 ft).
+    const QPointF p900 = at(10, 900);
+    bool entering = false, vertical = false, horizontal = false;
+    for (const auto& l : lines) {
+        entering |= std::abs(l[1] - p900.y()) < 1e-4 && std::abs(l[0] - p900.x()) < 1e-4;
+        vertical |=
+            std::abs(l[0] - p1000.x()) < 1e-4 && std::abs(l[2] - p1000.x()) < 1e-4 && std::abs(l[3] - p1100.y()) < 1e-4;
+        horizontal |=
+            std::abs(l[1] - p1100.y()) < 1e-4 && std::abs(l[3] - p1100.y()) < 1e-4 && std::abs(l[2] - p1100.x()) < 1e-4;
+    }
+    EXPECT_TRUE(entering);
+    EXPECT_TRUE(vertical);
+    EXPECT_TRUE(horizontal);
+    // Curve 3 stays between 2000 and 3000 ft and labels its first point.
+    const QPointF p2000 = at(30, 2000), p3000 = at(40, 3000);
+    for (const auto& c : calls("plotthickline"))
+        if (std::abs(c.call.args[1] - p2000.x()) < 1e-4 || std::abs(c.call.args[3] - p3000.x()) < 1e-4) {
+            EXPECT_GE(c.call.args[2], p2000.y() - 1e-4);
+            EXPECT_LE(c.call.args[4], p3000.y() + 1e-4);
+        }
+    const auto label = calls("plottext").back();
+    EXPECT_EQ(label.call.text, "L");
+}
+
+TEST_F(DepthDraw, MissingValuesMarkersAndOffsets) {
+    results("dfsurf", "puw1", {{1000, -999}, {2000, -999}});
+    data::table("dfsurf").first();
+    data::table("dfsurf").edit();
+    data::table("dfsurf").setValue("puw2", 50.0);
+    data::table("dfsurf").post();
+    data::table("dfsurf").last();
+    data::table("dfsurf").edit();
+    data::table("dfsurf").setValue("puw2", 500.0); // beyond the graph
+    data::table("dfsurf").post();
+    data::savescen(data::table("dfsurf"), "dfsurf");
+    addrow("scenario", {{"pubw", 20.0}});
+    plot();
+    curve("P1", 1, 1, "PUW1", {{"legend", "Empty"}, {"labtext", "x"}, {"labpos", "E"}});
+    curve("P1", 1, 2, "PUW2", {{"symbol", 5}, {"thick", 3}});
+    curve("P1", 1, 3, "PUW2", {{"symbol", 5}, {"conv", true}, {"visible", true}});
+    drawpage("P1");
+    draw_depthcurves("P1");
+    EXPECT_EQ(calls("plotthickline").size(), 1u); // the legend sample only
+    EXPECT_EQ(calls("plottext").size(), 1u);      // the legend, no label
+    const auto markers = calls("plotsymbol");
+    ASSERT_EQ(markers.size(), 2u); // 500 lies outside the graph
+    EXPECT_NEAR(markers[0].call.args[0], at(50, 1000).x(), 1e-9);
+    EXPECT_NEAR(markers[1].call.args[0], at(50 + 20 * data::units().wtfac(), 1000).x(), 1e-9);
+}
+
+TEST_F(DepthDraw, LinesAndNotes) {
+    plot();
+    auto line = [&](int no, double sd, double ed, double sv, double ev, bool drel) {
+        addrow("dpllin", {{"plot", "P1"},
+                          {"graph", 1},
+                          {"no", no},
+                          {"sdepth", sd},
+                          {"edepth", ed},
+                          {"svalue", sv},
+                          {"evalue", ev},
+                          {"sdrel", drel},
+                          {"edrel", drel},
+                          {"svrel", false},
+                          {"evrel", false},
+                          {"visible", true},
+                          {"thick", 2},
+                          {"colour", 4}});
+    };
+    line(1, 0, 1, 20, 20, true);        // frame top to bottom
+    line(2, 1000, 2000, 50, 50, false); // vertical at 50
+    line(3, 4000, 9000, 60, 60, false); // clipped at the bottom
+    line(4, 6000, 7000, 10, 90, false); // wholly below
+    addrow("dplnot", {{"plot", "P1"},
+                      {"graph", 1},
+                      {"no", 1},
+                      {"text", "A\r\n\r\nB"},
+                      {"depth", 50.0},
+                      {"value", 50.0},
+                      {"drel", true},
+                      {"vrel", true},
+                      {"hjust", "C"},
+                      {"vjust", "C"},
+                      {"xoff", 0.1},
+                      {"yoff", 0.2},
+                      {"box", true},
+                      {"boxtrans", true},
+                      {"boxmarg", 0.05},
+                      {"visible", true},
+                      {"tjust", "L"},
+                      {"fontsize", 8}});
+    addrow("dplnot", {{"plot", "P1"},
+                      {"graph", 1},
+                      {"no", 2},
+                      {"text", "Solid"},
+                      {"depth", 1000.0},
+                      {"value", 10.0},
+                      {"drel", false},
+                      {"vrel", false},
+                      {"box", true},
+                      {"boxtrans", false},
+                      {"boxmarg", 0.05},
+                      {"visible", true}});
+    drawpage("P1");
+    draw_depthlines("P1");
+    const auto lines = thicklines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(lines[0][1], top(), 1e-4);
+    EXPECT_NEAR(lines[0][3], plotframe().areay, 1e-4);
+    EXPECT_NEAR(lines[1][0], at(50, 0).x(), 1e-4);
+    EXPECT_NEAR(lines[1][1], at(50, 1000).y(), 1e-4);
+    EXPECT_NEAR(lines[1][3], at(50, 2000).y(), 1e-4);
+    EXPECT_NEAR(lines[2][3], plotframe().areay, 1e-4);
+
+    rec.clear();
+    draw_depthnotes("P1");
+    const auto texts = calls("plottext");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1].call.text, "");
+    const double h = plotpixtoinch(rec.th), w = plotpixtoinch(rec.tw);
+    const QPointF centre(plotframe().framex + plotframe().framewidth / 2 - 0.1,
+                         plotframe().areay - 0.5 * plotframe().areaheight - 0.2);
+    EXPECT_NEAR(texts[0].call.args[0], centre.x() - w / 2, 0.011);
+    EXPECT_NEAR(texts[0].call.args[1], centre.y() - 1.5 * h, 0.011);
+    EXPECT_EQ(calls("plotfillrect").size(), 1u); // only the second note is filled
+    EXPECT_EQ(calls("plotframerect").size(), 2u);
+}
+
+TEST_F(DepthDraw, StringDiagramAndGeology) {
+    plot({{"dmin", 0.0},
+          {"dmax", 10000.0},
+          {"dinc", 1000.0},
+          {"dtflag", true},
+          {"dtwidth", 1.0},
+          {"geoflag", true},
+          {"geoside", "L"},
+          {"geooff", 5.0},
+          {"geothk", 3}});
+    addrow("scenario", {{"depth", 10000.0}});
+    addrow("casing", {{"top", 0.0}, {"bot", 1000.0}, {"pod", 20.0}, {"pid", 19.0}, {"visible", true}, {"colour", 5}});
+    addrow("casing", {{"top", 0.0}, {"bot", 4000.0}, {"pod", 13.375}, {"pid", 12.4}, {"visible", true}});
+    addrow("hole", {{"depth", 0.0}, {"diam", 17.5}});
+    addrow("hole", {{"depth", 5000.0}, {"diam", 12.25}});
+    addrow("string", {{"seq", 1}, {"cumlen", 1.0}, {"pod", 8.5}, {"pid", 3.0}, {"tjod", 8.5}, {"tjid", 3.0}});
+    addrow("string", {{"seq", 2}, {"cumlen", 301.0}, {"pod", 6.5}, {"pid", 2.8}, {"tjod", 6.5}, {"tjid", 2.8}});
+    addrow("string", {{"seq", 3}, {"cumlen", 10000.0}, {"pod", 5.0}, {"pid", 4.2}, {"tjod", 6.5}, {"tjid", 3.25}});
+    addrow("geology",
+           {{"top", 2000.0}, {"bot", 3000.0}, {"desc", "Chalk"}, {"colour", 3}, {"vjust", "C"}, {"offset", 1.0}});
+    drawpage("P1");
+    const PlotFrame& f = plotframe();
+    const double c = f.areax + f.areawidth + 0.5;
+
+    draw_stringdiagram();
+    const auto fills = calls("plotfillrect");
+    ASSERT_GE(fills.size(), 4u);
+    EXPECT_NEAR(fills[0].call.args[1] - c, 0.4, 1e-9);    // 20 in
+    EXPECT_NEAR(fills[2].call.args[1] - c, 0.2675, 1e-9); // 13.375 in
+    EXPECT_NEAR(c - fills[3].call.args[1], 0.2675, 1e-9);
+    const double s = 0.4 / 20;
+    const auto lines = thicklines();
+    auto has = [&](double x1, double y1, double x2, double y2) {
+        for (const auto& l : lines)
+            if (std::abs(l[0] - x1) < 1e-6 && std::abs(l[1] - y1) < 1e-6 && std::abs(l[2] - x2) < 1e-6 &&
+                std::abs(l[3] - y2) < 1e-6)
+                return true;
+        return false;
+    };
+    const double y5000 = ypos_depth(5000), y10000 = ypos_depth(10000);
+    EXPECT_TRUE(has(c + 17.5 * s, top(), c + 17.5 * s, y5000));
+    EXPECT_TRUE(has(c + 17.5 * s, y5000, c + 12.25 * s, y5000));
+    EXPECT_TRUE(has(c + 12.25 * s, y5000, c + 12.25 * s, y10000));
+    EXPECT_TRUE(has(c + 12.25 * s, y10000, c, y10000));
+    // The bit spans 1 ft above the bit depth, the collars the next 300 ft, steps at each joint.
+    EXPECT_TRUE(has(c - 8.5 * s, y10000, c - 8.5 * s, ypos_depth(9999)));
+    EXPECT_TRUE(has(c - 6.5 * s, ypos_depth(9999), c - 6.5 * s, ypos_depth(9699)));
+    EXPECT_TRUE(has(c - 8.5 * s, ypos_depth(9999), c - 6.5 * s, ypos_depth(9999)));
+    EXPECT_TRUE(has(c - 5.0 * s, ypos_depth(9699), c - 5.0 * s, top()));
+
+    rec.clear();
+    draw_geology();
+    const auto names = calls("plottext");
+    ASSERT_EQ(names.size(), 1u);
+    const double barx = f.areax + 0.05 * f.areawidth;
+    EXPECT_NEAR(names[0].call.args[0], barx + 0.01 * f.areawidth, 1e-9);
+    EXPECT_NEAR(names[0].call.args[1], (ypos_depth(2000) + ypos_depth(3000) - plotpixtoinch(rec.th)) / 2, 0.011);
+    ASSERT_EQ(thicklines().size(), 1u);
+    EXPECT_NEAR(thicklines()[0][0], barx, 1e-9);
+
+    plotengine().geoside = "R";
+    rec.clear();
+    draw_geology();
+    const double rbar = f.areax + 0.95 * f.areawidth;
+    EXPECT_NEAR(calls("plottextright")[0].call.args[0], rbar - 0.01 * f.areawidth, 1e-9);
+}
+
+TEST_F(DepthDraw, ShadingPolygons) {
+    results("dfsurf", "puw1", {{0, 50}, {1000, 50}, {2000, -20}, {3000, 50}, {4000, 50}});
+    plot();
+    curve("P1", 1, 1, "PUW1");
+    addrow("dpllin", {{"plot", "P1"},
+                      {"graph", 1},
+                      {"no", 1},
+                      {"sdepth", 0.0},
+                      {"edepth", 1.0},
+                      {"svalue", 80.0},
+                      {"evalue", 80.0},
+                      {"sdrel", true},
+                      {"edrel", true},
+                      {"visible", true}});
+    data::table("dpllin").last();
+    data::table("dpllin").edit();
+    data::table("dpllin").setValue("evalue", 20.0);
+    data::table("dpllin").post();
+    auto shade = [&](int no, const char* type, int ano, int bno, int colour, int style, const char* legend) {
+        addrow("dplshd", {{"plot", "P1"},
+                          {"graph", 1},
+                          {"no", no},
+                          {"type", type},
+                          {"ano", ano},
+                          {"bno", bno},
+                          {"colour", colour},
+                          {"style", style},
+                          {"legend", legend},
+                          {"visible", true}});
+    };
+    shade(1, "CR", 1, 1, 12, 0, "Area");
+    shade(2, "CC", 1, 7, 65280, 9, "");
+    shade(3, "LR", 1, 5, 3, 1, "");
+    drawpage("P1");
+    draw_depthshading("P1");
+    const auto fills = calls("plotpolyfill");
+    ASSERT_EQ(fills.size(), 4u); // the legend swatch and three areas
+    EXPECT_EQ(Rgb(fills[1].call.args[0]), plotrgb(12));
+    EXPECT_EQ(Rgb(fills[2].call.args[0]), Rgb(65280));
+    EXPECT_EQ(int(fills[2].call.args[1]), int(bsSolid));
+    EXPECT_EQ(int(fills[3].call.args[1]), int(bsClear));
+    const auto polys = rec.opsOf(Kind::Polygon);
+    ASSERT_EQ(polys.size(), 4u);
+    const PlotFrame& f = plotframe();
+    const double px = 1.0 / 96;
+    // CR: the curve down, along the left edge where it runs off (2000 ft at -20), back up the left edge.
+    const auto& cr = polys[1].inches;
+    EXPECT_NEAR(cr.front().x(), at(50, 0).x(), px);
+    EXPECT_NEAR(cr.front().y(), at(50, 0).y(), px);
+    bool onleft = false;
+    for (const QPointF& p : cr)
+        onleft |= std::abs(p.x() - f.framex) < px && p.y() > at(0, 1000).y() && p.y() < at(0, 3000).y();
+    EXPECT_TRUE(onleft);
+    EXPECT_NEAR(cr.back().x(), f.framex, px);
+    EXPECT_NEAR(cr.back().y(), at(50, 0).y(), px);
+    // CC with a missing second curve: the first curve alone, closed by its chord.
+    EXPECT_NEAR(polys[2].inches.back().y(), at(50, 4000).y(), px);
+    // LR to the bottom edge: the line, then the bottom edge back under it.
+    const auto& lr = polys[3].inches;
+    ASSERT_EQ(lr.size(), 4u);
+    EXPECT_NEAR(lr[0].y(), top(), px);
+    EXPECT_NEAR(lr[1].y(), f.areay, px);
+    EXPECT_NEAR(lr[2].y(), f.areay, px);
+    EXPECT_NEAR(lr[3].y(), f.areay, px);
+    // The legend text follows the swatch.
+    ASSERT_EQ(calls("plottext").size(), 1u);
+    EXPECT_EQ(calls("plottext")[0].call.text, "Area");
+}
+
+} // namespace
