@@ -350,6 +350,14 @@ void Tmfmain::buildpanel() {
     logo->setAttribute(Qt::WA_TransparentForMouseEvents);
     addtitlelines(mdi_->viewport(), QPoint(520, 10), 48);
     logo->lower();
+    // How to begin, while no well is open.
+    labstart_ = new QLabel(mdi_->viewport());
+    labstart_->setObjectName(QStringLiteral("labstart"));
+    labstart_->setWordWrap(true);
+    labstart_->setGeometry(20, 520, 760, 110);
+    labstart_->setStyleSheet(QStringLiteral("font-size: 12pt; color: #1f3b5c;"));
+    labstart_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    labstart_->lower();
 
     outer->addWidget(panel_);
     outer->addWidget(mdi_, 1);
@@ -709,6 +717,16 @@ void Tmfmain::refreshpanel() {
     }
     labwell_->setText(p.labwell);
     labscen_->setText(p.labscen);
+    if (p.wells.isEmpty())
+        labstart_->setText(translated("No well is registered yet. Press \"Current Well\", then Insert (F10) to "
+                                      "register a new well with its code and units; then add a scenario with "
+                                      "\"Current Scenario\" and enter its path, hole and string."));
+    else if (context().wellname.trimmed().isEmpty())
+        labstart_->setText(translated("Choose a well in the box above to begin. The delivered well EXAMPLE has a "
+                                      "planning scenario ready to calculate: open Scenario > Calculations."));
+    else
+        labstart_->clear();
+    labstart_->setVisible(!labstart_->text().isEmpty());
     panel_->update();
     updatemenuenabling();
 }

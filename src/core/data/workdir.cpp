@@ -104,7 +104,7 @@ Status addDeliveredWells(const QString& deliveredFile, const QString& workFile, 
 
 WorkdirRefresh refreshworkdir(const QString& deliveredDir, const QString& workDir) {
     WorkdirRefresh result;
-    const QDir from(deliveredDir), to(workDir);
+    const QDir from(QFileInfo(deliveredDir).absoluteFilePath()), to(QFileInfo(workDir).absoluteFilePath());
     if (!from.exists()) {
         result.status = Status::error(QStringLiteral("Delivered data not found: ") + deliveredDir);
         return result;
@@ -121,7 +121,7 @@ WorkdirRefresh refreshworkdir(const QString& deliveredDir, const QString& workDi
             newDirs.insert(d);
 
     QStringList delivered;
-    QDirIterator it(deliveredDir, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(from.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         delivered << from.relativeFilePath(it.next());
     delivered.sort();

@@ -65,7 +65,11 @@ protected:
 
 TEST_F(Workdir, AFirstRunCopiesEverything) {
     deliver();
-    const WorkdirRefresh r = refreshworkdir(delivered(), work());
+    // As `make run` names them: relative to the current directory.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+    const WorkdirRefresh r = refreshworkdir("sysdir", "work");
+    QDir::setCurrent(before);
     ASSERT_TRUE(r.status.ok()) << r.status.message().toStdString();
     EXPECT_EQ(r.copied.size(), 5);
     EXPECT_EQ(rowsOf(work() + "EXAMPLE/wellhdr.zkv"), QStringList{"EXAMPLE=v2"});
