@@ -1,6 +1,8 @@
 #include "common/forms.h"
 
 #include "common/messages.h"
+#include "data/hbqutils.h"
+#include "shell/context.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,6 +100,13 @@ void showreport(const QString& reportCode) {
 void showhelp(const QString& helpCode) {
     if (host())
         host()->showhelp(helpCode);
+}
+
+std::unique_ptr<QSettings> windowsettings() {
+    const QString dir = shell::context().sysdir();
+    if (dir.isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(data::withSlash(dir) + QStringLiteral("windows.ini"), QSettings::IniFormat);
 }
 
 void disableunavailable(QWidget* root) {

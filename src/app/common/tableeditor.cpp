@@ -496,6 +496,19 @@ void TableEditor::showEvent(QShowEvent* e) {
     if (!filled_)
         fill();
     disableunavailable(this);
+    // A window of its own opens where the user left it, else at the size
+    // that shows its grid's columns.
+    if (!placed_ && isWindow()) {
+        placed_ = true;
+        const auto settings = windowsettings();
+        const QRect saved =
+            settings ? settings->value(QStringLiteral("windows/") + objectName() + QStringLiteral("/geometry")).toRect()
+                     : QRect();
+        if (saved.isValid())
+            setGeometry(saved);
+        else
+            resize(sizeHint());
+    }
 }
 
 void TableEditor::commit() {
@@ -696,6 +709,9 @@ void TableEditor::closing() {
 }
 
 void TableEditor::closeEvent(QCloseEvent* e) {
+    if (isWindow() && isVisible() && !isMaximized() && !isMinimized())
+        if (const auto settings = windowsettings())
+            settings->setValue(QStringLiteral("windows/") + objectName() + QStringLiteral("/geometry"), geometry());
     if (closed_) {
         e->accept();
         return;

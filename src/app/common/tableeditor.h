@@ -214,6 +214,7 @@ private:
     QHash<QWidget*, bool> keyWatched_;        // control -> in the panel
     bool loading_ = false;
     bool filled_ = false;
+    bool placed_ = false;
     bool closed_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;

@@ -863,13 +863,6 @@ QString geometryKey(const QWidget* w) {
     return QStringLiteral("windows/") + w->objectName();
 }
 
-std::unique_ptr<QSettings> windowSettings() {
-    if (context().sysdir().isEmpty())
-        return nullptr;
-    return std::make_unique<QSettings>(data::withSlash(context().sysdir()) + QStringLiteral("windows.ini"),
-                                       QSettings::IniFormat);
-}
-
 // Saves a window's geometry as it closes.
 class GeometryKeeper : public QObject {
 public:
@@ -879,7 +872,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Close && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            auto s = windowSettings();
+            auto s = windowsettings();
             if (!s)
                 return false;
             s->setValue(key_ + QStringLiteral("/maximized"), w->isMaximized());
@@ -897,7 +890,7 @@ private:
 
 QWidget* Tmfmain::place(QWidget* w) {
     const QString key = geometryKey(w);
-    const auto settings = windowSettings();
+    const auto settings = windowsettings();
     const QRect saved = settings ? settings->value(key + QStringLiteral("/geometry")).toRect() : QRect();
     const bool maximized = !settings || settings->value(key + QStringLiteral("/maximized"), true).toBool();
     if (standsalone(w)) {

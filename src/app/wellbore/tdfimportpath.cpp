@@ -90,6 +90,7 @@ Tdfimportpath::Tdfimportpath(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Import Path Data"));
     setMinimumSize(kMinWidth, kMinHeight);
     buildForm();
+    resize(std::max(kMinWidth, 1180), std::max(kMinHeight, 760));
 }
 
 void Tdfimportpath::buildForm() {
@@ -127,15 +128,15 @@ void Tdfimportpath::buildForm() {
     layoutRow->addStretch();
     left->addLayout(layoutRow);
 
+    left->addWidget(note(QStringLiteral("Up to 50 lines of the file will be displayed.  Set column widths for "
+                                        "Tabbed and CSV  to "),
+                         this));
     auto* widthRow = new QHBoxLayout;
-    widthRow->addWidget(note(QStringLiteral("Up to 50 lines of the file will be displayed.  Set column widths for "
-                                            "Tabbed and CSV  to "),
-                             this),
-                        1);
     editwidth_ = box("editwidth", QStringLiteral("8"), this, 3);
     widthRow->addWidget(editwidth_);
     btndisplay_ = named(new QPushButton(QStringLiteral("Display data"), this), "btndisplay");
     widthRow->addWidget(btndisplay_);
+    widthRow->addStretch(1);
     left->addLayout(widthRow);
     left->addWidget(note(QStringLiteral("The expected position of the data values will be displayed using initial "
                                         "letters   ") +
@@ -177,6 +178,7 @@ void Tdfimportpath::buildForm() {
     grid->addWidget(new QLabel(QStringLiteral("First line"), posBox), r, 0);
     editfirst_ = box("editfirst", QStringLiteral("1"), posBox, 5);
     grid->addWidget(editfirst_, r, 1);
+    grid->setRowStretch(r + 1, 1);
     top->addWidget(posBox);
 
     // Target table and units.
@@ -198,8 +200,16 @@ void Tdfimportpath::buildForm() {
                                                     "tortuosity added and with acceptable depth intervals"),
                                      targetBox),
                     "rbpath");
+    // The long captions wrap in a label beside each button, so none is cut.
     for (QRadioButton* rb : {rbplanpath_, rbactpath_, rbpath_}) {
-        tl->addWidget(rb);
+        auto* row = new QHBoxLayout;
+        auto* caption = note(rb->text(), targetBox);
+        rb->setAccessibleName(rb->text());
+        rb->setText(QString());
+        caption->setBuddy(rb);
+        row->addWidget(rb, 0, Qt::AlignTop);
+        row->addWidget(caption, 1);
+        tl->addLayout(row);
         rb->setEnabled(false);
     }
     right->addWidget(targetBox);
