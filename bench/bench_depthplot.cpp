@@ -48,7 +48,8 @@ struct Scenario {
         for (int r = 0; r < 100000; ++r) {
             const int p = big.appendRaw();
             big.setCell(p, fd, r * 0.1);
-            big.setCell(p, fv, 50 + 40 * std::sin(r * 0.001) + (r % 7));
+            // A log-like trace: slow swings with a little noise (0.1 % of the scale).
+            big.setCell(p, fv, 50 + 40 * std::sin(r * 0.001) + 10 * std::sin(r * 0.013) + 0.1 * (r % 3));
         }
         big.invalidateOrder();
         data::savescen(big, "rfsurf");

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <thread>
 
@@ -93,28 +94,28 @@ const QString& mixedFile() {
     return path;
 }
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // One bare pugixml in-place parse of the whole file (the floor a reader built
-// on a document tree cannot go below), timed once per file and kept for the
-// ratios the load benchmarks report.
-double bareParseSeconds(const QString& path) {
-    static QHash<QString, double> seconds;
-    if (seconds.contains(path))
-        return seconds[path];
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        QByteArray copy = bytes;
-        copy.detach();
-        const auto t0 = std::chrono::steady_clock::now();
+// on a document tree cannot go below): wall and process CPU seconds.
+struct Times {
+    double wall = 0, cpu = 0;
+};
+Times bareParseOnce(const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    copy.detach();
+    const double c0 = processCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    {
         pugi::xml_document doc;
         auto res = doc.load_buffer_inplace(copy.data(), size_t(copy.size()), pugi::parse_escapes | pugi::parse_eol);
         benchmark::DoNotOptimize(res);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    seconds[path] = best;
-    return best;
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), processCpuSeconds() - c0};
 }
 
 void bareParse(benchmark::State& state, const QString& path) {
@@ -131,30 +132,47 @@ void bareParse(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-// Loads with the given number of reader threads (0: one per core), reporting
-// how many times faster than the bare parse the load is.
+// Loads with the given number of reader threads (0: one per core). Each
+// iteration also times a bare parse of the same file, so the ratios compare
+// runs made under the same load of the machine: x_bare_parse by wall time,
+// x_bare_parse_cpu by the CPU time the process spent (the fair one for a
+// single thread on a busy machine).
 void load(benchmark::State& state, const QString& path, int threads) {
-    const double bare = bareParseSeconds(path);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
     PacketReadOptions o;
     o.threads = threads;
-    double total = 0;
+    Times bare, ours;
     for (auto _ : state) {
+        state.PauseTiming();
+        const Times b = bareParseOnce(bytes);
+        bare.wall += b.wall;
+        bare.cpu += b.cpu;
+        state.ResumeTiming();
+        const double c0 = processCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        Dataset ds("t");
-        Status s = readPacket(path, ds, o);
-        if (!s)
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(ds.recordCount());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        {
+            Dataset ds("t");
+            Status s = readPacket(path, ds, o);
+            if (!s)
+                state.SkipWithError("load failed");
+            benchmark::DoNotOptimize(ds.recordCount());
+        }
+        ours.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ours.cpu += processCpuSeconds() - c0;
     }
-    state.counters["x_bare_parse"] = bare / (total / double(state.iterations()));
+    state.counters["x_bare_parse"] = bare.wall / ours.wall;
+    state.counters["x_bare_parse_cpu"] = bare.cpu / ours.cpu;
     state.counters["threads"] = threads > 0 ? threads : int(std::thread::hardware_concurrency());
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
 
 // The document reader alone (what files that are not plain get).
 void loadDocument(benchmark::State& state, const QString& path) {
-    const double bare = bareParseSeconds(path);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const double bare = bareParseOnce(f.readAll()).wall;
     PacketReadOptions o;
     o.documentOnly = true;
     double total = 0;

@@ -38,6 +38,13 @@ void showmessage(const QString& text) {
     ask(text, QMessageBox::Ok, QMessageBox::Information);
 }
 
+bool showfailure(const Status& st) {
+    if (st)
+        return false;
+    showmessage(st.message());
+    return true;
+}
+
 bool confirm(const QString& text) {
     return ask(text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }

@@ -5,6 +5,8 @@
 // (translatetext), so the box never translates it again. Tests install an answerer so no
 // box ever blocks them, and read what would have been shown.
 
+#include "data/status.h"
+
 #include <QMap>
 #include <QMessageBox>
 #include <QString>
@@ -27,6 +29,9 @@ QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButton
                                 QMessageBox::Icon icon = QMessageBox::Question);
 // OK and Cancel; true for OK.
 bool confirm(const QString& text);
+// Shows the message of a failed status (core returns its problems, the
+// window shows them); true when the status failed.
+bool showfailure(const Status& st);
 
 // Replaces the boxes (tests): gets the translated text and the buttons offered,
 // returns the answer. Pass nullptr to restore the boxes.

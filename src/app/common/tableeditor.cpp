@@ -454,7 +454,7 @@ void TableEditor::fill() {
         table1_.close();
         if (data::definetable(table1_, cfg_.definition)) {
             const LoadingGuard frozen(nullptr, &table1_);
-            data::showtable(stored(), table1_, cfg_.definition);
+            showfailure(data::showtable(stored(), table1_, cfg_.definition));
             table1_.first();
         }
     }
@@ -527,7 +527,7 @@ void TableEditor::commit() {
 
 Status TableEditor::storeCopy() {
     Status st = data::storetable(stored(), table1_, cfg_.definition);
-    if (!st)
+    if (showfailure(st))
         return st;
     switch (cfg_.home) {
     case TableHome::Scenario:

@@ -70,7 +70,7 @@ void Tdfimpload::showEvent(QShowEvent* e) {
     const bool log = itable == QLatin1String("log");
     const QString def = log ? QStringLiteral("lithdr") : QStringLiteral("imphdr");
     if (data::definetable(table1_, def)) {
-        data::copysubset(data::table(def), table1_, def, QString());
+        showfailure(data::copysubset(data::table(def), table1_, def, QString()));
         table1_.setIndexFieldNames(QStringLiteral("code"));
         if (!log) {
             table1_.setFilter(QStringLiteral("table=") + data::Dataset::quoted(itable));

@@ -1,5 +1,6 @@
 #include "shell/tdfdual.h"
 
+#include "common/duallist.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/sink.h"
@@ -108,41 +109,19 @@ void Tdfdual::SetButtons() {
 }
 
 int Tdfdual::GetFirstSelection(const QListWidget* list) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected())
-            return i;
-    return -1;
+    return duallist::firstSelected(list);
 }
 
 int Tdfdual::GetLastSelection(const QListWidget* list) {
-    for (int i = list->count() - 1; i >= 0; --i)
-        if (list->item(i)->isSelected())
-            return i;
-    return -1;
+    return duallist::lastSelected(list);
 }
 
 void Tdfdual::MoveSelected(QListWidget* list, QListWidget* target) {
-    for (int i = list->count() - 1; i >= 0; --i) {
-        if (!list->item(i)->isSelected())
-            continue;
-        QListWidgetItem* item = list->takeItem(i);
-        item->setSelected(false);
-        target->addItem(item);
-    }
+    duallist::moveSelected(list, target);
 }
 
 void Tdfdual::SetItem(QListWidget* list, int index) {
-    list->setFocus();
-    const int last = list->count() - 1;
-    if (index < 0)
-        index = 0;
-    else if (index > last)
-        index = last;
-    // Adds to the selection: a run being moved up or down stays selected.
-    if (index >= 0) {
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        list->item(index)->setSelected(true);
-    }
+    duallist::selectAt(list, index);
     SetButtons();
 }
 
@@ -159,50 +138,25 @@ void Tdfdual::ExcludeBtnClick() {
 }
 
 void Tdfdual::IncAllBtnClick() {
-    while (SrcList->count() > 0) {
-        QListWidgetItem* item = SrcList->takeItem(0);
-        item->setSelected(false);
-        DstList->addItem(item);
-    }
+    duallist::moveAll(SrcList, DstList);
     SetItem(SrcList, 0);
 }
 
 void Tdfdual::ExcAllBtnClick() {
-    while (DstList->count() > 0) {
-        QListWidgetItem* item = DstList->takeItem(0);
-        item->setSelected(false);
-        SrcList->addItem(item);
-    }
+    duallist::moveAll(DstList, SrcList);
     SetItem(DstList, 0);
 }
 
 void Tdfdual::btnupClick() {
-    const int last = GetLastSelection(DstList);
-    if (last < 0)
-        return;
-    int top = last;
-    while (top > 0 && DstList->item(top - 1)->isSelected())
-        --top;
-    if (top == 0)
-        return;
-    // The item above the run goes below it.
-    QListWidgetItem* above = DstList->takeItem(top - 1);
-    DstList->insertItem(last, above);
-    SetItem(DstList, last - 1);
+    const int index = duallist::moveRunUp(DstList);
+    if (index >= 0)
+        SetItem(DstList, index);
 }
 
 void Tdfdual::btndownClick() {
-    const int first = GetFirstSelection(DstList);
-    if (first < 0)
-        return;
-    int bottom = first;
-    while (bottom + 1 < DstList->count() && DstList->item(bottom + 1)->isSelected())
-        ++bottom;
-    if (bottom + 1 >= DstList->count())
-        return;
-    QListWidgetItem* below = DstList->takeItem(bottom + 1);
-    DstList->insertItem(first, below);
-    SetItem(DstList, first + 1);
+    const int index = duallist::moveRunDown(DstList);
+    if (index >= 0)
+        SetItem(DstList, index);
 }
 
 void Tdfdual::OKBtnClick() {

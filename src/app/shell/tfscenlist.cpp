@@ -125,7 +125,7 @@ void Ttfscenlist::openDialog(const QString& form) {
         const LoadingGuard loading = loadingScope(false);
         Dataset& list = data::table(QStringLiteral("scenlist"));
         data::loadwell(list, QStringLiteral("scenlist"));
-        data::showtable(list, table1_, QStringLiteral("scenlist"));
+        showfailure(data::showtable(list, table1_, QStringLiteral("scenlist")));
     }
     afterFill();
 }

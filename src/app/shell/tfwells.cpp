@@ -170,7 +170,7 @@ void Ttfwells::afterFill() {
 
 void Ttfwells::storeWells() {
     Dataset& wells = data::table(QStringLiteral("wells"));
-    if (data::storetable(wells, table1_, QStringLiteral("wells")))
+    if (!showfailure(data::storetable(wells, table1_, QStringLiteral("wells"))))
         data::savesys(wells, QStringLiteral("wells"));
 }
 
@@ -322,7 +322,7 @@ void Ttfwells::btnaddClick() {
     }
     {
         const LoadingGuard loading = loadingScope(false);
-        data::showtable(data::table(QStringLiteral("wells")), table1_, QStringLiteral("wells"));
+        showfailure(data::showtable(data::table(QStringLiteral("wells")), table1_, QStringLiteral("wells")));
     }
     if (shell::context().flag)
         close();

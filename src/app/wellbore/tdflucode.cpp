@@ -1,5 +1,7 @@
 #include "wellbore/tdflucode.h"
 
+#include "common/messages.h"
+
 #include "common/datasetmodel.h"
 #include "common/modalresult.h"
 
@@ -85,7 +87,7 @@ int Tdflucode::run() {
     table1_.close();
     if (!data::definetable(table1_, table))
         return int(ModalResult::Cancel);
-    data::showtable(data::table(table), table1_, table);
+    showfailure(data::showtable(data::table(table), table1_, table));
     if (!data::isblank(ctx.xfilter) && table1_.setFilter(ctx.xfilter).ok())
         table1_.setFiltered(true);
     table1_.setIndexFieldNames(QStringLiteral("code"));

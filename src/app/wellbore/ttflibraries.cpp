@@ -209,7 +209,10 @@ Dataset& gradeMaterials() {
 }
 
 Ttfgrades::Ttfgrades(QWidget* parent)
-    : LibraryEditor(gradesConfig(&gradeMaterials()), QStringLiteral("material;code"), false, parent) {}
+    : LibraryEditor(gradesConfig(&gradeMaterials()), QStringLiteral("material;code"), false, parent) {
+    if (auto* c = qobject_cast<QComboBox*>(panelControl(QStringLiteral("MATERIAL"))))
+        c->setMinimumContentsLength(30);
+}
 
 void Ttfgrades::afterFill() {
     // The drop-down lists every material as its padded code and description.

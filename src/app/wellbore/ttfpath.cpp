@@ -389,7 +389,7 @@ void Ttfpath::showpath(const QString& table) {
 
 void Ttfpath::redisplay() {
     const LoadingGuard loading = loadingScope();
-    data::showtable(stored(), table1_, kPath);
+    showfailure(data::showtable(stored(), table1_, kPath));
     table1_.setIndexFieldNames(QStringLiteral("DEPTH"));
     table1_.first();
 }

@@ -56,11 +56,11 @@ TableEditorConfig strcompConfig() {
     code.upperCase = true;
     PanelField type = f("TYPE", "Type", 0, "CBOTYPE");
     type.kind = PanelField::Kind::Combo;
-    type.items = {QStringLiteral("DP     "), QStringLiteral("DC"),     QStringLiteral("HWDP"),
-                  QStringLiteral("BIT"),     QStringLiteral("H/OPEN"), QStringLiteral("CASING"),
-                  QStringLiteral("TUBING"),  QStringLiteral("WLINE"),  QStringLiteral("SCREEN"),
-                  QStringLiteral("GUNS"),    QStringLiteral("STAB"),   QStringLiteral("AGS"),
-                  QStringLiteral("HCA"),     QStringLiteral("BHA")};
+    // Stored codes carry no padding, so the list offers "DP" as the rows hold it.
+    type.items = {QStringLiteral("DP"),     QStringLiteral("DC"),     QStringLiteral("HWDP"),   QStringLiteral("BIT"),
+                  QStringLiteral("H/OPEN"), QStringLiteral("CASING"), QStringLiteral("TUBING"), QStringLiteral("WLINE"),
+                  QStringLiteral("SCREEN"), QStringLiteral("GUNS"),   QStringLiteral("STAB"),   QStringLiteral("AGS"),
+                  QStringLiteral("HCA"),    QStringLiteral("BHA")};
     c.panel = {code,
                f("DESC", "Description"),
                type,

@@ -330,6 +330,14 @@ Ttfstring::~Ttfstring() {
 }
 
 void Ttfstring::buildPageExtras() {
+    // The hole cleaning aid's calculator buttons get rows of their own: its
+    // page is the widest.
+    auto placeButton = [this](const QString& box, QPushButton* b) {
+        if (box.startsWith(u"edithca"))
+            addPanelWidget(b, QStringLiteral("tshca"), 1);
+        else
+            addBesideControl(box, b);
+    };
     auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(translatetext(QLatin1String(caption)), editPanel());
         b->setObjectName(QLatin1String(name));
@@ -359,14 +367,14 @@ void Ttfstring::buildPageExtras() {
           std::tuple{"Button3", "Effect Flow area", "edithcaefa"}}) {
         auto* b = button(name, caption);
         connect(b, &QPushButton::clicked, this, [this, n = QString::fromLatin1(name)] { btnefaClick(n); });
-        addBesideControl(QLatin1String(box), b);
+        placeButton(QLatin1String(box), b);
     }
     for (auto [name, caption, box] :
          {std::tuple{"btnbitjsa", "Calc &JSA", "editbitjsa"}, std::tuple{"btnjsa", "Calc JSA", "editjsa"},
           std::tuple{"btncjsa", "Calc JSA", "editcjsa"}, std::tuple{"btnhcajsa", "Calc JSA", "edithcajsa"}}) {
         auto* b = button(name, caption);
         connect(b, &QPushButton::clicked, this, [this, n = QString::fromLatin1(name)] { btnjsaClick(n); });
-        addBesideControl(QLatin1String(box), b);
+        placeButton(QLatin1String(box), b);
     }
     addPanelWidget(calc, QString(), 1);
     addPanelWidget(note(QStringLiteral("Grade and Class or Wall thickness % are required for Strength Limit "
@@ -539,6 +547,10 @@ void Ttfstring::buildLibraryPanel() {
     labhca->setCursor(Qt::PointingHandCursor);
     pl->addWidget(labhca);
     lay->addWidget(panel8);
+    // Its notes wrap within the width of the pages rather than widening the panel.
+    box->setMaximumWidth(660);
+    if (panelPages())
+        panelPages()->setMaximumWidth(660);
     panelSide()->addWidget(box, 1);
 }
 
@@ -561,7 +573,7 @@ void Ttfstring::afterFill() {
         ustcModel_->setDataset(nullptr);
         ustc_.close();
         if (data::definetable(ustc_, kStrlib))
-            data::showtable(data::table(kStrlib), ustc_, kStrlib);
+            showfailure(data::showtable(data::table(kStrlib), ustc_, kStrlib));
         ustcModel_->setDataset(&ustc_);
         loadingLists_ = false;
     }

@@ -253,7 +253,7 @@ void Ttfstrlib::afterFill() {
         typModel_->setDataset(nullptr);
         tabtyp_.close();
         if (data::definetable(tabtyp_, kStrtyp))
-            data::showtable(data::table(kStrtyp), tabtyp_, kStrtyp);
+            showfailure(data::showtable(data::table(kStrtyp), tabtyp_, kStrtyp));
         tabtyp_.setIndexFieldNames(QStringLiteral("type"));
         typModel_->setDataset(&tabtyp_);
     }
@@ -290,7 +290,7 @@ Status storeAll(Dataset& stored, Dataset& copy, const QString& table) {
     const bool was = copy.filtered();
     copy.setFiltered(false);
     Status st = data::storetable(stored, copy, table);
-    if (st)
+    if (!showfailure(st))
         st = data::savesys(stored, table);
     copy.setFiltered(was);
     return st;

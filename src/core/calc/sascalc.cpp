@@ -505,7 +505,8 @@ Status sas_calc(SasState& s, int row, bool surge, bool profile, double bitDepth)
     const SasScenario& sc = s.scen;
     s.open = surge ? sc.opensu : sc.opensw;
     const bool dapcOn = surge ? sc.dapcsu : sc.dapcsw;
-    if (s.hole.empty() || s.string.empty() || s.columns.empty())
+    // No calculation after a failed load: its lists may be half built.
+    if (!s.loaded || s.hole.empty() || s.string.empty() || s.columns.empty())
         return Status::error(QStringLiteral("The swab/surge inputs are not loaded"));
     if (s.geomError)
         return Status::error(s.geomMessage);

@@ -55,6 +55,7 @@ SasState& sas() {
 
 Status sas_load(SasState& s, const CalcInputs& in, bool surge) {
     const ScenarioValues& sc = in.scen;
+    s.loaded = false;
     s.surge = surge;
     s.sign = surge ? 1.0 : -1.0;
     s.notes.clear();
@@ -120,6 +121,7 @@ Status sas_load(SasState& s, const CalcInputs& in, bool surge) {
     s.sections.clear();
     s.profile.clear();
     sas_reset(s);
+    s.loaded = true;
     return Status::success();
 }
 

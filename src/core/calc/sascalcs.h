@@ -163,6 +163,7 @@ struct SasScenario {
 };
 
 struct SasState {
+    bool loaded = false; // the last sas_load succeeded
     bool surge = true;
     double sign = 1.0;   // +1 surge, -1 swab
     bool column = false; // fluid columns in use

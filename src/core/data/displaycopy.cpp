@@ -146,8 +146,8 @@ private:
     bool active_ = false;
 };
 
+// The caller shows the message: core reports through the status only.
 Status fail(const QString& text) {
-    showmessage(text);
     return Status::error(text);
 }
 

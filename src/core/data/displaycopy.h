@@ -8,8 +8,8 @@
 //
 // Every routine takes its field list from the definition of table, so both
 // datasets must hold every field of that definition; their other fields are
-// left alone. An unknown definition or a missing field is shown in a message
-// and returned as a failed status; nothing is copied then.
+// left alone. An unknown definition or a missing field is returned as a failed
+// status (the calling window shows it); nothing is copied then.
 //
 // A float field converts by its unit type: 1 to 30 by the category in force
 // (19, side force per length, by the force factor times the side-force length

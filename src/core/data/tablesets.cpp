@@ -211,7 +211,11 @@ Status importtable(Dataset& ds, Dataset& display, const QString& name, const QSt
     st = savescen(ds, name);
     if (!st)
         return st;
-    return showtable(ds, display, defTable);
+    // Like the load and save above, the import reports its own failures.
+    st = showtable(ds, display, defTable);
+    if (!st)
+        showmessage(st.message());
+    return st;
 }
 
 Status importscenvalue(const QString& field, const QString& dir) {

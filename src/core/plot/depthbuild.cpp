@@ -278,6 +278,10 @@ bool build_depthplot(const QString& codeIn) {
     if (dinc != -999)
         dinc *= e.lnscl;
 
+    // The log tables the previous build opened are given back to the pool.
+    for (int n = 1; n <= kMaxGraphs; ++n)
+        if (e.slot(n).loghandle > 0)
+            data::releaselogpool(e.slot(n).loghandle);
     e.allocatepool();
     for (int n = 1; n <= kMaxGraphs; ++n)
         e.slot(n) = GraphSlot{};

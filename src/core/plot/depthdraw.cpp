@@ -120,7 +120,7 @@ void draw_depthplot(const QString& codeIn) {
 
     plotbegin(nullptr);
     const double W = plotpagewidth(), H = plotpageheight();
-    plotpenmode(13); // copy
+    plotpenmode(pmCopy);
     PlotFrame& f = plotframe();
     const bool printing = plotisprinting();
     f.areax = printing ? 1.0 : 0.5;

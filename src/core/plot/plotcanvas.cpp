@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -229,6 +230,42 @@ void PainterCanvas::polygon(const QPolygon& points) {
         return;
     applypen();
     applybrush();
+    const QPaintEngine* engine = painter_->paintEngine();
+    const Qt::BrushStyle st = qbrushstyle(brush.style);
+    if (engine && engine->type() == QPaintEngine::Pdf && st != Qt::SolidPattern && st != Qt::NoBrush &&
+        stylescale > 1) {
+        // A PDF would turn a tiled hatch into an image of the whole area at the
+        // page's resolution: the hatch lines are drawn as lines, clipped to the polygon.
+        QPainterPath path;
+        path.addPolygon(QPolygonF(points));
+        path.setFillRule(Qt::WindingFill);
+        painter_->save();
+        painter_->setClipPath(path, Qt::IntersectClip);
+        QPen hp(data::colorFromBgr(brush.colour));
+        hp.setWidthF(std::max(1.0, std::round(stylescale)));
+        painter_->setPen(hp);
+        const QRect r = points.boundingRect();
+        const double k = std::max(8.0, std::round(8 * stylescale));
+        const bool horizontal = brush.style == bsHorizontal || brush.style == bsCross;
+        const bool vertical = brush.style == bsVertical || brush.style == bsCross;
+        const bool fdiag = brush.style == bsFDiagonal || brush.style == bsDiagCross;
+        const bool bdiag = brush.style == bsBDiagonal || brush.style == bsDiagCross;
+        const double w = r.width(), h = r.height();
+        if (horizontal)
+            for (double y = r.top() + k / 2; y <= r.bottom(); y += k)
+                painter_->drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        if (vertical)
+            for (double x = r.left() + k / 2; x <= r.right(); x += k)
+                painter_->drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+        for (double t = -h; t <= w + h; t += k) {
+            if (fdiag)
+                painter_->drawLine(QPointF(r.left() + t, r.top()), QPointF(r.left() + t + h, r.bottom()));
+            if (bdiag)
+                painter_->drawLine(QPointF(r.left() + t, r.bottom()), QPointF(r.left() + t + h, r.top()));
+        }
+        painter_->restore();
+        painter_->setBrush(Qt::NoBrush);
+    }
     painter_->drawPolygon(points, Qt::WindingFill);
 }
 

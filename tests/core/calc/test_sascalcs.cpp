@@ -105,6 +105,9 @@ TEST(SasLoad, ChecksTheInputsInOrder) {
         const Status st = sas_load(s, in, true);
         EXPECT_EQ(st.message().toStdString(), c.message) << c.what;
         EXPECT_EQ(st.ok(), QString(c.message).isEmpty()) << c.what;
+        if (!st.ok()) { // nothing is calculated after a failed load
+            EXPECT_FALSE(sas_calc(s, -1, true, true, 5000).ok()) << c.what;
+        }
     }
 }
 

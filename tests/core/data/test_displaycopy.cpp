@@ -229,10 +229,12 @@ TEST_F(DisplayCopy, SubsetsReplaceOnlyTheRowsTheFilterSelects) {
     ASSERT_TRUE(storesubset(stored, display, "dctest", "code = 'Z'").ok());
     EXPECT_EQ(stored.recordCount(), 5);
 
-    // A bad filter changes nothing and says why.
-    EXPECT_FALSE(storesubset(stored, display, "dctest", "code = = 'A'").ok());
+    // A bad filter changes nothing and says why, in the status only.
+    const Status bad = storesubset(stored, display, "dctest", "code = = 'A'");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_FALSE(bad.message().isEmpty());
     EXPECT_EQ(stored.recordCount(), 5);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(DisplayCopy, StoreRecordOverwritesOrAppends) {
@@ -304,18 +306,22 @@ TEST_F(DisplayCopy, UnknownTablesAndMissingFieldsCopyNothing) {
     display.append();
     display.setValue("code", "keep");
     display.post();
-    EXPECT_FALSE(showtable(stored, display, "nosuch").ok());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Field definition not found for nosuch");
+    const Status unknown = showtable(stored, display, "nosuch");
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.message(), "Field definition not found for nosuch");
     Dataset narrow("dctest");
     narrow.addField("code", FieldType::WideString, 10);
     narrow.createDataSet();
     narrow.append();
     narrow.setValue("code", "keep");
     narrow.post();
-    EXPECT_FALSE(showtable(stored, narrow, "dctest").ok());
-    EXPECT_FALSE(storetable(stored, narrow, "dctest").ok());
-    EXPECT_EQ(messages.size(), 3);
+    const Status shown = showtable(stored, narrow, "dctest");
+    const Status kept = storetable(stored, narrow, "dctest");
+    EXPECT_FALSE(shown.ok());
+    EXPECT_FALSE(kept.ok());
+    EXPECT_TRUE(shown.message().startsWith("Field ")) << shown.message().toStdString();
+    EXPECT_EQ(kept.message(), shown.message());
+    EXPECT_TRUE(messages.isEmpty()) << "core returns its problems; the window shows them";
     EXPECT_EQ(narrow.recordCount(), 1);
     EXPECT_EQ(stored.recordCount(), 1);
     EXPECT_EQ(display.asString("code"), "keep");

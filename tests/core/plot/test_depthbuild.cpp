@@ -1,6 +1,9 @@
 #include "data/units.h"
 #include "depthfixture.h"
 
+#include "data/logpool.h"
+
+#include <QDir>
 #include <QFile>
 
 using namespace zelkor;
@@ -177,6 +180,59 @@ TEST_F(DepthBuild, QuoteInCodeSelectsNothingElse) {
     graph("A", 1, "dfsurf");
     EXPECT_FALSE(build_depthplot("A' or plot='A"));
     EXPECT_TRUE(messages.last().startsWith("Depth Plot definition not found"));
+}
+
+TEST_F(DepthBuild, LogTablesComeThroughThePool) {
+    for (const auto& [no, f] : {std::pair{1, "DEPTH"}, std::pair{2, "GR"}}) {
+        addrow(
+            "logfld",
+            {{"TABLE", "GRLOG"}, {"NO", no}, {"FIELD", f}, {"TYPE", "F"}, {"SIZE", 0}, {"UNITTYPE", no == 1 ? 1 : 0}});
+    }
+    data::Dataset log;
+    ASSERT_TRUE(data::definelogtable(log, "GRLOG"));
+    for (int r = 0; r < 50; ++r) {
+        log.append();
+        log.setValue("DEPTH", 1000.0 + r * 10);
+        log.setValue("GR", 20.0 + r);
+        log.post();
+    }
+    ASSERT_TRUE(data::savelogtable(log, "GRLOG"));
+    header("P1");
+    graph("P1", 1, "grlog", {{"log", true}});
+    curve("P1", 1, 1, "GR");
+    ASSERT_TRUE(build_depthplot("P1")) << messages.join("\n").toStdString();
+    const GraphSlot& s = plotengine().graphs[1];
+    EXPECT_GT(s.loghandle, 0);
+    EXPECT_EQ(plotengine().data(1).recordCount(), 50);
+    EXPECT_EQ(plotengine().dmin, 1000);
+    EXPECT_EQ(plotengine().dmax, 1500);
+    EXPECT_LE(s.vmin, 20);
+    EXPECT_GE(s.vmax, 69);
+    const int handle = s.loghandle;
+    ASSERT_TRUE(build_depthplot("P1"));
+    EXPECT_EQ(data::logpoolcount(handle), 1); // the first build's use was given back
+}
+
+TEST_F(DepthBuild, AnotherScenariosDataStaysOutOfTheGlobalTables) {
+    const QString other = well + "SC2/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    data::Dataset md;
+    ASSERT_TRUE(data::definetable(md, "mdhyd"));
+    for (double d : {3000.0, 1000.0, 2000.0}) {
+        md.append();
+        md.setValue("depth", d);
+        md.post();
+    }
+    ASSERT_TRUE(data::saveto(md, "mdhyd", other));
+    header("P1");
+    graph("P1", 1, "mdhyd", {{"scen", "SC2"}});
+    ASSERT_TRUE(build_depthplot("P1")) << messages.join("\n").toStdString();
+    data::Dataset& ds = plotengine().data(1);
+    ASSERT_EQ(ds.recordCount(), 3);
+    ds.first();
+    EXPECT_EQ(ds.asFloat("depth"), 1000); // ordered by depth
+    EXPECT_EQ(data::table("mdhyd").recordCount(), 0);
+    EXPECT_EQ(plotengine().graphs[1].scenario, "SC2");
 }
 
 } // namespace

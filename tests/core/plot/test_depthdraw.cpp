@@ -410,4 +410,40 @@ TEST_F(DepthDraw, ShadingPolygons) {
     EXPECT_EQ(calls("plottext")[0].call.text, "Area");
 }
 
+TEST_F(DepthDraw, ZeroLineReferenceIsLimitedOnlyAsTheSecondElement) {
+    plot({}, {{"vmin", 10.0}, {"vmax", 100.0}});
+    addrow("dplshd", {{"plot", "P1"},
+                      {"graph", 1},
+                      {"no", 1},
+                      {"type", "RR"},
+                      {"ano", 3},
+                      {"bno", 3},
+                      {"colour", 5},
+                      {"style", 0},
+                      {"visible", true}});
+    addrow("dplshd", {{"plot", "P1"},
+                      {"graph", 1},
+                      {"no", 2},
+                      {"type", "RR"},
+                      {"ano", 2},
+                      {"bno", 7},
+                      {"colour", 5},
+                      {"style", 0},
+                      {"visible", false}});
+    drawpage("P1");
+    draw_depthshading("P1");
+    const auto polys = rec.opsOf(Kind::Polygon);
+    ASSERT_EQ(polys.size(), 1u); // the invisible row draws nothing
+    const auto& p = polys[0].inches;
+    ASSERT_EQ(p.size(), 4u);
+    const double px = 1.0 / 96, x0 = at(0, 0).x(), left = plotframe().framex;
+    ASSERT_LT(x0, left - 0.1);
+    EXPECT_NEAR(p[0].x(), x0, px);
+    EXPECT_NEAR(p[1].x(), x0, px);
+    EXPECT_NEAR(p[2].x(), left, px);
+    EXPECT_NEAR(p[3].x(), left, px);
+    EXPECT_NEAR(p[2].y(), plotframe().areay, px); // from the last point's side back to the first's
+    EXPECT_NEAR(p[3].y(), top(), px);
+}
+
 } // namespace

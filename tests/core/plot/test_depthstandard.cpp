@@ -82,6 +82,8 @@ TEST_F(DepthStandard, RendersToPngAndPdf) {
         ASSERT_TRUE(savepicture(image, out + c + ".png", "png"));
         ASSERT_TRUE(renderpdf([c] { draw_depthplot(c); }, out + c + ".pdf"));
         EXPECT_GT(QFileInfo(out + c + ".pdf").size(), 2000);
+        // Hatched shading stays vector in a PDF: not an image of the area at 600 dpi.
+        EXPECT_LT(QFileInfo(out + c + ".pdf").size(), 5'000'000);
         // Ink in every graph's frame.
         const PlotFrame& f = plotframe();
         for (int n = 1; n <= plotengine().graphcount; ++n) {

@@ -1,0 +1,60 @@
+#pragma once
+
+// "Export calculated data": writes the chosen result tables of the current
+// scenario as tab-separated text files into the scenario directory, surface
+// tables as stored and profile tables recalculated at the plot bit depth.
+// Created once; "Selected" is emptied whenever the dialog closes.
+
+#include "shell/translateform.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace zelkor::app {
+
+class Tdfexpcalc : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tdfexpcalc(QWidget* parent = nullptr);
+
+    QCheckBox* chksurf;
+    QCheckBox* chkprof;
+    QCheckBox* chkhookload;
+    QListWidget* SrcList; // "Available"
+    QListWidget* DstList; // "Selected"
+    QPushButton* IncludeBtn;
+    QPushButton* IncAllBtn;
+    QPushButton* ExcludeBtn;
+    QPushButton* ExcAllBtn;
+    QPushButton* btnup;
+    QPushButton* btndown;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+    QPushButton* btnhelp;
+    QLabel* labstatus;
+
+    void SetButtons();
+    void IncludeBtnClick();
+    void ExcludeBtnClick();
+    void IncAllBtnClick();
+    void ExcAllBtnClick();
+    void btnupClick();
+    void btndownClick();
+    // Exports the selected types; the summary goes to the message box.
+    void OKBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetItem(QListWidget* list, int index);
+    TranslationMemo translation_;
+};
+
+} // namespace zelkor::app

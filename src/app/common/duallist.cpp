@@ -1,0 +1,82 @@
+#include "common/duallist.h"
+
+#include <QListWidget>
+
+namespace zelkor::app::duallist {
+
+int firstSelected(const QListWidget* list) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            return i;
+    return -1;
+}
+
+int lastSelected(const QListWidget* list) {
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (list->item(i)->isSelected())
+            return i;
+    return -1;
+}
+
+void moveSelected(QListWidget* list, QListWidget* target) {
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (!list->item(i)->isSelected())
+            continue;
+        QListWidgetItem* item = list->takeItem(i);
+        item->setSelected(false);
+        target->addItem(item);
+    }
+}
+
+void moveAll(QListWidget* list, QListWidget* target) {
+    while (list->count() > 0) {
+        QListWidgetItem* item = list->takeItem(0);
+        item->setSelected(false);
+        target->addItem(item);
+    }
+}
+
+int moveRunUp(QListWidget* list) {
+    const int last = lastSelected(list);
+    if (last < 0)
+        return -1;
+    int top = last;
+    while (top > 0 && list->item(top - 1)->isSelected())
+        --top;
+    if (top == 0)
+        return -1;
+    // The item above the run goes below it.
+    QListWidgetItem* above = list->takeItem(top - 1);
+    list->insertItem(last, above);
+    return last - 1;
+}
+
+int moveRunDown(QListWidget* list) {
+    const int first = firstSelected(list);
+    if (first < 0)
+        return -1;
+    int bottom = first;
+    while (bottom + 1 < list->count() && list->item(bottom + 1)->isSelected())
+        ++bottom;
+    if (bottom + 1 >= list->count())
+        return -1;
+    QListWidgetItem* below = list->takeItem(bottom + 1);
+    list->insertItem(first, below);
+    return first + 1;
+}
+
+void selectAt(QListWidget* list, int index) {
+    list->setFocus();
+    const int last = list->count() - 1;
+    if (index < 0)
+        index = 0;
+    else if (index > last)
+        index = last;
+    // Adds to the selection: a run being moved up or down stays selected.
+    if (index >= 0) {
+        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        list->item(index)->setSelected(true);
+    }
+}
+
+} // namespace zelkor::app::duallist

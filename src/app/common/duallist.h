@@ -1,0 +1,28 @@
+#pragma once
+
+// The moves of a pair of "Available" and "Selected" lists, shared by the
+// dialogs that offer one (the dual-list dialog, the export of calculated
+// tables). Items keep their data when they move.
+
+class QListWidget;
+
+namespace zelkor::app::duallist {
+
+// The first and last selected rows; -1 when none is selected.
+int firstSelected(const QListWidget* list);
+int lastSelected(const QListWidget* list);
+// Moves the selected items of list to the end of target, taken from the last
+// selected to the first (so they arrive in reverse order).
+void moveSelected(QListWidget* list, QListWidget* target);
+// Moves every item of list to the end of target in its order.
+void moveAll(QListWidget* list, QListWidget* target);
+// The run of consecutive selected items ending at the last selected one moves
+// one place up; the row to select afterwards, or -1 when nothing moved.
+int moveRunUp(QListWidget* list);
+// The run starting at the first selected item moves one place down; the row to
+// select afterwards, or -1 when nothing moved.
+int moveRunDown(QListWidget* list);
+// Focuses list and adds the item at index (held to the list) to the selection.
+void selectAt(QListWidget* list, int index);
+
+} // namespace zelkor::app::duallist
