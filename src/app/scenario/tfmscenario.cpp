@@ -1,5 +1,7 @@
 #include "scenario/tfmscenario.h"
 
+#include "calc/calcinputs.h"
+#include "calc/tadcalcs.h"
 #include "common/binding.h"
 #include "common/busy.h"
 #include "common/datasetmodel.h"
@@ -10,6 +12,9 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "scenario/hydnotes.h"
+#include "scenario/hydplots.h"
+#include "scenario/hydrun.h"
 #include "scenario/scenariolayout.h"
 #include "scenario/scenrecord.h"
 #include "scenario/tadengine.h"
@@ -184,6 +189,8 @@ void Tfmscenario::buildTopBar(QWidget* bar) {
           std::pair{"btnsascalc", "&Surge and Swab Calculation"}})
         makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), bar)
             ->setToolTip(QStringLiteral("Perform calculations for scenario"));
+    // The stiff-string model of the bottom-hole assembly; kept hidden.
+    makeButton(QStringLiteral("btnbhacalc"), QStringLiteral("&BHA Calculation"), bar)->setVisible(false);
     for (QPushButton* b : bar->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         row->addWidget(b);
     labcalc_ = new QLabel(bar);
@@ -776,6 +783,8 @@ void Tfmscenario::buttonClicked(const QString& name) {
         btnhydcalcClick();
     else if (base == QLatin1String("btnsascalc"))
         btnsascalcClick();
+    else if (base == QLatin1String("btnbhacalc"))
+        btnbhacalcClick();
     else if (base == QLatin1String("btnpath"))
         pathClick();
     else if (base == QLatin1String("btnpvyp"))
@@ -929,21 +938,39 @@ void Tfmscenario::btntadcalcClick() {
         auto* hc = findChild<QRadioButton*>(QStringLiteral("rbtadhc"));
         if (hc && hc->isChecked()) {
             hindcast_ = true;
-            notAvailable(tt("The torque-and-drag hindcast from measured data"));
-            return;
+            ok = tadanal();
+        } else {
+            ok = tadplan();
         }
-        ok = tadplan();
     } else {
         showPage(QStringLiteral("tsdef"));
         showmessage(tt("Select Planning or Analysis scenario type"));
         return;
     }
-    if (ok) {
-        if (auto* lab = findChild<QLabel*>(QStringLiteral("labresults")))
-            lab->setText(tt("Result tables written by the last calculation:") + QStringLiteral("\n") +
-                         lastResults_.join(QStringLiteral(", ")));
-        showPage(QStringLiteral("tsplots"));
+    if (ok)
+        showResults();
+}
+
+void Tfmscenario::setResults(const QStringList& codes) {
+    lastResults_.clear();
+    lastPlots_.clear();
+    for (const QString& code : codes)
+        if (code.endsWith(QLatin1String("wob")))
+            lastResults_ << code;
+        else
+            lastResults_ << code + QStringLiteral("prof") << code + QStringLiteral("surf");
+}
+
+void Tfmscenario::showResults() {
+    if (auto* lab = findChild<QLabel*>(QStringLiteral("labresults"))) {
+        lab->setWordWrap(true);
+        lab->setText(tt("Result tables written by the last calculation:") + QStringLiteral("\n") +
+                     lastResults_.join(QStringLiteral(", ")) +
+                     (lastPlots_.isEmpty() ? QString()
+                                           : QStringLiteral("\n\n") + tt("Standard plots written:") +
+                                                 QStringLiteral("\n") + lastPlots_.join(QStringLiteral(", "))));
     }
+    showPage(QStringLiteral("tsplots"));
 }
 
 bool Tfmscenario::tadplan() {
@@ -965,13 +992,113 @@ bool Tfmscenario::tadplan() {
     hooks.message = [](const QString& t) { showmessage(t); };
     const scenario::TadPlanResult r = scenario::tadplan(*engine, scenario::readtadplaninputs(), hooks);
     prog_ = r.prog;
-    lastResults_.clear();
-    for (const QString& code : r.computed)
-        if (code.endsWith(QLatin1String("wob")))
-            lastResults_ << code;
-        else
-            lastResults_ << code + QStringLiteral("prof") << code + QStringLiteral("surf");
+    setResults(r.computed);
     return r.ok;
+}
+
+namespace {
+
+scenario::TadPlanHooks runHooks(QLabel* label) {
+    scenario::TadPlanHooks hooks;
+    hooks.progress = [label](const QString& t) { label->setText(t); };
+    hooks.pump = [] { processmessages(); };
+    hooks.message = [](const QString& t) { showmessage(t); };
+    return hooks;
+}
+
+// The material and grade look-ups the string loads use.
+void setLibraryIndexes() {
+    data::Store& st = data::store();
+    if (Dataset* m = st.find(QStringLiteral("matlib")))
+        m->setIndexFieldNames(QStringLiteral("code"));
+    if (Dataset* g = st.find(QStringLiteral("grades")))
+        g->setIndexFieldNames(QStringLiteral("material;code"));
+}
+
+} // namespace
+
+bool Tfmscenario::tadanal() {
+    if (!btnpostClick())
+        return false;
+    setLibraryIndexes();
+    auto engine = scenario::maketadengine();
+    BusyGuard busy;
+    if (!busy) {
+        refusebusy();
+        return false;
+    }
+    const scenario::TadPlanResult r = scenario::tadanal(*engine, scenario::readtadanalinputs(), runHooks(labcalc_));
+    setResults(r.computed);
+    return r.ok;
+}
+
+bool Tfmscenario::hydplan() {
+    if (!btnpostClick())
+        return false;
+    BusyGuard busy;
+    if (!busy) {
+        refusebusy();
+        return false;
+    }
+    const scenario::RunResult r =
+        scenario::hydplan(calc::readCalcInputs(), scenario::readhydruninputs(false), runHooks(labcalc_));
+    prog_ = r.prog;
+    setResults(r.computed);
+    return r.ok;
+}
+
+bool Tfmscenario::hydanal() {
+    if (!btnpostClick())
+        return false;
+    BusyGuard busy;
+    if (!busy) {
+        refusebusy();
+        return false;
+    }
+    const scenario::RunResult r =
+        scenario::hydanal(calc::readCalcInputs(), scenario::readhydruninputs(true), runHooks(labcalc_));
+    setResults(r.computed);
+    return r.ok;
+}
+
+bool Tfmscenario::sasplan() {
+    if (!btnpostClick())
+        return false;
+    const scenario::SasRunInputs in = scenario::readsasruninputs();
+    runsurge_ = in.surge;
+    runswab_ = in.swab;
+    BusyGuard busy;
+    if (!busy) {
+        refusebusy();
+        return false;
+    }
+    const scenario::RunResult r = scenario::sasplan(calc::readCalcInputs(), in, runHooks(labcalc_));
+    setResults(r.computed);
+    return r.ok;
+}
+
+void Tfmscenario::bhacalc() {
+    if (refusebusy())
+        return;
+    setLibraryIndexes();
+    bool ok = false;
+    Status failure;
+    {
+        BusyGuard busy;
+        const calc::CalcInputs in = calc::readCalcInputs();
+        const double td = in.scen.num(QStringLiteral("depth"));
+        calc::TadState& s = calc::tad();
+        failure = calc::tad_bhaload(s, in);
+        if (failure) {
+            labcalc_->setText(QStringLiteral("BHA initilalised"));
+            processmessages();
+            failure = calc::tad_bhacalc(s, td);
+            ok = bool(failure);
+        }
+    }
+    labcalc_->setText(QStringLiteral("Completed - ") + (ok ? QStringLiteral("Success") : QStringLiteral("Failure")));
+    if (!failure)
+        showmessage(failure.message());
 }
 
 void Tfmscenario::btnhydcalcClick() {
@@ -986,9 +1113,59 @@ void Tfmscenario::btnhydcalcClick() {
     }
     dtwid_ = stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
     hindcast_ = false;
-    if (!btnpostClick())
-        return;
-    notAvailable(tt("The hydraulics calculation"));
+    bool ok = false;
+    const QString type = table1_.asString(QStringLiteral("type"));
+    auto* hc = findChild<QRadioButton*>(QStringLiteral("rbhydhc"));
+    if (type == QLatin1String("A") && hc && hc->isChecked()) {
+        hindcast_ = true;
+        ok = hydanal();
+    } else {
+        ok = hydplan();
+    }
+    if (ok) {
+        hydplots(type == QLatin1String("A"));
+        showResults();
+    }
+}
+
+void Tfmscenario::hydplots(bool analysis) {
+    BusyGuard busy;
+    scenario::StdPlotInputs in = scenario::readstdplotinputs(QStringLiteral("h"));
+    in.analysis = analysis;
+    in.dtwidth = dtwid_;
+    const scenario::NoteTables tables = scenario::readnotetables();
+    const QString codes = table1_.asString(QStringLiteral("hydnotes"));
+    const bool hindcast = hindcast_;
+    lastPlots_.clear();
+    const Status st = scenario::hydplots(
+        in,
+        [&](const QString& kind) {
+            return scenario::hyd_note(codes, in.rec, tables, kind == QLatin1String("hf"), kind == QLatin1String("hr"),
+                                      kind == QLatin1String("hc"), hindcast);
+        },
+        &lastPlots_);
+    if (!st)
+        showmessage(st.message());
+}
+
+void Tfmscenario::sasplots(bool analysis) {
+    BusyGuard busy;
+    scenario::StdPlotInputs in = scenario::readstdplotinputs(QStringLiteral("s"));
+    in.analysis = analysis;
+    in.dtwidth = dtwid_;
+    in.runsurge = runsurge_;
+    in.runswab = runswab_;
+    const scenario::NoteTables tables = scenario::readnotetables();
+    const QString codes = table1_.asString(QStringLiteral("sasnotes"));
+    lastPlots_.clear();
+    const Status st = scenario::sasplots(
+        in,
+        [&](const QString& kind) {
+            return scenario::sas_note(codes, in.rec, tables, kind == QLatin1String("sv"), runsurge_, runswab_);
+        },
+        &lastPlots_);
+    if (!st)
+        showmessage(st.message());
 }
 
 void Tfmscenario::btnsascalcClick() {
@@ -1002,9 +1179,10 @@ void Tfmscenario::btnsascalcClick() {
         return;
     }
     dtwid_ = stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
-    if (!btnpostClick())
-        return;
-    notAvailable(tt("The surge and swab calculation"));
+    if (sasplan()) {
+        sasplots(table1_.asString(QStringLiteral("type")) == QLatin1String("A"));
+        showResults();
+    }
 }
 
 } // namespace zelkor::app

@@ -56,8 +56,21 @@ public:
     void btntadcalcClick();
     void btnhydcalcClick();
     void btnsascalcClick();
-    // The torque-and-drag planning run; false when it did not run or failed.
+    // The runs; each saves the record first. False when a run did not run or
+    // failed (its message shown); nothing is written after a failure.
     bool tadplan();
+    bool tadanal();
+    bool hydplan();
+    bool hydanal();
+    bool sasplan();
+    // The bottom-hole-assembly model at TD, reported on the progress line
+    // (the hidden "&BHA Calculation" button).
+    void bhacalc();
+    // The standard plots of the last hydraulics or swab/surge run.
+    void hydplots(bool analysis);
+    void sasplots(bool analysis);
+    const QStringList& lastplots() const { return lastPlots_; }
+    void btnbhacalcClick() { bhacalc(); }
 
     // State the runs and plots share.
     bool hindcast() const { return hindcast_; }
@@ -65,6 +78,9 @@ public:
     const scenario::ProgList& progarray() const { return prog_; }
     // The result tables the last run wrote ("dfprof", "dfsurf" ...).
     const QStringList& lastresults() const { return lastResults_; }
+    // The directions of the last swab/surge run.
+    bool runsurge() const { return runsurge_; }
+    bool runswab() const { return runswab_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -111,6 +127,8 @@ private:
     void timerreloadTimer();
     void notAvailable(const QString& what);
     void showPage(const QString& objectName);
+    void setResults(const QStringList& codes);
+    void showResults();
 
     data::Dataset table1_{QStringLiteral("table1")};
     DataBinder* binder_ = nullptr;
@@ -127,9 +145,12 @@ private:
     bool changingPage_ = false;
     bool closeAllowed_ = false;
     bool hindcast_ = false;
+    bool runsurge_ = false;
+    bool runswab_ = false;
     double dtwid_ = 0;
     scenario::ProgList prog_;
     QStringList lastResults_;
+    QStringList lastPlots_;
     QVariantList snapshot_; // the stored record as last copied or saved
 };
 

@@ -29,9 +29,9 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent) {
     return l;
 }
 
-void tell(const wellbore::FileOutcome& out) {
-    if (!out.status && !out.reported)
-        showmessage(out.status.message());
+void tell(const Status& out) {
+    if (!out)
+        showmessage(out.message());
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void Tdfdogleg::okClick() {
         events.pump();
     };
 
-    wellbore::FileOutcome out = wellbore::calculatepathfile(table, options);
+    Status out = wellbore::calculatepathfile(table, options);
     if (out)
         out = wellbore::saveplandir(plandir);
     busy_ = false;

@@ -448,11 +448,8 @@ void Tdfimportpath::btnimportClick() {
     btncancel_->setEnabled(true);
     btnimport_->setEnabled(true);
     labstatus_->clear();
-    if (!r.status) {
-        if (!r.reported)
-            showmessage(r.status.message());
+    if (showfailure(r.status))
         return;
-    }
     QStringList told;
     if (r.skippedMissing > 0)
         told << data::translatetext(QStringLiteral("Lines skipped for a missing value (-999):")) + u' ' +

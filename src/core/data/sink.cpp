@@ -14,7 +14,32 @@ QString translatetext(const QString& text) {
     return t ? t(text) : text;
 }
 
+namespace {
+MessageCapture*& capture() {
+    static MessageCapture* c = nullptr;
+    return c;
+}
+} // namespace
+
+MessageCapture::MessageCapture() : outer_(capture()) {
+    capture() = this;
+}
+
+MessageCapture::~MessageCapture() {
+    capture() = outer_;
+}
+
+Status MessageCapture::fold(const Status& st) const {
+    if (st || messages.isEmpty())
+        return st;
+    return Status::error(messages.join(u'\n'));
+}
+
 void showmessage(const QString& text) {
+    if (MessageCapture* c = capture()) {
+        c->messages << text;
+        return;
+    }
     const auto& m = uiSink().message;
     if (m)
         m(text);

@@ -5,7 +5,10 @@
 // application installs real ones at start-up; tests install recorders. Until
 // then messages go to the log and texts pass through unchanged.
 
+#include "data/status.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,5 +35,23 @@ void showmessage(const QString& text);
 bool askquestion(const QString& text);
 // Shows a start-up step on the splash window's status line.
 void splashmsg(const QString& text);
+
+// While one lives, the messages the data store would show are kept here
+// instead, so that a core routine built on the store (load, compute, save)
+// hands every problem back in its status and the window shows it once.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+    // A failed st with the kept messages as its text when there are any
+    // (they say more: the damaged file's kept copy ...); st otherwise.
+    Status fold(const Status& st) const;
+    QStringList messages;
+
+private:
+    MessageCapture* outer_;
+};
 
 } // namespace zelkor::data

@@ -112,7 +112,7 @@ QStringList notelines(const QString& text) {
 void draw_depthplot(const QString& codeIn) {
     const QString code = data::rtrim(codeIn);
     PlotEngine& e = plotengine();
-    if (e.state != 1 || e.plotcode != code)
+    if (e.state != 1 || e.cross || e.plotcode != code)
         if (!build_depthplot(code))
             return;
     const std::vector<DefRow> hdrs = plotrows(QStringLiteral("dplhdr"), code);

@@ -31,6 +31,7 @@ PlotEngine& plotengine() {
 void reset_plotstate() {
     plotengine().state = -1;
     plotengine().plotcode.clear();
+    plotengine().cross = false;
 }
 
 void set_bitdepth(double depth) {

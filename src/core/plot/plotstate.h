@@ -47,6 +47,7 @@ struct GraphSlot {
 struct PlotEngine {
     int state = -1;      // -1 nothing built; 1 depth or cross plot; 2 path plot
     QString plotcode;    // the plot built last
+    bool cross = false;  // state 1 holds a cross plot (not a depth plot of the same code)
     double bitdepth = 0; // ft; 0 means the scenario's own depth
     bool profilesused = false;
     // Title block: the current well's row of `wells`.

@@ -29,6 +29,8 @@ public:
     void setopull(double opull) override { calc::tad_setopull(s_, opull); }
     void setwobs(const std::array<double, 5>& wobs) override { calc::tad_setwobs(s_, wobs); }
     void setopulls(const std::array<double, 5>& opulls) override { calc::tad_setopulls(s_, opulls); }
+    void setfillmw(double mw) override { calc::tad_setfillmw(s_, mw); }
+    void setannmw(double mw) override { calc::tad_setannmw(s_, mw); }
     Status calc(int row, double depth) override { return calc::tad_calc(s_, row, depth); }
     void writeprof(data::Dataset& out) override { calc::tad_writeprof(s_, out); }
     void writesurf(data::Dataset& out, int last) override { calc::tad_writesurf(s_, out, last); }

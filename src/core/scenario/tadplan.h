@@ -43,6 +43,10 @@ public:
     virtual void setopull(double opull) = 0;
     virtual void setwobs(const std::array<double, 5>& wobs) = 0;
     virtual void setopulls(const std::array<double, 5>& opulls) = 0;
+    // The mud weight inside the string and in the annulus (the analysis run's
+    // measured mud).
+    virtual void setfillmw(double) {}
+    virtual void setannmw(double) {}
     // The five cases with the bit at depth; stores surface row `row`.
     virtual Status calc(int row, double depth) = 0;
     virtual void writeprof(data::Dataset& out) = 0;
@@ -118,5 +122,33 @@ struct TadPlanResult {
 // the global result datasets and saved in the scenario directory as each kind
 // ends. False when TD is below 10 or the engine's load fails (nothing written).
 TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanHooks& hooks);
+
+// A row of the measured torque-and-drag data, as the analysis run reads it.
+struct MeasuredTad {
+    double depth = 0;
+    bool reaming = false;
+    double rpm = 0, rop = 0;
+    double wob = 0, overpull = 0; // -999: not measured
+    double mudwt = 0;             // 0 or less: not measured
+};
+std::vector<MeasuredTad> readmdtad(const data::Dataset& mdtad);
+
+// What the analysis run reads of the saved scenario record (stored units).
+struct TadAnalInputs {
+    double td = 0, trpint = 0;
+    double ffmin = 0, ffinc = 0;
+    double mudwt = 0;
+    bool hcream = false;
+    double fcrpm = 0, fcrop = 0;
+    std::array<bool, 8> kinds{}; // in tadkinds() order; RO has no analysis run
+    std::vector<MeasuredTad> measured;
+};
+// From the scenario record; the measured data from the "mdtad" file.
+TadAnalInputs readtadanalinputs();
+
+// The analysis (hindcast) run: one surface row per measured row with the
+// measured operating values, then forecast steps to TD. False when TD is below
+// 10, the load fails or a calculation fails (nothing written after it).
+TadPlanResult tadanal(TadEngine& engine, const TadAnalInputs& in, const TadPlanHooks& hooks);
 
 } // namespace zelkor::scenario

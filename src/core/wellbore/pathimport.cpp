@@ -360,8 +360,8 @@ PathImportResult importpath(const QString& fileName, const PathImportFormat& for
     }
     PathImportResult r = readpathfile(fileName, format, progress);
     if (r.status) {
-        r.status = writepathfile(table, r.stations);
-        r.reported = !r.status.ok() && data::store().dirs.scen.size() > 0;
+        data::MessageCapture capture;
+        r.status = capture.fold(writepathfile(table, r.stations));
     }
     return r;
 }

@@ -73,7 +73,6 @@ struct PathImportResult {
     int linesRead = 0;                   // lines of the file, headers included
     int skippedMissing = 0;              // lines from the first line on with a -999 value
     int skippedSpacing = 0;              // lines closer than the minimum distance (or shallower)
-    bool reported = false;               // the data store has already shown the failure
 };
 
 // Told of each line from the first line on, before it is read.
@@ -98,7 +97,7 @@ bool ispathtable(const QString& table);
 Status writepathfile(const QString& table, const std::vector<SurveyStation>& stations);
 
 // readpathfile then writepathfile; the file is replaced only when both succeed.
-// A failed save has been shown by the data store (`reported`).
+// Every problem, a failed save included, comes back in the status.
 PathImportResult importpath(const QString& fileName, const PathImportFormat& format, const QString& table,
                             const ImportLineProgress& progress = {});
 

@@ -122,39 +122,40 @@ void writestations(data::Dataset& ds, const std::vector<SurveyStation>& stations
     ds.invalidateOrder();
 }
 
-FileOutcome calculatepathfile(const QString& table, const SurveyCalcOptions& options) {
+Status calculatepathfile(const QString& table, const SurveyCalcOptions& options) {
     if (!ispathtable(table))
-        return {Status::error(data::translatetext(QStringLiteral("Invalid path type")))};
+        return Status::error(data::translatetext(QStringLiteral("Invalid path type")));
     if (data::store().dirs.scen.isEmpty())
-        return {Status::error(data::translatetext(QStringLiteral("No scenario is open; nothing was calculated.")))};
+        return Status::error(data::translatetext(QStringLiteral("No scenario is open; nothing was calculated.")));
+    data::MessageCapture capture;
     data::Dataset ds(table);
     if (!data::definetable(ds, QStringLiteral("path")))
-        return {Status::error(data::translatetext(QStringLiteral("Field definition not found for path"))), true};
+        return capture.fold(
+            Status::error(data::translatetext(QStringLiteral("Field definition not found for ")) + "path"));
     if (!PathFields(ds).complete())
-        return {
-            Status::error(data::translatetext(QStringLiteral("The path definition lacks one of its survey columns")))};
+        return Status::error(
+            data::translatetext(QStringLiteral("The path definition lacks one of its survey columns")));
     if (Status st = data::loadscen(ds, table); !st)
-        return {st, true};
+        return capture.fold(st);
     std::vector<SurveyStation> stations = readstations(ds);
     if (Status st = calculateSurvey(stations, options); !st)
-        return {st};
+        return st;
     writestations(ds, stations);
-    Status saved = data::savescen(ds, table);
-    return {saved, !saved.ok()};
+    return capture.fold(data::savescen(ds, table));
 }
 
-FileOutcome saveplandir(double azimuth) {
+Status saveplandir(double azimuth) {
     data::Dataset* scenario = data::store().find(QStringLiteral("scenario"));
     if (!scenario || !scenario->active() || !scenario->findField(QStringLiteral("plandir")))
-        return {Status::error(data::translatetext(QStringLiteral("Field definition not found for scenario")))};
+        return Status::error(data::translatetext(QStringLiteral("Field definition not found for ")) + "scenario");
     if (data::store().dirs.scen.isEmpty())
-        return {Status::error(
-            data::translatetext(QStringLiteral("No scenario is open; the vertical section azimuth was not saved.")))};
+        return Status::error(
+            data::translatetext(QStringLiteral("No scenario is open; the vertical section azimuth was not saved.")));
+    data::MessageCapture capture;
     data::editrecord(*scenario);
     scenario->setValue(QStringLiteral("plandir"), azimuth);
     data::postrecord(*scenario);
-    Status saved = data::savescen(*scenario, QStringLiteral("scenario"));
-    return {saved, !saved.ok()};
+    return capture.fold(data::savescen(*scenario, QStringLiteral("scenario")));
 }
 
 } // namespace zelkor::wellbore

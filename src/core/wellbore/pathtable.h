@@ -35,22 +35,14 @@ void writestations(data::Dataset& ds, const std::vector<SurveyStation>& stations
 // last row looked at.
 int removeduplicatestations(data::Dataset& ds, const std::function<void()>& afterDelete = {});
 
-// The outcome of a step that reads or writes table files. The data store shows
-// its own failures (a damaged file, a failed save) as they happen; `reported`
-// then tells the window not to show the same message a second time.
-struct FileOutcome {
-    Status status;
-    bool reported = false;
-    explicit operator bool() const { return status.ok(); }
-};
-
 // Loads the table's file, recomputes it and saves it. A file that cannot be
 // read, stations that cannot be calculated or a failed save leave the file as
-// it was. A missing file is an empty table and is saved empty.
-FileOutcome calculatepathfile(const QString& table, const SurveyCalcOptions& options);
+// it was. A missing file is an empty table and is saved empty. Every problem,
+// the data store's included, comes back in the status; nothing is shown.
+Status calculatepathfile(const QString& table, const SurveyCalcOptions& options);
 
 // Writes the vertical-section azimuth into the scenario record (`plandir`)
 // and saves the scenario record.
-FileOutcome saveplandir(double azimuth);
+Status saveplandir(double azimuth);
 
 } // namespace zelkor::wellbore

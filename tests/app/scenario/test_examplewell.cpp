@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -103,6 +104,43 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(surf->asFloat("puw5"), surf->asFloat("puw1")); // more friction, more pick-up
     EXPECT_GT(surf->asFloat("sow1"), surf->asFloat("sow5")); // and less slack-off
     EXPECT_TRUE(QFileInfo::exists(dir + "tadprofile.txt"));
+
+    // Hydraulics, all kinds; then swab/surge, all kinds in both directions.
+    messages.messages.clear();
+    scen->findChild<QPushButton*>("btnhydall")->click();
+    scen->findChild<QPushButton*>("btnhydcalc")->click();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    EXPECT_EQ(scen->pages()->currentWidget()->objectName(), "tsplots");
+    for (const char* t : {"hfsurf", "hmsurf", "hssurf", "hrsurf", "hcsurf"}) {
+        auto hyd = tableIn(dir, t);
+        ASSERT_GT(hyd->recordCount(), 100) << t;
+        hyd->last();
+        EXPECT_DOUBLE_EQ(hyd->asFloat("depth"), 12000) << t;
+        EXPECT_GT(hyd->asFloat("ecd1"), 10.5) << t; // circulating above the mud weight
+    }
+    EXPECT_EQ(tableIn(dir, "hfprof")->recordCount() > 10, true);
+
+    scen->pages()->setCurrentIndex(0);
+    scen->findChild<QPushButton*>("btnsasall")->click();
+    scen->findChild<QPushButton*>("btnsascalc")->click();
+    EXPECT_EQ(scen->pages()->currentWidget()->objectName(), "tsplots");
+    EXPECT_TRUE(scen->runsurge() && scen->runswab());
+    for (const char* t : {"uvsurf", "umsurf", "uhsurf", "wvsurf", "wmsurf", "whsurf"})
+        EXPECT_GT(tableIn(dir, t)->recordCount(), 100) << t;
+    auto surge = tableIn(dir, "uvsurf");
+    auto swab = tableIn(dir, "wvsurf");
+    surge->last();
+    swab->last();
+    EXPECT_GT(surge->asFloat("ecd1"), 10.5);
+    EXPECT_LT(swab->asFloat("ecd1"), 10.5);
+
+    // The hidden BHA button: the model at TD, reported on the progress line.
+    auto* bha = scen->findChild<QPushButton*>("btnbhacalc");
+    ASSERT_TRUE(bha);
+    EXPECT_FALSE(bha->isVisible());
+    bha->click();
+    EXPECT_EQ(scen->findChild<QLabel*>("labcalc")->text(), "Completed - Success");
+    EXPECT_TRUE(QFileInfo::exists(dir + "bhaprofile.txt"));
 
     EXPECT_TRUE(w->close());
     w.reset();

@@ -395,14 +395,17 @@ TEST_F(ScenarioWindow, BusyRunAndAnalysisChoice) {
     EXPECT_EQ(*engines, 1);
     EXPECT_FALSE(w->hindcast());
     EXPECT_EQ(page(), "tsplots");
-    // Hindcast from measured data is the analysis run, not built yet.
+    // Hindcast from measured data is the analysis run; without measured rows it
+    // forecasts from the surface to TD.
     w->pages()->setCurrentIndex(1);
     click("rbtadhc");
+    shown().clear();
     click("btntadcalc");
-    EXPECT_EQ(*engines, 1);
+    EXPECT_EQ(*engines, 2);
     EXPECT_TRUE(w->hindcast());
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains("not available"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(page(), "tsplots");
+    EXPECT_TRUE(w->lastresults().contains("dfsurf"));
     delete engines;
 }
 

@@ -70,6 +70,7 @@ public:
         calls << QStringLiteral("setwob %1").arg(w);
     }
     void setopull(double) override {}
+    void setfillmw(double mw) override { calls << QStringLiteral("fillmw %1").arg(mw); }
     void setwobs(const std::array<double, 5>& w) override { calls << QStringLiteral("setwobs %1").arg(w[0]); }
     void setopulls(const std::array<double, 5>&) override {}
     Status calc(int row, double depth) override {
@@ -254,6 +255,55 @@ TEST_F(TadPlanRun, FailuresWriteNothingAfterThem) {
     EXPECT_TRUE(shown[0].contains("Drag risk on FF calculation cancelled"));
     EXPECT_FALSE(saved("dfsurf"));
     EXPECT_TRUE(saved("dwsurf"));
+}
+
+TEST_F(TadPlanRun, AnalysisHindcastsTheMeasuredRowsThenForecastsToTd) {
+    TadAnalInputs in;
+    in.td = 1500;
+    in.trpint = 100;
+    in.ffmin = 0.15;
+    in.ffinc = 0.05;
+    in.mudwt = 1.0;
+    in.kinds[0] = true; // DF
+    in.kinds[5] = true; // RO: no analysis run
+    MeasuredTad a, b, c;
+    a.depth = 1000;
+    a.wob = -999; // not measured: 0
+    a.mudwt = 1.2;
+    b.depth = 1100;
+    b.wob = 20;
+    b.reaming = true; // counts only with hcream
+    b.rpm = 80.4;
+    b.rop = 30;
+    c.depth = 1250;
+    c.wob = 25;
+    in.measured = {a, b, c};
+    RecordingEngine e;
+    TadPlanResult r = tadanal(e, in, hooks());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.computed, QStringList{"df"});
+    EXPECT_EQ(e.calls.first(), "initsurf 6");
+    EXPECT_EQ(e.calls.filter("calc "), (QStringList{"calc 0 1000 wob 0", "calc 1 1100 wob 20", "calc 2 1250 wob 25",
+                                                    "calc 3 1300 wob 25", "calc 4 1400 wob 25", "calc 5 1500 wob 25"}));
+    // The scenario mud, then the measured 1.2, which the row without a mud keeps.
+    EXPECT_EQ(e.calls.filter("fillmw"), (QStringList{"fillmw 1", "fillmw 1.2"}));
+    EXPECT_FALSE(e.calls.contains("setrpmrop 80.4 30"));
+    EXPECT_FALSE(saved("rosurf"));
+    EXPECT_EQ(surfDepths(data::table("dfsurf")), (std::vector<double>{1000, 1100, 1250, 1300, 1400, 1500}));
+    EXPECT_TRUE(progress.first().startsWith("Drag Risk FF Hindcast at ")) << progress.first().toStdString();
+    EXPECT_TRUE(progress.last().startsWith("Drag Risk FF Forecast at ")) << progress.last().toStdString();
+
+    // With hcream the measured reaming rotates DF at the measured (real) rpm; DO
+    // forecasts on the scenario's forecast rotation, none when fcrpm is 0.
+    in.hcream = true;
+    in.kinds.fill(false);
+    in.kinds[0] = in.kinds[2] = true;
+    RecordingEngine h;
+    ASSERT_TRUE(tadanal(h, in, hooks()).ok);
+    EXPECT_TRUE(h.calls.contains("setrpmrop 80.4 30"));
+    EXPECT_TRUE(h.calls.contains("setrpmrop 80 30")); // DO reads whole numbers
+    const qsizetype forecast = h.calls.lastIndexOf("calc 2 1250 wob 25");
+    EXPECT_EQ(h.calls.mid(forecast + 1, 3), (QStringList{"setseries", "opullseries 1", "rpmrop 000"}));
 }
 
 TEST_F(TadPlanRun, ApparentWobTablesAtTheWobDepth) {

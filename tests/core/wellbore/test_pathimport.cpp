@@ -255,7 +255,7 @@ TEST_F(PathImport, ImportReplacesTheTableFileOnlyWhenItGivesStations) {
     for (const auto& f : failures) {
         const PathImportResult r = importpath(f.file, f.format, f.table);
         EXPECT_FALSE(r.status) << f.file.toStdString();
-        EXPECT_FALSE(r.reported);
+        EXPECT_FALSE(r.status.message().isEmpty());
         EXPECT_EQ(test::readAll(scenFile("path")), before) << f.file.toStdString();
     }
     EXPECT_TRUE(data::table("path").isEmpty());

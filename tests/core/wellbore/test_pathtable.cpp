@@ -58,12 +58,12 @@ TEST_F(PathTable, ImportedMetricSurveyIsCalculatedIntoItsFile) {
     ASSERT_TRUE(importpath(csv, fmt, "path").status);
 
     std::vector<double> depths;
-    const FileOutcome out = calculatepathfile("path", [&] {
+    const Status out = calculatepathfile("path", [&] {
         SurveyCalcOptions o = options(90);
         o.progress = [&](double d) { depths.push_back(d); };
         return o;
     }());
-    ASSERT_TRUE(out) << out.status.message().toStdString();
+    ASSERT_TRUE(out) << out.message().toStdString();
     EXPECT_EQ(depths.size(), 2u);
 
     auto file = load("path");
@@ -116,11 +116,14 @@ TEST_F(PathTable, TieInKeepsItsPositionAndOtherColumnsStay) {
 TEST_F(PathTable, FailuresLeaveTheFileAsItWas) {
     EXPECT_FALSE(calculatepathfile("string", options()));
 
-    // A damaged file: the store reports it once and keeps a copy; nothing is written.
+    // A damaged file: the status names it and its kept copy, shown by no one
+    // in core (the window shows it once); nothing is written.
     test::writeAll(scenFile("planpath"), "<DATAPACKET Version=\"2.0\"><METADATA>");
-    const FileOutcome out = calculatepathfile("planpath", options());
+    messages.clear();
+    const Status out = calculatepathfile("planpath", options());
     EXPECT_FALSE(out);
-    EXPECT_TRUE(out.reported);
+    EXPECT_TRUE(out.message().contains("planpath.zkv.damaged")) << out.message().toStdString();
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(test::readAll(scenFile("planpath")), QByteArray("<DATAPACKET Version=\"2.0\"><METADATA>"));
     EXPECT_TRUE(QFile::exists(scenFile("planpath") + ".damaged"));
 }

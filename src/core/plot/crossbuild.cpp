@@ -1,0 +1,495 @@
+#include "calc/calcprofile.h"
+#include "data/displaycopy.h"
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/tablecatalog.h"
+#include "data/units.h"
+#include "plot/crossplot.h"
+#include "plot/hbqplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotstate.h"
+#include "shell/context.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zelkor::plot {
+
+CrossPlot& crossplot() {
+    static CrossPlot state;
+    return state;
+}
+
+namespace {
+
+bool isauto(double v) {
+    return std::abs(v + 999) < 1e-6;
+}
+
+// The hourglass for the length of a build, restored on every return.
+struct WaitCursor {
+    WaitCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            on = true;
+        }
+    }
+    ~WaitCursor() {
+        if (on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    bool on = false;
+};
+
+bool fail(const QString& text) {
+    data::showmessage(text);
+    return false;
+}
+
+// Physical rows of a definition table whose plot (and graph) match, in key order.
+std::vector<int> defrows(data::Dataset& ds, const QString& code, int graph = -1) {
+    std::vector<std::pair<std::pair<int, int>, int>> keyed;
+    const int fp = ds.fieldIndex(QStringLiteral("plot")), fg = ds.fieldIndex(QStringLiteral("graph"));
+    const int fn = ds.fieldIndex(QStringLiteral("no"));
+    if (!ds.active() || fp < 0)
+        return {};
+    const QString key = data::rtrim(code);
+    for (int r = 0; r < ds.physicalCount(); ++r) {
+        if (data::rtrim(ds.cellString(r, fp)) != key)
+            continue;
+        const int g = fg >= 0 ? int(std::lround(ds.cellFloat(r, fg))) : 0;
+        if (graph >= 0 && g != graph)
+            continue;
+        keyed.push_back({{g, fn >= 0 ? int(std::lround(ds.cellFloat(r, fn))) : 0}, r});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> rows;
+    for (const auto& k : keyed)
+        rows.push_back(k.second);
+    return rows;
+}
+
+QVariant cellof(data::Dataset& ds, int row, const char* name) {
+    const int i = ds.fieldIndex(QString::fromLatin1(name));
+    return i < 0 ? QVariant() : ds.cell(row, i);
+}
+double fcell(data::Dataset& ds, int row, const char* name) {
+    const QVariant v = cellof(ds, row, name);
+    return v.isNull() ? 0 : v.toString().trimmed().toDouble();
+}
+int icell(data::Dataset& ds, int row, const char* name) {
+    return int(std::lround(fcell(ds, row, name)));
+}
+bool bcell(data::Dataset& ds, int row, const char* name) {
+    const QVariant v = cellof(ds, row, name);
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString().trimmed();
+    return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+}
+QString scell(data::Dataset& ds, int row, const char* name) {
+    const QVariant v = cellof(ds, row, name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+const QStringList kTadSurf = {"dfsurf", "dwsurf", "dosurf", "dlsurf", "rfsurf", "rwsurf", "rosurf", "rrsurf", "rssurf"};
+const QStringList kTadProf = {"dfprof", "dwprof", "doprof", "dlprof", "rfprof", "rwprof", "roprof", "rrprof", "rsprof"};
+const QStringList kOtherSurf = {"hfsurf", "hmsurf", "hssurf", "hrsurf", "hcsurf", "uvsurf",
+                                "umsurf", "uhsurf", "wvsurf", "wmsurf", "whsurf"};
+const QStringList kHydProf = {"hfprof", "hmprof", "hrprof", "hcprof", "hsprof"};
+const QStringList kSasProf = {"uvprof", "umprof", "uhprof", "wvprof", "wmprof", "whprof"};
+
+// One row from the scenario record when an interval table is switched off or empty.
+void intervaldefault(data::Dataset& out, const char* stem) {
+    if (out.recordCount() > 0)
+        return;
+    data::Dataset& scen = data::table(QStringLiteral("scenario"));
+    const double wt = data::unitfactor(2);
+    out.append();
+    out.setValue(QStringLiteral("depth"), 0.0);
+    for (int i = 0; i <= 5; ++i) {
+        const QString f = QString::fromLatin1(stem) + (i ? QString::number(i) : QString());
+        const data::Field* src = scen.active() ? scen.findField(f) : nullptr;
+        if (out.findField(f))
+            out.setValue(f, (src ? src->asFloat() : 0.0) * wt);
+    }
+    out.post();
+}
+
+// Fills the graph dataset of a slot from its data source. An empty status
+// message means an unknown source (the caller words that message).
+Status loadsource(data::Dataset& out, const QString& table, const QString& deftable, const QString& dir,
+                  bool& unknown) {
+    unknown = false;
+    if (!data::definetable(out, table == QLatin1String("rfwob") ? QStringLiteral("dfwob") : deftable))
+        return Status::error(QString());
+    data::Dataset& global = data::table(table);
+    auto showstored = [&]() { return data::showtable(global, out, table); };
+    if (table == QLatin1String("dfwob") || table == QLatin1String("rfwob") || kTadSurf.contains(table))
+        return data::showresult(global, out, table);
+    if (kTadProf.contains(table) || kHydProf.contains(table) || kSasProf.contains(table)) {
+        plotengine().profilesused = true;
+        const Status st = kTadProf.contains(table)   ? calc::calc_tadprofile(table)
+                          : kHydProf.contains(table) ? calc::calc_hydprofile(table)
+                                                     : calc::calc_sasprofile(table);
+        if (!st)
+            return st;
+        return data::showresult(global, out, table);
+    }
+    const QString def = deftable.toLower();
+    if (def == QLatin1String("mdtad") || def == QLatin1String("mdhyd") || def == QLatin1String("mdsas") ||
+        def == QLatin1String("rockmech") || kOtherSurf.contains(table)) {
+        if (!global.active())
+            data::definetable(global, table);
+        Status st = data::loadfrom(global, table, dir);
+        if (st)
+            st = showstored();
+        if (st && (def == QLatin1String("mdhyd") || def == QLatin1String("mdsas")) && out.findField("depth"))
+            out.setIndexFieldNames(QStringLiteral("depth"));
+        return st;
+    }
+    if (def == QLatin1String("wobint") || def == QLatin1String("oplint")) {
+        const bool wob = def == QLatin1String("wobint");
+        if (!global.active())
+            data::definetable(global, table);
+        Status st = data::loadfrom(global, table, dir);
+        if (!st)
+            return st;
+        data::Dataset& scen = data::table(QStringLiteral("scenario"));
+        const char* flag = wob ? "wobint" : "opullint";
+        if (scen.active() && scen.findField(QString::fromLatin1(flag)) && scen.asBoolean(QString::fromLatin1(flag))) {
+            st = showstored();
+            if (!st)
+                return st;
+        }
+        intervaldefault(out, wob ? "wob" : "opull");
+        return Status::success();
+    }
+    unknown = true;
+    return Status::error(QString());
+}
+
+struct Accum {
+    double xlo = 999999, xhi = -999999, ylo = 999999, yhi = -999999;
+};
+
+// Widens acc by the curves of graph over ds (values in display units).
+Status gathercurves(const QString& code, int graph, data::Dataset& ds, bool ax, bool bx, bool ay, bool by, Accum& acc) {
+    data::Dataset& crv = data::table(QStringLiteral("cplcrv"));
+    for (int r : defrows(crv, code, graph)) {
+        const QString xf = data::alltrim(scell(crv, r, "xfield")), yf = data::alltrim(scell(crv, r, "yfield"));
+        const int xi = ds.fieldIndex(xf), yi = ds.fieldIndex(yf);
+        if (xi < 0 || yi < 0)
+            return Status::error(QStringLiteral("%1: Field '%2' not found").arg(ds.name(), xi < 0 ? xf : yf));
+        for (int p = 0; p < ds.physicalCount(); ++p) {
+            const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
+            if (!isauto(x)) {
+                if (ax)
+                    acc.xlo = std::min(acc.xlo, x);
+                if (bx)
+                    acc.xhi = std::max(acc.xhi, x);
+            }
+            if (!isauto(y)) {
+                if (ay)
+                    acc.ylo = std::min(acc.ylo, y);
+                if (by)
+                    acc.yhi = std::max(acc.yhi, y);
+            }
+        }
+    }
+    return Status::success();
+}
+
+void gatherlines(const QString& code, int graph, double xf, double yf, bool ax, bool bx, bool ay, bool by, Accum& acc) {
+    data::Dataset& lin = data::table(QStringLiteral("cpllin"));
+    for (int r : defrows(lin, code, graph)) {
+        auto take = [&](const char* v, const char* rel, bool x) {
+            const double val = fcell(lin, r, v);
+            if (bcell(lin, r, rel) || isauto(val))
+                return;
+            const double d = val * (x ? xf : yf);
+            if (x) {
+                if (ax)
+                    acc.xlo = std::min(acc.xlo, d);
+                if (bx)
+                    acc.xhi = std::max(acc.xhi, d);
+            } else {
+                if (ay)
+                    acc.ylo = std::min(acc.ylo, d);
+                if (by)
+                    acc.yhi = std::max(acc.yhi, d);
+            }
+        };
+        take("xstart", "xsrel", true);
+        take("xend", "xerel", true);
+        take("ystart", "ysrel", false);
+        take("yend", "yerel", false);
+    }
+}
+
+// A given limit in display units, moved inward by 0.01 percent so the
+// rounding to whole increments cannot step past a limit that is a multiple.
+double givenmin(double v, double sf) {
+    v *= sf;
+    return v <= 0 ? v * 0.9999 : v * 1.0001;
+}
+double givenmax(double v, double sf) {
+    v *= sf;
+    return v >= 0 ? v * 0.9999 : v * 1.0001;
+}
+
+} // namespace
+
+void crossaxisscale(AxisScale& a, int unit, double width, double factor) {
+    if (unit == 2)
+        a.min = std::max(a.min, -199999 * factor);
+    if (!(a.max > a.min)) {
+        if (a.min > 0)
+            a.min = 0;
+        if (a.max < 100)
+            a.max = 100;
+    }
+    if (unit == 20 && a.inc > -900)
+        a.inc = std::abs(a.inc);
+    const int widthdivs = int(std::lround(20 * width));
+    if (a.inc >= -50 && a.inc < 0)
+        a.inc = nice_increment(int(std::lround(-a.inc)), a.min, a.max);
+    else if (a.inc <= 0)
+        a.inc = nice_increment(widthdivs, a.min, a.max);
+    // A typed increment that would give an unbounded axis falls back to an automatic one.
+    a.inc = safe_increment(a.inc, widthdivs, a.min, a.max);
+    const double lo = a.min, hi = a.max;
+    a.min = std::trunc(lo / a.inc) * a.inc;
+    if (lo < 0)
+        a.min -= a.inc;
+    else
+        a.min = std::max(a.min, 0.0);
+    a.max = std::trunc(hi / a.inc) * a.inc;
+    if (a.max < hi - 0.01 * a.inc)
+        a.max += a.inc;
+}
+
+bool build_crossplot(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+    CrossPlot& cp = crossplot();
+    shell::Context& ctx = shell::context();
+
+    data::Dataset& wells = data::table(QStringLiteral("wells"));
+    if (wells.active()) {
+        wells.setIndexFieldNames(QStringLiteral("code"));
+        wells.findKey({ctx.wellname});
+        if (!wells.isEmpty()) {
+            e.name = wells.asString("name");
+            e.field = wells.asString("field");
+            e.operatorname = wells.asString("operator");
+            e.location = wells.asString("location");
+            e.analyst = wells.asString("analyst");
+        }
+    }
+    WaitCursor wait;
+    // No printer is normal here: the page then comes from the virtual page.
+
+    data::Dataset& hdr = data::table(QStringLiteral("cplhdr"));
+    const std::vector<int> hrows = defrows(hdr, code);
+    if (code.isEmpty() || hrows.empty())
+        return fail(data::translatetext(QStringLiteral("Cross Plot definition not found for")) + QLatin1Char(' ') +
+                    code);
+    const int h = hrows.front();
+    const bool landscape = data::alltrim(scell(hdr, h, "orient")) == QLatin1String("L");
+    QString legpos = data::alltrim(scell(hdr, h, "legpos"));
+    if (legpos != QLatin1String("S"))
+        legpos = QStringLiteral("B");
+    int legrows = icell(hdr, h, "legrows");
+    if (legrows <= 0)
+        legrows = legpos == QLatin1String("B") ? 5 : 1;
+
+    reset_plotstate();
+    e.allocatepool();
+    e.profilesused = false;
+    e.landscape = landscape;
+    e.legpos = legpos;
+    e.legrows = legrows;
+    e.graphcount = 0;
+    cp = CrossPlot{};
+    cp.legpos = legpos;
+    cp.legrows = legrows;
+
+    const QString dir = data::withSlash(ctx.welldir() + ctx.scenname);
+    data::Dataset& gph = data::table(QStringLiteral("cplgph"));
+    const std::vector<int> grows = defrows(gph, code);
+    for (int r : grows) {
+        if (cp.slotcount >= kMaxGraphs)
+            return fail(data::translatetext(QStringLiteral("Maximum of 20 graphs are allowed per plot")));
+        const int n = ++cp.slotcount;
+        e.graphcount = n;
+        CrossSlot& s = cp.graphslots[size_t(n)];
+        GraphSlot& gs = e.slot(n);
+        gs = GraphSlot{};
+        s.graph = gs.graph = icell(gph, r, "graph");
+        const QString tablename = data::alltrim(scell(gph, r, "table"));
+        gs.scenario = ctx.scenname;
+        if (s.graph < 1 || tablename.isEmpty())
+            continue;
+        int overlay = icell(gph, r, "overlay");
+        if (overlay >= s.graph)
+            overlay = 0;
+        for (int k = 1; k < n && overlay > 0; ++k)
+            if (cp.graphslots[size_t(k)].used && cp.graphslots[size_t(k)].graph == overlay)
+                s.parent = k;
+        gs.parent = s.parent;
+        if (s.parent) {
+            const CrossSlot& p = cp.graphslots[size_t(s.parent)];
+            s.xunit = p.xunit, s.yunit = p.yunit;
+            s.left = p.left, s.right = p.right, s.top = p.top, s.bottom = p.bottom;
+            s.grid = false;
+        } else {
+            s.xunit = icell(gph, r, "xunit");
+            s.yunit = icell(gph, r, "yunit");
+            s.left = fcell(gph, r, "leftpc") / 100;
+            s.right = fcell(gph, r, "rightpc") / 100;
+            s.top = fcell(gph, r, "toppc") / 100;
+            s.bottom = fcell(gph, r, "botpc") / 100;
+            s.grid = bcell(gph, r, "grid");
+            s.xtitle = scell(gph, r, "xtitle");
+            s.ytitle = scell(gph, r, "ytitle");
+        }
+        const QString lower = tablename.toLower();
+        const QString deftable = (lower == QLatin1String("dfwob") || lower == QLatin1String("rfwob"))
+                                     ? QStringLiteral("dfwob")
+                                     : data::deftablename(tablename);
+        gs.table = lower;
+        gs.deftable = deftable;
+        gs.unittype = s.xunit;
+        gs.left = s.left, gs.right = s.right, gs.grid = s.grid;
+        if (!QFileInfo::exists(dir + tablename + QStringLiteral(".zkv")) &&
+            !QFileInfo::exists(dir + lower + QStringLiteral(".zkv")))
+            return fail(data::translatetext(QStringLiteral("Data source file not found")) + QStringLiteral(" : ") +
+                        dir + tablename + QStringLiteral(".zkv"));
+        data::Dataset& ds = e.data(n);
+        ds.close();
+        bool unknown = false;
+        const Status st = loadsource(ds, lower, deftable, dir, unknown);
+        if (unknown)
+            return fail(data::translatetext(QStringLiteral("Unable to load data for Graph")) + QLatin1Char(' ') +
+                        QString::number(n) + QLatin1Char(' ') + data::translatetext(QStringLiteral("Source type")) +
+                        QLatin1Char(' ') + lower);
+        if (!st)
+            return st.message().isEmpty() ? false : fail(st.message());
+        // A curve naming a field its source lacks is refused here, with the
+        // field's name, whether or not the scales are automatic.
+        data::Dataset& crv = data::table(QStringLiteral("cplcrv"));
+        for (int c : defrows(crv, code, s.graph))
+            for (const char* f : {"xfield", "yfield"}) {
+                const QString name = data::alltrim(scell(crv, c, f));
+                if (ds.fieldIndex(name) < 0)
+                    return fail(QStringLiteral("%1: Field '%2' not found").arg(lower, name));
+            }
+        s.used = true;
+        s.xmin = float(fcell(gph, r, "xmin"));
+        s.xmax = float(fcell(gph, r, "xmax"));
+        s.xinc = float(fcell(gph, r, "xinc"));
+        s.xtick = icell(gph, r, "xtick");
+        s.ymin = float(fcell(gph, r, "ymin"));
+        s.ymax = float(fcell(gph, r, "ymax"));
+        s.yinc = float(fcell(gph, r, "yinc"));
+        s.ytick = icell(gph, r, "ytick");
+        cp.lastytick = s.ytick;
+    }
+    for (int n = 1; n <= cp.slotcount; ++n)
+        if (!cp.graphslots[size_t(n)].used)
+            cp.graphslots[size_t(n)].parent = 0;
+
+    // Scales of the main graphs, widened by their overlays' data.
+    for (int n = 1; n <= cp.slotcount; ++n) {
+        CrossSlot& s = cp.graphslots[size_t(n)];
+        if (!s.used || s.parent)
+            continue;
+        const double xf = data::unitfactor(s.xunit), xsf = data::unitscale(s.xunit);
+        const double yf = data::unitfactor(s.yunit), ysf = data::unitscale(s.yunit);
+        const bool ax = isauto(s.xmin), bx = isauto(s.xmax), ay = isauto(s.ymin), by = isauto(s.ymax);
+        s.automatic = ax || bx || ay || by;
+        AxisScale x{ax ? -999.0 : givenmin(s.xmin, xsf), bx ? -999.0 : givenmax(s.xmax, xsf),
+                    s.xinc > 0 ? s.xinc * xsf : double(s.xinc)};
+        AxisScale y{ay ? -999.0 : givenmin(s.ymin, ysf), by ? -999.0 : givenmax(s.ymax, ysf),
+                    s.yinc > 0 ? s.yinc * ysf : double(s.yinc)};
+        if (s.automatic) {
+            Accum acc;
+            for (int k = n; k <= cp.slotcount; ++k) {
+                const CrossSlot& o = cp.graphslots[size_t(k)];
+                if (k != n && !(o.used && o.parent == n))
+                    continue;
+                const Status st = gathercurves(code, o.graph, e.data(k), ax, bx, ay, by, acc);
+                if (!st)
+                    return fail(st.message());
+            }
+            gatherlines(code, s.graph, xf, yf, ax, bx, ay, by, acc);
+            if (ax)
+                x.min = acc.xlo;
+            if (bx)
+                x.max = acc.xhi;
+            if (ay)
+                y.min = acc.ylo;
+            if (by)
+                y.max = acc.yhi;
+        }
+        const double width = s.right - s.left;
+        crossaxisscale(x, s.xunit, width, xf);
+        crossaxisscale(y, s.yunit, width, yf);
+        s.xmin = float(x.min), s.xmax = float(x.max), s.xinc = float(x.inc);
+        s.ymin = float(y.min), s.ymax = float(y.max), s.yinc = float(y.inc);
+    }
+    for (int n = 1; n <= cp.slotcount; ++n) {
+        CrossSlot& s = cp.graphslots[size_t(n)];
+        if (s.used && s.parent) {
+            const CrossSlot& p = cp.graphslots[size_t(s.parent)];
+            s.xmin = p.xmin, s.xmax = p.xmax, s.xinc = p.xinc;
+            s.ymin = p.ymin, s.ymax = p.ymax, s.yinc = p.yinc;
+        }
+        GraphSlot& gs = e.slot(n);
+        gs.vmin = s.xmin, gs.vmax = s.xmax, gs.vinc = s.xinc, gs.automatic = s.automatic;
+    }
+
+    // Automatic limits are fixed from now on: written back in stored units.
+    bool changed = false;
+    for (size_t i = 0; i < grows.size() && i < size_t(cp.slotcount); ++i) {
+        const CrossSlot& s = cp.graphslots[i + 1];
+        if (!s.used || s.parent || !s.automatic)
+            continue;
+        const int r = grows[i];
+        const double xsf = data::unitscale(s.xunit), ysf = data::unitscale(s.yunit);
+        const std::pair<const char*, double> vals[] = {{"xmin", s.xmin / xsf}, {"xmax", s.xmax / xsf},
+                                                       {"xinc", s.xinc / xsf}, {"ymin", s.ymin / ysf},
+                                                       {"ymax", s.ymax / ysf}, {"yinc", s.yinc / ysf}};
+        for (const auto& [f, v] : vals) {
+            const int fi = gph.fieldIndex(QString::fromLatin1(f));
+            if (fi >= 0 && isauto(gph.cellFloat(r, fi))) {
+                gph.setCell(r, fi, v);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        gph.mergeChangeLog();
+        const Status st = data::savescen(gph, QStringLiteral("cplgph"));
+        if (!st)
+            data::showmessage(st.message());
+    }
+
+    plotsetorientation(landscape ? 1 : 0);
+    e.state = 1;
+    e.plotcode = code;
+    e.cross = true;
+    ctx.plot = code;
+    return true;
+}
+
+} // namespace zelkor::plot

@@ -1,0 +1,594 @@
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+#include "plot/crossplot.h"
+#include "plot/hbqplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotstate.h"
+#include "shell/context.h"
+#include "shell/session.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace zelkor::plot {
+
+namespace {
+
+bool isauto(double v) {
+    return std::abs(v + 999) < 1e-6;
+}
+
+// Page geometry of the drawing, inches.
+struct Page {
+    double W = 0, Ht = 0, L = 0, PW = 0, B = 0, H = 0;
+};
+Page page;
+
+// Definition rows of a plot's graph, in key order (read directly, no filter).
+std::vector<int> rowsof(data::Dataset& ds, const QString& code, int graph) {
+    std::vector<std::pair<int, int>> keyed;
+    const int fp = ds.fieldIndex(QStringLiteral("plot")), fg = ds.fieldIndex(QStringLiteral("graph"));
+    const int fn = ds.fieldIndex(QStringLiteral("no"));
+    if (!ds.active() || fp < 0 || fg < 0)
+        return {};
+    const QString key = data::rtrim(code);
+    for (int r = 0; r < ds.physicalCount(); ++r)
+        if (int(std::lround(ds.cellFloat(r, fg))) == graph && data::rtrim(ds.cellString(r, fp)) == key)
+            keyed.push_back({fn >= 0 ? int(std::lround(ds.cellFloat(r, fn))) : 0, r});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> rows;
+    for (const auto& k : keyed)
+        rows.push_back(k.second);
+    return rows;
+}
+
+struct Row {
+    data::Dataset& ds;
+    int r;
+    QVariant v(const char* n) const {
+        const int i = ds.fieldIndex(QString::fromLatin1(n));
+        return i < 0 ? QVariant() : ds.cell(r, i);
+    }
+    double f(const char* n) const {
+        const QVariant x = v(n);
+        return x.isNull() ? 0 : x.toString().trimmed().toDouble();
+    }
+    int i(const char* n) const { return int(std::lround(f(n))); }
+    bool b(const char* n) const {
+        const QVariant x = v(n);
+        if (x.isNull())
+            return false;
+        if (x.typeId() == QMetaType::Bool)
+            return x.toBool();
+        const QString s = x.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+    }
+    QString s(const char* n) const {
+        const QVariant x = v(n);
+        return x.isNull() ? QString() : x.toString();
+    }
+};
+
+void fontstyle(const QString& letters) {
+    const QString u = letters.toUpper();
+    plotbold(u.contains('B'));
+    plotitalic(u.contains('I'));
+    plotunderline(u.contains('U'));
+    plotstrikeout(u.contains('S'));
+}
+
+// The current frame becomes slot n's rectangle with its scales.
+void setframe(int n) {
+    const CrossSlot& s = crossplot().graphslots[size_t(n)];
+    PlotFrame& f = plotframe();
+    f.framex = page.L + s.left * page.PW;
+    f.framewidth = (s.right - s.left) * page.PW;
+    f.framey = page.B - s.bottom * page.H;
+    f.frameheight = (s.top - s.bottom) * page.H;
+    f.frameright = f.framex + f.framewidth;
+    f.cliptop = f.framey - f.frameheight;
+    f.clipbottom = f.framey;
+    f.curxmin = s.xmin, f.curxmax = s.xmax, f.curxinc = s.xinc;
+    f.curymin = s.ymin, f.curymax = s.ymax, f.curyinc = s.yinc;
+    f.curxscale = s.xmax != s.xmin ? f.framewidth / (s.xmax - s.xmin) : 0;
+    f.curyscale = s.ymax != s.ymin ? f.frameheight / (s.ymax - s.ymin) : 0;
+}
+
+// The legend sample and text of a curve (symbol > 0: a marker) or line.
+void legendentry(const QString& legend, bool newcol, int symbol, int thick) {
+    if (data::alltrim(legend).isEmpty())
+        return;
+    next_legend(newcol);
+    const PlotFrame& f = plotframe();
+    const double lx = f.legx, ly = f.legy;
+    if (symbol > 0)
+        plotsymbol(lx + 0.15, ly + 0.06, symbol, thick);
+    else
+        plotthickline(thick, lx, ly + 0.06, lx + 0.3, ly + 0.06);
+    plotfont(QStringLiteral("Arial"), 8);
+    fontstyle(QString());
+    plotfontcolour(0);
+    plottext(legend, lx + 0.32, ly);
+}
+
+// Clips the segment p-q to the current frame; false when nothing is to be drawn.
+bool clipseg(double& x1, double& y1, double& x2, double& y2, double xtol) {
+    const PlotFrame& f = plotframe();
+    const double l = f.framex, r = f.frameright, t = f.cliptop, b = f.clipbottom;
+    if ((x1 < l && x2 < l) || (x1 > r && x2 > r) || (y1 < t && y2 < t) || (y1 > b && y2 > b))
+        return false;
+    auto movex = [&](double& xa, double& ya, double xb, double yb, double edge) {
+        if (xb != xa)
+            ya = ya + (yb - ya) * (edge - xa) / (xb - xa);
+        xa = edge;
+    };
+    auto movey = [&](double& xa, double& ya, double xb, double yb, double edge) {
+        if (yb != ya)
+            xa = xa + (xb - xa) * (edge - ya) / (yb - ya);
+        ya = edge;
+    };
+    if (x1 < l)
+        movex(x1, y1, x2, y2, l);
+    else if (x1 > r)
+        movex(x1, y1, x2, y2, r);
+    if (x2 < l)
+        movex(x2, y2, x1, y1, l);
+    else if (x2 > r)
+        movex(x2, y2, x1, y1, r);
+    if (y1 < t)
+        movey(x1, y1, x2, y2, t);
+    else if (y1 > b)
+        movey(x1, y1, x2, y2, b);
+    if (y2 < t)
+        movey(x2, y2, x1, y1, t);
+    else if (y2 > b)
+        movey(x2, y2, x1, y1, b);
+    for (double x : {x1, x2})
+        if (x < l - xtol || x > r + xtol)
+            return false;
+    return true;
+}
+
+QString label(double v, int decimals) {
+    return data::ltrim(data::floattext(v, 12, decimals));
+}
+
+QString unitlabelof(int unit) {
+    if (unit == 19)
+        return data::units().wtlab() + QLatin1Char('/') + data::units().sflab();
+    return data::unitlabel(unit);
+}
+
+QString axistitle(const QString& title, int unit) {
+    const QString lab = unitlabelof(unit);
+    if (!data::alltrim(lab).isEmpty())
+        return title + QStringLiteral(" (") + lab + QLatin1Char(')');
+    if (unit < 1 && title.indexOf('<') > 0) {
+        double f = 1;
+        return data::unittext(title, f);
+    }
+    return title;
+}
+
+} // namespace
+
+int crossydecimals(double inc) {
+    if (inc > 1)
+        return 0;
+    return data::floattext(inc, 4, 2).endsWith(QLatin1Char('0')) ? 1 : 2;
+}
+
+int crossxdecimals(double inc) {
+    if (inc >= 1 || inc <= 0)
+        return 0;
+    return 1 - int(std::trunc(std::log10(inc)));
+}
+
+void draw_crosscurves(const QString& code) {
+    const CrossPlot& cp = crossplot();
+    PlotEngine& e = plotengine();
+    data::Dataset& crv = data::table(QStringLiteral("cplcrv"));
+    for (int n = 1; n <= cp.slotcount; ++n) {
+        if (!cp.graphslots[size_t(n)].used)
+            continue;
+        setframe(n);
+        data::Dataset& ds = e.data(n);
+        const PlotFrame& f = plotframe();
+        for (int r : rowsof(crv, code, cp.graphslots[size_t(n)].graph)) {
+            const Row row{crv, r};
+            if (!row.b("visible"))
+                continue;
+            const int xi = ds.fieldIndex(data::alltrim(row.s("xfield")));
+            const int yi = ds.fieldIndex(data::alltrim(row.s("yfield")));
+            if (xi < 0 || yi < 0)
+                continue; // the build refuses such a plot; a changed definition is passed over
+            const int symbol = std::max(0, row.i("symbol"));
+            const int thick = row.i("thick");
+            plotpencolour(row.i("colour"));
+            plotlinestyle(row.i("style"));
+            legendentry(row.s("legend"), row.b("newcol"), symbol, thick);
+            plotpencolour(row.i("colour"));
+            plotlinestyle(row.i("style"));
+
+            std::vector<int> order(size_t(ds.physicalCount()));
+            std::iota(order.begin(), order.end(), 0);
+            const int zi = ds.fieldIndex(data::alltrim(row.s("zfield")));
+            if (!data::alltrim(row.s("zfield")).isEmpty() && zi >= 0)
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](int a, int b) { return ds.cellFloat(a, zi) < ds.cellFloat(b, zi); });
+            bool first = true;
+            double px = 0, py = 0;
+            for (int p : order) {
+                const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
+                if (isauto(x) || isauto(y))
+                    continue;
+                const double qx = xpos_value(x), qy = ypos_value(y);
+                if (symbol == 0 && first) {
+                    px = qx, py = qy, first = false;
+                    continue;
+                }
+                if (symbol > 0) {
+                    if (qx >= f.framex - 0.001 && qx <= f.frameright + 0.001 && qy >= f.cliptop - 0.001 &&
+                        qy <= f.clipbottom + 0.001)
+                        plotsymbol(qx, qy, symbol, thick);
+                    continue;
+                }
+                if (std::abs(qx - px) + std::abs(qy - py) <= 0.01)
+                    continue;
+                double x1 = px, y1 = py, x2 = qx, y2 = qy;
+                const bool beyond = (x1 < f.framex && x2 < f.framex) || (x1 > f.frameright && x2 > f.frameright) ||
+                                    (y1 < f.cliptop && y2 < f.cliptop) || (y1 > f.clipbottom && y2 > f.clipbottom);
+                if (beyond) {
+                    px = qx, py = qy;
+                    continue;
+                }
+                if (!clipseg(x1, y1, x2, y2, 0.0001))
+                    continue;
+                plotthickline(thick, x1, y1, x2, y2);
+                px = qx, py = qy;
+            }
+        }
+    }
+}
+
+void draw_crosslines(const QString& code) {
+    const CrossPlot& cp = crossplot();
+    data::Dataset& lin = data::table(QStringLiteral("cpllin"));
+    PlotFrame& f = plotframe();
+    for (int n = 1; n <= cp.slotcount; ++n) {
+        const CrossSlot& s = cp.graphslots[size_t(n)];
+        if (!s.used)
+            continue;
+        const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
+        f.framex = page.L + s.left * page.PW;
+        f.framewidth = (s.right - s.left) * page.PW;
+        f.frameright = f.framex + f.framewidth;
+        for (int r : rowsof(lin, code, s.graph)) {
+            const Row row{lin, r};
+            if (!row.b("visible"))
+                continue;
+            const int thick = row.i("thick");
+            plotpencolour(row.i("colour"));
+            plotlinestyle(row.i("style"));
+            legendentry(row.s("legend"), row.b("newcol"), 0, thick);
+            plotpencolour(row.i("colour"));
+            plotlinestyle(row.i("style"));
+            auto xat = [&](const char* v, const char* rel) {
+                return row.b(rel) ? f.framex + row.f(v) * f.framewidth : xpos_value(row.f(v) * xf);
+            };
+            auto yat = [&](const char* v, const char* rel) {
+                return row.b(rel) ? f.framey - row.f(v) * f.frameheight : ypos_value(row.f(v) * yf);
+            };
+            double x1 = xat("xstart", "xsrel"), y1 = yat("ystart", "ysrel");
+            double x2 = xat("xend", "xerel"), y2 = yat("yend", "yerel");
+            if (clipseg(x1, y1, x2, y2, 0.001))
+                plotthickline(thick, x1, y1, x2, y2);
+        }
+    }
+}
+
+void draw_crossnotes(const QString& code) {
+    const CrossPlot& cp = crossplot();
+    data::Dataset& nts = data::table(QStringLiteral("cplnot"));
+    PlotFrame& f = plotframe();
+    for (int n = 1; n <= cp.slotcount; ++n) {
+        const CrossSlot& s = cp.graphslots[size_t(n)];
+        if (!s.used)
+            continue;
+        const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
+        f.framex = page.L + s.left * page.PW;
+        f.framewidth = (s.right - s.left) * page.PW;
+        f.frameright = f.framex + f.framewidth;
+        f.framey = page.B - s.bottom * page.H;
+        f.frameheight = (s.top - s.bottom) * page.H;
+        for (int r : rowsof(nts, code, s.graph)) {
+            const Row row{nts, r};
+            if (!row.b("visible"))
+                continue;
+            const QString face = data::alltrim(row.s("fonttype"));
+            const double A = plotfont(face.isEmpty() ? QStringLiteral("Arial") : face, row.i("fontsize"));
+            plotfontcolour(row.i("fontcol"));
+            fontstyle(row.s("fontstyle"));
+            double x = row.b("xrel") ? f.framex + row.f("xpos") / 100 * f.framewidth : xpos_value(row.f("xpos") * xf);
+            double y =
+                row.b("yrel") ? f.framey - (1 - row.f("ypos") / 100) * f.frameheight : ypos_value(row.f("ypos") * yf);
+            // Lines at CR (an LF right after it dropped), trailing blanks and controls removed.
+            QString text = row.s("text");
+            while (!text.isEmpty() && text.back().unicode() <= 32)
+                text.chop(1);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+            QStringList lines = text.split(QLatin1Char('\r'));
+            if (lines.size() > 49)
+                lines = lines.mid(0, 49);
+            double w = 0;
+            for (const QString& l : lines)
+                w = std::max(w, plottextwidth(l));
+            const double h = lines.size() * A;
+            const double m = row.f("boxmarg");
+            x -= row.f("xoff");
+            const QString hj = data::alltrim(row.s("hjust")).toUpper(), vj = data::alltrim(row.s("vjust")).toUpper();
+            double left, right, top, bottom;
+            if (hj == QLatin1String("R"))
+                right = x, left = x - w - 2 * m;
+            else if (hj == QLatin1String("C"))
+                left = x - w / 2 - m, right = x + w / 2 + m;
+            else
+                left = x, right = x + w + 2 * m;
+            y -= row.f("yoff");
+            if (vj == QLatin1String("B"))
+                bottom = y, top = y - h - 2 * m;
+            else if (vj == QLatin1String("C"))
+                top = y - h / 2 - m, bottom = y + h / 2 + m;
+            else
+                top = y, bottom = y + h + 2 * m;
+            if (row.b("box")) {
+                plotpencolour(row.i("boxcol"));
+                plotlinestyle(0);
+                plotpenwidth(row.i("boxthk"));
+                if (!row.b("boxtrans"))
+                    plotfillrect(0xFFFFFF, left, top, right, bottom);
+                plotframerect(row.i("boxcol"), left, top, right, bottom);
+            }
+            const QString tj = data::alltrim(row.s("tjust")).toUpper();
+            double ly = top + m;
+            for (const QString& l : lines) {
+                if (tj == QLatin1String("R"))
+                    plottextright(l, right - m, ly);
+                else if (tj == QLatin1String("C"))
+                    plottextcentre(l, (left + right) / 2, ly);
+                else
+                    plottext(l, left + m, ly);
+                ly += A;
+            }
+        }
+    }
+    plotfont(QStringLiteral("Arial"), 8);
+}
+
+void draw_crossplot(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+    if (!(e.state == 1 && e.cross && e.plotcode == code) && !build_crossplot(code))
+        return;
+    const CrossPlot& cp = crossplot();
+    PlotFrame& f = plotframe();
+    shell::Context& ctx = shell::context();
+
+    plotbegin();
+    page.W = plotpagewidth();
+    page.Ht = plotpageheight();
+    plotpenrgb(0); // copy mode
+    const bool side = cp.legpos == QLatin1String("S");
+    const bool printing = plotisprinting();
+    page.L = printing ? 1.0 : 0.5;
+    page.PW = page.W - page.L - (printing ? 0.5 : 0.25) - (side ? 2.0 : 0.0);
+    const double legtop = side ? 1.0 : page.Ht - 0.25 - cp.legrows * 0.15;
+    page.B = side ? page.Ht - 0.75 : legtop - 0.5;
+    page.H = page.B - 1.2;
+    f.areax = page.L, f.areawidth = page.PW, f.areay = page.B, f.areaheight = page.H;
+    f.legrowstep = 0.15;
+    f.legpercol = side ? int(std::trunc(page.H / 0.15)) : cp.legrows;
+    f.legcolstep = side ? 2.0 : page.PW / (e.landscape ? 6 : 4);
+    f.legy0 = legtop;
+    f.legx0 = side ? page.W - 2.0 : page.L;
+    f.legrow = f.legcol = 0;
+    plotpencolour(0);
+
+    // Title block.
+    data::Dataset& hdr = data::table(QStringLiteral("cplhdr"));
+    QString title, subtitle, face, style;
+    int size = 16, colour = 0;
+    if (hdr.active()) {
+        for (int r = 0; r < hdr.physicalCount(); ++r) {
+            const Row h{hdr, r};
+            if (data::rtrim(h.s("plot")) != code)
+                continue;
+            title = h.s("title"), subtitle = h.s("subtitle");
+            face = data::alltrim(h.s("fonttype")), style = h.s("fontstyle");
+            size = h.i("fontsize"), colour = h.i("fcolour");
+            break;
+        }
+    }
+    const double Th = plotfont(face.isEmpty() ? QStringLiteral("Arial") : face, size < 1 ? 16 : size);
+    plotfontcolour(colour);
+    fontstyle(style);
+    plottextcentre(title, page.W / 2, 0.1);
+    plotfont(QStringLiteral("Arial"), 12);
+    fontstyle(QStringLiteral("B"));
+    plotfontcolour(0);
+    plottextcentre(subtitle, page.W / 2, 0.1 + Th);
+    plotfont(QStringLiteral("Arial"), 10);
+    fontstyle(QString());
+    plottext(code + QStringLiteral(" - ") + ctx.wellname + QStringLiteral(" - ") + ctx.scenname, page.L - 0.4,
+             page.Ht - 0.2);
+    plottextcentre(QString::fromLatin1(shell::kAppcode) + QLatin1Char(' ') + shell::appversion(), page.W / 2,
+                   page.Ht - 0.2);
+    plottextright(e.analyst + QStringLiteral(" - ") + data::formatshortdate(QDate::currentDate()),
+                  page.W - page.L + 0.4, page.Ht - 0.2);
+    const struct {
+        const char* caption;
+        const QString* value;
+        double x, vx, y;
+    } block[] = {{"Well", &e.name, 1.5, 1.83, 0.59},
+                 {"Field", &e.field, 1.5, 1.83, 0.75},
+                 {"Operator", &e.operatorname, 4.0, 4.58, 0.59},
+                 {"Location", &e.location, 4.0, 4.58, 0.75}};
+    for (const auto& b : block) {
+        plottext(data::translatetext(QString::fromLatin1(b.caption)), b.x, b.y);
+        plottext(QStringLiteral(":  ") + *b.value, b.vx, b.y);
+    }
+
+    // Axis titles of the main graphs.
+    f.framex = page.L, f.framewidth = page.PW, f.framey = page.B, f.frameheight = page.H;
+    f.curymin = 0, f.curymax = 0, f.curyinc = 0;
+    bool anygraph = false;
+    for (int n = 1; n <= cp.slotcount; ++n) {
+        const CrossSlot& s = cp.graphslots[size_t(n)];
+        if (!s.used)
+            continue;
+        setframe(n);
+        anygraph = true;
+        if (s.parent)
+            continue;
+        plotfont(QStringLiteral("Arial"), 10);
+        plotfontcolour(0);
+        plotpencolour(0);
+        plottextcentre(axistitle(s.xtitle, s.xunit), f.framex + f.framewidth / 2, f.framey + 0.23);
+        plottext(axistitle(s.ytitle, s.yunit), f.framex - 0.4, 0.95);
+    }
+    if (!anygraph) {
+        // No graph: the y axis over the plot area with the 0..100 scale of an empty graph.
+        f.curymin = 0, f.curymax = 100, f.curyinc = 10;
+        f.curyscale = page.H / 100;
+    }
+
+    // The shared y axis on the left.
+    f.framex = page.L, f.framewidth = page.PW;
+    plotfont(QStringLiteral("Arial"), 8);
+    fontstyle(QString());
+    plotfontcolour(0);
+    const double T0 = plottextheight(QStringLiteral("0"));
+    plotpencolour(0);
+    plotlinestyle(0);
+    plotpenwidth(1);
+    plotline(page.L, f.framey, page.L, f.framey - f.frameheight);
+    {
+        const double yinc = safe_increment(f.curyinc, 10, f.curymin, f.curymax);
+        const int dec = crossydecimals(yinc);
+        for (int k = 0; k < kMaxTicks; ++k) {
+            const double y = f.curymin + k * yinc;
+            if (!(y < f.curymax - 1e-9 * std::abs(yinc)))
+                break;
+            const double py = ypos_value(y);
+            plottextright(label(y, dec), page.L - 0.1, py - T0 / 2);
+            plotline(page.L - 0.05, py, page.L, py);
+        }
+        const double py = ypos_value(f.curymax);
+        plottextright(label(f.curymax, dec), page.L - 0.1, py - T0 / 2);
+        plotline(page.L - 0.05, py, page.L, py);
+    }
+
+    // Frames, grids, x axes and zero lines of the main graphs.
+    const double bottom = f.framey, height = f.frameheight;
+    for (int n = 1; n <= cp.slotcount; ++n) {
+        const CrossSlot& s = cp.graphslots[size_t(n)];
+        if (!s.used || s.parent)
+            continue;
+        f.framex = page.L + s.left * page.PW;
+        f.framewidth = (s.right - s.left) * page.PW;
+        f.curxmin = s.xmin, f.curxmax = s.xmax, f.curxinc = s.xinc;
+        f.curxscale = s.xmax != s.xmin ? f.framewidth / (s.xmax - s.xmin) : 0;
+        const double left = f.framex, right = f.framex + f.framewidth, top = bottom - height;
+        plotpencolour(0);
+        plotlinestyle(0);
+        plotpenwidthinch(0.02);
+        plotline(left, bottom, right, bottom);
+        plotline(right, bottom, right, top);
+        plotline(right, top, left, top);
+        plotline(left, top, left, bottom);
+        plotfont(QStringLiteral("Arial"), 8);
+        plotpenwidth(1);
+        const double xinc = safe_increment(s.xinc, 10, s.xmin, s.xmax);
+        const double yinc = safe_increment(f.curyinc, 10, f.curymin, f.curymax);
+        const int xdec = crossxdecimals(xinc);
+        auto majorpen = [] {
+            plotpenrgb(0xA4A0A0);
+            plotpenstyle(0);
+        };
+        if (s.grid) {
+            plotpenrgb(0xC0C0C0);
+            plotpenstyle(2);
+            if (cp.lastytick > 0) {
+                const double step = yinc / cp.lastytick;
+                for (int k = 1; k < kMaxTicks; ++k) {
+                    const double y = f.curymin + k * step;
+                    if (!(y < f.curymax - 1e-9 * step))
+                        break;
+                    plotline(left, ypos_value(y), right, ypos_value(y));
+                }
+            }
+            if (s.xtick > 0) {
+                const double step = xinc / s.xtick;
+                for (int k = 1; k < kMaxTicks; ++k) {
+                    const double x = s.xmin + k * step;
+                    if (!(x < s.xmax - 1e-9 * step))
+                        break;
+                    plotline(xpos_value(x), bottom, xpos_value(x), top);
+                }
+            }
+            majorpen();
+            for (int k = 1; k < kMaxTicks; ++k) {
+                const double y = f.curymin + k * yinc;
+                if (!(y < f.curymax - 1e-9 * yinc))
+                    break;
+                plotline(left, ypos_value(y), right, ypos_value(y));
+            }
+        }
+        // The x labels and ticks are drawn with or without the grid, so a
+        // graph without grid still reads; only the grid lines need the flag.
+        for (int k = 0; k < kMaxTicks; ++k) {
+            const double x = s.xmin + k * xinc;
+            if (!(x < s.xmax - 1e-9 * xinc))
+                break;
+            const double px = xpos_value(x);
+            if (s.grid) {
+                majorpen();
+                plotline(px, bottom, px, top);
+            }
+            plotpencolour(0);
+            plotpenstyle(0);
+            plottextcentre(label(x, xdec), px, bottom + 0.08);
+            plotline(px, bottom, px, bottom + 0.05);
+        }
+        const double pxmax = xpos_value(s.xmax);
+        plottextcentre(label(s.xmax, xdec), pxmax, bottom + 0.1);
+        if (s.grid)
+            majorpen();
+        else
+            plotpencolour(0);
+        plotline(pxmax, top, pxmax, bottom + 0.05);
+        plotpencolour(0);
+        plotlinestyle(0);
+        if (s.xmin < 0 && s.xmax > 0) {
+            const double p0 = xpos_value(0);
+            plotthickline(2, p0, bottom, p0, top);
+            plottextcentre(QStringLiteral("0"), p0, bottom + 0.1);
+            plotline(p0, top, p0, bottom + 0.05);
+        }
+        if (f.curymin < 0 && f.curymax > 0)
+            plotthickline(2, left, ypos_value(0), right, ypos_value(0));
+    }
+
+    draw_crosscurves(code);
+    draw_crosslines(code);
+    draw_crossnotes(code);
+    plotend();
+}
+
+} // namespace zelkor::plot

@@ -1,0 +1,543 @@
+#include "scenario/hydrun.h"
+
+#include "calc/hydcalcs.h"
+#include "calc/sascalcs.h"
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+
+#include <QDateTime>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace zelkor::scenario {
+
+using data::Dataset;
+using data::translatetext;
+
+namespace {
+
+// Depths closer than this are one depth.
+constexpr double kSameDepth = 0.001;
+// More bit depths than this in one kind would be an interval typed in the wrong
+// unit; the run refuses rather than fill the memory.
+constexpr size_t kMaxRows = 200000;
+
+double stepOf(double trpint) {
+    return trpint > 0 ? trpint : 100;
+}
+
+QString depthText(double depth) {
+    return data::floattext(depth * data::units().lnfac(), 8, 2);
+}
+
+void say(const TadPlanHooks& h, const QString& text) {
+    if (h.progress)
+        h.progress(text);
+}
+
+void tell(const TadPlanHooks& h, const QString& text) {
+    if (h.message)
+        h.message(text);
+    else
+        data::showmessage(text);
+}
+
+// One kind of a run: its bit depths and the computation over them on a state
+// of its own. The computation reports the row it has reached.
+struct Job {
+    std::vector<RunRow> rows;
+    std::function<QString(const RunRow&)> label;
+    std::function<Status(std::atomic<int>&)> compute;
+    std::atomic<int> row{0};
+    std::atomic<bool> finished{false};
+    Status status;
+};
+
+// Computes the jobs side by side on worker threads while the calling (window)
+// thread shows the first unfinished job's depth and lets messages run.
+void runside(std::vector<std::unique_ptr<Job>>& jobs, const TadPlanHooks& hooks) {
+    std::vector<std::thread> threads;
+    for (auto& jp : jobs)
+        threads.emplace_back([&job = *jp] {
+            try {
+                job.status = job.compute(job.row);
+            } catch (const std::exception& e) {
+                job.status = Status::error(QString::fromLocal8Bit(e.what()));
+            }
+            job.finished = true;
+        });
+    for (;;) {
+        size_t j = 0;
+        while (j < jobs.size() && jobs[j]->finished)
+            ++j;
+        if (j == jobs.size())
+            break;
+        Job& job = *jobs[j];
+        const int r = std::clamp(job.row.load(), 0, int(job.rows.size()) - 1);
+        // The row a label belongs to, or the last labelled one before it.
+        int shown = r;
+        while (shown > 0 && !job.rows[size_t(shown)].label)
+            --shown;
+        say(hooks, job.label(job.rows[size_t(shown)]));
+        if (hooks.pump)
+            hooks.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (std::thread& t : threads)
+        t.join();
+}
+
+QString endLine(const QString& title, double td, double seconds) {
+    return title + QStringLiteral(" @ ") + depthText(td) + QStringLiteral(" (") + data::floattext(seconds, 5, 3) +
+           translatetext(QStringLiteral(" secs")) + QStringLiteral(")");
+}
+
+Status saveTables(const QString& code) {
+    for (const QString& name : {code + QStringLiteral("prof"), code + QStringLiteral("surf")})
+        if (Status st = data::savescen(data::table(name), name); !st)
+            return st;
+    return Status::success();
+}
+
+bool tooMany(const std::vector<RunRow>& rows, const TadPlanHooks& hooks) {
+    if (rows.size() <= kMaxRows)
+        return false;
+    tell(hooks, translatetext(QStringLiteral("The surface calculation interval gives too many bit depths")));
+    return true;
+}
+
+// The settings a measured row gives a hydraulics kind.
+void applyMeasured(calc::HydState& s, calc::HydKind kind, const MeasuredHyd& m) {
+    using K = calc::HydKind;
+    if (kind != K::Rop && m.rop > 0)
+        calc::hyd_setrop(s, m.rop);
+    if (kind != K::Mud)
+        calc::hyd_setmud(s, m.mudwt, m.r600, m.r300, m.r200, m.r100, m.r6, m.r3);
+    if (kind != K::Flow && m.flow > 0)
+        calc::hyd_setflow(s, m.flow);
+}
+
+RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadPlanHooks& hooks, bool analysis) {
+    RunResult result;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    if (!analysis)
+        result.prog = create_hprog_array(in.prog);
+    const double td = in.td;
+    const double s = stepOf(in.trpint);
+    if (td < 10) {
+        tell(hooks, translatetext(QStringLiteral("Enter Depth")));
+        return result;
+    }
+    std::vector<double> measured;
+    for (const MeasuredHyd& m : in.measured)
+        measured.push_back(m.depth);
+
+    const auto& kinds = hydkinds();
+    std::vector<size_t> run;
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::vector<std::unique_ptr<calc::HydState>> states;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (!in.kinds[i])
+            continue;
+        const HydKindInfo& k = kinds[i];
+        if (!analysis && k.kind == calc::HydKind::Flow && (in.flowmin == 0 || in.flowinc == 0)) {
+            tell(hooks, translatetext(QStringLiteral(
+                            "Flow minimum or increment not defined. Hyd Risk on Flow calculation cancelled")));
+            continue;
+        }
+        auto job = std::make_unique<Job>();
+        job->rows = analysis                       ? analysisrows(measured, td, s)
+                    : k.kind == calc::HydKind::Mud ? hydmudrows(td, in.casing, s)
+                                                   : hydplanrows(td, s, result.prog);
+        if (tooMany(job->rows, hooks))
+            return result;
+        run.push_back(i);
+        jobs.push_back(std::move(job));
+    }
+
+    // Every kind loads its own state first: a failed load ends the run before
+    // anything is computed or written.
+    bool notesShown = false;
+    for (size_t j = 0; j < run.size(); ++j) {
+        auto st = std::make_unique<calc::HydState>();
+        if (Status ok = calc::hyd_load(*st, ein); !ok) {
+            tell(hooks, ok.message());
+            return result;
+        }
+        if (!notesShown && !st->notes.isEmpty()) {
+            tell(hooks, st->notes.join(QStringLiteral("\n")));
+            notesShown = true;
+        }
+        states.push_back(std::move(st));
+    }
+    result.ok = true;
+
+    const calc::ScenarioValues& sc = ein.scen;
+    for (size_t j = 0; j < run.size(); ++j) {
+        const HydKindInfo& k = kinds[run[j]];
+        Job& job = *jobs[j];
+        calc::HydState& st = *states[j];
+        const QString title = translatetext(QString::fromLatin1(k.title));
+        const QString hind = translatetext(QString::fromLatin1(k.hindcast));
+        const QString fore = translatetext(QString::fromLatin1(k.forecast));
+        job.label = [=](const RunRow& r) {
+            if (!analysis)
+                return title + QStringLiteral(" @ ") + depthText(r.depth);
+            return (r.forecast ? fore : hind) + QStringLiteral(" ") + depthText(r.depth) + data::units().lnlab();
+        };
+        job.compute = [&in, &result, &sc, &job, &st, analysis, kind = k.kind](std::atomic<int>& at) {
+            calc::hyd_initsurf(st, int(job.rows.size()));
+            calc::hyd_reset(st);
+            calc::hyd_apply(st, kind);
+            calc::hyd_setbypass(st, sc.integer("bytype"), sc.num("bylfb"), sc.num("byefa"), sc.num("byflowpc"),
+                                sc.num("byflowmax"));
+            for (size_t r = 0; r < job.rows.size(); ++r) {
+                const RunRow& row = job.rows[r];
+                at = int(r);
+                if (row.point >= 0 && !analysis) {
+                    const tprogrec& p = result.prog.progarray[size_t(row.point)];
+                    calc::hyd_setmud(st, p.mwt, p.r600, p.r300, p.r200, p.r100, p.r6, p.r3);
+                } else if (row.point >= 0) {
+                    applyMeasured(st, kind, in.measured[size_t(row.point)]);
+                }
+                if (Status e = calc::hyd_calc(st, int(r), row.profile, row.depth); !e)
+                    return e;
+            }
+            return Status::success();
+        };
+    }
+    runside(jobs, hooks);
+
+    for (size_t j = 0; j < run.size(); ++j) {
+        const HydKindInfo& k = kinds[run[j]];
+        if (!jobs[j]->status) {
+            tell(hooks, jobs[j]->status.message());
+            result.ok = false;
+            return result;
+        }
+        const QString code = QString::fromLatin1(k.code);
+        calc::hyd_writeprof(*states[j], data::table(code + QStringLiteral("prof")));
+        calc::hyd_writesurf(*states[j], data::table(code + QStringLiteral("surf")), int(jobs[j]->rows.size()) - 1);
+        if (Status saved = saveTables(code); !saved) {
+            tell(hooks, saved.message());
+            result.ok = false;
+            return result;
+        }
+        result.computed << code;
+        say(hooks, endLine(translatetext(QString::fromLatin1(k.endTitle)), td,
+                           double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0));
+        if (hooks.pump)
+            hooks.pump();
+    }
+    if (!states.empty()) {
+        // The program's module keeps the last kind, for the result windows and
+        // the plots that recalculate single profiles.
+        calc::hyd() = std::move(*states.back());
+        if (ein.trace.enabled()) {
+            calc::TraceFile trace = ein.trace.open(QStringLiteral("hydprofile.txt"));
+            calc::hyd_writetrace(calc::hyd(), trace);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+// --- Bit depths -----------------------------------------------------------------------
+
+std::vector<RunRow> hydplanrows(double td, double trpint, const ProgList& prog) {
+    std::vector<RunRow> rows;
+    const double s = stepOf(trpint);
+    int iprog = 0;
+    bool anyPoint = false;
+    double lastPoint = 0;
+    long i = 0;
+    for (; double(i) * s < td && rows.size() <= kMaxRows; ++i) {
+        const double step = double(i) * s;
+        while (iprog < prog.lastprog && prog.progarray[size_t(iprog)].depth <= step) {
+            lastPoint = prog.progarray[size_t(iprog)].depth;
+            rows.push_back({lastPoint, iprog});
+            anyPoint = true;
+            ++iprog;
+        }
+        if (!anyPoint || lastPoint < step)
+            rows.push_back({step});
+    }
+    if (rows.empty() || double(i - 1) * s < td - kSameDepth) {
+        rows.push_back({td, -1, true, false, true});
+    } else {
+        // TD within 0.001 of the last step: that row is the TD row and keeps the
+        // profile, so the kind's profile table is written at TD.
+        rows.back().depth = td;
+        rows.back().profile = true;
+    }
+    return rows;
+}
+
+std::vector<RunRow> hydmudrows(double td, double casing, double trpint) {
+    std::vector<RunRow> rows;
+    const double s = stepOf(trpint);
+    // A casing shoe below TD would send the bit below the hole: the steps stop
+    // at TD and the shoe gives no row of its own.
+    const bool shoe = casing <= td;
+    const double upper = shoe ? casing : td;
+    long k = 0;
+    for (; double(k) * s < upper && rows.size() <= kMaxRows; ++k)
+        rows.push_back({double(k) * s});
+    if (shoe)
+        rows.push_back({casing, -1, false});
+    for (; double(k) * s < td && rows.size() <= kMaxRows; ++k)
+        rows.push_back({double(k) * s});
+    rows.push_back({td, -1, false, false, true});
+    return rows;
+}
+
+std::vector<RunRow> analysisrows(const std::vector<double>& measured, double td, double trpint) {
+    std::vector<RunRow> rows;
+    const double s = stepOf(trpint);
+    for (size_t m = 0; m < measured.size(); ++m)
+        rows.push_back({measured[m], int(m)});
+    const double last = measured.empty() ? 0.0 : measured.back();
+    // The first step at or below the deepest measured depth.
+    double d = std::trunc(last / s) * s;
+    if (d < last)
+        d += s;
+    for (long k = 0; d + double(k) * s < td && rows.size() <= kMaxRows; ++k)
+        rows.push_back({d + double(k) * s, -1, true, true});
+    rows.push_back({td, -1, true, true, true});
+    return rows;
+}
+
+std::vector<RunRow> sasrows(double td, double casing, double trpint) {
+    std::vector<RunRow> rows;
+    const double s = stepOf(trpint);
+    const bool shoe = casing <= td;
+    const double upper = shoe ? casing : td;
+    long i = 1;
+    for (; double(i) * s < upper && rows.size() <= kMaxRows; ++i)
+        rows.push_back({double(i) * s});
+    if (shoe)
+        rows.push_back({casing});
+    for (; double(i) * s < td && rows.size() <= kMaxRows; ++i)
+        rows.push_back({double(i) * s});
+    rows.push_back({td, -1, true, false, true});
+    return rows;
+}
+
+// --- Kinds and inputs -----------------------------------------------------------------
+
+const std::array<HydKindInfo, 5>& hydkinds() {
+    using K = calc::HydKind;
+    static const std::array<HydKindInfo, 5> kinds{{
+        {K::Flow, "hf", "hfcalc", "Hydraulics Risk on Flow", "Hydraulics Risk on Flow",
+         "Hydraulics Risk Flow Hindcast at", "Hydraulics Risk Flow Forecast at"},
+        {K::Mud, "hm", "hmcalc", "Hydraulics Risk on mud", "Hydraulics Risk on mud", "Hydraulics Risk Mud Hindcast at",
+         "Hydraulics Risk Mud Forecast at"},
+        {K::Hole, "hs", "hscalc", "Hydraulics Risk on Hole Size", "Hydraulics Risk on Hole size",
+         "Hydraulics Risk Hole Size Hindcast at", "Hydraulics Risk Hole Size Forecast at"},
+        {K::Rop, "hr", "hrcalc", "Hydraulics Risk on ROP", "Hydraulics Risk for Cuttings on ROP",
+         "Hydraulics Risk ROP Hindcast at", "Hydraulics Risk ROP Forecast at"},
+        {K::Cuttings, "hc", "hccalc", "Hydraulics Risk on Cuttings diameter", "Hydraulics Risk for Cuttings diamter",
+         "Hydraulics Risk Cuttings size Hindcast at", "Hydraulics Risk Cuttings size Forecast at"},
+    }};
+    return kinds;
+}
+
+const std::array<SasKindInfo, 3>& saskinds() {
+    using K = calc::SasKind;
+    static const std::array<SasKindInfo, 3> kinds{{
+        {K::SurgeSpeed, K::SwabSpeed, "svcalc", "Surge Risk on String Velocity", "Swab Risk on String Velocity",
+         "Surge and Swab Risk on String Velocity"},
+        {K::SurgeMud, K::SwabMud, "smcalc", "Surge Risk on Mud", "Swab Risk on Mud", "Surge and Swab Risk on Mud"},
+        {K::SurgeHole, K::SwabHole, "shcalc", "Surge Risk on Hole Size", "Swab Risk on Hole Size",
+         "Surge and Swab Risk on Hole Size"},
+    }};
+    return kinds;
+}
+
+std::vector<MeasuredHyd> readmdhyd(const Dataset& ds) {
+    std::vector<MeasuredHyd> rows;
+    if (!ds.active())
+        return rows;
+    auto col = [&](const char* n) { return ds.fieldIndex(QLatin1String(n)); };
+    const int depth = col("depth"), flow = col("flow"), rop = col("rop"), mudwt = col("mudwt");
+    const int fann[6] = {col("rpm600"), col("rpm300"), col("rpm200"), col("rpm100"), col("rpm6"), col("rpm3")};
+    auto num = [&](int r, int f) { return f < 0 ? 0.0 : data::vartofloat(ds.valueAt(r, f)); };
+    for (int r = 1; r <= ds.recordCount(); ++r) {
+        MeasuredHyd m;
+        m.depth = num(r, depth);
+        // Flow and ROP are read as whole numbers, halves to even.
+        m.flow = std::nearbyint(num(r, flow));
+        m.rop = std::nearbyint(num(r, rop));
+        m.mudwt = num(r, mudwt);
+        double* f[6] = {&m.r600, &m.r300, &m.r200, &m.r100, &m.r6, &m.r3};
+        for (int i = 0; i < 6; ++i)
+            *f[i] = num(r, fann[i]);
+        rows.push_back(m);
+    }
+    return rows;
+}
+
+HydRunInputs readhydruninputs(bool measured) {
+    HydRunInputs in;
+    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    in.td = sc.num("depth");
+    in.casing = sc.num("casing");
+    in.trpint = sc.num("trpint");
+    in.flowmin = sc.num("flowmin");
+    in.flowinc = sc.num("flowinc");
+    for (size_t i = 0; i < hydkinds().size(); ++i)
+        in.kinds[i] = sc.flag(QString::fromLatin1(hydkinds()[i].calcField));
+    in.prog = readproginputs();
+    if (measured) {
+        // The measured data are read from their file, which their editor saves.
+        Dataset& md = data::table(QStringLiteral("mdhyd"));
+        if (Status st = data::loadscen(md, QStringLiteral("mdhyd")); st)
+            in.measured = readmdhyd(md);
+    }
+    return in;
+}
+
+SasRunInputs readsasruninputs() {
+    SasRunInputs in;
+    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    in.td = sc.num("depth");
+    in.casing = sc.num("casing");
+    in.trpint = sc.num("trpint");
+    in.speedmin = sc.num("speedmin");
+    in.speedinc = sc.num("speedinc");
+    for (size_t i = 0; i < saskinds().size(); ++i)
+        in.kinds[i] = sc.flag(QString::fromLatin1(saskinds()[i].calcField));
+    in.surge = sc.flag("sucalc");
+    in.swab = sc.flag("swcalc");
+    return in;
+}
+
+// --- Runs ----------------------------------------------------------------------------------
+
+RunResult hydplan(const calc::CalcInputs& engineInputs, const HydRunInputs& in, const TadPlanHooks& hooks) {
+    return hydrun(engineInputs, in, hooks, false);
+}
+
+RunResult hydanal(const calc::CalcInputs& engineInputs, const HydRunInputs& in, const TadPlanHooks& hooks) {
+    return hydrun(engineInputs, in, hooks, true);
+}
+
+RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const TadPlanHooks& hooks) {
+    RunResult result;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    if (!in.surge && !in.swab) {
+        tell(hooks, translatetext(QStringLiteral("Select at least one of Surge and/or Swab calculations to be run. "
+                                                 "Surge and Swab calculations cancelled")));
+        return result;
+    }
+    const double td = in.td;
+    const double s = stepOf(in.trpint);
+    if (td < 10) {
+        tell(hooks, translatetext(QStringLiteral("Enter Depth")));
+        return result;
+    }
+    const std::vector<RunRow> rows = sasrows(td, in.casing, s);
+    if (tooMany(rows, hooks))
+        return result;
+
+    // The kinds and directions that run, in order: surge before swab.
+    struct Part {
+        size_t kind;
+        bool surge;
+    };
+    std::vector<Part> parts;
+    const auto& kinds = saskinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (!in.kinds[i])
+            continue;
+        if (i == 0 && (in.speedmin == 0 || in.speedinc == 0)) {
+            tell(hooks, translatetext(QStringLiteral("String Velocity minimum or increment not defined. Surge and "
+                                                     "Swab Risk on Velocity calculation cancelled")));
+            continue;
+        }
+        if (in.surge)
+            parts.push_back({i, true});
+        if (in.swab)
+            parts.push_back({i, false});
+    }
+
+    std::vector<std::unique_ptr<calc::SasState>> states;
+    for (const Part& p : parts) {
+        auto st = std::make_unique<calc::SasState>();
+        if (Status ok = calc::sas_load(*st, ein, p.surge); !ok) {
+            tell(hooks, ok.message());
+            return result;
+        }
+        states.push_back(std::move(st));
+    }
+    result.ok = true;
+
+    std::vector<std::unique_ptr<Job>> jobs;
+    for (size_t j = 0; j < parts.size(); ++j) {
+        const SasKindInfo& k = kinds[parts[j].kind];
+        const bool surge = parts[j].surge;
+        auto job = std::make_unique<Job>();
+        job->rows = rows;
+        const QString title = translatetext(QString::fromLatin1(surge ? k.surgeTitle : k.swabTitle));
+        job->label = [title](const RunRow& r) { return title + QStringLiteral(" @ ") + depthText(r.depth); };
+        calc::SasState& st = *states[j];
+        const calc::SasKind kind = surge ? k.surge : k.swab;
+        job->compute = [&st, &rows, kind, surge](std::atomic<int>& at) {
+            calc::sas_initsurf(st, int(rows.size()));
+            calc::sas_reset(st);
+            calc::sas_apply(st, kind);
+            for (size_t r = 0; r < rows.size(); ++r) {
+                at = int(r);
+                if (Status e = calc::sas_calc(st, int(r), surge, rows[r].profile, rows[r].depth); !e)
+                    return e;
+            }
+            return Status::success();
+        };
+        jobs.push_back(std::move(job));
+    }
+    runside(jobs, hooks);
+
+    QStringList notes;
+    for (size_t j = 0; j < parts.size(); ++j) {
+        if (!jobs[j]->status) {
+            tell(hooks, jobs[j]->status.message());
+            result.ok = false;
+            return result;
+        }
+        const SasKindInfo& k = kinds[parts[j].kind];
+        const QString code = calc::sasKindCode(parts[j].surge ? k.surge : k.swab);
+        calc::sas_writeprof(*states[j], data::table(code + QStringLiteral("prof")));
+        calc::sas_writesurf(*states[j], data::table(code + QStringLiteral("surf")), int(rows.size()) - 1);
+        if (Status saved = saveTables(code); !saved) {
+            tell(hooks, saved.message());
+            result.ok = false;
+            return result;
+        }
+        result.computed << code;
+        for (const QString& n : states[j]->notes)
+            if (!notes.contains(n))
+                notes << n;
+        // The end of a kind: after its last direction.
+        if (j + 1 == parts.size() || parts[j + 1].kind != parts[j].kind) {
+            say(hooks, endLine(translatetext(QString::fromLatin1(k.endTitle)), td,
+                               double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0));
+            if (hooks.pump)
+                hooks.pump();
+        }
+    }
+    if (!notes.isEmpty())
+        tell(hooks, notes.join(QStringLiteral("\n")));
+    if (!states.empty())
+        calc::sas() = std::move(*states.back());
+    return result;
+}
+
+} // namespace zelkor::scenario
