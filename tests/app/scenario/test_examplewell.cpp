@@ -10,6 +10,9 @@
 #include "core/shell/shellfixture.h"
 #include "data/dataset.h"
 #include "data/store.h"
+#include "plot/depthplot.h"
+#include "plot/hbqplot.h"
+#include "plot/plotoutput.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
 
@@ -133,6 +136,14 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     swab->last();
     EXPECT_GT(surge->asFloat("ecd1"), 10.5);
     EXPECT_LT(swab->asFloat("ecd1"), 10.5);
+
+    // The ECD plots of both runs build and draw from their tables.
+    for (const char* code : {"HFSUEC", "SVSUEC", "HFPREC"}) {
+        ASSERT_TRUE(plot::build_depthplot(code)) << code;
+        plot::plotinitpage();
+        const QImage page = plot::renderpicture([code] { plot::draw_depthplot(code); }, 100);
+        EXPECT_FALSE(page.isNull()) << code;
+    }
 
     // The hidden BHA button: the model at TD, reported on the progress line.
     auto* bha = scen->findChild<QPushButton*>("btnbhacalc");
