@@ -274,7 +274,8 @@ void draw_depthplot(const QString& codeIn) {
 
     draw_depthshading(code);
 
-    // Frames, grids and value axes.
+    // Frames, grids and value axes; the spans of the value labels drawn so far.
+    std::vector<std::pair<double, double>> spans;
     for (int n = 1; n <= e.graphcount; ++n) {
         const GraphSlot& s = e.slot(n);
         if (s.parent > 0)
@@ -356,7 +357,6 @@ void draw_depthplot(const QString& codeIn) {
         }
         if (e.dtflag)
             hi = std::min(hi, std::max(gr, f.areax + f.areawidth));
-        std::vector<std::pair<double, double>> spans;
         placeaxislabels(labels, lo, hi, gl, gr, spans);
         if (e.dmin < 0 && 0 < e.dmax) {
             plotpencolour(0);

@@ -471,7 +471,7 @@ TEST_F(DepthDraw, LabelsThatWouldCollideAreMovedOrLeftOut) {
             under.push_back({c.call.args[0], c.call.text});
     for (size_t i = 0; i < under.size(); ++i) {
         const double x = under[i].first;
-        EXPECT_TRUE(x + w / 2 <= right1 + 1e-9 || x - w / 2 >= left2 - 1e-9) << under[i].second.toStdString();
+        EXPECT_TRUE(x + w / 2 <= left2 + 1e-9 || x - w / 2 >= right1 - 1e-9) << under[i].second.toStdString();
         EXPECT_LE(x + w / 2, plotpagewidth());
         for (size_t j = i + 1; j < under.size(); ++j)
             EXPECT_GE(std::abs(x - under[j].first), w)
