@@ -1,5 +1,6 @@
 #include "common/librarygrid.h"
 
+#include "common/busy.h"
 #include "common/messages.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
@@ -33,10 +34,9 @@ Status LibraryGrid::fill() {
     copy_.close();
     if (!data::definetable(copy_, table_))
         return Status::success(); // the data store has said so already
-    copy_.disableControls();
+    const LoadingGuard frozen(nullptr, &copy_);
     Status st = data::showtable(data::table(table_), copy_, table_);
     copy_.first();
-    copy_.enableControls();
     return st;
 }
 

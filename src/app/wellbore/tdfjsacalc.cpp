@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -177,10 +176,7 @@ void Tdfjsacalc::btnsaveClick() {
 }
 
 Tdfjsacalc& dfjsacalc(QWidget* parent) {
-    static QPointer<Tdfjsacalc> dialog;
-    if (!dialog)
-        dialog = new Tdfjsacalc(parent ? parent->window() : QApplication::activeWindow());
-    return *dialog;
+    return sharedDialog<Tdfjsacalc>(parent ? parent->window() : QApplication::activeWindow());
 }
 
 } // namespace zelkor::app

@@ -1,5 +1,7 @@
 #include "wellbore/tdflucode.h"
 
+#include "common/forms.h"
+
 #include "common/messages.h"
 
 #include "common/datasetmodel.h"
@@ -15,7 +17,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,10 +112,7 @@ void Tdflucode::closeEvent(QCloseEvent* e) {
 }
 
 Tdflucode& dflucode(QWidget* parent) {
-    static QPointer<Tdflucode> dialog;
-    if (!dialog)
-        dialog = new Tdflucode(parent ? parent->window() : QApplication::activeWindow());
-    return *dialog;
+    return sharedDialog<Tdflucode>(parent ? parent->window() : QApplication::activeWindow());
 }
 
 } // namespace zelkor::app

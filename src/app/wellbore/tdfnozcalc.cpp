@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -91,10 +90,7 @@ void Tdfnozcalc::OKBtnClick() {
 }
 
 Tdfnozcalc& dfnozcalc(QWidget* parent) {
-    static QPointer<Tdfnozcalc> dialog;
-    if (!dialog)
-        dialog = new Tdfnozcalc(parent ? parent->window() : QApplication::activeWindow());
-    return *dialog;
+    return sharedDialog<Tdfnozcalc>(parent ? parent->window() : QApplication::activeWindow());
 }
 
 } // namespace zelkor::app

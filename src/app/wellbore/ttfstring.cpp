@@ -605,13 +605,14 @@ void Ttfstring::rowPosted() {
 // The whole copy gets its cumulative lengths after every stored row, then is saved.
 void Ttfstring::cumulativeAndCommit() {
     const Dataset::Bookmark at = table1_.bookmark();
-    table1_.disableControls();
-    rewriting_ = true;
-    runGuarded([&] { wellbore::cumulativeLengths(table1_); });
-    rewriting_ = false;
-    if (at >= 0)
-        table1_.gotoBookmark(at);
-    table1_.enableControls();
+    {
+        const LoadingGuard frozen(nullptr, &table1_);
+        rewriting_ = true;
+        runGuarded([&] { wellbore::cumulativeLengths(table1_); });
+        rewriting_ = false;
+        if (at >= 0)
+            table1_.gotoBookmark(at);
+    }
     commit();
 }
 
@@ -744,13 +745,12 @@ void Ttfstring::sortLibrary(int column) {
     const QString field = ustcModel_->fieldAt(column).toLower();
     if (field.isEmpty())
         return;
-    ustc_.disableControls();
+    const LoadingGuard frozen(nullptr, &ustc_);
     ustc_.setFiltered(false);
     ustc_.setIndexFieldNames(field == u"type" ? field : QStringLiteral("type;") + field);
     if (!chkall_->isChecked() &&
         ustc_.setFilter(QStringLiteral("type=") + Dataset::quoted(data::rtrim(cboscope_->currentText()))).ok())
         ustc_.setFiltered(true);
-    ustc_.enableControls();
 }
 
 void Ttfstring::labhcaClick() {
@@ -790,7 +790,7 @@ void Ttfstring::btnsaveClick(bool hca) {
     Dataset& strlib = data::table(kStrlib);
     auto store = [&](const std::function<void()>& add) {
         const bool wasFiltered = ustc_.filtered();
-        ustc_.disableControls();
+        const LoadingGuard frozen(nullptr, &ustc_);
         ustc_.setFiltered(false);
         bool ok = runGuarded(add);
         if (ok) {
@@ -801,7 +801,6 @@ void Ttfstring::btnsaveClick(bool hca) {
                 showmessage(st.message());
         }
         ustc_.setFiltered(wasFiltered);
-        ustc_.enableControls();
     };
     if (hca)
         store([&] { wellbore::appendHcaComponent(ustc_, table1_); });

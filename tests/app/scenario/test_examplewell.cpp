@@ -14,6 +14,11 @@
 #include "core/shell/shellfixture.h"
 #include "data/dataset.h"
 #include "data/store.h"
+#include "plot/depthplot.h"
+#include "plot/hbqplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotoutput.h"
+#include "plot/plotstate.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
 
@@ -110,6 +115,44 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(surf->asFloat("sow1"), surf->asFloat("sow5")); // and less slack-off
     EXPECT_TRUE(QFileInfo::exists(dir + "tadprofile.txt"));
 
+    // The standard plots of the two computed kinds, saved with the scenario.
+    EXPECT_EQ(scen->lastplots().size(), 28);
+    EXPECT_TRUE(scen->lastplots().contains("DFSUHL"));
+    EXPECT_FALSE(scen->lastplots().contains("DWSUHL"));
+    EXPECT_FALSE(QDir(dir).entryList({"dplhdr*"}).isEmpty());
+
+    // The Plots page: "DF" is selected; the hook-load button builds the plot.
+    auto* hookload = scen->findChild<QPushButton*>("btntadSUHL");
+    ASSERT_TRUE(hookload);
+    hookload->click();
+    messages.messages.clear(); // the plot window may not be part of this build
+    ASSERT_EQ(plot::current_plotcode(), "DFSUHL");
+    plot::plotinitpage();
+    const QImage image = plot::renderpicture([] { plot::draw_depthplot("DFSUHL"); }, 100);
+    ASSERT_FALSE(image.isNull());
+    const QString out = qEnvironmentVariable("ZELKOR_PLOT_OUT", dir);
+    EXPECT_TRUE(plot::savepicture(image, out + "/example-hookload.png", "png"));
+    // Coloured curve ink inside the graph frame: the five friction factors' pick-up
+    // (colour 12) and slack-off (colour 9) curves at least.
+    const plot::PlotFrame& f = plot::plotframe();
+    int coloured = 0;
+    for (int y = int(1.05 * 100); y < int((f.areay - 0.05) * 100); y += 2)
+        for (int x = int(f.areax * 100) + 2; x < int((f.areax + f.areawidth) * 100) - 2; x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.saturation() > 80;
+        }
+    EXPECT_GT(coloured, 300);
+    EXPECT_GE(plot::plotengine().graphcount, 1);
+
+    // Another kind without plots disables the buttons on the change of selection.
+    auto* rgtad = scen->findChild<QWidget*>("rgtad");
+    ASSERT_TRUE(rgtad);
+    auto radios = rgtad->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 8);
+    radios[1]->click(); // DW: not computed
+    EXPECT_FALSE(hookload->isEnabled());
+    radios[0]->click();
+    EXPECT_TRUE(hookload->isEnabled());
     // Hydraulics, all kinds; then swab/surge, all kinds in both directions.
     messages.messages.clear();
     scen->findChild<QPushButton*>("btnhydall")->click();
@@ -138,6 +181,14 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     swab->last();
     EXPECT_GT(surge->asFloat("ecd1"), 10.5);
     EXPECT_LT(swab->asFloat("ecd1"), 10.5);
+
+    // The ECD plots of both runs build and draw from their tables.
+    for (const char* code : {"HFSUEC", "SVSUEC", "HFPREC"}) {
+        ASSERT_TRUE(plot::build_depthplot(code)) << code;
+        plot::plotinitpage();
+        const QImage page = plot::renderpicture([code] { plot::draw_depthplot(code); }, 100);
+        EXPECT_FALSE(page.isNull()) << code;
+    }
 
     // The hidden BHA button: the model at TD, reported on the progress line.
     auto* bha = scen->findChild<QPushButton*>("btnbhacalc");
