@@ -265,7 +265,8 @@ TEST(ExampleWell, ShowsAndRecalculatesTorqueAndDragResultsInMetricUnits) {
     EXPECT_NEAR(data::texttofloat(surf->panelText("PUW1")), puw1 * 0.4448, 1.0);
 
     // The drag profile at another bit depth.
-    w->menuitem("mitadprof")->trigger();
+    // The scenario window's Plots page opens the same windows.
+    scen->findChild<QPushButton*>("btntfdrprof")->click();
     auto* prof = w->findChild<app::ResultWindow*>("tfdrprof");
     ASSERT_TRUE(prof);
     EXPECT_EQ(prof->depthEdit()->text(), "3657.60"); // the profile on show, at TD in metres
