@@ -144,6 +144,15 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(coloured, 300);
     EXPECT_GE(plot::plotengine().graphcount, 1);
 
+    // A profile plot shows the profile at the plot's bit depth, recalculated there.
+    plot::plotengine().bitdepth = 8000;
+    ASSERT_TRUE(plot::build_depthplot("DFPRTN"));
+    data::Dataset& prof = data::table("dfprof");
+    ASSERT_GT(prof.recordCount(), 1);
+    prof.last();
+    EXPECT_NEAR(prof.asFloat("depth"), 8000, 1);
+    plot::plotengine().bitdepth = 0;
+
     // Another kind without plots disables the buttons on the change of selection.
     auto* rgtad = scen->findChild<QWidget*>("rgtad");
     ASSERT_TRUE(rgtad);
