@@ -20,8 +20,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -305,8 +308,15 @@ void TableEditor::buildPanel() {
             control = e;
         }
         control->setObjectName(name);
-        if (pf.readOnly)
+        if (pf.readOnly) {
             binder_->setFieldReadOnly(pf.field, true);
+            // A computed value: shown on the window's own background and
+            // passed over by Tab and clicks.
+            control->setFocusPolicy(Qt::NoFocus);
+            QPalette pal = control->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            control->setPalette(pal);
+        }
         QGridLayout* grid = gridFor(pf.page);
         const int row = takeRow(pf.page, pf.column);
         const int col = 3 * pf.column;
@@ -430,6 +440,15 @@ void TableEditor::fill() {
         for (QLabel* l : unitLabels_.values(pf.field.toLower()))
             l->setText(cat >= 1 && cat <= data::kUnitCategoryCount ? data::unitlabel(cat) : QString());
     }
+    // Each grid column of a unit shows it under its caption, and its numbers
+    // at the unit's decimals.
+    if (DatasetModel* m = grid_->datasetModel()) {
+        for (int c = 0; c < m->columns().size(); ++c) {
+            const int cat = unitTypeOf(m->columns()[c].field);
+            const bool unit = cat >= 1 && cat <= data::kUnitCategoryCount && !data::unitlabel(cat).isEmpty();
+            m->setColumnUnit(c, unit ? data::unitlabel(cat) : QString(), unit ? data::unitdecimals(cat) : -1);
+        }
+    }
     {
         const LoadingGuard loading = loadingScope(false);
         table1_.close();
@@ -450,10 +469,46 @@ void TableEditor::fill() {
     grid_->setFocus();
 }
 
+QSize TableEditor::sizeHint() const {
+    constexpr int kRowsShown = 15;
+    int w = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth() +
+            grid_->verticalScrollBar()->sizeHint().width() + 8;
+    for (int c = 0; c < grid_->horizontalHeader()->count(); ++c)
+        if (!grid_->isColumnHidden(c))
+            w += grid_->columnWidth(c);
+    const QSize least = layout() ? layout()->minimumSize() : QSize();
+    w = std::max(w, least.width());
+    const int aroundGrid = layout() ? layout()->sizeHint().height() - gridArea_->sizeHint().height() : 0;
+    int h = aroundGrid + grid_->horizontalHeader()->sizeHint().height() +
+            kRowsShown * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth() +
+            grid_->horizontalScrollBar()->sizeHint().height();
+    h = std::max(h, least.height());
+    if (const QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        w = std::min(w, avail.width() * 9 / 10);
+        h = std::min(h, avail.height() * 9 / 10);
+    }
+    return {w, h};
+}
+
 void TableEditor::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!filled_)
         fill();
+    disableunavailable(this);
+    // A window of its own opens where the user left it, else at the size
+    // that shows its grid's columns.
+    if (!placed_ && isWindow()) {
+        placed_ = true;
+        const auto settings = windowsettings();
+        const QRect saved =
+            settings ? settings->value(QStringLiteral("windows/") + objectName() + QStringLiteral("/geometry")).toRect()
+                     : QRect();
+        if (saved.isValid())
+            setGeometry(saved);
+        else
+            resize(sizeHint());
+    }
 }
 
 void TableEditor::commit() {
@@ -654,6 +709,9 @@ void TableEditor::closing() {
 }
 
 void TableEditor::closeEvent(QCloseEvent* e) {
+    if (isWindow() && isVisible() && !isMaximized() && !isMinimized())
+        if (const auto settings = windowsettings())
+            settings->setValue(QStringLiteral("windows/") + objectName() + QStringLiteral("/geometry"), geometry());
     if (closed_) {
         e->accept();
         return;

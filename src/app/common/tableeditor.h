@@ -164,6 +164,9 @@ protected:
     virtual QString firstPanelField() const;
     virtual void closing(); // default: commit
 
+    // Wide enough for every grid column and tall enough for some fifteen rows,
+    // within the screen.
+    QSize sizeHint() const override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -211,6 +214,7 @@ private:
     QHash<QWidget*, bool> keyWatched_;        // control -> in the panel
     bool loading_ = false;
     bool filled_ = false;
+    bool placed_ = false;
     bool closed_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;
