@@ -57,7 +57,7 @@ TableEditor::TableEditor(TableEditorConfig config, QWidget* parent)
     : QWidget(parent), cfg_(std::move(config)), table1_(cfg_.table) {
     if (cfg_.definition.isEmpty())
         cfg_.definition = data::definitionname(cfg_.table);
-    if (cfg_.panel.isEmpty() && cfg_.hasPanel)
+    if (cfg_.panel.isEmpty() && cfg_.hasPanel && !cfg_.readOnly)
         for (const DatasetColumn& c : cfg_.columns)
             cfg_.panel.push_back({c.field, c.caption});
     setObjectName(cfg_.formName);
@@ -99,6 +99,12 @@ TableEditor::TableEditor(TableEditorConfig config, QWidget* parent)
     model_->setDataset(&table1_);
     grid_->setDatasetModel(model_);
     nav_->setDataset(&table1_);
+    if (cfg_.readOnly) {
+        model_->setReadOnly(true);
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        nav_->setVisibleButtons(
+            {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next, DatasetNavigator::Last});
+    }
     resize(760, 440);
 }
 
@@ -512,7 +518,7 @@ void TableEditor::showEvent(QShowEvent* e) {
 }
 
 void TableEditor::commit() {
-    if (loading_ || !table1_.active())
+    if (cfg_.readOnly || loading_ || !table1_.active())
         return;
     // A pending row is posted through its row check first: a refusal is shown
     // here and leaves the row pending, instead of escaping from the store.
@@ -614,6 +620,10 @@ void TableEditor::startInsert() {
 void TableEditor::startEdit() {
     if (!table1_.active())
         return;
+    if (cfg_.readOnly) {
+        showPanel();
+        return;
+    }
     if (!table1_.editing() && !runGuarded([&] { table1_.edit(); }))
         return;
     if (cfg_.hasPanel && table1_.editing())
