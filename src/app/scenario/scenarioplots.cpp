@@ -141,6 +141,24 @@ QWidget* Tfmscenario::buildPlotsPage() {
         bl->addStretch(1);
         row->addWidget(box, 1);
     }
+    // The calculated tables of the runs, in their result-table windows.
+    auto* tables = new QGroupBox(trt("Result tables"), page);
+    tables->setObjectName(QStringLiteral("gbresults"));
+    auto* tl = new QHBoxLayout(tables);
+    for (const auto& [form, caption] : {std::pair<const char*, const char*>{"tfdrsurf", "TAD Surface"},
+                                        {"tfdrprof", "TAD Profile"},
+                                        {"tfhysurf", "Hydraulics Surface"},
+                                        {"tfhyprof", "Hydraulics Profile"},
+                                        {"tfsssurf", "Surge and Swab Surface"},
+                                        {"tfssprof", "Surge and Swab Profile"}}) {
+        const QString name = QString::fromLatin1(form);
+        auto* b = new QPushButton(trt(caption), tables);
+        b->setObjectName(QStringLiteral("btn") + name);
+        connect(b, &QPushButton::clicked, this, [name] { showform(name); });
+        tl->addWidget(b);
+    }
+    tl->addStretch(1);
+    v->addWidget(tables);
     auto* results = new QLabel(page);
     results->setObjectName(QStringLiteral("labresults"));
     results->setWordWrap(true);

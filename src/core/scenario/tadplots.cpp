@@ -434,7 +434,11 @@ QStringList tadplots(const TadPlotOptions& o, bool analysis,
 namespace zelkor::scenario {
 
 QString tad_note(const QString& codes, const QString& kind) {
-    Q_UNUSED(kind);
+    const QString k = kind.toUpper();
+    const bool reaming = k.startsWith(QLatin1Char('R'));
+    const bool ffk = k == QLatin1String("DF") || k == QLatin1String("RF");
+    const bool wobk = k == QLatin1String("DW") || k == QLatin1String("RW");
+    const bool opk = k == QLatin1String("DO") || k == QLatin1String("RO");
     Dataset& scen = data::table(QStringLiteral("scenario"));
     if (!scen.active() || scen.isEmpty())
         return QString();
@@ -458,6 +462,75 @@ QString tad_note(const QString& codes, const QString& kind) {
                          QStringLiteral("  ") + translatetext(QStringLiteral("ROB")) + QStringLiteral(": ") +
                          data::floattrim(num(scen, QStringLiteral("robbw")) * u.wtfac(), 10, u.wtdec());
             break;
+        case 'T':
+            lines << translatetext(QStringLiteral("Top Drive"));
+            break;
+        case 'J':
+            lines << translatetext(QStringLiteral("Joint Length")) + QStringLiteral(" ") +
+                         data::floattrim(num(scen, QStringLiteral("jointlen")) * u.lnfac(), 6, 2) +
+                         QStringLiteral(" ") + u.lnlab();
+            break;
+        case 'Q':
+            lines << translatetext(QStringLiteral("Initial Torque")) + QStringLiteral(" ") +
+                         data::floattrim(num(scen, QStringLiteral("inittrq")) * u.tqfac(), 6, u.tqdec()) +
+                         QStringLiteral(" ") + u.tqlab()
+                  << translatetext(QStringLiteral("Bit Torque    ")) + QStringLiteral(" ") +
+                         data::floattrim(num(scen, QStringLiteral("bittrq")) * u.tqfac(), 6, u.tqdec()) +
+                         QStringLiteral(" ") + u.tqlab();
+            break;
+        case 'W':
+        case 'O': {
+            const bool w = ch == QLatin1Char('W');
+            const QString label = translatetext(w ? QStringLiteral("WOB") : QStringLiteral("Overpull"));
+            if (flag(scen, w ? "wobint" : "opullint"))
+                // The interval plot switch of the definitions: wobplot / opullplot.
+                lines << label + translatetext(flag(scen, w ? "wobplot" : "opullplot")
+                                                   ? QStringLiteral(" as per interval plot")
+                                                   : QStringLiteral(" from Interval table"));
+            else if (w ? wobk : opk)
+                lines << translatetext(w ? QStringLiteral("WOBs as per legend")
+                                         : QStringLiteral("Overpulls as per legend"));
+            else if (w)
+                lines << label + QStringLiteral(" :") +
+                             data::floattrim(num(scen, QStringLiteral("wob")) * u.wtfac(), 8, u.wtdec()) +
+                             QStringLiteral(" ") + u.wtlab();
+            else
+                lines << label + QStringLiteral(": ") +
+                             data::floattrim(num(scen, QStringLiteral("opull")) * u.wtfac(), 8, u.wtdec()) + u.wtlab();
+            break;
+        }
+        case 'R':
+        case 'E':
+            if (!reaming) {
+                lines << translatetext(QStringLiteral("Not reaming"));
+                break;
+            }
+            lines << (k == QLatin1String("RR")
+                          ? translatetext(QStringLiteral("Reaming RPM as per legend"))
+                          : translatetext(QStringLiteral("Reaming RPM")) + QStringLiteral(": ") + text(scen, "rpm"))
+                  << (k == QLatin1String("RS")
+                          ? translatetext(QStringLiteral("Reaming Speeds as per legend"))
+                          : translatetext(QStringLiteral("Reaming Speed")) + QStringLiteral(": ") +
+                                data::floattrim(num(scen, QStringLiteral("rop")) * u.rpfac(), 8, u.rpdec()) +
+                                u.rplab());
+            break;
+        case 'F': {
+            lines << translatetext(QStringLiteral("Friction Factors: Top Depth P/U  S/O Trq"));
+            Dataset& ff = data::table(QStringLiteral("ffprof"));
+            if (!ff.active())
+                break;
+            for (ff.first(); !ff.eof(); ff.next()) {
+                if (ffk && ff.asBoolean(QStringLiteral("calc")))
+                    lines << data::floattext(ff.asFloat(QStringLiteral("depth")), 8, 2) +
+                                 translatetext(QStringLiteral("  As per legend"));
+                else
+                    lines << data::floatalign(ff.asFloat(QStringLiteral("depth")), 8, 2) +
+                                 data::floattext(ff.asFloat(QStringLiteral("puff")), 6, 2) +
+                                 data::floattext(ff.asFloat(QStringLiteral("soff")), 6, 2) +
+                                 data::floattext(ff.asFloat(QStringLiteral("tqff")), 6, 2);
+            }
+            break;
+        }
         case 'U': {
             const QString user = text(scen, "taduser").trimmed();
             if (!user.isEmpty())

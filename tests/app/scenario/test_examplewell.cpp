@@ -5,6 +5,10 @@
 
 #include "scenario/tfmscenario.h"
 
+#include "calc/tfresult.h"
+#include "data/hbqutils.h"
+#include "data/units.h"
+
 #include "common/forms.h"
 #include "common/messages.h"
 #include "core/shell/shellfixture.h"
@@ -203,6 +207,96 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_EQ(scen->findChild<QLabel*>("labcalc")->text(), "Completed - Success");
     EXPECT_TRUE(QFileInfo::exists(dir + "bhaprofile.txt"));
 
+    EXPECT_TRUE(w->close());
+    w.reset();
+}
+
+// After a torque-and-drag run, in metric units: the drag surface window shows
+// hookloads, and the drag profile window recomputes at another bit depth and
+// saves the profile.
+TEST(ExampleWell, ShowsAndRecalculatesTorqueAndDragResultsInMetricUnits) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+    test::ShellFixture::resetsession();
+    app::MessageRecorder messages;
+
+    auto w = std::make_unique<app::Tmfmain>(sys);
+    ASSERT_TRUE(w->started());
+    w->show();
+    auto* wells = w->findChild<QComboBox*>("cbowell");
+    const int at = wells->findText("EXAMPLE");
+    ASSERT_GE(at, 0);
+    wells->setCurrentIndex(at);
+    emit wells->activated(at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    w->menuitem("midcalculations")->trigger();
+    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
+    scen->findChild<QPushButton*>("btnnone")->click();
+    auto* df = scen->findChild<QCheckBox*>("chkdf");
+    QTest::mouseClick(df, Qt::LeftButton, {}, QPoint(6, df->height() / 2));
+    scen->findChild<QPushButton*>("btntadcalc")->click();
+    ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+
+    // Metres and daN.
+    const QString unitsBefore = data::getunits();
+    data::setunitoption(1, 2);
+    data::setunitoption(2, 3);
+    data::setunits(data::getunits());
+    const QString dir = sys + "EXAMPLE/PLAN1/";
+    auto stored = tableIn(dir, "dfsurf");
+    stored->last();
+    const double puw1 = stored->asFloat("puw1");
+    const double pubw = data::table("scenario").asFloat("pubw");
+
+    QAction* surfItem = w->menuitem("mitadsurf");
+    ASSERT_TRUE(surfItem && surfItem->isEnabled());
+    surfItem->trigger();
+    auto* surf = w->findChild<app::ResultWindow*>("tfdrsurf");
+    ASSERT_TRUE(surf);
+    EXPECT_EQ(surf->windowTitle(), "Calculated details for Drag Risk at Surface");
+    EXPECT_TRUE(surf->kindButton(0)->isChecked());
+    EXPECT_TRUE(surf->riskLabel()->text().startsWith("Risk index for FF :"));
+    surf->table1().last();
+    EXPECT_EQ(surf->table1().asString("depth"), "3657.6");
+    // Hookload = tension + pick-up block weight, in daN.
+    const double shownPu = data::texttofloat(surf->panelText("PUW1"));
+    EXPECT_NEAR(shownPu, (puw1 + pubw) * 0.4448, 1.0);
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty()) {
+        surf->resize(1400, 900);
+        surf->showPanel();
+        surf->grab().save(QString::fromLocal8Bit(out) + "/tfdrsurf.png");
+    }
+    surf->hookloadBox()->click();
+    EXPECT_NEAR(data::texttofloat(surf->panelText("PUW1")), puw1 * 0.4448, 1.0);
+
+    // The drag profile at another bit depth.
+    // The scenario window's Plots page opens the same windows.
+    scen->findChild<QPushButton*>("btntfdrprof")->click();
+    auto* prof = w->findChild<app::ResultWindow*>("tfdrprof");
+    ASSERT_TRUE(prof);
+    EXPECT_EQ(prof->depthEdit()->text(), "3657.60"); // the profile on show, at TD in metres
+    const int rowsAtTd = prof->table1().recordCount();
+    prof->depthEdit()->setText("2000");
+    prof->findChild<QPushButton*>("btnrecalc")->click();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    EXPECT_LT(prof->table1().recordCount(), rowsAtTd);
+    prof->table1().last();
+    EXPECT_NEAR(prof->table1().asFloat("depth"), 2000, 0.01);
+    auto saved = tableIn(dir, "dfprof");
+    saved->last();
+    EXPECT_NEAR(saved->asFloat("depth"), 2000 / 0.3048, 0.01); // stored in feet
+    // "TD" and "Csg" write their depths and recompute there.
+    prof->findChild<QPushButton*>("btncsg")->click();
+    EXPECT_EQ(prof->depthEdit()->text(), data::floattrim(7000 * 0.3048, 8, 2).trimmed());
+    saved = tableIn(dir, "dfprof");
+    saved->last();
+    EXPECT_NEAR(saved->asFloat("depth"), 7000, 0.05);
+
+    data::setunits(unitsBefore);
     EXPECT_TRUE(w->close());
     w.reset();
 }

@@ -292,6 +292,12 @@ TEST_F(TadPlots, NotesFollowTheCodesInOrder) {
     EXPECT_EQ(lines[2], "Checked by A.");
     EXPECT_TRUE(lines[3].startsWith("Block Weights (")) << lines[3].toStdString();
     EXPECT_TRUE(lines[3].contains("P/U: 35000")) << lines[3].toStdString();
+
+    // The quantity the kind varies is given by the legend.
+    EXPECT_EQ(tad_note("WOR", "DW").split('\r'),
+              (QStringList{"WOBs as per legend", "Overpull: 0" + data::units().wtlab(), "Not reaming"}));
+    EXPECT_EQ(tad_note("r", "RR").split('\r').first(), "Reaming RPM as per legend");
+    EXPECT_EQ(tad_note("O", "RO"), "Overpulls as per legend");
 }
 
 } // namespace
