@@ -242,6 +242,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         if (type == FieldType::Float || type == FieldType::Integer)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
+    case Qt::BackgroundRole:
+        return col.background.isValid() ? QVariant(col.background) : QVariant();
     default:
         return QVariant();
     }

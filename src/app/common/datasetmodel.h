@@ -9,6 +9,7 @@
 #include "data/status.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QTableView>
 
@@ -37,6 +38,8 @@ struct DatasetColumn {
     // column shows (-1: as many as the value has).
     QString unit{};
     int decimals = -1;
+    // The cells' background (calculated values on pale green); invalid: the grid's own.
+    QColor background{};
 };
 
 // The text a grid cell or an edit box shows for a value of a field type:

@@ -320,8 +320,16 @@ void TableEditor::buildPanel() {
             // passed over by Tab and clicks.
             control->setFocusPolicy(Qt::NoFocus);
             QPalette pal = control->palette();
-            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            pal.setColor(QPalette::Base, pf.background.isValid() ? pf.background : pal.color(QPalette::Window));
             control->setPalette(pal);
+        }
+        if (!pf.heading.isEmpty()) {
+            auto* h = new QLabel(translatetext(pf.heading), panel_);
+            h->setObjectName(QStringLiteral("head") + pf.field.toLower());
+            QFont bold = h->font();
+            bold.setBold(true);
+            h->setFont(bold);
+            gridFor(pf.page)->addWidget(h, takeRow(pf.page, pf.column), 3 * pf.column, 1, 3);
         }
         QGridLayout* grid = gridFor(pf.page);
         const int row = takeRow(pf.page, pf.column);

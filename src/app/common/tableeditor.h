@@ -17,6 +17,7 @@
 #include "common/datasetnavigator.h"
 #include "data/dataset.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -53,6 +54,8 @@ struct PanelField {
     // pages) and a column of caption/control/unit triples there.
     QString page{};
     int column = 0;
+    QString heading{};   // a bold line above the control, opening a group of fields
+    QColor background{}; // a read-only control's background; invalid: the window's
 };
 
 // A page of the edit panel's page control: object name and caption.

@@ -49,8 +49,9 @@ QString cannotRead(const QString& fileName, const QFile& file) {
     return QStringLiteral("The file %1 cannot be read: %2").arg(fileName, file.errorString());
 }
 
-// Calls visit with each line (numbered from 1) until it returns false.
-Status forEachLine(const QString& fileName, const std::function<bool(int, const QString&)>& visit) {
+} // namespace
+
+Status eachline(const QString& fileName, const std::function<bool(int, const QString&)>& visit) {
     QFile file(fileName);
     if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
         return Status::error(cannotRead(fileName, file));
@@ -83,6 +84,8 @@ Status forEachLine(const QString& fileName, const std::function<bool(int, const 
         return Status::error(cannotRead(fileName, file));
     return Status::success();
 }
+
+namespace {
 
 // Drops "," thousands separators when they group the whole part in threes
 // ("12,345.6"); false for a "," anywhere else.
@@ -166,7 +169,11 @@ QString quotedStart(const QString& text) {
     return t;
 }
 
-QString fieldText(const QString& line, ImportLayout layout, const ImportColumn& col) {
+} // namespace
+
+QString fieldtext(const QString& line, ImportLayout layout, const ImportColumn& col) {
+    if (col.start < 1)
+        return QString();
     switch (layout) {
     case ImportLayout::Tabbed:
         return data::tabfield(line, col.start);
@@ -175,8 +182,12 @@ QString fieldText(const QString& line, ImportLayout layout, const ImportColumn& 
     case ImportLayout::Positional:
         break;
     }
+    if (col.end < col.start)
+        return QString();
     return line.mid(qsizetype(col.start) - 1, qsizetype(col.end) - col.start + 1);
 }
+
+namespace {
 
 QStringList splitFields(const QString& line, ImportLayout layout) {
     return line.split(layout == ImportLayout::Tabbed ? u'\t' : u',');
@@ -261,7 +272,7 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
 
     double last = 0.0; // in the file's unit
     Status lineStatus;
-    const Status fileStatus = forEachLine(fileName, [&](int lineNo, const QString& line) {
+    const Status fileStatus = eachline(fileName, [&](int lineNo, const QString& line) {
         r.linesRead = lineNo;
         if (lineNo < firstLine)
             return true;
@@ -272,7 +283,7 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
         double read[3] = {0, 0, 0};
         bool missing = false;
         for (int k = 0; k < 3; ++k) {
-            const QString text = fieldText(line, format.layout, *values[k].col);
+            const QString text = fieldtext(line, format.layout, *values[k].col);
             if (isBlank(text)) {
                 lineStatus = Status::error(
                     data::translatetext(QStringLiteral("Line %1 of %2 has no %3 value.\nNothing was imported."))
@@ -370,7 +381,7 @@ PathImportResult importpath(const QString& fileName, const PathImportFormat& for
 
 Status readfirstline(const QString& fileName, QString& line) {
     line.clear();
-    return forEachLine(fileName, [&](int, const QString& text) {
+    return eachline(fileName, [&](int, const QString& text) {
         line = text;
         return false;
     });
@@ -380,7 +391,7 @@ Status readlines(const QString& fileName, int maxLines, QStringList& lines) {
     lines.clear();
     if (maxLines <= 0)
         return Status::success();
-    return forEachLine(fileName, [&](int lineNo, const QString& text) {
+    return eachline(fileName, [&](int lineNo, const QString& text) {
         lines << text;
         return lineNo < maxLines;
     });

@@ -101,6 +101,17 @@ Status writepathfile(const QString& table, const std::vector<SurveyStation>& sta
 PathImportResult importpath(const QString& fileName, const PathImportFormat& format, const QString& table,
                             const ImportLineProgress& progress = {});
 
+// --- Pieces every text import shares ----------------------------------------
+
+// Calls visit with each line of a file (numbered from 1, without its line end)
+// until it returns false. UTF-8 when the bytes are valid UTF-8, else Latin-1;
+// a lone CR also ends a line. Fails with the reason when the file cannot be read.
+Status eachline(const QString& fileName, const std::function<bool(int lineNo, const QString& line)>& visit);
+// The text of one value on a line: positional, the characters start to end
+// (fewer or none at the line's end; none when end is below start); tab and
+// comma separated, field number start. Empty when start is below 1.
+QString fieldtext(const QString& line, ImportLayout layout, const ImportColumn& col);
+
 // --- The preview ---------------------------------------------------------------
 
 // The first line of a file (without its line end); fails when the file cannot be read.

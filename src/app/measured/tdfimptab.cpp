@@ -1,0 +1,416 @@
+#include "measured/tdfimptab.h"
+
+#include "common/forms.h"
+#include "common/messages.h"
+#include "common/unitlists.h"
+#include "wellbore/eventpump.h"
+
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+#include "shell/context.h"
+#include "shell/dfimpload.h"
+#include "shell/dfimpsave.h"
+#include "shell/impformats.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zelkor::app {
+
+using data::translatetext;
+using wellbore::ImportLayout;
+
+namespace {
+
+constexpr int kColumn = 3, kEnd = 4;
+
+template <class T> T* named(T* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QString chooseTabFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString(), data::store().dirs.sys,
+                                        QStringLiteral("Text Files (*.txt);;CSV files (*.csv);;All Files (*)"));
+}
+
+} // namespace
+
+Tdfimptab::Tdfimptab(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dfimptab"));
+    setWindowTitle(translatetext(QStringLiteral("Import Data to Table")));
+    auto* main = new QVBoxLayout(this);
+    auto* intro = new QLabel(translatetext(QStringLiteral("This option will import data from a text file in to a "
+                                                          "certain Zelkor tables. ")) +
+                                 translatetext(QStringLiteral("Some tables have dedicated import options.")) +
+                                 translatetext(QStringLiteral(" The data may be in columns (Positional) or else as "
+                                                              "a Tab or Comma Separated Text file.")),
+                             this);
+    intro->setWordWrap(true);
+    main->addWidget(intro);
+
+    auto* top = new QHBoxLayout;
+    main->addLayout(top, 1);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left, 1);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addWidget(new QLabel(translatetext(QStringLiteral("Table")), this));
+    cbtable_ = named(new QComboBox(this), QStringLiteral("cbtable"));
+    tableRow->addWidget(cbtable_, 1);
+    left->addLayout(tableRow);
+    auto* fileRow = new QHBoxLayout;
+    auto* btnfile =
+        named(new QPushButton(translatetext(QStringLiteral("&File name")), this), QStringLiteral("btnfile"));
+    editfile_ = named(new QLineEdit(this), QStringLiteral("editfile"));
+    editfile_->setReadOnly(true);
+    fileRow->addWidget(btnfile);
+    fileRow->addWidget(editfile_, 1);
+    left->addLayout(fileRow);
+    auto* layoutRow = new QHBoxLayout;
+    rbpos_ = named(new QRadioButton(translatetext(QStringLiteral("&Positional")), this), QStringLiteral("rbpos"));
+    rbtab_ = named(new QRadioButton(translatetext(QStringLiteral("&Tabbed")), this), QStringLiteral("rbtab"));
+    rbcsv_ = named(new QRadioButton(translatetext(QStringLiteral("&CSV")), this), QStringLiteral("rbcsv"));
+    layoutGroup_ = new QButtonGroup(this);
+    for (QRadioButton* b : {rbpos_, rbtab_, rbcsv_}) {
+        layoutGroup_->addButton(b);
+        layoutRow->addWidget(b);
+    }
+    layoutRow->addStretch();
+    left->addLayout(layoutRow);
+    auto* opts = new QGridLayout;
+    editfirst_ = named(new QLineEdit(QStringLiteral("1"), this), QStringLiteral("editfirst"));
+    editwidth_ = named(new QLineEdit(QStringLiteral("8"), this), QStringLiteral("editwidth"));
+    editnull_ = named(new QLineEdit(QStringLiteral("-999;-9.99"), this), QStringLiteral("editnull"));
+    opts->addWidget(new QLabel(translatetext(QStringLiteral("First line to import")), this), 0, 0);
+    opts->addWidget(editfirst_, 0, 1);
+    opts->addWidget(
+        new QLabel(translatetext(QStringLiteral("Set column display widths for Tabbed and CSV  to ")), this), 1, 0);
+    opts->addWidget(editwidth_, 1, 1);
+    opts->addWidget(new QLabel(translatetext(QStringLiteral("Null Values")), this), 2, 0);
+    opts->addWidget(editnull_, 2, 1);
+    opts->addWidget(new QLabel(translatetext(QStringLiteral("Values to be ignored, separated by semicolons ")), this),
+                    3, 0, 1, 2);
+    left->addLayout(opts);
+
+    grid_ = named(new QTableWidget(0, 5, this), QStringLiteral("gridfields"));
+    grid_->setHorizontalHeaderLabels({translatetext(QStringLiteral("No.")),
+                                      translatetext(QStringLiteral("Description")),
+                                      translatetext(QStringLiteral("Field")), translatetext(QStringLiteral("Column")),
+                                      translatetext(QStringLiteral("End"))});
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid_->verticalHeader()->hide();
+    left->addWidget(grid_, 1);
+
+    auto* unitBox = new QGroupBox(translatetext(QStringLiteral("Units used in file")), this);
+    auto* ul = new QGridLayout(unitBox);
+    ul->addWidget(new QLabel(translatetext(QStringLiteral("Only  white combo boxes required")), unitBox), 0, 0, 1, 2);
+    int r = 1;
+    for (const measured::TabUnitList& u : measured::tabunitlists()) {
+        auto* c = named(new QComboBox(unitBox), QStringLiteral("cb") + QLatin1String(data::unitcategory(u.cat)->code));
+        units_ << c;
+        ul->addWidget(new QLabel(translatetext(u.caption), unitBox), r, 0);
+        ul->addWidget(c, r, 1);
+        ++r;
+    }
+    auto* metric = named(new QPushButton(translatetext(QStringLiteral("Default &Metric units")), unitBox),
+                         QStringLiteral("btnmetric"));
+    metric->setToolTip(translatetext(QStringLiteral("Set units to Green option on each line.")));
+    auto* oilfield = named(new QPushButton(translatetext(QStringLiteral("API &Oilfield Units (US)")), unitBox),
+                           QStringLiteral("btnoilfield"));
+    oilfield->setToolTip(translatetext(QStringLiteral("Set units to Red option on each line.")));
+    ul->addWidget(metric, r, 0);
+    ul->addWidget(oilfield, r, 1);
+    top->addWidget(unitBox);
+
+    auto* previewRow = new QHBoxLayout;
+    auto* btndisplay =
+        named(new QPushButton(translatetext(QStringLiteral("Display data")), this), QStringLiteral("btndisplay"));
+    previewRow->addWidget(btndisplay);
+    previewRow->addWidget(new QLabel(translatetext(QStringLiteral("Max 50 lines of the file displayed.")), this), 1);
+    main->addLayout(previewRow);
+    lbfile_ = named(new QListWidget(this), QStringLiteral("lbfile"));
+    lbfile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    main->addWidget(lbfile_, 1);
+    auto* footer = new QHBoxLayout;
+    labstatus_ = named(new QLabel(this), QStringLiteral("labstatus"));
+    auto* btnload =
+        named(new QPushButton(translatetext(QStringLiteral("&Load Imp format")), this), QStringLiteral("btnload"));
+    auto* btnsave =
+        named(new QPushButton(translatetext(QStringLiteral("&Save Imp format")), this), QStringLiteral("btnsave"));
+    btnimport_ = named(new QPushButton(translatetext(QStringLiteral("&Import")), this), QStringLiteral("btnimport"));
+    btncancel_ = named(new QPushButton(translatetext(QStringLiteral("Cancel")), this), QStringLiteral("btncancel"));
+    auto* help = named(new QPushButton(translatetext(QStringLiteral("&Help")), this), QStringLiteral("btnhelp"));
+    footer->addWidget(labstatus_, 1);
+    for (QPushButton* b : {btnload, btnsave, btnimport_, btncancel_, help})
+        footer->addWidget(b);
+    main->addLayout(footer);
+
+    connect(cbtable_, &QComboBox::textActivated, this, &Tdfimptab::chooseTable);
+    connect(btnfile, &QPushButton::clicked, this, [this] {
+        const QString f = chooseTabFile(this);
+        if (!f.isEmpty())
+            openFile(f);
+    });
+    connect(layoutGroup_, &QButtonGroup::buttonClicked, this, [this] {
+        setLayoutCaptions();
+        btndisplayClick();
+    });
+    connect(editwidth_, &QLineEdit::returnPressed, this, &Tdfimptab::btndisplayClick);
+    connect(btndisplay, &QPushButton::clicked, this, &Tdfimptab::btndisplayClick);
+    connect(metric, &QPushButton::clicked, this, [this] { setPreset(true); });
+    connect(oilfield, &QPushButton::clicked, this, [this] { setPreset(false); });
+    connect(btnimport_, &QPushButton::clicked, this, &Tdfimptab::btnimportClick);
+    connect(btnload, &QPushButton::clicked, this, &Tdfimptab::btnloadClick);
+    connect(btnsave, &QPushButton::clicked, this, &Tdfimptab::btnsaveClick);
+    connect(btncancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("importlog")); });
+    resize(1100, 820);
+}
+
+void Tdfimptab::begin() {
+    if (shell::context().xint == 0)
+        setWindowTitle(translatetext(QStringLiteral("Import data into Library table")));
+    const QList<measured::TabUnitList>& lists = measured::tabunitlists();
+    for (int u = 0; u < lists.size(); ++u) {
+        fillunitlist(units_[u], lists[u].cat, false);
+        units_[u]->setEnabled(false);
+    }
+    cbtable_->clear();
+    cbtable_->addItems(measured::importabletables(shell::context().xint));
+    cbtable_->setCurrentIndex(-1);
+    table_.clear();
+    fields_.clear();
+    grid_->setRowCount(0);
+    btnimport_->setEnabled(false);
+    layoutGroup_->setExclusive(false);
+    for (QAbstractButton* b : layoutGroup_->buttons())
+        b->setChecked(false);
+    layoutGroup_->setExclusive(true);
+    editfile_->clear();
+    lbfile_->clear();
+}
+
+int Tdfimptab::exec() {
+    begin();
+    // The file choice opens at once, over the dialog that is already up.
+    QTimer::singleShot(0, this, [this] {
+        const QString name = chooseTabFile(this);
+        if (!name.isEmpty())
+            openFile(name);
+    });
+    return QDialog::exec();
+}
+
+void Tdfimptab::chooseTable(const QString& entry) {
+    const QString name = data::alltrim(entry.left(8)).toLower();
+    if (name.isEmpty())
+        return;
+    table_ = name;
+    fields_ = measured::importfields(name);
+    grid_->setRowCount(int(fields_.size()));
+    for (int r = 0; r < fields_.size(); ++r) {
+        const measured::TabField& f = fields_[r];
+        auto fixed = [](const QString& t) {
+            auto* i = new QTableWidgetItem(t);
+            i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+            return i;
+        };
+        grid_->setItem(r, 0, fixed(QString::number(f.no)));
+        grid_->setItem(r, 1, fixed(f.desc));
+        grid_->setItem(r, 2, fixed(f.field));
+        grid_->setItem(r, kColumn, new QTableWidgetItem(QStringLiteral("0")));
+        grid_->setItem(r, kEnd, new QTableWidgetItem(QStringLiteral("0")));
+    }
+    const QList<measured::TabUnitList>& lists = measured::tabunitlists();
+    for (int u = 0; u < lists.size(); ++u) {
+        bool used = false;
+        for (const measured::TabField& f : fields_)
+            used = used || f.unittype == lists[u].cat;
+        units_[u]->setEnabled(used);
+    }
+    grid_->resizeColumnsToContents();
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+}
+
+void Tdfimptab::setPreset(bool metric) {
+    const QList<measured::TabUnitList>& lists = measured::tabunitlists();
+    for (int u = 0; u < lists.size(); ++u)
+        units_[u]->setCurrentIndex((metric ? lists[u].metric : lists[u].oilfield) - 1);
+}
+
+void Tdfimptab::openFile(const QString& fileName) {
+    editfile_->setText(fileName);
+    QString first;
+    if (Status st = wellbore::readfirstline(fileName, first); !st) {
+        btnimport_->setEnabled(false);
+        showmessage(st.message());
+        return;
+    }
+    switch (wellbore::guesslayout(first)) {
+    case ImportLayout::Tabbed:
+        rbtab_->setChecked(true);
+        break;
+    case ImportLayout::Csv:
+        rbcsv_->setChecked(true);
+        break;
+    case ImportLayout::Positional:
+        rbpos_->setChecked(true);
+        break;
+    }
+    setLayoutCaptions();
+    btndisplayClick();
+    btnimport_->setEnabled(true);
+}
+
+ImportLayout Tdfimptab::layout() const {
+    return rbtab_->isChecked()   ? ImportLayout::Tabbed
+           : rbcsv_->isChecked() ? ImportLayout::Csv
+                                 : ImportLayout::Positional;
+}
+
+void Tdfimptab::setLayoutCaptions() {
+    const bool positional = !rbtab_->isChecked() && !rbcsv_->isChecked();
+    grid_->setColumnHidden(kEnd, !positional);
+    grid_->horizontalHeaderItem(kColumn)->setText(
+        translatetext(positional ? QStringLiteral("Start") : QStringLiteral("Position")));
+}
+
+QList<measured::ImportColumn> Tdfimptab::columns() const {
+    QList<measured::ImportColumn> c;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        c << measured::ImportColumn{data::texttoint(grid_->item(r, kColumn)->text()),
+                                    data::texttoint(grid_->item(r, kEnd)->text())};
+    return c;
+}
+
+void Tdfimptab::btndisplayClick() {
+    lbfile_->clear();
+    if (!rbpos_->isChecked() && !rbtab_->isChecked() && !rbcsv_->isChecked()) {
+        showmessage(translatetext(QStringLiteral("File format not defined")));
+        return;
+    }
+    if (data::alltrim(editfile_->text()).isEmpty())
+        return;
+    QStringList lines;
+    if (Status st = wellbore::readlines(editfile_->text(), wellbore::kPreviewLines, lines); !st) {
+        showmessage(st.message());
+        return;
+    }
+    QList<measured::PreviewMarker> markers;
+    const QList<measured::ImportColumn> cols = columns();
+    for (int k = 0; k < fields_.size(); ++k)
+        markers << measured::PreviewMarker{fields_[k].field, cols[k]};
+    lbfile_->addItems(measured::previewlines(lines, layout(), markers, data::texttoint(editwidth_->text())));
+}
+
+void Tdfimptab::btnimportClick() {
+    if (busy_ || table_.isEmpty())
+        return;
+    btndisplayClick();
+    measured::TabImportSettings s;
+    s.table = table_;
+    s.layout = layout();
+    s.columns = columns();
+    s.firstLine = data::texttoint(editfirst_->text());
+    s.nulls = editnull_->text();
+    const QList<measured::TabUnitList>& lists = measured::tabunitlists();
+    for (int u = 0; u < lists.size(); ++u)
+        if (const int option = unitlistoption(units_[u]); option > 0)
+            s.factors[lists[u].cat] = data::optionfactor(lists[u].cat, option);
+    if (const measured::SettingsProblem p = measured::checktabimport(s); !p.status) {
+        showmessage(translatetext(p.status.message()));
+        return;
+    }
+    if (ask(translatetext(QStringLiteral("Confirm that existing data is to be deleted")),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    busy_ = true;
+    btnimport_->setEnabled(false);
+    btncancel_->setEnabled(false);
+    EventPump events;
+    const measured::ImportCounts r = measured::importtab(editfile_->text(), s, [&](int lineNo, const QString& line) {
+        if (events.due()) {
+            labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line);
+            events.pump();
+        }
+        return true;
+    });
+    busy_ = false;
+    btnimport_->setEnabled(true);
+    btncancel_->setEnabled(true);
+    labstatus_->clear();
+    if (showfailure(r.status))
+        return;
+    accept();
+}
+
+void Tdfimptab::btnsaveClick() {
+    if (table_.isEmpty())
+        return;
+    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), this));
+    if (!dlg)
+        return;
+    dlg->itable = table_;
+    dlg->ititle = table_;
+    dlg->exec();
+    const QString code = dlg->icode, desc = dlg->idesc;
+    delete dlg;
+    if (code.trimmed().isEmpty())
+        return;
+    if (shell::importformatexists(table_, code) &&
+        ask(translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+        return;
+    shell::ImportFormat f;
+    f.table = table_;
+    f.code = code;
+    f.desc = desc;
+    f.format = wellbore::layoutletter(layout());
+    f.fline = data::texttoint(editfirst_->text());
+    const QList<measured::ImportColumn> cols = columns();
+    for (int k = 0; k < fields_.size(); ++k)
+        f.fields.push_back({fields_[k].field, cols[k].start, cols[k].end});
+    showfailure(shell::saveimportformat(f));
+}
+
+void Tdfimptab::btnloadClick() {
+    if (table_.isEmpty())
+        return;
+    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), this));
+    if (!dlg)
+        return;
+    dlg->itable = table_;
+    dlg->ititle = table_;
+    dlg->exec();
+    const QString code = dlg->icode;
+    delete dlg;
+    shell::ImportFormat f;
+    if (code.trimmed().isEmpty() || !shell::loadimportformat(table_, code, f))
+        return;
+    editfirst_->setText(QString::number(f.fline));
+    for (int k = 0; k < fields_.size(); ++k) {
+        const shell::ImportField pos = f.position(fields_[k].field);
+        grid_->item(k, kColumn)->setText(QString::number(pos.spos));
+        grid_->item(k, kEnd)->setText(QString::number(pos.epos));
+    }
+    btndisplayClick();
+}
+
+} // namespace zelkor::app

@@ -1,0 +1,289 @@
+#include "measured/ttfimpfmt.h"
+
+#include "common/forms.h"
+#include "common/messages.h"
+
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+
+namespace zelkor::app {
+
+using data::Dataset;
+using data::translatetext;
+
+namespace {
+
+TableEditorConfig impfmtConfig() {
+    TableEditorConfig c;
+    c.formName = QStringLiteral("tfimpfmt");
+    c.table = QStringLiteral("imphdr");
+    c.title = QStringLiteral("Import text file formats");
+    c.reportCode = QStringLiteral("imh");
+    c.helpCode = QStringLiteral("impfmt");
+    c.home = TableHome::System;
+    c.columns = {{QStringLiteral("TABLE"), QStringLiteral("Table")},
+                 {QStringLiteral("CODE"), QStringLiteral("Code"), 0, false, true},
+                 {QStringLiteral("DESC"), QStringLiteral("Description")},
+                 {QStringLiteral("FORMAT"), QStringLiteral("Format type"), 0, false, true},
+                 {QStringLiteral("FLINE"), QStringLiteral("First line")}};
+    PanelField table{QStringLiteral("TABLE"), QStringLiteral("Table for import")};
+    PanelField code{QStringLiteral("CODE"), QStringLiteral("Import code")};
+    code.upperCase = true;
+    PanelField desc{QStringLiteral("DESC"), QStringLiteral("Description")};
+    PanelField format{QStringLiteral("FORMAT"), QStringLiteral("File format")};
+    format.upperCase = true;
+    format.width = 2;
+    PanelField fline{QStringLiteral("FLINE"), QStringLiteral("First line to import")};
+    c.panel = {table, code, desc, format, fline};
+    return c;
+}
+
+bool same(const QVariant& v, const QString& text) {
+    return data::alltrim(v.toString()).compare(data::alltrim(text), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Ttfimpfmt::Ttfimpfmt(QWidget* parent) : TableEditor(impfmtConfig(), parent), details_(QStringLiteral("impdet")) {
+    if (QWidget* f = panelControl(QStringLiteral("FORMAT")))
+        f->setToolTip(translatetext(QStringLiteral("Csv,Tab, Positional")));
+
+    auto* caption = new QLabel(translatetext(QStringLiteral("Fields of the format")), gridArea());
+    detailGrid_ = new DatasetGrid(gridArea());
+    detailGrid_->setObjectName(QStringLiteral("Dbgrid2"));
+    detailModel_ = new DatasetModel(this);
+    detailModel_->setColumns({{QStringLiteral("NO"), QStringLiteral("Seq No")},
+                              {QStringLiteral("FIELD"), QStringLiteral("Field")},
+                              {QStringLiteral("SPOS"), QStringLiteral("Start Pos")},
+                              {QStringLiteral("EPOS"), QStringLiteral("End pos")}});
+    if (data::definetable(details_, QStringLiteral("impdet")))
+        details_.createDataSet();
+    details_.setIndexFieldNames(QStringLiteral("no"));
+    detailModel_->setDataset(&details_);
+    detailGrid_->setDatasetModel(detailModel_);
+    detailGrid_->installEventFilter(this);
+    gridArea()->layout()->addWidget(caption);
+    gridArea()->layout()->addWidget(detailGrid_);
+
+    details_.onNewRecord = [this](Dataset& d) {
+        d.setValue(QStringLiteral("TABLE"), shownTable_);
+        d.setValue(QStringLiteral("CODE"), shownCode_);
+        d.setValue(QStringLiteral("NO"), d.recordCount() + 1);
+    };
+    details_.beforePost = [this](Dataset& d) {
+        if (data::alltrim(d.asString(QStringLiteral("CODE"))).isEmpty())
+            d.setValue(QStringLiteral("CODE"), shownCode_);
+    };
+    details_.afterPost = [this](Dataset&) {
+        if (!refilling_)
+            storeDetails();
+    };
+    details_.afterDelete = [this](Dataset&) {
+        if (!refilling_)
+            storeDetails();
+    };
+    table1_.afterScroll = [this](Dataset&) {
+        if (!loading() && !table1_.editing())
+            showDetails();
+    };
+    // A deleted format takes its fields with it.
+    auto guard = table1_.beforeDelete;
+    table1_.beforeDelete = [this, guard](Dataset& d) {
+        if (guard)
+            guard(d);
+        if (loading())
+            return;
+        const QString table = d.asString(QStringLiteral("TABLE")), code = d.asString(QStringLiteral("CODE"));
+        refilling_ = true;
+        details_.emptyDataSet();
+        refilling_ = false;
+        removeStored(table, code);
+        showfailure(data::savesys(data::table(QStringLiteral("impdet")), QStringLiteral("impdet")));
+    };
+    auto posted = table1_.afterPost;
+    table1_.afterPost = [this, posted](Dataset& d) {
+        if (posted)
+            posted(d);
+        model()->setColumnReadOnly(QStringLiteral("CODE"), true);
+        binder()->setFieldReadOnly(QStringLiteral("CODE"), true);
+        showDetails();
+    };
+    table1_.afterCancel = [this](Dataset&) {
+        model()->setColumnReadOnly(QStringLiteral("CODE"), true);
+        binder()->setFieldReadOnly(QStringLiteral("CODE"), true);
+    };
+    connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, &Ttfimpfmt::titleClick);
+}
+
+Ttfimpfmt::~Ttfimpfmt() {
+    detailModel_->setDataset(nullptr);
+}
+
+void Ttfimpfmt::afterFill() {
+    model()->setColumnReadOnly(QStringLiteral("CODE"), true);
+    binder()->setFieldReadOnly(QStringLiteral("CODE"), true);
+    runGuarded([&] { table1_.setIndexFieldNames(QStringLiteral("table;code")); });
+    runGuarded([&] { table1_.first(); });
+    showDetails();
+}
+
+void Ttfimpfmt::panelShown(bool inserting) {
+    if (inserting) {
+        model()->setColumnReadOnly(QStringLiteral("CODE"), false);
+        binder()->setFieldReadOnly(QStringLiteral("CODE"), false);
+    }
+    TableEditor::panelShown(inserting);
+    if (inserting)
+        if (QWidget* c = panelControl(QStringLiteral("CODE")))
+            c->setFocus();
+}
+
+QString Ttfimpfmt::currentTable() const {
+    return table1_.active() && !table1_.isEmpty() ? data::alltrim(table1_.asString(QStringLiteral("TABLE")))
+                                                  : QString();
+}
+
+QString Ttfimpfmt::currentCode() const {
+    return table1_.active() && !table1_.isEmpty() ? data::alltrim(table1_.asString(QStringLiteral("CODE"))) : QString();
+}
+
+void Ttfimpfmt::showDetails() {
+    if (!details_.active())
+        return;
+    shownTable_ = currentTable();
+    shownCode_ = currentCode();
+    refilling_ = true;
+    const LoadingGuard frozen(nullptr, &details_);
+    runGuarded([&] {
+        details_.cancel();
+        details_.emptyDataSet();
+        const Dataset& det = data::table(QStringLiteral("impdet"));
+        if (!det.active() || shownCode_.isEmpty())
+            return;
+        const int cT = det.fieldIndex(QStringLiteral("TABLE")), cC = det.fieldIndex(QStringLiteral("CODE"));
+        for (int r = 1; r <= det.recordCount(); ++r) {
+            if (!same(det.valueAt(r, cT), shownTable_) || !same(det.valueAt(r, cC), shownCode_))
+                continue;
+            const int p = details_.appendRaw();
+            for (int f = 0; f < details_.fieldCount(); ++f) {
+                const int src = det.fieldIndex(details_.field(f).name());
+                if (src >= 0)
+                    details_.setCell(p, f, det.valueAt(r, src));
+            }
+        }
+        details_.invalidateOrder();
+        details_.first();
+    });
+    refilling_ = false;
+}
+
+void Ttfimpfmt::removeStored(const QString& table, const QString& code) {
+    Dataset& det = data::table(QStringLiteral("impdet"));
+    if (!det.active())
+        return;
+    det.setFiltered(false);
+    const int cT = det.fieldIndex(QStringLiteral("TABLE")), cC = det.fieldIndex(QStringLiteral("CODE"));
+    runGuarded([&] {
+        for (int r = det.recordCount(); r >= 1; --r)
+            if (same(det.valueAt(r, cT), table) && same(det.valueAt(r, cC), code)) {
+                det.setRecNo(r);
+                det.deleteRecord();
+            }
+    });
+}
+
+void Ttfimpfmt::storeDetails() {
+    if (shownCode_.isEmpty())
+        return;
+    Dataset& det = data::table(QStringLiteral("impdet"));
+    if (!det.active())
+        return;
+    removeStored(shownTable_, shownCode_);
+    runGuarded([&] {
+        for (int r = 1; r <= details_.recordCount(); ++r) {
+            det.append();
+            for (int f = 0; f < details_.fieldCount(); ++f)
+                det.setValue(details_.field(f).name(), details_.valueAt(r, f));
+            det.setValue(QStringLiteral("TABLE"), shownTable_);
+            if (data::alltrim(det.asString(QStringLiteral("CODE"))).isEmpty())
+                det.setValue(QStringLiteral("CODE"), shownCode_);
+            det.post();
+        }
+    });
+    showfailure(data::savesys(det, QStringLiteral("impdet")));
+}
+
+void Ttfimpfmt::appendDetail() {
+    if (shownCode_.isEmpty())
+        return;
+    runGuarded([&] { details_.append(); });
+    detailGrid_->setFocus();
+    const int col = detailModel_->columnOfField(QStringLiteral("FIELD"));
+    detailGrid_->setCurrentIndex(detailModel_->index(detailModel_->currentRow(), std::max(col, 0)));
+}
+
+void Ttfimpfmt::deleteDetail() {
+    if (details_.isEmpty() && !details_.editing())
+        return;
+    runGuarded([&] { details_.deleteRecord(); });
+}
+
+void Ttfimpfmt::titleClick(int column) {
+    const QString field = column >= 0 && column < cfg_.columns.size() ? cfg_.columns[column].field : QString();
+    QString order;
+    if (field == u"CODE")
+        order = QStringLiteral("code");
+    else if (field == u"TABLE")
+        order = QStringLiteral("table;code");
+    if (order.isEmpty() || !runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
+        return;
+    runGuarded([&] { table1_.setIndexFieldNames(order); });
+}
+
+void Ttfimpfmt::closing() {
+    if (details_.editing())
+        runGuarded([&] { details_.post(); });
+    TableEditor::closing();
+}
+
+bool Ttfimpfmt::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == detailGrid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_F10:
+            appendDetail();
+            return true;
+        case Qt::Key_F6:
+            deleteDetail();
+            return true;
+        case Qt::Key_F12:
+            if (detailGrid_->commitEdit() && details_.editing())
+                runGuarded([&] { details_.post(); });
+            return true;
+        case Qt::Key_Escape:
+            if (details_.editing()) {
+                runGuarded([&] { details_.cancel(); });
+                return true;
+            }
+            close();
+            return true;
+        case Qt::Key_F7:
+            print(true);
+            return true;
+        case Qt::Key_F8:
+            print(false);
+            return true;
+        default:
+            break;
+        }
+    }
+    return TableEditor::eventFilter(watched, event);
+}
+
+} // namespace zelkor::app

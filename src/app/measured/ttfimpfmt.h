@@ -1,0 +1,47 @@
+#pragma once
+
+// "Import text file formats": the saved import formats of every text import
+// but the log-data one. The formats (imphdr) in the table editor, and under
+// them the fields of the current format (impdet) in a grid of their own. A
+// format's code can be typed only while the format is new, so its fields stay
+// under the code they were saved with; deleting a format deletes its fields.
+
+#include "common/tableeditor.h"
+
+namespace zelkor::app {
+
+class Ttfimpfmt : public TableEditor {
+    Q_OBJECT
+public:
+    explicit Ttfimpfmt(QWidget* parent = nullptr);
+    ~Ttfimpfmt() override;
+
+    data::Dataset& details() { return details_; }
+    DatasetGrid* detailGrid() const { return detailGrid_; }
+    // The fields of the current format, afresh from impdet.
+    void showDetails();
+    // The current format's stored fields replaced by the detail list; impdet saved.
+    void storeDetails();
+    void appendDetail();
+    void deleteDetail();
+    void titleClick(int column);
+
+protected:
+    void afterFill() override;
+    void panelShown(bool inserting) override;
+    void closing() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString currentTable() const;
+    QString currentCode() const;
+    void removeStored(const QString& table, const QString& code);
+
+    data::Dataset details_;
+    DatasetModel* detailModel_ = nullptr;
+    DatasetGrid* detailGrid_ = nullptr;
+    bool refilling_ = false;
+    QString shownTable_, shownCode_; // the format the detail list belongs to
+};
+
+} // namespace zelkor::app
