@@ -114,7 +114,8 @@ Status backupscenario(const BackupChoice& choice) {
         return Status::error(failed.isEmpty() ? msg : msg + '\n' + failures(failed).message());
     }
     const QString scen = data::withSlash(ctx.scendir());
-    const QString bak = ctx.bakdir().trimmed().isEmpty() ? scen + QStringLiteral("backup/") : data::withSlash(ctx.bakdir());
+    const QString bak =
+        ctx.bakdir().trimmed().isEmpty() ? scen + QStringLiteral("backup/") : data::withSlash(ctx.bakdir());
     if (!QDir().mkpath(bak)) {
         failed << translatetext(QStringLiteral("Cannot create the directory %1")).arg(bak);
         return failures(failed);

@@ -15,7 +15,6 @@
 
 namespace zelkor::shell {
 
-
 struct BackupChoice {
     bool system = true;   // tables of the start-up directory (level 0)
     bool standard = true; // the scenario's input, path, measured and result tables

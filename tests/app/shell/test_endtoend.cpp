@@ -4,6 +4,8 @@
 
 #include "core/shell/shellfixture.h"
 
+#include "app/shell/modal.h"
+
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/tableeditor.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -159,8 +162,12 @@ protected:
         return w;
     }
     // The program's own shutdown: the control record is written, the backup
-    // question is answered by the recorder.
+    // dialog is answered "Exit".
     static void shutdown(std::unique_ptr<Tmfmain>& w) {
+        test::whenModal<QWidget>([](QWidget* d) {
+            ASSERT_TRUE(d && d->objectName() == "dfbackup");
+            d->findChild<QPushButton*>("btnexit")->click();
+        });
         EXPECT_TRUE(w->close());
         w.reset();
     }
