@@ -1,8 +1,8 @@
 # ZELKOR: `make run` builds and starts the program on a working copy of the
-# delivered data; `make test` builds and runs every test.
+# delivered data (in work/); `make test` builds and runs every test.
 BUILD     ?= build
 BUILDTYPE ?= RelWithDebInfo
-WORKDIR   := $(BUILD)/work
+WORKDIR   ?= work
 JOBS      ?= $(shell nproc)
 
 .PHONY: all deps configure build test run bench fuzz sanitize clean
@@ -23,14 +23,14 @@ build: configure
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The working directory is made once from the delivered data; later runs keep
-# what the user changed there.
-run: build
-	@if [ ! -f $(WORKDIR)/control.zkv ]; then \
-		mkdir -p $(WORKDIR) && cp -r $(BUILD)/sysdir/. $(WORKDIR)/ && \
-		echo "Working copy of the delivered data made in $(WORKDIR)"; \
-	fi
-	cd $(WORKDIR) && ../src/zelkor
+# The working directory (outside the build tree, so `make clean` keeps every
+# well) is made from the delivered data on first use; on every run the
+# delivered definitions and library rows are brought up to date there, keeping
+# what the user changed. Only the program and the data it needs are built.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zelkor sysdir_data zkvsync
+	$(BUILD)/tools/zkvsync $(BUILD)/sysdir $(WORKDIR)
+	cd $(WORKDIR) && $(abspath $(BUILD))/src/zelkor
 
 bench: build
 	$(BUILD)/bench/zelkor_bench

@@ -2,6 +2,7 @@
 #include "calc/tdfbithyd.h"
 #include "calc/tdfexpcalc.h"
 #include "calc/tdfsurfhyd.h"
+#include "calc/tfresult.h"
 #include "calc/tpfrheo.h"
 #include "common/forms.h"
 
@@ -14,6 +15,7 @@ void registerCalcForms() {
     registerForm(QStringLiteral("dfbithyd"), [](QWidget* parent) { return new Tdfbithyd(parent); });
     registerForm(QStringLiteral("dfsurfhyd"), [](QWidget* parent) { return new Tdfsurfhyd(parent); });
     registerForm(QStringLiteral("pfrheo"), [](QWidget* parent) { return new Tpfrheo(parent); });
+    registerResultForms();
 }
 
 } // namespace zelkor::app

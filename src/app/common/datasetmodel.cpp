@@ -131,6 +131,16 @@ void DatasetModel::setColumnReadOnly(const QString& field, bool readOnly) {
         emit dataChanged(index(0, c), index(rows_ - 1, c));
 }
 
+void DatasetModel::setColumnUnit(int column, const QString& unit, int decimals) {
+    if (column < 0 || column >= columns_.size())
+        return;
+    columns_[column].unit = unit;
+    columns_[column].decimals = decimals;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rows_ > 0)
+        emit dataChanged(index(0, column), index(rows_ - 1, column));
+}
+
 void DatasetModel::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
 }
@@ -213,10 +223,15 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     const FieldType type = ds_->fieldDefs()[size_t(f)].type;
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
         if (type == FieldType::Boolean)
             return QVariant();
-        return fieldText(valueAt(index.row(), f), type);
+        const QVariant v = valueAt(index.row(), f);
+        // A column of one unit lines its numbers up at one number of decimals.
+        if (type == FieldType::Float && col.decimals >= 0 && !v.isNull())
+            return QString::number(v.toDouble(), 'f', col.decimals);
+        return fieldText(v, type);
+    }
     case Qt::EditRole:
         return fieldText(valueAt(index.row(), f), type);
     case Qt::CheckStateRole:
@@ -283,7 +298,9 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return QVariant();
     if (section < 0 || section >= columns_.size())
         return QVariant();
-    return columns_[section].caption.isEmpty() ? columns_[section].field : columns_[section].caption;
+    const DatasetColumn& c = columns_[section];
+    const QString caption = c.caption.isEmpty() ? c.field : c.caption;
+    return c.unit.isEmpty() ? caption : caption + u'\n' + c.unit;
 }
 
 void DatasetModel::datasetReset() {

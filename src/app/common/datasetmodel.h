@@ -33,6 +33,10 @@ struct DatasetColumn {
     bool readOnly = false;
     bool upperCase = false;
     std::function<QString(const RowValue& row)> text{};
+    // The unit shown under the caption, and the decimals every number of the
+    // column shows (-1: as many as the value has).
+    QString unit{};
+    int decimals = -1;
 };
 
 // The text a grid cell or an edit box shows for a value of a field type:
@@ -63,6 +67,8 @@ public:
     int columnOfField(const QString& field) const; // -1 when not shown
     QString fieldAt(int column) const;
     void setColumnReadOnly(const QString& field, bool readOnly);
+    // The unit under a column's caption and the fixed decimals of its numbers.
+    void setColumnUnit(int column, const QString& unit, int decimals);
     // The whole grid read only (cells are still shown).
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }

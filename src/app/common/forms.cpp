@@ -1,7 +1,10 @@
 #include "common/forms.h"
 
 #include "common/messages.h"
+#include "data/hbqutils.h"
+#include "shell/context.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 
@@ -97,6 +100,29 @@ void showreport(const QString& reportCode) {
 void showhelp(const QString& helpCode) {
     if (host())
         host()->showhelp(helpCode);
+}
+
+std::unique_ptr<QSettings> windowsettings() {
+    const QString dir = shell::context().sysdir();
+    if (dir.isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(data::withSlash(dir) + QStringLiteral("windows.ini"), QSettings::IniFormat);
+}
+
+void disableunavailable(QWidget* root) {
+    if (!root)
+        return;
+    const bool reports = formRegistered(QStringLiteral("dfreport"));
+    const bool help = formRegistered(QStringLiteral("dfhelp"));
+    if (reports && help)
+        return;
+    static const QStringList reportButtons = {QStringLiteral("btnprint"), QStringLiteral("btnview"),
+                                              QStringLiteral("btnprintstr"), QStringLiteral("btnviewstr")};
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        const QString name = b->objectName();
+        if ((!reports && reportButtons.contains(name)) || (!help && name == u"btnhelp"))
+            b->setEnabled(false);
+    }
 }
 
 } // namespace zelkor::app

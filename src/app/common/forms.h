@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSettings>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace zelkor::app {
 
@@ -61,5 +63,14 @@ template <class T> T& sharedDialog(QWidget* parent = nullptr) {
 // register function listed there. (Static registration objects would be dropped
 // by the linker from a static library.)
 void registerAllForms();
+
+// Where the user left each window (geometry, maximised), kept with the data
+// in "windows.ini" in the start-up directory; nullptr without one.
+std::unique_ptr<QSettings> windowsettings();
+
+// Print, preview and help buttons (btnprint, btnview, btnhelp ...) under
+// root are disabled while the report or help window is not part of the
+// program, as their menu items are, instead of answering "not available".
+void disableunavailable(QWidget* root);
 
 } // namespace zelkor::app

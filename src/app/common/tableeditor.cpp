@@ -20,8 +20,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,7 +57,7 @@ TableEditor::TableEditor(TableEditorConfig config, QWidget* parent)
     : QWidget(parent), cfg_(std::move(config)), table1_(cfg_.table) {
     if (cfg_.definition.isEmpty())
         cfg_.definition = data::definitionname(cfg_.table);
-    if (cfg_.panel.isEmpty() && cfg_.hasPanel)
+    if (cfg_.panel.isEmpty() && cfg_.hasPanel && !cfg_.readOnly)
         for (const DatasetColumn& c : cfg_.columns)
             cfg_.panel.push_back({c.field, c.caption});
     setObjectName(cfg_.formName);
@@ -96,6 +99,12 @@ TableEditor::TableEditor(TableEditorConfig config, QWidget* parent)
     model_->setDataset(&table1_);
     grid_->setDatasetModel(model_);
     nav_->setDataset(&table1_);
+    if (cfg_.readOnly) {
+        model_->setReadOnly(true);
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        nav_->setVisibleButtons(
+            {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next, DatasetNavigator::Last});
+    }
     resize(760, 440);
 }
 
@@ -305,8 +314,15 @@ void TableEditor::buildPanel() {
             control = e;
         }
         control->setObjectName(name);
-        if (pf.readOnly)
+        if (pf.readOnly) {
             binder_->setFieldReadOnly(pf.field, true);
+            // A computed value: shown on the window's own background and
+            // passed over by Tab and clicks.
+            control->setFocusPolicy(Qt::NoFocus);
+            QPalette pal = control->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            control->setPalette(pal);
+        }
         QGridLayout* grid = gridFor(pf.page);
         const int row = takeRow(pf.page, pf.column);
         const int col = 3 * pf.column;
@@ -430,6 +446,15 @@ void TableEditor::fill() {
         for (QLabel* l : unitLabels_.values(pf.field.toLower()))
             l->setText(cat >= 1 && cat <= data::kUnitCategoryCount ? data::unitlabel(cat) : QString());
     }
+    // Each grid column of a unit shows it under its caption, and its numbers
+    // at the unit's decimals.
+    if (DatasetModel* m = grid_->datasetModel()) {
+        for (int c = 0; c < m->columns().size(); ++c) {
+            const int cat = unitTypeOf(m->columns()[c].field);
+            const bool unit = cat >= 1 && cat <= data::kUnitCategoryCount && !data::unitlabel(cat).isEmpty();
+            m->setColumnUnit(c, unit ? data::unitlabel(cat) : QString(), unit ? data::unitdecimals(cat) : -1);
+        }
+    }
     {
         const LoadingGuard loading = loadingScope(false);
         table1_.close();
@@ -450,14 +475,50 @@ void TableEditor::fill() {
     grid_->setFocus();
 }
 
+QSize TableEditor::sizeHint() const {
+    constexpr int kRowsShown = 15;
+    int w = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth() +
+            grid_->verticalScrollBar()->sizeHint().width() + 8;
+    for (int c = 0; c < grid_->horizontalHeader()->count(); ++c)
+        if (!grid_->isColumnHidden(c))
+            w += grid_->columnWidth(c);
+    const QSize least = layout() ? layout()->minimumSize() : QSize();
+    w = std::max(w, least.width());
+    const int aroundGrid = layout() ? layout()->sizeHint().height() - gridArea_->sizeHint().height() : 0;
+    int h = aroundGrid + grid_->horizontalHeader()->sizeHint().height() +
+            kRowsShown * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth() +
+            grid_->horizontalScrollBar()->sizeHint().height();
+    h = std::max(h, least.height());
+    if (const QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        w = std::min(w, avail.width() * 9 / 10);
+        h = std::min(h, avail.height() * 9 / 10);
+    }
+    return {w, h};
+}
+
 void TableEditor::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!filled_)
         fill();
+    disableunavailable(this);
+    // A window of its own opens where the user left it, else at the size
+    // that shows its grid's columns.
+    if (!placed_ && isWindow()) {
+        placed_ = true;
+        const auto settings = windowsettings();
+        const QRect saved =
+            settings ? settings->value(QStringLiteral("windows/") + objectName() + QStringLiteral("/geometry")).toRect()
+                     : QRect();
+        if (saved.isValid())
+            setGeometry(saved);
+        else
+            resize(sizeHint());
+    }
 }
 
 void TableEditor::commit() {
-    if (loading_ || !table1_.active())
+    if (cfg_.readOnly || loading_ || !table1_.active())
         return;
     // A pending row is posted through its row check first: a refusal is shown
     // here and leaves the row pending, instead of escaping from the store.
@@ -559,6 +620,10 @@ void TableEditor::startInsert() {
 void TableEditor::startEdit() {
     if (!table1_.active())
         return;
+    if (cfg_.readOnly) {
+        showPanel();
+        return;
+    }
     if (!table1_.editing() && !runGuarded([&] { table1_.edit(); }))
         return;
     if (cfg_.hasPanel && table1_.editing())
@@ -654,6 +719,9 @@ void TableEditor::closing() {
 }
 
 void TableEditor::closeEvent(QCloseEvent* e) {
+    if (isWindow() && isVisible() && !isMaximized() && !isMinimized())
+        if (const auto settings = windowsettings())
+            settings->setValue(QStringLiteral("windows/") + objectName() + QStringLiteral("/geometry"), geometry());
     if (closed_) {
         e->accept();
         return;

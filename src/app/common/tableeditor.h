@@ -82,7 +82,10 @@ struct TableEditorConfig {
     TableHome home = TableHome::Scenario;
     bool library = false;    // delivered rows (USER false) are protected
     bool copyButton = false; // "Cop&y" from another scenario
-    QString copyTitle;       // the copy dialog's title; default: the window's caption
+    // A read-only window: the grid shows the copy, nothing is edited or
+    // written back; the panel (built by the window itself) only shows the row.
+    bool readOnly = false;
+    QString copyTitle; // the copy dialog's title; default: the window's caption
     // The problems of the row being posted (untranslated texts); none: it is stored.
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };
@@ -135,7 +138,7 @@ public:
     void postRow();
     void cancelRow();
     void deleteRow();
-    void print(bool withoutPreview);
+    virtual void print(bool withoutPreview);
     void help();
     void renumber();
     void copyFromScenario();
@@ -164,6 +167,9 @@ protected:
     virtual QString firstPanelField() const;
     virtual void closing(); // default: commit
 
+    // Wide enough for every grid column and tall enough for some fifteen rows,
+    // within the screen.
+    QSize sizeHint() const override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -177,6 +183,8 @@ protected:
     // Keys of the edit panel (inPanel) or of the grid and search box; true when used.
     virtual bool handleKey(QKeyEvent* key, bool inPanel);
     void keepPanelInside();
+    // The area the grid and the floating panel share.
+    QWidget* gridArea() const { return gridArea_; }
     void watchKeys(QWidget* w, bool inPanel);
 
     TableEditorConfig cfg_;
@@ -211,6 +219,7 @@ private:
     QHash<QWidget*, bool> keyWatched_;        // control -> in the panel
     bool loading_ = false;
     bool filled_ = false;
+    bool placed_ = false;
     bool closed_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;

@@ -203,11 +203,11 @@ void printplot(QWidget* parent, const plot::PageDrawer& draw) {
 }
 
 void previewplot(QWidget* parent, const plot::PageDrawer& draw) {
-    if (plotprintername().isEmpty()) {
-        offerpdf(parent, draw);
-        return;
-    }
     QPrinter printer(QPrinter::HighResolution);
+    // Without a printer the preview shows the page on a PDF printer, whose
+    // Print button saves the page as a PDF file.
+    if (plotprintername().isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
     setupprinter(printer);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

@@ -39,7 +39,8 @@ void setplotprintername(const QString& name);
 // save it as a PDF file). The page is read from the printer the dialog
 // chose; the window's page is as it was afterwards.
 void printplot(QWidget* parent, const plot::PageDrawer& draw);
-// The same through the print preview.
+// The same through the print preview; without a printer the preview runs on
+// a PDF printer and its Print button saves a PDF file.
 void previewplot(QWidget* parent, const plot::PageDrawer& draw);
 // Prints the page on a printer already set up (both of the above end here):
 // the page is read from that printer for the drawing, then the window's page,

@@ -19,6 +19,7 @@
 #include "scenario/scenrecord.h"
 #include "scenario/tadengine.h"
 #include "scenario/tadplan.h"
+#include "scenario/tadplots.h"
 #include "shell/context.h"
 #include "shell/session.h"
 
@@ -209,14 +210,7 @@ void Tfmscenario::buildPages() {
         scroll->setWidget(buildPage(p));
         pagecontrol1_->addTab(scroll, QString::fromLatin1(page.caption));
     }
-    auto* plots = new QWidget(pagecontrol1_);
-    plots->setObjectName(QStringLiteral("tsplots"));
-    auto* pl = new QVBoxLayout(plots);
-    auto* results = new QLabel(plots);
-    results->setObjectName(QStringLiteral("labresults"));
-    results->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    pl->addWidget(results, 1);
-    pagecontrol1_->addTab(plots, QStringLiteral("Plots"));
+    pagecontrol1_->addTab(buildPlotsPage(), QStringLiteral("Plots"));
     auto* bha = new QWidget(pagecontrol1_);
     bha->setObjectName(QStringLiteral("tsbha"));
     pagecontrol1_->addTab(bha, QStringLiteral("BHA Analysis"));
@@ -993,7 +987,18 @@ bool Tfmscenario::tadplan() {
     const scenario::TadPlanResult r = scenario::tadplan(*engine, scenario::readtadplaninputs(), hooks);
     prog_ = r.prog;
     setResults(r.computed);
+    if (r.ok)
+        tadplots(r.computed, false);
     return r.ok;
+}
+
+void Tfmscenario::tadplots(const QStringList& computed, bool analysis) {
+    // The standard plots of the kinds this run computed, and only those.
+    scenario::TadPlotOptions o = scenario::readtadplotoptions();
+    for (size_t k = 0; k < scenario::tadkinds().size(); ++k)
+        o.kinds[k] = computed.contains(QString::fromLatin1(scenario::tadkinds()[k].code));
+    lastPlots_ =
+        scenario::tadplots(o, analysis, [&o](const QString& kind) { return scenario::tad_note(o.notecodes, kind); });
 }
 
 namespace {
@@ -1029,6 +1034,8 @@ bool Tfmscenario::tadanal() {
     }
     const scenario::TadPlanResult r = scenario::tadanal(*engine, scenario::readtadanalinputs(), runHooks(labcalc_));
     setResults(r.computed);
+    if (r.ok)
+        tadplots(r.computed, true);
     return r.ok;
 }
 

@@ -59,6 +59,8 @@ public:
     // The runs; each saves the record first. False when a run did not run or
     // failed (its message shown); nothing is written after a failure.
     bool tadplan();
+    // The standard plots of the computed kinds ("df" ...), after a run that succeeded.
+    void tadplots(const QStringList& computed, bool analysis);
     bool tadanal();
     bool hydplan();
     bool hydanal();
@@ -78,6 +80,16 @@ public:
     const scenario::ProgList& progarray() const { return prog_; }
     // The result tables the last run wrote ("dfprof", "dfsurf" ...).
     const QStringList& lastresults() const { return lastResults_; }
+
+    // The Plots page. Groups: 0 torque and drag, 1 hydraulics, 2 swab/surge.
+    // Enables the group's depth-plot buttons whose code has a definition.
+    void rgClick(int group);
+    // A depth-plot button (its caption starts with the four letters of the
+    // code): looks the plot up, builds it and shows the depth plot window.
+    // True when the plot was built.
+    bool btnplotClick(int group, const QString& caption);
+    // A cross plot button: "DFAWOB" or "RFAWOB".
+    bool btncrossClick(const QString& code);
     // The directions of the last swab/surge run.
     bool runsurge() const { return runsurge_; }
     bool runswab() const { return runswab_; }
@@ -92,6 +104,8 @@ private:
     struct RadioSet;
     void buildTopBar(QWidget* bar);
     void buildPages();
+    QWidget* buildPlotsPage();
+    bool showplotwindow(const QString& formName);
     QWidget* buildPage(int page);
     void addItems(QGroupBox* box, QGridLayout* grid, int group);
     QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
@@ -151,6 +165,8 @@ private:
     scenario::ProgList prog_;
     QStringList lastResults_;
     QStringList lastPlots_;
+    QButtonGroup* plotGroups_[3] = {};
+    QWidget* plotPanels_[3] = {};
     QVariantList snapshot_; // the stored record as last copied or saved
 };
 

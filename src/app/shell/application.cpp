@@ -1,5 +1,7 @@
 #include "shell/application.h"
 
+#include "common/forms.h"
+
 #include "common/messages.h"
 #include "data/status.h"
 
@@ -47,6 +49,13 @@ bool guardevent(const std::function<bool()>& handler) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // Every window and dialog as it opens: buttons of windows the program
+    // does not have yet are off.
+    if (event->type() == QEvent::Show && receiver->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(receiver);
+        if (w->isWindow() || w->inherits("QMdiSubWindow"))
+            disableunavailable(w);
+    }
     return guardevent([&] { return QApplication::notify(receiver, event); });
 }
 

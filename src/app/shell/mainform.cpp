@@ -40,6 +40,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -349,6 +350,14 @@ void Tmfmain::buildpanel() {
     logo->setAttribute(Qt::WA_TransparentForMouseEvents);
     addtitlelines(mdi_->viewport(), QPoint(520, 10), 48);
     logo->lower();
+    // How to begin, while no well is open.
+    labstart_ = new QLabel(mdi_->viewport());
+    labstart_->setObjectName(QStringLiteral("labstart"));
+    labstart_->setWordWrap(true);
+    labstart_->setGeometry(20, 520, 760, 110);
+    labstart_->setStyleSheet(QStringLiteral("font-size: 12pt; color: #1f3b5c;"));
+    labstart_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    labstart_->lower();
 
     outer->addWidget(panel_);
     outer->addWidget(mdi_, 1);
@@ -401,6 +410,8 @@ std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
         {"mnugraphics", "midepthplots", "&Depth Plots", E::Child, "tfdplhdr"},
         {"mnugraphics", "mipathplots", "&Path plots", E::Child, "tfpplhdr"},
         {"mnugraphics", "microssplots", "Cross Plots", E::Child, "tfcplhdr"},
+        // The cross plot window on its own, until the cross plot definition editors open it.
+        {"mnugraphics", "microssplotwin", "Cross Plot &Window", E::Child, "pfcross", E::Scenario},
 
         {"", "mnutoolbox", "&Toolbox", E::Menu},
         {"mnutoolbox", "mibithyd", "&Bit Hydraulics", E::Modal, "dfbithyd"},
@@ -708,6 +719,16 @@ void Tmfmain::refreshpanel() {
     }
     labwell_->setText(p.labwell);
     labscen_->setText(p.labscen);
+    if (p.wells.isEmpty())
+        labstart_->setText(translated("No well is registered yet. Press \"Current Well\", then Insert (F10) to "
+                                      "register a new well with its code and units; then add a scenario with "
+                                      "\"Current Scenario\" and enter its path, hole and string."));
+    else if (context().wellname.trimmed().isEmpty())
+        labstart_->setText(translated("Choose a well in the box above to begin. The delivered well EXAMPLE has a "
+                                      "planning scenario ready to calculate: open Scenario > Calculations."));
+    else
+        labstart_->clear();
+    labstart_->setVisible(!labstart_->text().isEmpty());
     panel_->update();
     updatemenuenabling();
 }
@@ -836,11 +857,51 @@ QMdiSubWindow* Tmfmain::findchild(const QString& formName) const {
     return nullptr;
 }
 
+namespace {
+
+// Where the user left each window, kept with the data in the start-up
+// directory: its geometry, or that it was maximised.
+QString geometryKey(const QWidget* w) {
+    return QStringLiteral("windows/") + w->objectName();
+}
+
+// Saves a window's geometry as it closes.
+class GeometryKeeper : public QObject {
+public:
+    GeometryKeeper(QWidget* window, QString key) : QObject(window), key_(std::move(key)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Close && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            auto s = windowsettings();
+            if (!s)
+                return false;
+            s->setValue(key_ + QStringLiteral("/maximized"), w->isMaximized());
+            if (!w->isMaximized() && !w->isMinimized())
+                s->setValue(key_ + QStringLiteral("/geometry"), w->geometry());
+        }
+        return false;
+    }
+
+private:
+    QString key_;
+};
+
+} // namespace
+
 QWidget* Tmfmain::place(QWidget* w) {
+    const QString key = geometryKey(w);
+    const auto settings = windowsettings();
+    const QRect saved = settings ? settings->value(key + QStringLiteral("/geometry")).toRect() : QRect();
+    const bool maximized = !settings || settings->value(key + QStringLiteral("/maximized"), true).toBool();
     if (standsalone(w)) {
         // Plot windows and the like stand on their own: each call gives a new one.
         w->setAttribute(Qt::WA_DeleteOnClose);
         scaleform(w);
+        if (saved.isValid())
+            w->resize(saved.size());
+        new GeometryKeeper(w, key);
         w->show();
         w->raise();
         w->activateWindow();
@@ -849,7 +910,20 @@ QWidget* Tmfmain::place(QWidget* w) {
     QMdiSubWindow* sub = mdi_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     scaleform(w);
-    sub->showMaximized();
+    new GeometryKeeper(sub, key);
+    // A window not left maximised opens where it was, or at the size that
+    // shows its grid.
+    if (maximized) {
+        sub->showMaximized();
+    } else {
+        const QRect area = mdi_->viewport()->rect();
+        QRect r = saved.isValid() ? saved : QRect(QPoint(0, 0), sub->sizeHint());
+        r.setSize(r.size().boundedTo(area.size()));
+        if (!area.contains(r))
+            r.moveTopLeft(QPoint(0, 0));
+        sub->setGeometry(r);
+        sub->showNormal();
+    }
     w->setFocus();
     return w;
 }

@@ -165,6 +165,7 @@ private:
     QPushButton* btnscenlist_ = nullptr;
     QComboBox* cboscen_ = nullptr;
     QLabel* labscen_ = nullptr;
+    QLabel* labstart_ = nullptr; // how to begin, while no well is open
     QCheckBox* chktranslate_ = nullptr;
     QLabel* lablang_ = nullptr;
     QPushButton* button1_ = nullptr;

@@ -48,7 +48,8 @@ constexpr UnitRow kRows[] = {
     {"yp", "Yield Point", 1, 2},
     {"tm", "Temperature", 1, 2},
 };
-constexpr int kColumns = 3;
+// Four lists a row keep the dialog within a laptop screen's height.
+constexpr int kColumns = 4;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
@@ -62,6 +63,8 @@ Tdfunits::Tdfunits(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dfunits"));
     setWindowTitle(QStringLiteral("Unit selection"));
     auto* layout = new QVBoxLayout(this);
+    // Never smaller than its lists and notes need: nothing overlaps or clips.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* header = new QLabel(QStringLiteral("Select the unit to be used for each unit type or use the buttons to "
                                              "select the appropriate units for all types."),
                               this);
@@ -88,9 +91,14 @@ Tdfunits::Tdfunits(QWidget* parent) : QDialog(parent) {
                                     this);
             note->setObjectName(QStringLiteral("labsfnote"));
             note->setWordWrap(true);
+            // A wrapped label's height is not asked of it by the grid: it gets
+            // the three lines it takes at the list's width.
+            note->setMinimumHeight(note->fontMetrics().lineSpacing() * 3 + 4);
+            note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             cell->addWidget(note);
         }
-        grid->addLayout(cell, i / kColumns, i % kColumns, Qt::AlignTop);
+        cell->addStretch(1);
+        grid->addLayout(cell, i / kColumns, i % kColumns);
         lists.push_back(lb);
         ++i;
     }
@@ -135,6 +143,17 @@ void Tdfunits::FormShow() {
     translation_.translateIfChanged(this);
     for (QListWidget* lb : lists)
         fillunitcombo(lb);
+    // Every list shows all its options without a scroll bar, all at one height.
+    int rows = 0, rowHeight = 0;
+    for (QListWidget* lb : lists) {
+        rows = std::max(rows, lb->count());
+        if (lb->count() > 0)
+            rowHeight = std::max(rowHeight, lb->sizeHintForRow(0));
+    }
+    if (rows > 0 && rowHeight > 0)
+        for (QListWidget* lb : lists)
+            lb->setFixedHeight(rows * rowHeight + 2 * lb->frameWidth() + 2);
+    adjustSize();
 }
 
 void Tdfunits::applyPreset(bool metric) {

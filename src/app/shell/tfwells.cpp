@@ -8,6 +8,7 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "shell/context.h"
+#include "shell/session.h"
 #include "shell/tdfflash.h"
 #include "shell/tdfunits.h"
 #include "shell/wellregister.h"
@@ -218,7 +219,7 @@ QString Ttfwells::getdefdir() {
     Status st = shell::getdefdir(shell::context().dirfmt, shell::context().sysdir(), names, dir);
     if (!st)
         showmessage(st.message());
-    return dir;
+    return shell::registereddirectory(dir);
 }
 
 QStringList Ttfwells::checkRow(Dataset& row, bool inserting) {
@@ -230,14 +231,16 @@ QStringList Ttfwells::checkRow(Dataset& row, bool inserting) {
     } else if (Status st = shell::checkfilecode(code, 10, QStringLiteral("Well code")); !st) {
         problems << st.message();
     }
-    if (isBlank(row.asString("DIRECTORY"))) {
+    // A directory is derived only from a code that can name one: a bad code
+    // is told once, above.
+    if (problems.isEmpty() && isBlank(row.asString("DIRECTORY"))) {
         shell::WellNames names{code, row.asString("NAME"), row.asString("FIELD"), row.asString("LOCATION"),
                                row.asString("OPERATOR")};
         QString dir;
         Status st = shell::getdefdir(shell::context().dirfmt, shell::context().sysdir(), names, dir);
         if (!st)
             problems << st.message();
-        row.setValue("DIRECTORY", dir);
+        row.setValue("DIRECTORY", shell::registereddirectory(dir));
         if (dir.isEmpty() && st)
             problems << QStringLiteral("default directory not defined, enter directory");
     }
@@ -267,7 +270,7 @@ QStringList Ttfwells::checkRow(Dataset& row, bool inserting) {
     if (inserting) {
         // The directory is made before the row is stored, so a well is never
         // listed without it.
-        Status st = shell::createwelldir(row.asString("DIRECTORY"));
+        Status st = shell::createwelldir(shell::welldirectory(row.asString("DIRECTORY")));
         if (!st)
             return {st.message()};
     }
@@ -279,7 +282,7 @@ void Ttfwells::rowPosted() {
         lockKeyFields();
         newwell_ = false;
     }
-    Status st = shell::save_whd(table1_, table1_.asString("DIRECTORY"));
+    Status st = shell::save_whd(table1_, shell::welldirectory(table1_.asString("DIRECTORY")));
     if (!st)
         showmessage(st.message());
 }

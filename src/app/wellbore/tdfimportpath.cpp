@@ -64,7 +64,7 @@ void uncheckAll(QButtonGroup* group) {
 } // namespace
 
 QString pathfilefilter() {
-    return QStringLiteral("All files (*.*);;Text files (*.txt);;Tab Separated (*.tsv);;Comma Separated (*.csv)");
+    return QStringLiteral("All files (*);;Text files (*.txt);;Tab Separated (*.tsv);;Comma Separated (*.csv)");
 }
 
 namespace {
@@ -81,7 +81,7 @@ void setpathfilechooser(std::function<QString(QWidget*)> chooser) {
 QString choosepathfile(QWidget* parent) {
     if (fileChooser())
         return fileChooser()(parent);
-    QString selected = QStringLiteral("Text files (*.txt)");
+    QString selected = QStringLiteral("All files (*)");
     return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir(), pathfilefilter(), &selected);
 }
 
@@ -90,6 +90,7 @@ Tdfimportpath::Tdfimportpath(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Import Path Data"));
     setMinimumSize(kMinWidth, kMinHeight);
     buildForm();
+    resize(std::max(kMinWidth, 1180), std::max(kMinHeight, 760));
 }
 
 void Tdfimportpath::buildForm() {
@@ -127,15 +128,15 @@ void Tdfimportpath::buildForm() {
     layoutRow->addStretch();
     left->addLayout(layoutRow);
 
+    left->addWidget(note(QStringLiteral("Up to 50 lines of the file will be displayed.  Set column widths for "
+                                        "Tabbed and CSV  to "),
+                         this));
     auto* widthRow = new QHBoxLayout;
-    widthRow->addWidget(note(QStringLiteral("Up to 50 lines of the file will be displayed.  Set column widths for "
-                                            "Tabbed and CSV  to "),
-                             this),
-                        1);
     editwidth_ = box("editwidth", QStringLiteral("8"), this, 3);
     widthRow->addWidget(editwidth_);
     btndisplay_ = named(new QPushButton(QStringLiteral("Display data"), this), "btndisplay");
     widthRow->addWidget(btndisplay_);
+    widthRow->addStretch(1);
     left->addLayout(widthRow);
     left->addWidget(note(QStringLiteral("The expected position of the data values will be displayed using initial "
                                         "letters   ") +
@@ -177,6 +178,7 @@ void Tdfimportpath::buildForm() {
     grid->addWidget(new QLabel(QStringLiteral("First line"), posBox), r, 0);
     editfirst_ = box("editfirst", QStringLiteral("1"), posBox, 5);
     grid->addWidget(editfirst_, r, 1);
+    grid->setRowStretch(r + 1, 1);
     top->addWidget(posBox);
 
     // Target table and units.
@@ -198,8 +200,16 @@ void Tdfimportpath::buildForm() {
                                                     "tortuosity added and with acceptable depth intervals"),
                                      targetBox),
                     "rbpath");
+    // The long captions wrap in a label beside each button, so none is cut.
     for (QRadioButton* rb : {rbplanpath_, rbactpath_, rbpath_}) {
-        tl->addWidget(rb);
+        auto* row = new QHBoxLayout;
+        auto* caption = note(rb->text(), targetBox);
+        rb->setAccessibleName(rb->text());
+        rb->setText(QString());
+        caption->setBuddy(rb);
+        row->addWidget(rb, 0, Qt::AlignTop);
+        row->addWidget(caption, 1);
+        tl->addLayout(row);
         rb->setEnabled(false);
     }
     right->addWidget(targetBox);
@@ -220,6 +230,9 @@ void Tdfimportpath::buildForm() {
     minRow->addWidget(new QLabel(QStringLiteral("Minimum distance between imported points"), this));
     editmin_ = box("editmin", QStringLiteral("10"), this, 6);
     minRow->addWidget(editmin_);
+    // The distance is in the depth unit of the file.
+    labminunit_ = named(new QLabel(this), "labminunit");
+    minRow->addWidget(labminunit_);
     minRow->addStretch();
     right->addLayout(minRow);
     right->addWidget(note(QStringLiteral("High density (eg 1ft) data can be slow to load, calculate and plot. Minimum "
@@ -248,7 +261,11 @@ void Tdfimportpath::buildForm() {
 
     connect(btnfile_, &QPushButton::clicked, this, &Tdfimportpath::btnfileClick);
     connect(btndisplay_, &QPushButton::clicked, this, &Tdfimportpath::btndisplayClick);
-    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this] { setLayoutCaptions(); });
+    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this] {
+        setLayoutCaptions();
+        btndisplayClick();
+    });
+    connect(unitGroup_, &QButtonGroup::idClicked, this, [this] { labminunit_->setText(minUnitText()); });
     connect(btnimport_, &QPushButton::clicked, this, &Tdfimportpath::btnimportClick);
     connect(btnload_, &QPushButton::clicked, this, &Tdfimportpath::btnloadClick);
     connect(btnsave_, &QPushButton::clicked, this, &Tdfimportpath::btnsaveClick);
@@ -274,6 +291,7 @@ bool Tdfimportpath::begin() {
     // The unit must be chosen anew for every file.
     uncheckAll(unitGroup_);
     uncheckAll(layoutGroup_);
+    labminunit_->setText(minUnitText());
     labstatus_->clear();
     lbfile_->clear();
     editfile_->setText(ctx.xstring);
@@ -348,6 +366,12 @@ void Tdfimportpath::setLayoutCaptions() {
     labpos_->setText(data::translatetext(positional ? QStringLiteral("Start") : QStringLiteral("Pos")));
     for (QWidget* w : std::initializer_list<QWidget*>{labend_, editmend_, editiend_, editaend_})
         w->setVisible(positional);
+}
+
+QString Tdfimportpath::minUnitText() const {
+    return rbm_->isChecked()    ? QStringLiteral("m")
+           : rbft_->isChecked() ? QStringLiteral("ft")
+                                : QStringLiteral("ft / m");
 }
 
 ImportLayout Tdfimportpath::layout() const {
@@ -426,9 +450,18 @@ void Tdfimportpath::btnimportClick() {
     labstatus_->clear();
     if (showfailure(r.status))
         return;
+    QStringList told;
     if (r.skippedMissing > 0)
-        showmessage(data::translatetext(QStringLiteral("Lines skipped for a missing value (-999):")) + u' ' +
-                    QString::number(r.skippedMissing));
+        told << data::translatetext(QStringLiteral("Lines skipped for a missing value (-999):")) + u' ' +
+                    QString::number(r.skippedMissing);
+    // Stations left out by the minimum distance are said, never dropped silently.
+    if (r.skippedSpacing > 0)
+        told << data::translatetext(QStringLiteral("Stations left out, closer than the minimum distance to the station "
+                                                   "kept before them (or not deeper):")) +
+                    u' ' + QString::number(r.skippedSpacing) + QStringLiteral(" (") + editmin_->text().trimmed() +
+                    u' ' + minUnitText() + u')';
+    if (!told.isEmpty())
+        showmessage(told.join(u'\n'));
     accept();
 }
 

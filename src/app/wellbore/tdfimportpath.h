@@ -53,6 +53,7 @@ private:
     void btnfileClick();
     void btndisplayClick();
     void setLayoutCaptions();
+    QString minUnitText() const;
     void btnimportClick();
     void btnloadClick();
     void btnsaveClick();
@@ -78,6 +79,7 @@ private:
     QRadioButton *rbft_, *rbm_;
     QButtonGroup* unitGroup_;
     QLineEdit* editmin_;
+    QLabel* labminunit_;
     QPushButton *btnload_, *btnsave_, *btnimport_, *btncancel_, *btnhelp_;
     QLabel* labstatus_;
 };

@@ -98,6 +98,18 @@ TableEditorConfig pathConfig() {
         field("CALC", "Interpolated", false, 0),
         field("KEYPNT", "Key Point", false, 0),
     };
+    // No well has a station above its surface or an inclination past
+    // straight up; every later calculation would use it. Azimuths stay as
+    // typed: 400 acts as 40.
+    c.rowCheck = [](Dataset& row, bool) {
+        QStringList problems;
+        if (row.asFloat(QStringLiteral("DEPTH")) < 0.0)
+            problems << QStringLiteral("Depth must not be negative");
+        const double inc = row.asFloat(QStringLiteral("INC"));
+        if (!(inc >= 0.0 && inc <= 180.0))
+            problems << QStringLiteral("Inclination must be from 0 to 180 degrees");
+        return problems;
+    };
     return c;
 }
 
@@ -540,12 +552,17 @@ void Ttfpath::btnimportClick() {
     postRow();
     if (table1_.editing())
         return;
+    // What was deleted or typed here is in the file before the import runs,
+    // and the file is read back only when an import replaced it.
+    commit();
+    if (table1_.editing())
+        return;
     shell::context().xcode = currentpath();
     const QString name = choosepathfile(this);
     if (name.isEmpty())
         return;
-    Tdfimportpath::showfor(currentpath(), name, this);
-    reloadFromFile();
+    if (Tdfimportpath::showfor(currentpath(), name, this) == QDialog::Accepted)
+        reloadFromFile();
 }
 
 void Ttfpath::btncopyClick() {

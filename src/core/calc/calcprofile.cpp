@@ -227,6 +227,29 @@ Status calc_sasprofile(const QString& table) {
     return data::savescen(*ds, table);
 }
 
+Status calc_profileat(const QString& table, double bitDepth) {
+    data::Dataset* ds =
+        is_tadprofile(table) || is_hydprofile(table) || is_sasprofile(table) ? resultTable(table) : nullptr;
+    if (!ds)
+        return Status::error(QStringLiteral("Table ") + table + QStringLiteral(" is not defined"));
+    CalcInputs in = readCalcInputs();
+    // Computed into a copy of the table's structure, so a failure keeps the rows shown.
+    data::Dataset fresh(table);
+    if (!data::definetable(fresh, table))
+        return Status::error(QStringLiteral("Table ") + table + QStringLiteral(" is not defined"));
+    Status st = Status::success();
+    if (is_tadprofile(table))
+        st = tadprofileIn(tad(), in, table, bitDepth, fresh);
+    else if (is_hydprofile(table))
+        st = hydprofileIn(hyd(), in, table, bitDepth, fresh);
+    else
+        st = sasprofileIn(sas(), in, table, bitDepth, fresh);
+    if (!st)
+        return st;
+    ds->copyFrom(fresh);
+    return data::savescen(*ds, table);
+}
+
 Status calc_profile(const QString& table) {
     if (is_tadprofile(table))
         return calc_tadprofile(table);

@@ -41,6 +41,11 @@ Status calc_sasprofile(const QString& table);
 // Any of the 19 profile tables, by the module its name belongs to.
 Status calc_profile(const QString& table);
 
+// The result windows' recalculation: the profile table at the given bit depth
+// (ft), always recomputed and saved; the plot engine's bit depth is left alone.
+// A failure leaves the table and its file as they were.
+Status calc_profileat(const QString& table, double bitDepth);
+
 // The reaming state of the reaming intervals at a bit depth, given to the
 // torque-and-drag series. Reads the snapshot of the state's last load:
 // nothing happens unless the scenario's `reamint` flag is on and the bit is at

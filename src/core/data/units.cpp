@@ -30,7 +30,7 @@ constexpr UnitOption kMudWeight[] = {{"ppg", 1, 1, 3},
                                      {"pptf", 52, 1, 1}};
 constexpr UnitOption kAirWeight[] = {{"lbs/ft", 1, 1, 2}, {"kg/m", 1.48816, 1, 2}};
 constexpr UnitOption kTorque[] = {
-    {"ft-lbs", 1, 1, 0}, {"Nm", 1.355, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"k nM", 0.001355, 0.001, 3}};
+    {"ft-lbs", 1, 1, 0}, {"Nm", 1.355, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"kN.m", 0.001355, 0.001, 3}};
 constexpr UnitOption kDiameter[] = {{"inches", 1, 1, 3}, {"mm", 25.4, 25, 2}};
 constexpr UnitOption kFrictionFactor[] = {{"", 1, 1, 3}};
 constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 1, 3}, {"\u00b0/30m", 0.984252, 1, 3}};
@@ -39,7 +39,7 @@ constexpr UnitOption kViscosity[] = {{"Seconds", 1, 1, 0}};
 constexpr UnitOption kFlowRate[] = {
     {"gpm", 1, 1, 1},           {"lpm", 3.7853, 4, 1},      {"m3/m", 0.003783, 0.004, 3},
     {"bpm", 0.02381, 0.025, 2}, {"gps", 0.016667, 0.02, 2}, {"lps", 0.063089, 0.05, 2}};
-constexpr UnitOption kPressure[] = {{"psi", 1, 1, 0},         {"kPa", 6.895, 5, 1},       {"mPa", 0.006895, 0.01, 2},
+constexpr UnitOption kPressure[] = {{"psi", 1, 1, 0},         {"kPa", 6.895, 5, 1},       {"MPa", 0.006895, 0.01, 2},
                                     {"Bar", 0.06895, 0.1, 1}, {"ksc", 0.0703235, 0.1, 1}, {"ksi", 0.001, 0.01, 3},
                                     {"Atm", 0.068046, 0.1, 1}};
 constexpr UnitOption kNozzleDiameter[] = {{"1/32 inch", 1, 1, 0}, {"mm", 0.7938, 1, 0}};
@@ -71,7 +71,7 @@ constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1, 1},          {"m/min", 
 constexpr UnitOption kPitch[] = {
     {"inches", 1, 1, 1}, {"mm", 25.4, 25, 2}, {"ft", 0.0833333, 0.1, 1}, {"m", 0.0254, 0.025, 3}};
 constexpr UnitOption kPower[] = {{"HP", 1, 1, 0}, {"kW", 0.7457, 1, 0}};
-constexpr UnitOption kMse[] = {{"psi", 1, 1, 0},           {"mPa", 0.006895, 0.01, 2}, {"Bar", 0.06895, 0.1, 1},
+constexpr UnitOption kMse[] = {{"psi", 1, 1, 0},           {"MPa", 0.006895, 0.01, 2}, {"Bar", 0.06895, 0.1, 1},
                                {"ksc", 0.0703235, 0.1, 1}, {"ksi", 0.001, 0.01, 3},    {"Atm", 0.068046, 0.1, 1}};
 constexpr UnitOption kYieldPoint[] = {{"lbs/100sqft", 1, 1, 1}, {"Pa", 0.478803, 1, 1}};
 constexpr UnitOption kAcceleration[] = {{"ft/sec2", 1, 1, 3}, {"m/sec2", 0.3048, 0.5, 3}};

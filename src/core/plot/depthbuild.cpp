@@ -1,3 +1,4 @@
+#include "calc/calcprofile.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
@@ -77,6 +78,12 @@ Status loadshow(data::Dataset& slot, const QString& t, const QString& deftable, 
     return data::showtable(tmp, slot, deftable);
 }
 
+// The profile tables recalculated by the build under way.
+QStringList& recalculated() {
+    static QStringList tables;
+    return tables;
+}
+
 // Fills slot n's dataset from its source; false when the source is not one.
 bool fillslot(int n, const QString& t, const QString& deftable, const QString& datadir) {
     PlotEngine& e = plotengine();
@@ -91,11 +98,20 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
     if (oneof(t,
               {"dfprof", "dwprof", "doprof", "dlprof", "rfprof", "rwprof", "roprof", "rrprof", "rsprof", "hfprof",
                "hmprof", "hrprof", "hcprof", "hsprof", "uvprof", "umprof", "uhprof", "wvprof", "wmprof", "whprof"})) {
-        // The profile at the plot's bit depth is the one last calculated: the
-        // tables are shown as the last run left them.
+        // The profile is recalculated at the plot engine's bit depth (and
+        // saved); when that fails its message is shown and the table is shown
+        // as the last run left it.
         e.profilesused = true;
-        if (defined(t) && data::store().find(t))
-            data::showresult(data::table(t), ds, t);
+        if (defined(t)) {
+            // Once per build: graphs of one plot often share a profile table.
+            if (!recalculated().contains(t)) {
+                recalculated() << t;
+                if (Status st = calc::calc_profile(t); !st && !st.message().isEmpty())
+                    data::showmessage(st.message());
+            }
+            if (data::store().find(t))
+                data::showresult(data::table(t), ds, t);
+        }
         return true;
     }
     if (oneof(deftable, {"mdtad", "mdhyd", "mdsas"})) {
@@ -213,6 +229,7 @@ void writeback(data::Dataset& ds, int phys, const char* field, double value) {
 
 bool build_depthplot(const QString& codeIn) {
     const QString code = data::rtrim(codeIn);
+    recalculated().clear();
     PlotEngine& e = plotengine();
 
     // Title block from the current well's row.

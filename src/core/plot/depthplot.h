@@ -41,7 +41,7 @@
 // Data sources of a graph (dplgph `table`, its scenario `scen`, blank: current):
 //   torque-and-drag surface/profile results  dfsurf .. rssurf, dfprof .. rsprof:
 //       the current scenario's results (the graph's scenario only decides which
-//       file must exist); profiles are not recalculated at the bit depth yet
+//       file must exist); profiles are recalculated at the plot engine's bit depth (calc/calcprofile.h) and saved
 //   hydraulics and swab/surge results        hfsurf .., hfprof .., uvsurf .., uvprof ..
 //   measured data                            mdtad, mdhyd, mdsas
 //   interval tables                          wobint, oplint (one default row from the

@@ -176,12 +176,12 @@ void set_dplot_dtick(const QString& code, int dtick) {
     d.post();
 }
 
-void make_depthplot(const QString& code, const QString& desc, const QString& title, const QString& subtitle,
+bool make_depthplot(const QString& code, const QString& desc, const QString& title, const QString& subtitle,
                     const QString& table, const QString& vtitle, int unittype, const QString& orient, bool dtflag,
                     double dtwidth) {
     const QString c = normcode(code);
     if (!clear_depthplot(c))
-        return;
+        return false;
     Dataset& hdr = ds("dplhdr");
     if (findrow(hdr, key(c)))
         hdr.edit();
@@ -210,7 +210,7 @@ void make_depthplot(const QString& code, const QString& desc, const QString& tit
     g.setFiltered(false);
     if (findrow(g, key(c, 1))) {
         if (data::vartobool(g.value(QStringLiteral("user"))))
-            return;
+            return true;
         g.edit();
     } else {
         g.append();
@@ -233,6 +233,7 @@ void make_depthplot(const QString& code, const QString& desc, const QString& tit
     g.post();
     ds("dplcrv").setFiltered(false);
     ds("dplnot").setFiltered(false);
+    return true;
 }
 
 void set_dplot_geology(const QString& code, bool geoflag, const QString& geoside, int geothk, double geooff) {

@@ -42,7 +42,8 @@ bool dplot_exists(const QString& code);
 // Every scale of the plot back to automatic (-999), user rows too.
 void reset_dplot_scales(const QString& code);
 void set_dplot_dtick(const QString& code, int dtick);
-void make_depthplot(const QString& code, const QString& desc, const QString& title, const QString& subtitle,
+// False when nothing was written: the read-only header was kept (answer No).
+bool make_depthplot(const QString& code, const QString& desc, const QString& title, const QString& subtitle,
                     const QString& table, const QString& vtitle, int unittype, const QString& orient, bool dtflag,
                     double dtwidth);
 void set_dplot_geology(const QString& code, bool geoflag, const QString& geoside, int geothk, double geooff);

@@ -4,6 +4,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/crossplot.h"
 #include "plot/plotstate.h"
 
 #include <cmath>
@@ -107,6 +108,25 @@ Status select_graph(int n) {
     f.frameheight = f.areaheight;
     if (e.state != 1)
         return Status::success();
+    if (e.cross) {
+        // A cross plot's graphs are its cplgph slots: edges and units from the build.
+        if (n >= 1 && n <= crossplot().slotcount) {
+            const CrossSlot& s = crossplot().graphslots[size_t(n)];
+            f.framex = f.areax + s.left * f.areawidth;
+            f.framewidth = (s.right - s.left) * f.areawidth;
+            f.curxunit = s.xunit;
+            f.curxfactor = data::unitfactor(s.xunit);
+            f.curxscalefac = data::unitscale(s.xunit);
+            f.curxlabel = data::unitlabel(s.xunit);
+            f.curyunit = s.yunit;
+            f.curyfactor = data::unitfactor(s.yunit);
+            f.curyscalefac = data::unitscale(s.yunit);
+            f.curylabel = data::unitlabel(s.yunit);
+            f.curxmin = s.xmin, f.curxmax = s.xmax, f.curxinc = s.xinc;
+            f.curymin = s.ymin, f.curymax = s.ymax, f.curyinc = s.yinc;
+        }
+        return Status::success();
+    }
     Status result;
     if (n >= 1) {
         data::Dataset* ds = graphrow(n);

@@ -284,12 +284,33 @@ void loadwells() {
     selectwell(p.wellIndex >= 0 ? p.wells[p.wellIndex] : QString());
 }
 
+namespace {
+const QString kSystemToken = QStringLiteral("<system>");
+}
+
+QString registereddirectory(const QString& directory) {
+    const QString sys = context().appdir();
+    if (sys.isEmpty() || directory.trimmed().isEmpty() || directory.startsWith(u'<'))
+        return directory;
+    const QString dir = QDir::cleanPath(QDir(sys).absoluteFilePath(directory.trimmed()));
+    const QString root = QDir::cleanPath(QDir(sys).absolutePath());
+    if (dir == root)
+        return kSystemToken;
+    if (dir.startsWith(root + u'/'))
+        return kSystemToken + dir.mid(root.size());
+    return directory;
+}
+
 QString welldirectory(const QString& registered) {
     QString dir = registered;
     while (dir.endsWith(' '))
         dir.chop(1);
     if (dir.isEmpty())
         return QString();
+    if (dir.compare(kSystemToken, Qt::CaseInsensitive) == 0)
+        dir = context().appdir();
+    else if (dir.startsWith(kSystemToken + u'/', Qt::CaseInsensitive))
+        dir = data::withSlash(context().appdir()) + dir.mid(kSystemToken.size() + 1);
     if (QDir::isRelativePath(dir) && !context().appdir().isEmpty())
         dir = data::withSlash(context().appdir()) + dir;
     return data::withSlash(dir);

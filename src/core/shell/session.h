@@ -87,6 +87,10 @@ SessionHooks& sessionhooks();
 // directory without its parent (the delivered example well) lies under the
 // start-up directory. Empty when the row gives none.
 QString welldirectory(const QString& registered);
+// How a well directory is registered: one under the start-up directory as
+// "<system>/..." relative to it, so the data can move with its directory;
+// any other as given.
+QString registereddirectory(const QString& directory);
 
 // Reloads the well register, lists it and selects the well `wellname`.
 void loadwells();

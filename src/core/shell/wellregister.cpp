@@ -2,6 +2,7 @@
 
 #include "data/sink.h"
 #include "data/store.h"
+#include "shell/session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -163,7 +164,7 @@ Status registerwell(Dataset& whd, const QString& directory) {
         wells.append();
         wells.setValue("code", code);
     }
-    wells.setValue("directory", directory);
+    wells.setValue("directory", registereddirectory(directory));
     for (const char* name :
          {"name", "field", "location", "operator", "rig", "analyst", "units", "lastscen", "rpttime", "logo", "date"})
         wells.setValue(QString::fromLatin1(name), whd.value(QString::fromLatin1(name)));

@@ -214,12 +214,13 @@ TEST_F(TableEditorTest, BadNumberInTheEditPanelIsRefusedWithItsText) {
 }
 
 TEST_F(TableEditorTest, GridCellEditsAndCursorFollowTheDataset) {
+    data::setunits(QString(30, u'1'));
     storeRows({{100, 9}, {200, 10}});
     auto* w = new TableEditor(mudConfig());
     w->show();
     DatasetModel* m = w->model();
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->data(m->index(1, 0)).toString(), "200");
+    EXPECT_EQ(m->data(m->index(1, 0)).toString(), "200.00");
 
     w->grid()->setCurrentIndex(m->index(1, 1));
     EXPECT_EQ(w->table1().recNo(), 2);
@@ -234,7 +235,10 @@ TEST_F(TableEditorTest, GridCellEditsAndCursorFollowTheDataset) {
     EXPECT_TRUE(m->setData(m->index(1, 1), "11.5"));
     EXPECT_EQ(w->table1().state(), data::DatasetState::Edit);
     EXPECT_EQ(w->table1().recNo(), 2);
-    EXPECT_EQ(m->data(m->index(1, 1)).toString(), "11.5");
+    // Shown at the decimals of its unit, which stands under the caption.
+    EXPECT_EQ(m->data(m->index(1, 1)).toString(), "11.500");
+    EXPECT_TRUE(m->headerData(1, Qt::Horizontal).toString().endsWith("\nppg"))
+        << m->headerData(1, Qt::Horizontal).toString().toStdString();
     EXPECT_FALSE(m->setData(m->index(1, 1), "abc"));
     EXPECT_EQ(shown().size(), 1);
     QTest::keyClick(w->grid(), Qt::Key_F12);

@@ -5,11 +5,20 @@
 
 #include "scenario/tfmscenario.h"
 
+#include "calc/tfresult.h"
+#include "data/hbqutils.h"
+#include "data/units.h"
+
 #include "common/forms.h"
 #include "common/messages.h"
 #include "core/shell/shellfixture.h"
 #include "data/dataset.h"
 #include "data/store.h"
+#include "plot/depthplot.h"
+#include "plot/hbqplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotoutput.h"
+#include "plot/plotstate.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
 
@@ -21,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -105,6 +115,53 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(surf->asFloat("sow1"), surf->asFloat("sow5")); // and less slack-off
     EXPECT_TRUE(QFileInfo::exists(dir + "tadprofile.txt"));
 
+    // The standard plots of the two computed kinds, saved with the scenario.
+    EXPECT_EQ(scen->lastplots().size(), 28);
+    EXPECT_TRUE(scen->lastplots().contains("DFSUHL"));
+    EXPECT_FALSE(scen->lastplots().contains("DWSUHL"));
+    EXPECT_FALSE(QDir(dir).entryList({"dplhdr*"}).isEmpty());
+
+    // The Plots page: "DF" is selected; the hook-load button builds the plot.
+    auto* hookload = scen->findChild<QPushButton*>("btntadSUHL");
+    ASSERT_TRUE(hookload);
+    hookload->click();
+    messages.messages.clear(); // the plot window may not be part of this build
+    ASSERT_EQ(plot::current_plotcode(), "DFSUHL");
+    plot::plotinitpage();
+    const QImage image = plot::renderpicture([] { plot::draw_depthplot("DFSUHL"); }, 100);
+    ASSERT_FALSE(image.isNull());
+    const QString out = qEnvironmentVariable("ZELKOR_PLOT_OUT", dir);
+    EXPECT_TRUE(plot::savepicture(image, out + "/example-hookload.png", "png"));
+    // Coloured curve ink inside the graph frame: the five friction factors' pick-up
+    // (colour 12) and slack-off (colour 9) curves at least.
+    const plot::PlotFrame& f = plot::plotframe();
+    int coloured = 0;
+    for (int y = int(1.05 * 100); y < int((f.areay - 0.05) * 100); y += 2)
+        for (int x = int(f.areax * 100) + 2; x < int((f.areax + f.areawidth) * 100) - 2; x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.saturation() > 80;
+        }
+    EXPECT_GT(coloured, 300);
+    EXPECT_GE(plot::plotengine().graphcount, 1);
+
+    // A profile plot shows the profile at the plot's bit depth, recalculated there.
+    plot::plotengine().bitdepth = 8000;
+    ASSERT_TRUE(plot::build_depthplot("DFPRTN"));
+    data::Dataset& prof = data::table("dfprof");
+    ASSERT_GT(prof.recordCount(), 1);
+    prof.last();
+    EXPECT_NEAR(prof.asFloat("depth"), 8000, 1);
+    plot::plotengine().bitdepth = 0;
+
+    // Another kind without plots disables the buttons on the change of selection.
+    auto* rgtad = scen->findChild<QWidget*>("rgtad");
+    ASSERT_TRUE(rgtad);
+    auto radios = rgtad->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 8);
+    radios[1]->click(); // DW: not computed
+    EXPECT_FALSE(hookload->isEnabled());
+    radios[0]->click();
+    EXPECT_TRUE(hookload->isEnabled());
     // Hydraulics, all kinds; then swab/surge, all kinds in both directions.
     messages.messages.clear();
     scen->findChild<QPushButton*>("btnhydall")->click();
@@ -134,6 +191,14 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(surge->asFloat("ecd1"), 10.5);
     EXPECT_LT(swab->asFloat("ecd1"), 10.5);
 
+    // The ECD plots of both runs build and draw from their tables.
+    for (const char* code : {"HFSUEC", "SVSUEC", "HFPREC"}) {
+        ASSERT_TRUE(plot::build_depthplot(code)) << code;
+        plot::plotinitpage();
+        const QImage page = plot::renderpicture([code] { plot::draw_depthplot(code); }, 100);
+        EXPECT_FALSE(page.isNull()) << code;
+    }
+
     // The hidden BHA button: the model at TD, reported on the progress line.
     auto* bha = scen->findChild<QPushButton*>("btnbhacalc");
     ASSERT_TRUE(bha);
@@ -142,6 +207,96 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_EQ(scen->findChild<QLabel*>("labcalc")->text(), "Completed - Success");
     EXPECT_TRUE(QFileInfo::exists(dir + "bhaprofile.txt"));
 
+    EXPECT_TRUE(w->close());
+    w.reset();
+}
+
+// After a torque-and-drag run, in metric units: the drag surface window shows
+// hookloads, and the drag profile window recomputes at another bit depth and
+// saves the profile.
+TEST(ExampleWell, ShowsAndRecalculatesTorqueAndDragResultsInMetricUnits) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+    test::ShellFixture::resetsession();
+    app::MessageRecorder messages;
+
+    auto w = std::make_unique<app::Tmfmain>(sys);
+    ASSERT_TRUE(w->started());
+    w->show();
+    auto* wells = w->findChild<QComboBox*>("cbowell");
+    const int at = wells->findText("EXAMPLE");
+    ASSERT_GE(at, 0);
+    wells->setCurrentIndex(at);
+    emit wells->activated(at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    w->menuitem("midcalculations")->trigger();
+    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
+    scen->findChild<QPushButton*>("btnnone")->click();
+    auto* df = scen->findChild<QCheckBox*>("chkdf");
+    QTest::mouseClick(df, Qt::LeftButton, {}, QPoint(6, df->height() / 2));
+    scen->findChild<QPushButton*>("btntadcalc")->click();
+    ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+
+    // Metres and daN.
+    const QString unitsBefore = data::getunits();
+    data::setunitoption(1, 2);
+    data::setunitoption(2, 3);
+    data::setunits(data::getunits());
+    const QString dir = sys + "EXAMPLE/PLAN1/";
+    auto stored = tableIn(dir, "dfsurf");
+    stored->last();
+    const double puw1 = stored->asFloat("puw1");
+    const double pubw = data::table("scenario").asFloat("pubw");
+
+    QAction* surfItem = w->menuitem("mitadsurf");
+    ASSERT_TRUE(surfItem && surfItem->isEnabled());
+    surfItem->trigger();
+    auto* surf = w->findChild<app::ResultWindow*>("tfdrsurf");
+    ASSERT_TRUE(surf);
+    EXPECT_EQ(surf->windowTitle(), "Calculated details for Drag Risk at Surface");
+    EXPECT_TRUE(surf->kindButton(0)->isChecked());
+    EXPECT_TRUE(surf->riskLabel()->text().startsWith("Risk index for FF :"));
+    surf->table1().last();
+    EXPECT_EQ(surf->table1().asString("depth"), "3657.6");
+    // Hookload = tension + pick-up block weight, in daN.
+    const double shownPu = data::texttofloat(surf->panelText("PUW1"));
+    EXPECT_NEAR(shownPu, (puw1 + pubw) * 0.4448, 1.0);
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty()) {
+        surf->resize(1400, 900);
+        surf->showPanel();
+        surf->grab().save(QString::fromLocal8Bit(out) + "/tfdrsurf.png");
+    }
+    surf->hookloadBox()->click();
+    EXPECT_NEAR(data::texttofloat(surf->panelText("PUW1")), puw1 * 0.4448, 1.0);
+
+    // The drag profile at another bit depth.
+    // The scenario window's Plots page opens the same windows.
+    scen->findChild<QPushButton*>("btntfdrprof")->click();
+    auto* prof = w->findChild<app::ResultWindow*>("tfdrprof");
+    ASSERT_TRUE(prof);
+    EXPECT_EQ(prof->depthEdit()->text(), "3657.60"); // the profile on show, at TD in metres
+    const int rowsAtTd = prof->table1().recordCount();
+    prof->depthEdit()->setText("2000");
+    prof->findChild<QPushButton*>("btnrecalc")->click();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    EXPECT_LT(prof->table1().recordCount(), rowsAtTd);
+    prof->table1().last();
+    EXPECT_NEAR(prof->table1().asFloat("depth"), 2000, 0.01);
+    auto saved = tableIn(dir, "dfprof");
+    saved->last();
+    EXPECT_NEAR(saved->asFloat("depth"), 2000 / 0.3048, 0.01); // stored in feet
+    // "TD" and "Csg" write their depths and recompute there.
+    prof->findChild<QPushButton*>("btncsg")->click();
+    EXPECT_EQ(prof->depthEdit()->text(), data::floattrim(7000 * 0.3048, 8, 2).trimmed());
+    saved = tableIn(dir, "dfprof");
+    saved->last();
+    EXPECT_NEAR(saved->asFloat("depth"), 7000, 0.05);
+
+    data::setunits(unitsBefore);
     EXPECT_TRUE(w->close());
     w.reset();
 }

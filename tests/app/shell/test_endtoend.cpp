@@ -217,7 +217,7 @@ TEST_F(EndToEnd, FirstWellAndScenarioAreMadeFromTheMenusAndReopenAfterARestart) 
         type(list, "editname", "Seventh");
         type(list, "editfield", "North");
         click(list, "btnuse");
-        EXPECT_EQ(part<QLineEdit>(list, "editdirectory")->text(), sys + "W7");
+        EXPECT_EQ(part<QLineEdit>(list, "editdirectory")->text(), "<system>/W7");
         whenShown("dfunits", [](QWidget* units) {
             click(units, "btnmetric");
             click(units, "OKBtn");
@@ -238,7 +238,7 @@ TEST_F(EndToEnd, FirstWellAndScenarioAreMadeFromTheMenusAndReopenAfterARestart) 
         auto wells = tableIn(sys, "wells");
         ASSERT_EQ(wells->recordCount(), 1);
         EXPECT_EQ(wells->asString("code").trimmed(), "W7");
-        EXPECT_EQ(wells->asString("directory").trimmed(), sys + "W7");
+        EXPECT_EQ(wells->asString("directory").trimmed(), "<system>/W7");
         EXPECT_EQ(wells->asString("units").left(1), "2");
         auto hdr = tableIn(sys + "W7/", "wellhdr");
         ASSERT_EQ(hdr->recordCount(), 1);

@@ -11,6 +11,7 @@
 #include "shell/dfregscen.h"
 #include "shell/dfregwell.h"
 #include "shell/editorforms.h"
+#include "shell/session.h"
 #include "shell/tdfunits.h"
 #include "shell/tfscenlist.h"
 #include "shell/tfwells.h"
@@ -72,7 +73,8 @@ TEST_F(Registers, NewWellGetsItsDirectoryAndHeader) {
     type(w->panelControl("CODE"), "w9");
     type(w->panelControl("NAME"), "Ninth");
     w->btnuseClick();
-    EXPECT_EQ(qobject_cast<QLineEdit*>(w->panelControl("DIRECTORY"))->text(), sys + "W9");
+    // Stored under the start-up directory relative to it, so the data can move.
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w->panelControl("DIRECTORY"))->text(), "<system>/W9");
     // The new well's units are chosen as it is stored; the current well keeps its own.
     const QString unitsBefore = data::getunits();
     bool unitsAsked = false;
@@ -116,7 +118,9 @@ TEST_F(Registers, WellCodesThatCannotNameADirectoryAreRefused) {
         type(w->panelControl("CODE"), QString::fromLatin1(code));
         QTest::keyClick(w->panelControl("CODE"), Qt::Key_F12);
         ASSERT_EQ(shown().size(), 1) << code;
-        EXPECT_TRUE(shown().front().contains("cannot name a directory")) << shown().front().toStdString();
+        // Told once, not again for the directory the code would have named.
+        EXPECT_EQ(shown().front().count("cannot name a directory"), 1) << shown().front().toStdString();
+        EXPECT_FALSE(shown().front().contains("<code>")) << shown().front().toStdString();
         EXPECT_EQ(w->table1().state(), data::DatasetState::Insert);
         QTest::keyClick(w->panelControl("CODE"), Qt::Key_Escape);
         w->close();
@@ -191,7 +195,9 @@ TEST_F(Registers, RegisterAnExistingWellFromItsHeader) {
     auto wells = readFile(sys + "wells.zkv");
     wells->setIndexFieldNames("CODE");
     ASSERT_TRUE(wells->findKey({"OLD"}));
-    EXPECT_EQ(wells->asString("DIRECTORY"), dir);
+    // Registered relative to the start-up directory; read back as the directory chosen.
+    EXPECT_EQ(wells->asString("DIRECTORY"), "<system>/OLDWELL");
+    EXPECT_EQ(shell::welldirectory(wells->asString("DIRECTORY")), dir);
 }
 
 TEST_F(Registers, DirectoryFormatDialogStaysOpenUntilAValidOk) {

@@ -68,7 +68,7 @@ TEST_F(UnitDialog, MetricPresetAndSaveChangeEveryDisplayUnitAndStoreThemWithTheW
     const data::UnitSystem& u = data::units();
     EXPECT_EQ(u.lnlab(), "m");
     EXPECT_EQ(u.wtlab(), "tonnes");
-    EXPECT_EQ(u.tqlab(), "k nM");
+    EXPECT_EQ(u.tqlab(), "kN.m");
     EXPECT_EQ(u.vllab(), "litres");
     EXPECT_DOUBLE_EQ(u.lnfac(), 0.3048);
     const QString saved = data::getunits();

@@ -229,3 +229,26 @@ TEST(StringEndToEnd, AStringBuiltFromTheLibraryIsKeptInStoredUnitsAcrossARestart
     click(ed, "btnexit");
     EXPECT_TRUE(w->close());
 }
+
+TEST(StringEndToEnd, EveryLibraryEditorOpensFromTheLibrariesMenu) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    test::ShellFixture fx;
+    app::MessageRecorder messages;
+    auto w = std::make_unique<Tmfmain>(fx.sysdir());
+    ASSERT_TRUE(w->started());
+    w->show();
+    const std::pair<const char*, const char*> items[] = {
+        {"mistrcomp", "tfstrlib"},    {"migrades", "tfgrades"}, {"mimaterials", "tfmatlib"},
+        {"miholecomp", "tfholecomp"}, {"micemlib", "tfcemlib"}, {"Oldstringcomponents1", "tfstrcomp"}};
+    for (const auto& [item, form] : items) {
+        QAction* a = w->menuitem(QLatin1String(item));
+        ASSERT_TRUE(a) << item;
+        a->trigger();
+        auto* ed = w->findChild<app::TableEditor*>(QLatin1String(form));
+        ASSERT_TRUE(ed) << form;
+        EXPECT_GT(ed->table1().recordCount(), 0) << form;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    EXPECT_TRUE(w->close());
+}

@@ -77,6 +77,15 @@ TEST_F(ImportPathDialog, CommaSeparatedMetresImportIntoPathInFeet) {
     ASSERT_EQ(lb->count(), 7);
     EXPECT_EQ(lb->item(2)->text(), QStringLiteral(" 1|      MD     INC     AZI"));
 
+    // The file chooser offers every file first.
+    EXPECT_TRUE(app::pathfilefilter().startsWith("All files (*);;"));
+    // Another layout shows the preview as that layout reads it.
+    const QString csvRuler = lb->item(0)->text();
+    click("rbpos");
+    EXPECT_NE(lb->item(0)->text(), csvRuler);
+    click("rbcsv");
+    EXPECT_EQ(lb->item(0)->text(), csvRuler);
+
     type("editmpos", "1");
     type("EDITIPOS", "2");
     type("EDITAPOS", "3");
@@ -90,9 +99,15 @@ TEST_F(ImportPathDialog, CommaSeparatedMetresImportIntoPathInFeet) {
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(QFile::exists(scenFile("path")));
 
+    EXPECT_EQ(w<QLabel>("labminunit")->text(), "ft / m");
     click("rbm");
+    // The minimum distance is in the file's depth unit, shown beside its box.
+    EXPECT_EQ(w<QLabel>("labminunit")->text(), "m");
     click("btnimport");
-    EXPECT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+    // The station left out for the minimum distance is told, with the distance.
+    ASSERT_EQ(shown().size(), 2) << shown().join('\n').toStdString();
+    EXPECT_TRUE(shown()[1].contains("minimum distance")) << shown()[1].toStdString();
+    EXPECT_TRUE(shown()[1].endsWith(": 1 (3 m)")) << shown()[1].toStdString();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_FALSE(dlg->isVisible());
 

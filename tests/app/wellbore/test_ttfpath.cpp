@@ -117,7 +117,7 @@ TEST_F(PathEditor, StationsAreTypedOneAfterAnother) {
     EXPECT_EQ(w->table1().state(), data::DatasetState::Browse);
     EXPECT_EQ(w->table1().recordCount(), 2);
     EXPECT_EQ(w->grid()->model()->index(1, 0).data().toInt(), 2);
-    EXPECT_EQ(w->grid()->model()->index(1, 1).data().toString(), "100");
+    EXPECT_EQ(w->grid()->model()->index(1, 1).data().toString(), "100.00");
 }
 
 TEST_F(PathEditor, TheNextStationLeftUntypedIsNotStored) {
@@ -205,6 +205,67 @@ TEST_F(PathEditor, ImportReplacesTheTableShown) {
     w->table1().last();
     EXPECT_EQ(w->table1().asFloat("DEPTH"), 100.0);
     EXPECT_EQ(data::table("actpath").recordCount(), 2);
+}
+
+// A station deleted before an import stays deleted, whether the import is
+// cancelled or its file is refused.
+TEST_F(PathEditor, ADeletedStationDoesNotComeBackAfterAnAbandonedImport) {
+    storePath("path", {{0, 0, 0}, {100, 1, 1}, {200, 2, 2}});
+    test::writeAll(sys + "s.csv", "MD,INC,AZI\n0,0,0\n30.48,3,0\n");
+    const struct {
+        const char* file;
+        const char* pressed; // in the import dialog, when it opens
+    } cases[] = {{"s.csv", "btncancel"}, {"missing.csv", "btncancel"}};
+    open();
+    int expected = 3;
+    for (const auto& c : cases) {
+        const QString file = sys + c.file;
+        setpathfilechooser([file](QWidget*) { return file; });
+        w->table1().last();
+        w->deleteRow();
+        --expected;
+        const QString pressed = QLatin1String(c.pressed);
+        test::whenModal([pressed](QWidget* dlg) {
+            if (auto* b = dlg->findChild<QPushButton*>(pressed))
+                QTest::mouseClick(b, Qt::LeftButton);
+        });
+        click("btnimport");
+        EXPECT_EQ(w->table1().recordCount(), expected) << c.file;
+        EXPECT_EQ(int(fileColumn("path", "DEPTH").size()), expected) << c.file;
+    }
+}
+
+// A station deeper than nothing or steeper than upside down is no station;
+// azimuths stay as typed.
+TEST_F(PathEditor, ImpossibleStationsAreRefused) {
+    const struct {
+        const char* depth;
+        const char* inc;
+        const char* azi;
+        bool stored;
+    } cases[] = {
+        {"-10", "0", "0", false},    {"100", "200", "0", false}, {"100", "-1", "0", false},
+        {"100", "180", "400", true}, {"0", "0", "0", true},
+    };
+    open();
+    for (const auto& c : cases) {
+        shown().clear();
+        QTest::keyClick(w->grid(), Qt::Key_F10);
+        type("DEPTH", c.depth);
+        type("INC", c.inc);
+        type("AZI", c.azi);
+        QTest::keyClick(w->panelControl("AZI"), Qt::Key_F12);
+        const QString text = shown().join('\n');
+        EXPECT_EQ(text.contains("Click on Ok then"), !c.stored) << c.depth << " " << c.inc << " " << text.toStdString();
+        if (!c.stored) {
+            EXPECT_TRUE(text.contains(QString(c.depth).startsWith('-') ? "Depth" : "Inclination"));
+            QTest::keyClick(w->panelControl("AZI"), Qt::Key_Escape);
+        }
+        click("btnefclose");
+        w->cancelRow();
+    }
+    EXPECT_EQ(fileColumn("path", "DEPTH"), (std::vector<double>{0, 100}));
+    EXPECT_EQ(fileColumn("path", "AZI")[1], 400.0);
 }
 
 TEST_F(PathEditor, RemoveDuplicatesKeepsTheFirst) {

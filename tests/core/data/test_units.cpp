@@ -88,7 +88,7 @@ TEST_F(Units, UnreadableOrTooLargeCharactersChooseTheFirstOption) {
 }
 
 TEST_F(Units, UnitsStringSetsFactorsLabelsDecimalsAndNamedValues) {
-    // Metric choice of the unit dialog: m, tonnes, s.g., kg/m, k nM, mm, lpm, kPa, litres, deg C.
+    // Metric choice of the unit dialog: m, tonnes, s.g., kg/m, kN.m, mm, lpm, kPa, litres, deg C.
     setunits(unitsWith({{1, 2}, {2, 5}, {3, 2}, {4, 2}, {5, 4}, {6, 2}, {11, 2}, {12, 2}, {18, 3}, {23, 2}}));
     const UnitSystem& u = units();
     EXPECT_DOUBLE_EQ(u.lnfac(), 0.3048);
@@ -101,7 +101,7 @@ TEST_F(Units, UnitsStringSetsFactorsLabelsDecimalsAndNamedValues) {
     EXPECT_DOUBLE_EQ(u.mwfac(), 0.12);
     EXPECT_EQ(u.mwdec(), 4);
     EXPECT_EQ(u.awlab(), "kg/m");
-    EXPECT_EQ(u.tqlab(), "k nM");
+    EXPECT_EQ(u.tqlab(), "kN.m");
     EXPECT_DOUBLE_EQ(u.discl(), 25);
     EXPECT_EQ(u.frlab(), "lpm");
     EXPECT_DOUBLE_EQ(u.prfac(), 6.895);

@@ -27,6 +27,8 @@ inline void standardrow(const QString& table, const QVariantMap& values) {
     ds.post();
 }
 
+inline void standardplots();
+
 inline void standardscenario(int rows = 2000) {
     const double td = 10000;
     data::applywellunits(QString()); // the first option of every unit, with its labels
@@ -98,7 +100,11 @@ inline void standardscenario(int rows = 2000) {
         }
         data::savescen(ds, table);
     }
+    standardplots();
+}
 
+// The two plots alone, over whatever dfsurf and dfprof hold (a real run's results too).
+inline void standardplots() {
     using namespace plot;
     const QStringList cases{"FF 0.20", "FF 0.25", "FF 0.30", "FF 0.35", "FF 0.40"};
     make_depthplot("DFSUHL", "Hook load", "Hook load and torque at surface", "Five friction factors", "dfsurf",

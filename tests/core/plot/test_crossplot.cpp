@@ -287,6 +287,12 @@ TEST_F(CrossPlotTest, OverlaysShareTheParentsScalesAndWidenThem) {
     EXPECT_FLOAT_EQ(slot(1).ymax, 60);
     EXPECT_FLOAT_EQ(slot(2).xmax, slot(1).xmax);
     EXPECT_DOUBLE_EQ(slot(2).right, slot(1).right);
+
+    // select_graph looks in the cross plot's graphs, not in dplgph.
+    plotframe().areax = 1, plotframe().areawidth = 10;
+    ASSERT_TRUE(select_graph(3));
+    EXPECT_DOUBLE_EQ(plotframe().framex, 1 + slot(3).left * 10);
+    EXPECT_FLOAT_EQ(float(plotframe().curxmax), slot(3).xmax);
 }
 
 TEST_F(CrossPlotTest, BuildFailuresGiveTheirMessages) {

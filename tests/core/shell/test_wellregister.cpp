@@ -2,6 +2,7 @@
 
 #include "core/data/sysdirfixture.h"
 #include "data/store.h"
+#include "shell/session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,7 +120,9 @@ TEST_F(WellFiles, HeaderIsWrittenAndAWellIsRegisteredFromIt) {
     data::Dataset saved;
     ASSERT_TRUE(saved.loadFromFile(sys + "wells.zkv").ok());
     ASSERT_EQ(saved.recordCount(), 1);
-    EXPECT_EQ(saved.asString("DIRECTORY"), dir + "/");
+    // Under the start-up directory: registered relative to it.
+    EXPECT_EQ(saved.asString("DIRECTORY"), "<system>/W7");
+    EXPECT_EQ(welldirectory(saved.asString("DIRECTORY")), dir + "/");
     EXPECT_EQ(saved.asString("NAME"), "Seven renamed");
     EXPECT_EQ(saved.asString("LASTTYPE"), "A");
 }

@@ -1,0 +1,537 @@
+#include "plot/tpfdepth.h"
+
+#include "common/busy.h"
+#include "common/forms.h"
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/units.h"
+#include "plot/depthplot.h"
+#include "plot/hbqplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotpaper.h"
+#include "plot/plotprinter.h"
+#include "plot/plotstate.h"
+#include "plot/tdfdplscale.h"
+#include "plot/tdfprinters.h"
+#include "shell/context.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelkor::app {
+
+using data::translatetext;
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption) {
+    auto* l = new QLabel(QString::fromLatin1(caption), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, const char* text) {
+    auto* e = new QLineEdit(QString::fromLatin1(text), parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+// The plot definition editors the column opens, by button.
+struct EditorButton {
+    const char* name;
+    const char* caption;
+    const char* form;
+};
+constexpr EditorButton kEditors[] = {
+    {"btncurve", "&Curves", "tfdplcrv"},
+    {"btnnote", "&Notes", "tfdplnot"},
+    {"btnline", "&Lines", "tfdpllin"},
+    {"btnshade", "Sh&ading", "tfdplshd"},
+};
+
+} // namespace
+
+Tpfdepth::Tpfdepth(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pfdepth"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Depth plot"));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    pnltop = new QFrame(this);
+    pnltop->setObjectName(QStringLiteral("pnltop"));
+    auto* top = new QHBoxLayout(pnltop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(2);
+    CancelBtn = button(pnltop, "CancelBtn", "Close");
+    CancelBtn->setFixedWidth(101);
+    btnhelp = new QToolButton(pnltop);
+    btnhelp->setObjectName(QStringLiteral("btnhelp"));
+    btnhelp->setText(QStringLiteral("?"));
+    btnplot = button(pnltop, "btnplot", "&Draw Plot");
+    cboplot = new QComboBox(pnltop);
+    cboplot->setObjectName(QStringLiteral("cboplot"));
+    cboplot->setEditable(true);
+    cboplot->setInsertPolicy(QComboBox::NoInsert);
+    cboplot->setMaxVisibleItems(30);
+    cboplot->setFont(QFont(QStringLiteral("Liberation Mono")));
+    cboplot->setMinimumContentsLength(60);
+    cboplot->addItem(QString());
+    top->addWidget(CancelBtn);
+    top->addWidget(btnhelp);
+    top->addWidget(btnplot);
+    top->addWidget(cboplot, 1);
+    outer->addWidget(pnltop);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    outer->addLayout(body, 1);
+
+    pnlbuttons = new QFrame(this);
+    pnlbuttons->setObjectName(QStringLiteral("pnlbuttons"));
+    auto* column = new QVBoxLayout(pnlbuttons);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(0);
+    bbprint = button(pnlbuttons, "bbprint", "&Print");
+    btnbitmap = button(pnlbuttons, "btnbitmap", "&Bitmap");
+    btnPrinter = button(pnlbuttons, "btnPrinter", "Set Printer");
+    btnscale = button(pnlbuttons, "btnscale", "&Scale");
+    btnfitwidth = button(pnlbuttons, "btnfitwidth", "&Width");
+    btnfitheight = button(pnlbuttons, "btnfitheight", "&Height");
+    QPushButton** editors[] = {&btncurve, &btnnote, &btnline, &btnshade};
+    for (int i = 0; i < 4; ++i)
+        *editors[i] = button(pnlbuttons, kEditors[i].name, kEditors[i].caption);
+    for (QPushButton* b :
+         {bbprint, btnbitmap, btnPrinter, btnscale, btnfitwidth, btnfitheight, btncurve, btnnote, btnline, btnshade})
+        column->addWidget(b);
+
+    // The profile panel: recalculation at a bit depth and the movie over bit depths.
+    pnlprof = new QFrame(pnlbuttons);
+    pnlprof->setObjectName(QStringLiteral("pnlprof"));
+    auto* prof = new QVBoxLayout(pnlprof);
+    prof->setContentsMargins(0, 0, 0, 0);
+    prof->setSpacing(2);
+    prof->addWidget(label(pnlprof, "labpdep", "Profile depth"));
+    auto* depthrow = new QHBoxLayout;
+    Editpdep = edit(pnlprof, "Editpdep", "");
+    labdunit = label(pnlprof, "labdunit", "ft");
+    depthrow->addWidget(Editpdep, 1);
+    depthrow->addWidget(labdunit);
+    prof->addLayout(depthrow);
+    auto* tdrow = new QHBoxLayout;
+    btntd = button(pnlprof, "btntd", "TD");
+    btncsg = button(pnlprof, "btncsg", "Csg");
+    tdrow->addWidget(btntd);
+    tdrow->addWidget(btncsg);
+    prof->addLayout(tdrow);
+    btnrecalc = button(pnlprof, "btnrecalc", "Recalc");
+    prof->addWidget(btnrecalc);
+    prof->addSpacing(8);
+    prof->addWidget(label(pnlprof, "labmovie", "Movie"));
+    prof->addWidget(label(pnlprof, "labsdep", "Start depth"));
+    editsdep = edit(pnlprof, "editsdep", "1000");
+    prof->addWidget(editsdep);
+    prof->addWidget(label(pnlprof, "labinc", "Increment"));
+    editinc = edit(pnlprof, "editinc", "1000");
+    prof->addWidget(editinc);
+    btnmovie = button(pnlprof, "btnmovie", "Start");
+    btnpause = button(pnlprof, "btnpause", "Pause");
+    btnpause->hide();
+    prof->addWidget(btnmovie);
+    prof->addWidget(btnpause);
+    column->addSpacing(CancelBtn->sizeHint().height()); // one empty row below the last button
+    column->addWidget(pnlprof);
+    column->addStretch(1);
+    pnlbuttons->setFixedWidth(qMax(101, pnlbuttons->sizeHint().width()));
+    pnlbuttons->hide();
+    body->addWidget(pnlbuttons);
+
+    prscroll = new QScrollArea(this);
+    prscroll->setObjectName(QStringLiteral("prscroll"));
+    prscroll->setWidgetResizable(false);
+    prscroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    prscroll->setBackgroundRole(QPalette::Dark);
+    paper = new PlotPaper;
+    QPalette white = paper->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    paper->setPalette(white);
+    paper->setdrawer([this] { drawpage(); });
+    prscroll->setWidget(paper);
+    body->addWidget(prscroll, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    movietimer_ = new QTimer(this);
+    movietimer_->setObjectName(QStringLiteral("movietimer"));
+    movietimer_->setInterval(1000); // a step of the movie takes at least a second
+
+    connect(Timer1, &QTimer::timeout, this, &Tpfdepth::Timer1Timer);
+    connect(movietimer_, &QTimer::timeout, this, &Tpfdepth::moviestep);
+    connect(CancelBtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnhelp, &QToolButton::clicked, this, &Tpfdepth::btnhelpClick);
+    connect(btnplot, &QPushButton::clicked, this, &Tpfdepth::btnplotClick);
+    // A plot runs Draw Plot when it is picked from the list or its code is
+    // confirmed with Enter; both may arrive for one Enter, so they are joined.
+    connect(cboplot, &QComboBox::activated, this, [this](int item) {
+        cboplot->setEditText(cboplot->itemText(item)); // the item picked, even over typed text
+        requestdrawplot();
+    });
+    connect(cboplot->lineEdit(), &QLineEdit::returnPressed, this, &Tpfdepth::requestdrawplot);
+    connect(bbprint, &QPushButton::clicked, this, &Tpfdepth::bbprintClick);
+    connect(btnbitmap, &QPushButton::clicked, this, &Tpfdepth::btnbitmapClick);
+    connect(btnPrinter, &QPushButton::clicked, this, &Tpfdepth::btnPrinterClick);
+    connect(btnscale, &QPushButton::clicked, this, &Tpfdepth::btnscaleClick);
+    connect(btnfitwidth, &QPushButton::clicked, this, &Tpfdepth::btnfitwidthClick);
+    connect(btnfitheight, &QPushButton::clicked, this, &Tpfdepth::btnfitheightClick);
+    for (int i = 0; i < 4; ++i) {
+        const QString form = QString::fromLatin1(kEditors[i].form);
+        connect(*editors[i], &QPushButton::clicked, this, [this, form] { btneditorClick(form); });
+        // The definition editors come with their own windows; until then their buttons are off.
+        (*editors[i])->setEnabled(formRegistered(form));
+    }
+    connect(btnrecalc, &QPushButton::clicked, this, &Tpfdepth::btnrecalcClick);
+    connect(btntd, &QPushButton::clicked, this, &Tpfdepth::btntdClick);
+    connect(btncsg, &QPushButton::clicked, this, &Tpfdepth::btncsgClick);
+    connect(btnmovie, &QPushButton::clicked, this, &Tpfdepth::btnmovieClick);
+    connect(btnpause, &QPushButton::clicked, this, &Tpfdepth::btnpauseClick);
+    Editpdep->installEventFilter(this);
+
+    // Creation: the whole screen, the page fitted to the height, nothing drawn yet.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QRect(QPoint(0, 0), screen->availableGeometry().size()));
+    else
+        resize(1107, 1002);
+    plot::plotinitpage();
+    const plot::PrinterPage& page = plot::plotlayer().page;
+    paperratio_ = page.height > 0 ? double(page.width) / page.height : 1.0;
+    fitmode_ = 1;
+    fitpaper();
+}
+
+double Tpfdepth::scenariofield(const char* name) const {
+    data::Dataset* scen = data::store().find(QStringLiteral("scenario"));
+    if (!scen || !scen->active() || scen->isEmpty() || !scen->findField(QString::fromLatin1(name)))
+        return 0;
+    const QVariant v = scen->value(QString::fromLatin1(name));
+    if (data::isblank(v))
+        return 0;
+    return data::texttofloat(data::vartotext(v));
+}
+
+void Tpfdepth::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (e->spontaneous())
+        return;
+    stopmovie();
+    painting_ = true;
+    pnlbuttons->hide();
+    plotcode_ = plot::current_plotcode();
+    const int showstate = plot::plotstate();
+    bitdepth_ = plot::plotengine().bitdepth;
+    buildfailed_ = false;
+    plot::plotsetprinting(false);
+
+    data::Dataset* scen = data::store().find(QStringLiteral("scenario"));
+    const bool hasdepth = scen && scen->active() && !scen->isEmpty() && scen->findField(QStringLiteral("depth")) &&
+                          !data::isblank(scen->value(QStringLiteral("depth")));
+    Editpdep->setText(hasdepth ? data::alltrim(data::floattext(scenariofield("depth") * data::units().lnfac(), 8, 2))
+                               : QString());
+    labdunit->setText(data::units().lnlab());
+
+    if (showstate != 1)
+        return; // nothing built: a blank window with an empty list
+    setWindowTitle(translatetext(QStringLiteral("Depth Plot code")) + QStringLiteral(" - ") + plotcode_);
+    cboplot->blockSignals(true);
+    cboplot->clear();
+    int selected = -1;
+    if (data::Dataset* hdr = data::store().find(QStringLiteral("dplhdr")); hdr && hdr->active()) {
+        const QString want = data::padr(plotcode_, 10);
+        const int keep = hdr->recNo();
+        for (hdr->first(); !hdr->eof(); hdr->next()) {
+            const QString code = data::vartotext(hdr->value(QStringLiteral("plot")));
+            cboplot->addItem(data::padr(code, 10) + QStringLiteral(" - ") +
+                             data::vartotext(hdr->value(QStringLiteral("title"))));
+            if (data::padr(code, 10) == want)
+                selected = cboplot->count() - 1;
+        }
+        if (keep > 0)
+            hdr->setRecNo(keep);
+    }
+    cboplot->setCurrentIndex(selected);
+    if (selected < 0)
+        cboplot->setEditText(QString());
+    cboplot->blockSignals(false);
+    fitmode_ = 1;
+    Timer1->start();
+}
+
+void Tpfdepth::Timer1Timer() {
+    Timer1->stop();
+    painting_ = false;
+    btnplotClick();
+}
+
+void Tpfdepth::requestdrawplot() {
+    if (drawplotqueued_)
+        return;
+    drawplotqueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (drawplotqueued_)
+            btnplotClick();
+    });
+}
+
+bool Tpfdepth::build() {
+    plot::set_bitdepth(bitdepth_);
+    buildfailed_ = !plot::build_depthplot(plotcode_);
+    return !buildfailed_;
+}
+
+void Tpfdepth::btnplotClick() {
+    drawplotqueued_ = false;
+    if (painting_)
+        return; // not shown on a built plot yet
+    plotcode_ = data::rtrim(cboplot->currentText().left(10));
+    if (plot::current_plotcode() != plotcode_ || plot::plotstate() != 1) {
+        bitdepth_ = scenariofield("depth");
+        build();
+    } else {
+        buildfailed_ = false; // the engine holds this plot as built
+    }
+    pnlprof->setVisible(!buildfailed_ && plot::uses_profiles());
+    plot::plotsetprinting(false);
+    plot::plotinitpage();
+    const plot::PrinterPage& page = plot::plotlayer().page;
+    paperratio_ = page.height > 0 ? double(page.width) / page.height : 1.0;
+    setpageorient();
+    fitpaper();
+    paper->update();
+}
+
+void Tpfdepth::setpageorient() {
+    pnlbuttons->show();
+}
+
+void Tpfdepth::fitpaper() {
+    if (isMinimized())
+        return;
+    const QSize view = prscroll->viewport()->size();
+    int w = paper->width(), h = paper->height();
+    if (fitmode_ == 0) {
+        w = qMax(1, view.width() - 20);
+        h = qMax(1, int(w / paperratio_));
+    } else if (fitmode_ == 1) {
+        h = qMax(1, view.height());
+        w = qMax(1, int(h * paperratio_));
+    }
+    paper->resize(w, h);
+    paper->move(0, 0);
+    prscroll->horizontalScrollBar()->setValue(0);
+    prscroll->verticalScrollBar()->setValue(0);
+}
+
+// The paper's page: this window's plot at the paper's scale. When the engine
+// holds another plot (another window drew since) this window's plot is built
+// again at its own bit depth; a plot whose build failed stays undrawn.
+void Tpfdepth::drawpage() {
+    if (painting_ || buildfailed_ || plotcode_.isEmpty())
+        return;
+    if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 1) && !build())
+        return;
+    plot::plotinitpage();
+    const plot::PrinterPage& page = plot::plotlayer().page;
+    plot::plotsetaspect(page.width, page.height);
+    plot::plotsetscreenscale(paper->height(), plot::plotpageheight());
+    plot::draw_depthplot(plotcode_);
+}
+
+void Tpfdepth::btnfitwidthClick() {
+    fitmode_ = 0;
+    btnplotClick();
+}
+
+void Tpfdepth::btnfitheightClick() {
+    fitmode_ = 1;
+    btnplotClick();
+}
+
+void Tpfdepth::btnscaleClick() {
+    if (painting_ || plotcode_.isEmpty())
+        return;
+    // The dialog edits the plot the engine built last: make sure that is ours.
+    if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 1) && !build())
+        return;
+    dfdplscale().exec();
+    // The dialog rebuilt the plot as it closed (and reported a failure).
+    buildfailed_ = plot::current_plotcode() != plotcode_ || plot::plotstate() != 1;
+    fitmode_ = 1;
+    btnplotClick();
+}
+
+void Tpfdepth::btnPrinterClick() {
+    dfprinters().exec();
+    plot::plotinitpage();
+}
+
+void Tpfdepth::printon(QPrinter& printer) {
+    printonprinter(printer, [this] {
+        if (!buildfailed_)
+            plot::draw_depthplot(plotcode_);
+    });
+}
+
+void Tpfdepth::bbprintClick() {
+    if (painting_ || plotcode_.isEmpty())
+        return;
+    // Printing always builds the plot afresh.
+    if (!build()) {
+        paper->update();
+        return;
+    }
+    previewplot(this, [this] {
+        if (!buildfailed_)
+            plot::draw_depthplot(plotcode_);
+    });
+    paper->update();
+}
+
+void Tpfdepth::btnbitmapClick() {
+    if (painting_ || plotcode_.isEmpty())
+        return;
+    pictureplot(this, shell::context().scendir() + data::rtrim(plotcode_), [this] {
+        if (buildfailed_)
+            return;
+        if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 1) && !build())
+            return;
+        plot::draw_depthplot(plotcode_);
+    });
+    paper->update();
+}
+
+void Tpfdepth::btneditorClick(const QString& formName) {
+    const QString code = data::padr(cboplot->currentText(), 10);
+    if (formName == QLatin1String("tfdplshd"))
+        plotcode_ = code;
+    closeform(formName);
+    shell::context().xcode = code + QStringLiteral(" 1");
+    showdetailform(formName);
+    close();
+}
+
+void Tpfdepth::btnrecalcClick() {
+    if (painting_ || plotcode_.isEmpty())
+        return;
+    const double lnfac = data::units().lnfac();
+    bitdepth_ = lnfac != 0 ? data::texttofloat(Editpdep->text()) / lnfac : 0;
+    build();
+    paper->update();
+}
+
+void Tpfdepth::btntdClick() {
+    Editpdep->setText(data::alltrim(data::floattrim(scenariofield("depth") * data::units().lnfac(), 8, 2)));
+    btnrecalcClick();
+}
+
+void Tpfdepth::btncsgClick() {
+    Editpdep->setText(data::alltrim(data::floattrim(scenariofield("casing") * data::units().lnfac(), 8, 2)));
+    btnrecalcClick();
+}
+
+bool Tpfdepth::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Editpdep && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnrecalcClick();
+            Editpdep->selectAll();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tpfdepth::btnmovieClick() {
+    if (movierunning_) {
+        stopmovie();
+        return;
+    }
+    movierunning_ = true;
+    moviepaused_ = false;
+    btnmovie->setText(translatetext(QStringLiteral("Stop")));
+    btnpause->setText(translatetext(QStringLiteral("Pause")));
+    btnpause->show();
+    movietd_ = float(scenariofield("depth") * data::units().lnfac());
+    moviedepth_ = float(data::texttofloat(editsdep->text()));
+    movieinc_ = float(data::texttofloat(editinc->text()));
+    moviestep();
+    if (movierunning_)
+        movietimer_->start();
+}
+
+// One step of the movie: the profile at the next depth, and at the total
+// depth as the last step. An increment of 0 or less runs until Stop.
+void Tpfdepth::moviestep() {
+    if (!movierunning_ || moviepaused_ || isbusy())
+        return;
+    if (movietd_ > moviedepth_) {
+        Editpdep->setText(data::alltrim(data::floattrim(moviedepth_, 8, 2)));
+        btnrecalcClick();
+        moviedepth_ += movieinc_;
+        return;
+    }
+    Editpdep->setText(data::alltrim(data::floattrim(movietd_, 8, 2)));
+    btnrecalcClick();
+    stopmovie();
+}
+
+void Tpfdepth::stopmovie() {
+    movietimer_->stop();
+    movierunning_ = false;
+    moviepaused_ = false;
+    btnmovie->setText(translatetext(QStringLiteral("Start")));
+    btnpause->setText(translatetext(QStringLiteral("Pause")));
+    btnpause->hide();
+}
+
+void Tpfdepth::btnpauseClick() {
+    if (!movierunning_)
+        return;
+    moviepaused_ = !moviepaused_;
+    btnpause->setText(translatetext(moviepaused_ ? QStringLiteral("Resume") : QStringLiteral("Pause")));
+}
+
+void Tpfdepth::btnhelpClick() {
+    showhelp(QStringLiteral("depthplot"));
+}
+
+void Tpfdepth::closeEvent(QCloseEvent* e) {
+    stopmovie();
+    Timer1->stop();
+    QWidget::closeEvent(e);
+}
+
+} // namespace zelkor::app

@@ -1,0 +1,94 @@
+#include "pathplan/planpath.h"
+
+#include "wellbore/pathcalcs.h"
+#include "wellbore/surveymath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelkor::pathplan {
+
+namespace survey = wellbore::survey;
+
+namespace {
+// More stations than this in one section means the interval or the section is
+// absurd; the fill stops rather than exhaust memory.
+constexpr long kMaxSectionStations = 1000000;
+} // namespace
+
+void PlanPath::plpadd(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd, double east,
+                      double north) {
+    auto it = std::lower_bound(stations_.begin(), stations_.end(), depth,
+                               [](const PlanStation& s, double d) { return s.depth < d; });
+    if (it == stations_.end() || it->depth != depth)
+        it = stations_.insert(it, PlanStation{});
+    it->depth = depth;
+    it->inc = inc;
+    it->azi = survey::wrap360(azi);
+    it->tvd = tvd;
+    it->east = east;
+    it->north = north;
+    it->remark = remark;
+    it->keypnt = keypnt;
+}
+
+void PlanPath::addcrv(const QString& remark, bool keypnt, double md1, double inc1, double azi1, double tvd1,
+                      double east1, double north1, double md2, double inc2, double azi2, double tvd2, double east2,
+                      double north2) {
+    wellbore::PathCalcs pc;
+    pc.setstation1(md1, inc1, azi1, tvd1, north1, east1);
+    pc.setstation2(md2, inc2, azi2, tvd2, north2, east2);
+    pc.mincurve();
+    long k = static_cast<long>(std::trunc(md1 / planint_)) + 1;
+    for (long n = 0; n < kMaxSectionStations && k * planint_ < md2; ++n, ++k) {
+        const double md = k * planint_;
+        const wellbore::SurveyPoint p = pc.interpstation(md);
+        plpadd(remark, keypnt, md, p.inc, p.azi, p.tvd, p.east, p.north);
+    }
+}
+
+void PlanPath::addline(const QString& remark, bool keypnt, double md0, double md1, double inc, double azi, double tvd0,
+                       double east0, double north0) {
+    double si, ci, sa, ca;
+    survey::sincosd(inc, si, ci);
+    survey::sincosd(azi, sa, ca);
+    long k = static_cast<long>(std::trunc(md0 / planint_)) + 1;
+    for (long n = 0; n < kMaxSectionStations && k * planint_ < md1; ++n, ++k) {
+        const double md = k * planint_;
+        const double d = md - md0;
+        plpadd(remark, keypnt, md, inc, azi, tvd0 + d * ci, east0 + d * si * sa, north0 + d * si * ca);
+    }
+}
+
+void PlanPath::pathclrfrom(double depth) {
+    const double limit = depth - 0.01;
+    while (!stations_.empty() && stations_.back().depth >= limit)
+        stations_.pop_back();
+}
+
+Status dogleg(std::vector<PlanStation>& path, double vsazi) {
+    if (path.empty())
+        return Status::success();
+    std::vector<wellbore::SurveyStation> s(path.begin(), path.end());
+    wellbore::SurveyCalcOptions options;
+    options.vsectAzimuth = vsazi;
+    if (Status st = wellbore::calculateSurvey(s, options); !st)
+        return st;
+    const bool surface = s.front().depth < wellbore::kTieInDepth;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        wellbore::SurveyStation& d = s[i];
+        if (i == 0 && surface) {
+            d.actdir = 0.0;
+        } else if (i > 0 && std::abs(d.east) < 0.01 && std::abs(d.north) < 0.01) {
+            d.actdir = survey::wrap360(vsazi);
+            d.reach = 0.0;
+            d.vsect = 0.0;
+        } else if (i > 0) {
+            d.actdir = survey::wrap360(d.actdir);
+        }
+        static_cast<wellbore::SurveyStation&>(path[i]) = d;
+    }
+    return Status::success();
+}
+
+} // namespace zelkor::pathplan

@@ -1,0 +1,59 @@
+#pragma once
+
+// The planned path a planning solver builds: stations added or replaced by
+// depth, curves and straight sections filled at the interpolation interval,
+// the path cut back to a depth, and every derived column recomputed by
+// minimum curvature once the solver is done. A solver delivers depth,
+// inclination and azimuth (plus a remark and the key-point mark); positions,
+// doglegs and the rest always come from `dogleg`.
+
+#include "data/status.h"
+#include "wellbore/surveycalcs.h"
+
+#include <QString>
+#include <vector>
+
+namespace zelkor::pathplan {
+
+struct PlanStation : wellbore::SurveyStation {
+    QString remark;
+    bool keypnt = false;
+};
+
+class PlanPath {
+public:
+    // The interpolation interval of addcrv and addline, feet; above 0.
+    explicit PlanPath(double planint = 100.0) : planint_(planint > 0.0 ? planint : 100.0) {}
+
+    // Adds a station, or overwrites the one at exactly the same depth, keeping
+    // depth order. The azimuth is brought into [0, 360).
+    void plpadd(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd, double east,
+                double north);
+    // Intermediate stations of the minimum-curvature curve from station 1 to
+    // station 2, at every multiple of the interval strictly inside it.
+    void addcrv(const QString& remark, bool keypnt, double md1, double inc1, double azi1, double tvd1, double east1,
+                double north1, double md2, double inc2, double azi2, double tvd2, double east2, double north2);
+    // Intermediate stations of a straight section from md0 to md1.
+    void addline(const QString& remark, bool keypnt, double md0, double md1, double inc, double azi, double tvd0,
+                 double east0, double north0);
+    // Removes every station from depth - 0.01 down.
+    void pathclrfrom(double depth);
+
+    const std::vector<PlanStation>& stations() const { return stations_; }
+    std::vector<PlanStation>& stations() { return stations_; }
+    double planint() const { return planint_; }
+    bool empty() const { return stations_.empty(); }
+
+private:
+    std::vector<PlanStation> stations_;
+    double planint_;
+};
+
+// Recomputes the derived columns of every station in its order (tvd, north,
+// east after the first, dogleg, cumdogleg, reach, actdir in [0, 360), vsect,
+// unwrapped, toolface). A first station at the surface gets every position
+// column 0; a station with no horizontal offset takes the vertical-section
+// azimuth as its direction.
+Status dogleg(std::vector<PlanStation>& path, double vsazi);
+
+} // namespace zelkor::pathplan
