@@ -984,11 +984,19 @@ bool Tfmscenario::tadplan() {
     hooks.progress = [this](const QString& t) { labcalc_->setText(t); };
     hooks.pump = [] { processmessages(); };
     hooks.message = [](const QString& t) { showmessage(t); };
-    const scenario::TadPlanResult r = scenario::tadplan(*engine, scenario::readtadplaninputs(), hooks);
+    scenario::TadPlanInputs in = scenario::readtadplaninputs();
+    // The apparent-WOB plots' subtitle shows the WOB depth as its box does.
+    for (QWidget* c : binder_->controls(QStringLiteral("wobdepth")))
+        if (auto* e = qobject_cast<QLineEdit*>(c); e && !e->text().trimmed().isEmpty()) {
+            in.wobdepthtext = e->text().trimmed();
+            break;
+        }
+    const scenario::TadPlanResult r = scenario::tadplan(*engine, in, hooks);
     prog_ = r.prog;
     setResults(r.computed);
     if (r.ok)
         tadplots(r.computed, false);
+    lastPlots_ << r.plots;
     return r.ok;
 }
 

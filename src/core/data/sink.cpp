@@ -1,6 +1,8 @@
 #include "data/sink.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
 
 namespace zelkor::data {
 
@@ -9,9 +11,14 @@ UiSink& uiSink() {
     return sink;
 }
 
+bool translationthread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 QString translatetext(const QString& text) {
     const auto& t = uiSink().translate;
-    return t ? t(text) : text;
+    return t && translationthread() ? t(text) : text;
 }
 
 namespace {

@@ -27,8 +27,14 @@ struct UiSink {
 
 UiSink& uiSink();
 
-// The text in the alternate language when one is active.
+// The text in the alternate language when one is active. The translation
+// tables belong to the application's thread: on any other thread (a run's
+// worker) the text comes back unchanged, and whoever reports it on the
+// application's thread translates it there.
 QString translatetext(const QString& text);
+// True on the thread that may translate (the application's, or any while no
+// application object exists).
+bool translationthread();
 // Shows text (already translated by the caller where it must be) in a message box.
 void showmessage(const QString& text);
 // Asks a Yes/No question (already translated); false (No) while no box is installed.

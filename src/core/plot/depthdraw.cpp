@@ -11,8 +11,10 @@
 #include "shell/session.h"
 
 #include <QDate>
+#include <QRectF>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelkor::plot {
@@ -67,6 +69,43 @@ int stepsbelow(double a, double b, double inc) {
         return 0;
     const double n = std::ceil((b - a) / inc - 1e-9);
     return int(std::min<double>(n, kMaxTicks));
+}
+
+struct AxisLabel {
+    double x, y;
+    QString text;
+    bool last; // the maximum of the scale: moved inside rather than left out
+};
+
+// Draws a graph's value labels in order, leaving out one that would run out of
+// lo .. hi (the room up to the neighbours) or into a label already drawn; the
+// maximum is moved inside its graph instead.
+void placeaxislabels(const std::vector<AxisLabel>& labels, double lo, double hi, double gl, double gr,
+                     std::vector<std::pair<double, double>>& spans) {
+    constexpr double gap = 0.05; // inches of air between two labels
+    for (const AxisLabel& l : labels) {
+        const double w = plottextwidth(l.text);
+        double a = l.x - w / 2, b = l.x + w / 2;
+        if (a < lo || b > hi) {
+            if (!l.last)
+                continue; // the tick stays
+            if (b > hi) {
+                b = std::min(hi, gr);
+                a = b - w;
+            }
+            if (a < lo) {
+                a = std::max(lo, gl);
+                b = a + w;
+            }
+            if (a < lo - 1e-9 || b > hi + 1e-9)
+                continue;
+        }
+        if (std::any_of(spans.begin(), spans.end(),
+                        [&](const auto& sp) { return a < sp.second + gap && b > sp.first - gap; }))
+            continue;
+        spans.emplace_back(a, b);
+        plottextcentre(l.text, (a + b) / 2, l.y);
+    }
 }
 
 } // namespace
@@ -235,7 +274,8 @@ void draw_depthplot(const QString& codeIn) {
 
     draw_depthshading(code);
 
-    // Frames, grids and value axes.
+    // Frames, grids and value axes; the spans of the value labels drawn so far.
+    std::vector<std::pair<double, double>> spans;
     for (int n = 1; n <= e.graphcount; ++n) {
         const GraphSlot& s = e.slot(n);
         if (s.parent > 0)
@@ -253,6 +293,7 @@ void draw_depthplot(const QString& codeIn) {
         plotfontcolour(0);
         plotpenwidth(1);
         const int vdec = valuelabeldecimals(s.vinc);
+        std::vector<AxisLabel> labels; // the maximum first, then zero, then the grid labels
         if (s.grid) {
             plotpenrgb(kSilver);
             plotpenstyle(psDot);
@@ -279,24 +320,17 @@ void draw_depthplot(const QString& codeIn) {
                 const double y = ypos_depth(e.dmin + k * e.dinc);
                 plotline(gl, y, gr, y);
             }
-            // A graph whose left edge is a neighbour's right edge leaves that place
-            // to the neighbour's maximum label, so the two never print over each other.
-            bool shared = false;
-            for (int k = 1; k <= e.graphcount; ++k)
-                if (k != n && e.slot(k).parent == 0 && std::abs(e.slot(k).right - s.left) * f.areawidth < 0.01)
-                    shared = true;
             const int k2 = stepsbelow(s.vmin, s.vmax, s.vinc);
             for (int k = 0; k < k2; ++k) {
                 const double v = s.vmin + k * s.vinc;
                 const double x = xpos_value(v);
-                if (k > 0 || !shared)
-                    plottextcentre(numbertext(v, vdec), x, bot + 0.08);
+                labels.push_back({x, bot + 0.08, numbertext(v, vdec), false});
                 plotline(x, top, x, bot + 0.05);
             }
         }
         {
             const double x = xpos_value(s.vmax);
-            plottextcentre(numbertext(s.vmax, vdec), x, bot + 0.1);
+            labels.insert(labels.begin(), {x, bot + 0.1, numbertext(s.vmax, vdec), true});
             plotline(x, top, x, bot + 0.05);
         }
         if (s.vmin < 0 && 0 < s.vmax) {
@@ -304,9 +338,26 @@ void draw_depthplot(const QString& codeIn) {
             plotpencolour(0);
             plotlinestyle(0);
             plotthickline(2, x0, bot, x0, top);
-            plottextcentre(QStringLiteral("0"), x0, bot + 0.1);
+            std::erase_if(labels, [&](const AxisLabel& l) { return !l.last && std::abs(l.x - x0) < 1e-9; });
+            labels.insert(labels.begin() + 1, {x0, bot + 0.1, QStringLiteral("0"), false});
             plotline(x0, top, x0, bot + 0.05);
         }
+        // The room for this graph's value labels: up to the nearest neighbouring graph
+        // (or the string diagram, or the page edge) on either side.
+        double lo = 0.05, hi = W - 0.05;
+        for (int k = 1; k <= e.graphcount; ++k) {
+            const GraphSlot& o = e.slot(k);
+            if (k == n || o.parent > 0)
+                continue;
+            const double ol = f.areax + o.left * f.areawidth, orr = f.areax + o.right * f.areawidth;
+            if (orr <= gl + 0.01)
+                lo = std::max(lo, orr);
+            else if (ol >= gr - 0.01)
+                hi = std::min(hi, ol);
+        }
+        if (e.dtflag)
+            hi = std::min(hi, std::max(gr, f.areax + f.areawidth));
+        placeaxislabels(labels, lo, hi, gl, gr, spans);
         if (e.dmin < 0 && 0 < e.dmax) {
             plotpencolour(0);
             plotlinestyle(0);
@@ -331,6 +382,7 @@ void draw_depthcurves(const QString& codeIn) {
     const QString code = data::rtrim(codeIn);
     PlotEngine& e = plotengine();
     PlotFrame& f = plotframe();
+    std::vector<QRectF> placed; // the curve labels drawn on this page
     for (int n = 1; n <= e.graphcount; ++n) {
         graphframe(n);
         const GraphSlot& s = e.slot(n);
@@ -472,12 +524,31 @@ void draw_depthcurves(const QString& codeIn) {
                     y -= h;
                 else if (vert == QLatin1String("C"))
                     y -= h / 2;
+                const double w = plottextwidth(labtext);
                 if (horz == QLatin1String("R"))
-                    plottextright(labtext, x, y);
+                    x -= w;
                 else if (horz == QLatin1String("C"))
-                    plottextcentre(labtext, x, y);
-                else
+                    x -= w / 2;
+                // Labels of neighbouring curves (all ending at total depth, say) would
+                // print over each other: move this one up or down by a line, or leave it out.
+                const auto clear = [&](double ty) {
+                    const QRectF r(x, ty, w, h);
+                    return std::none_of(placed.begin(), placed.end(), [&](const QRectF& p) { return p.intersects(r); });
+                };
+                bool found = false;
+                for (int step = 0; step <= 8 && !found; ++step) {
+                    const double ty = y + (step % 2 ? -1 : 1) * ((step + 1) / 2) * h;
+                    if (step > 0 && (ty < frametop() || ty + h > f.areay))
+                        continue;
+                    if (clear(ty)) {
+                        y = ty;
+                        found = true;
+                    }
+                }
+                if (found) {
+                    placed.emplace_back(x, y, w, h);
                     plottext(labtext, x, y);
+                }
                 fontstyle(QString());
             }
         }
@@ -678,6 +749,12 @@ void draw_stringdiagram() {
     const double S = D > 0 ? 0.4 * e.dtwidth / D : 0;
     const auto half = [&](double d) { return d * difac * S; };
 
+    struct Shoe {
+        QString desc;
+        int colour;
+        double y;
+    };
+    std::vector<Shoe> shoes;
     if (casings) {
         plotfont(QStringLiteral("Arial"), 8);
         for (int p : casing.phys) {
@@ -688,8 +765,7 @@ void draw_stringdiagram() {
             const double ro = half(r.f("pod")), ri = half(r.f("pid"));
             plotfillrect(r.i("colour"), c + ro, y1, c + ri, y2);
             plotfillrect(r.i("colour"), c - ro, y1, c - ri, y2);
-            plotfontcolour(r.i("colour"));
-            plottext(r.s("desc"), c + ri, y2);
+            shoes.push_back({r.s("desc").trimmed(), r.i("colour"), y2});
         }
     }
 
@@ -753,6 +829,29 @@ void draw_stringdiagram() {
     const double h = plotfont(QStringLiteral("Arial"), 8);
     plottextcentre(QStringLiteral("Pipe"), c - e.dtwidth / 4, top - 1.1 * h);
     plottext(QStringLiteral("TJ"), c + e.dtwidth / 4, top - 1.1 * h);
+
+    // Casing sizes at their shoes, drawn last on a white cell so the string does not
+    // cover them, and right-aligned at the page's edge so they stay on the page.
+    const double pageright = plotpagewidth() - 0.05;
+    double below = top - 1; // bottom of the last label, so two shoes close together do not overprint
+    for (const Shoe& sh : shoes) {
+        if (sh.desc.isEmpty())
+            continue;
+        plotfontcolour(sh.colour);
+        const double w = plottextwidth(sh.desc);
+        const double y = std::max(sh.y, below);
+        if (y + h > bottom)
+            continue;
+        const Rgb brushrgb = plotgetbrushrgb();
+        const int brushstyle = plotgetbrushstyle();
+        plotbrushrgb(0xFFFFFF);
+        plotbrushstyle(bsSolid);
+        plottext(sh.desc, std::max(pageright - w, c - e.dtwidth / 2), y);
+        plotbrushrgb(brushrgb);
+        plotbrushstyle(brushstyle);
+        below = y + h;
+    }
+    plotfontcolour(0);
 }
 
 void draw_geology() {

@@ -218,7 +218,7 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
     for (size_t j = 0; j < run.size(); ++j) {
         const HydKindInfo& k = kinds[run[j]];
         if (!jobs[j]->status) {
-            tell(hooks, jobs[j]->status.message());
+            tell(hooks, translatetext(jobs[j]->status.message())); // untranslated on its worker
             result.ok = false;
             return result;
         }
@@ -508,7 +508,7 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
     QStringList notes;
     for (size_t j = 0; j < parts.size(); ++j) {
         if (!jobs[j]->status) {
-            tell(hooks, jobs[j]->status.message());
+            tell(hooks, translatetext(jobs[j]->status.message())); // untranslated on its worker
             result.ok = false;
             return result;
         }

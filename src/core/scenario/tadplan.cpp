@@ -4,6 +4,9 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/crosswriters.h"
+#include "scenario/stdplots.h"
+#include "scenario/wobplot.h"
 
 #include <QDateTime>
 
@@ -199,6 +202,9 @@ TadPlanInputs readtadplaninputs() {
     in.wobmax = field(scen, "wobmax");
     in.wobinc = field(scen, "wobinc");
     in.wobdepth = field(scen, "wobdepth");
+    in.wobdepthtext = data::floattrim(in.wobdepth * data::units().lnfac(), 10, 2).trimmed();
+    if (const data::Field* f = scen.findField(QStringLiteral("tplot")))
+        in.keepplots = plotcreate(f->value().toString()) == PlotCreate::Keep;
     for (size_t i = 0; i < tadkinds().size(); ++i)
         in.kinds[i] = flag(scen, tadkinds()[i].calcField);
     in.dacalc = flag(scen, "dacalc");
@@ -345,6 +351,10 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
                               pump(hooks);
                           })
                 : jobs[j]->status;
+        // A worker passes texts through untranslated (the translation tables
+        // belong to this thread): its message is translated here.
+        if (!st && !forks.empty())
+            st = Status::error(translatetext(st.message()));
         if (!st) {
             tell(hooks, st.message());
             result.ok = false;
@@ -414,7 +424,19 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         }
         if (!steps.empty())
             result.computed << name;
+        WobPlotInputs wp;
+        wp.ffmin = in.ffmin;
+        wp.ffinc = in.ffinc;
+        wp.wobmax = in.wobmax;
+        wp.wobdepthtext = in.wobdepthtext;
+        wp.keep = in.keepplots;
+        if (p.reaming)
+            wp.reamnote = ream_note(true, false, false);
+        if (wobcrossplot(p.reaming, wp))
+            result.plots << wobplotcode(p.reaming);
     }
+    if (!result.plots.isEmpty())
+        plot::savecplots();
     return result;
 }
 

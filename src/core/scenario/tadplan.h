@@ -96,6 +96,8 @@ struct TadPlanInputs {
     double td = 0, casing = 0, trpint = 0;
     double ffmin = 0, ffinc = 0;
     double wobmax = 0, wobinc = 0, wobdepth = 0;
+    QString wobdepthtext;        // the WOB depth as shown (display units), for the cross plots' subtitle
+    bool keepplots = false;      // plot creation option "Keep existing": kept cross plots stay
     std::array<bool, 8> kinds{}; // in tadkinds() order
     bool dacalc = false, racalc = false;
     ProgInputs prog;
@@ -115,12 +117,17 @@ struct TadPlanHooks {
 struct TadPlanResult {
     bool ok = false;
     QStringList computed; // codes of the kinds and apparent-WOB tables written: "df", "dfwob" ...
+    QStringList plots;    // the apparent-WOB cross plots written: "DFAWOB", "RFAWOB"
     ProgList prog;
 };
 
 // The planning run on the current scenario: its result tables are written into
 // the global result datasets and saved in the scenario directory as each kind
 // ends. False when TD is below 10 or the engine's load fails (nothing written).
+// Each apparent-WOB table is followed by its standard cross plot (wobplot.h);
+// the reaming table is computed even when the tripping plot is kept. Messages
+// of kinds computed on worker threads are translated here, on the calling
+// thread.
 TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanHooks& hooks);
 
 // A row of the measured torque-and-drag data, as the analysis run reads it.

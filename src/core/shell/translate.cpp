@@ -183,7 +183,7 @@ Status switchtranslation(bool on) {
 }
 
 QString translatetext(const QString& text) {
-    if (!languagemode().flang || !context().ftrans || isBlank(text))
+    if (!languagemode().flang || !context().ftrans || isBlank(text) || !data::translationthread())
         return text;
     Dataset* source = usable(QStringLiteral("trsource"), QStringLiteral("original"));
     if (!source)

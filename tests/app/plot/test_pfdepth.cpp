@@ -21,6 +21,7 @@
 #include "plot/tpfdepth.h"
 #include "scenario/tadengine.h"
 #include "scenario/tadplan.h"
+#include "scenario/tadplots.h"
 #include "shell/context.h"
 
 #include <QApplication>
@@ -436,9 +437,15 @@ TEST(DepthWindowExample, HookLoadAndProfileAfterARun) {
     data::getdirectories({sys, sys + "EXAMPLE/", scen, scen + "backup/", "P"});
     data::initdatasets();
     data::initunits();
-    ASSERT_TRUE(data::loadscenario());
     shell::context().wellname = "EXAMPLE";
     shell::context().scenname = "PLAN1";
+    data::Dataset& wells = data::table("wells");
+    if (wells.isEmpty()) {
+        ASSERT_TRUE(data::loadsys(wells, "wells").ok());
+    }
+    ASSERT_TRUE(wells.locate("code", "EXAMPLE")); // the title block's row
+    data::setunits(data::vartotext(wells.value("units")));
+    ASSERT_TRUE(data::loadscenario());
     scenario::TadPlanInputs in = scenario::readtadplaninputs();
     in.kinds.fill(false);
     in.kinds[0] = true; // drag risk on friction factor
@@ -447,7 +454,11 @@ TEST(DepthWindowExample, HookLoadAndProfileAfterARun) {
     hooks.message = [&](const QString& m) { shown << m; };
     auto engine = scenario::maketadengine();
     ASSERT_TRUE(scenario::tadplan(*engine, in, hooks).ok);
-    test::standardplots();
+    scenario::TadPlotOptions o = scenario::readtadplotoptions();
+    o.kinds = in.kinds;
+    const QStringList written = scenario::tadplots(o, false, {});
+    ASSERT_TRUE(written.contains("DFSUHL"));
+    ASSERT_TRUE(written.contains("DFPRTN")) << written.join(' ').toStdString();
     setprinterlister([] { return QStringList(); });
     installplotprinter();
     plot::resetplotlayer();
@@ -456,9 +467,10 @@ TEST(DepthWindowExample, HookLoadAndProfileAfterARun) {
     ASSERT_TRUE(plot::build_depthplot("DFSUHL")) << shown.join('|').toStdString();
 
     auto w = std::make_unique<Tpfdepth>();
-    w->resize(1000, 900);
+    w->resize(1200, 900);
     w->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->ready(); }, 3000));
+    w->btnfitwidthClick(); // the whole landscape page in view
     QTest::qWait(50);
     EXPECT_GT(ink(w->paperwidget()->grab().toImage()), 5000);
     // Set ZELKOR_PLOT_OUT to a folder to keep the window's picture for a look.

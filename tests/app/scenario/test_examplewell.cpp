@@ -115,8 +115,12 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(surf->asFloat("sow1"), surf->asFloat("sow5")); // and less slack-off
     EXPECT_TRUE(QFileInfo::exists(dir + "tadprofile.txt"));
 
-    // The standard plots of the two computed kinds, saved with the scenario.
-    EXPECT_EQ(scen->lastplots().size(), 28);
+    // The standard plots of the two computed kinds and the two apparent-WOB
+    // cross plots, saved with the scenario.
+    EXPECT_EQ(scen->lastplots().size(), 30);
+    EXPECT_TRUE(scen->lastplots().contains("DFAWOB"));
+    EXPECT_TRUE(scen->lastplots().contains("RFAWOB"));
+    EXPECT_FALSE(QDir(dir).entryList({"cplhdr*"}).isEmpty());
     EXPECT_TRUE(scen->lastplots().contains("DFSUHL"));
     EXPECT_FALSE(scen->lastplots().contains("DWSUHL"));
     EXPECT_FALSE(QDir(dir).entryList({"dplhdr*"}).isEmpty());

@@ -2,6 +2,7 @@
 #include "depthfixture.h"
 
 #include <QPointF>
+#include <QRectF>
 
 using namespace zelkor;
 using namespace zelkor::plot;
@@ -444,6 +445,61 @@ TEST_F(DepthDraw, ZeroLineReferenceIsLimitedOnlyAsTheSecondElement) {
     EXPECT_NEAR(p[3].x(), left, px);
     EXPECT_NEAR(p[2].y(), plotframe().areay, px); // from the last point's side back to the first's
     EXPECT_NEAR(p[3].y(), top(), px);
+}
+
+TEST_F(DepthDraw, LabelsThatWouldCollideAreMovedOrLeftOut) {
+    // Wide texts (0.625 in) on a graph 0-100 by 10 and a narrow neighbour 0-40000 by 10000,
+    // three curves ending together at total depth, each with an end label.
+    rec.tw = 60;
+    results("dfsurf", "puw1", {{0, 40}, {5000, 50}});
+    plot({}, {{"rightpc", 70.0}});
+    graph("P1", 2, "dfsurf", {{"leftpc", 75.0}, {"vmin", 0.0}, {"vmax", 40000.0}, {"vinc", 10000.0}});
+    for (int k = 0; k < 3; ++k)
+        curve("P1", 1, k + 1, "PUW1",
+              {{"labtext", QString(QChar('A' + k))}, {"labpos", "E"}, {"labvert", "B"}, {"xoffset", 0.1 * k}});
+    plotsetcanvas(&rec);
+    draw_depthplot("P1");
+    const PlotFrame& f = plotframe();
+    const double w = plotpixtoinch(rec.tw), h = plotpixtoinch(rec.th);
+    const double right1 = f.areax + 0.7 * f.areawidth, left2 = f.areax + 0.75 * f.areawidth;
+
+    // Value labels: none overlaps another, none runs into the neighbour or off the page,
+    // both maxima are kept (moved inside), and crowded ones are left out.
+    std::vector<std::pair<double, QString>> under;
+    for (const auto& c : calls("plottextcentre"))
+        if (c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.2)
+            under.push_back({c.call.args[0], c.call.text});
+    for (size_t i = 0; i < under.size(); ++i) {
+        const double x = under[i].first;
+        EXPECT_TRUE(x + w / 2 <= left2 + 1e-9 || x - w / 2 >= right1 - 1e-9) << under[i].second.toStdString();
+        EXPECT_LE(x + w / 2, plotpagewidth());
+        for (size_t j = i + 1; j < under.size(); ++j)
+            EXPECT_GE(std::abs(x - under[j].first), w)
+                << under[i].second.toStdString() << " " << under[j].second.toStdString();
+    }
+    QStringList texts;
+    for (const auto& u : under)
+        texts << u.second;
+    EXPECT_TRUE(texts.contains("100"));
+    EXPECT_TRUE(texts.contains("40000"));
+    EXPECT_LT(texts.size(), 11 + 5);
+    // Every tick is still drawn: the graph-1 ticks 0..100 reach below the frame.
+    int ticks = 0;
+    for (const auto& c : calls("plotline"))
+        ticks += std::abs(c.call.args[3] - (f.areay + 0.05)) < 1e-9;
+    EXPECT_EQ(ticks, 11 + 5);
+
+    // Curve-end labels: all three drawn, none over another, all inside the frame height.
+    std::vector<QRectF> boxes;
+    for (const auto& c : calls("plottext"))
+        if (c.call.text.size() == 1 && c.call.text[0].isUpper() && c.call.args[1] < f.areay)
+            boxes.emplace_back(c.call.args[0], c.call.args[1], w, h);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_LE(boxes[i].bottom(), f.areay + 1e-9);
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " " << j;
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "scenario/tadengine.h"
 #include "scenario/tadplan.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <map>
 
@@ -325,6 +327,112 @@ TEST_F(TadPlanRun, ApparentWobTablesAtTheWobDepth) {
     EXPECT_EQ(act, (std::vector<double>{0, 5, 10, 15, 20, 22}));
     EXPECT_TRUE(saved("dfwob"));
     EXPECT_TRUE(saved("rfwob"));
+}
+
+// The standard cross plots follow the apparent-WOB tables; a plot the user owns
+// or keeps stays, and the reaming table is computed all the same.
+TEST_F(TadPlanRun, ApparentWobCrossPlotsUnlessUserOwnedOrKept) {
+    TadPlanInputs in = inputs();
+    in.dacalc = in.racalc = true;
+    in.wobmax = 20;
+    in.wobinc = 5;
+    in.wobdepth = 2500;
+    in.wobdepthtext = "2500";
+    RecordingEngine e;
+    TadPlanResult r = tadplan(e, in, hooks());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.plots, (QStringList{"DFAWOB", "RFAWOB"}));
+    EXPECT_TRUE(saved("cplhdr"));
+    EXPECT_TRUE(saved("cplcrv"));
+
+    data::Dataset& hdr = data::table("cplhdr");
+    ASSERT_TRUE(hdr.locate("plot", "DFAWOB"));
+    EXPECT_EQ(hdr.asString("orient"), "L");
+    EXPECT_EQ(hdr.asString("subtitle"), "Drag Risk on FF @ 2500" + data::units().lnlab());
+    data::Dataset& gph = data::table("cplgph");
+    ASSERT_TRUE(gph.locate("plot", "RFAWOB"));
+    EXPECT_EQ(gph.asString("table"), "RFWOB");
+    EXPECT_DOUBLE_EQ(gph.asFloat("ymax"), 20);
+    EXPECT_DOUBLE_EQ(gph.asFloat("xmax"), 40);
+    EXPECT_DOUBLE_EQ(gph.asFloat("yinc"), 5); // at most 10 divisions of 0..20
+    QStringList curves;
+    data::Dataset& crv = data::table("cplcrv");
+    for (crv.first(); !crv.eof(); crv.next())
+        if (crv.asString("plot") == "DFAWOB")
+            curves << crv.asString("xfield") + " " + crv.asString("legend");
+    EXPECT_EQ(curves, (QStringList{"APPWOB1 FF= 0.15", "APPWOB2 FF= 0.2", "APPWOB3 FF= 0.25", "APPWOB4 FF= 0.3",
+                                   "APPWOB5 FF= 0.35"}));
+    data::Dataset& note = data::table("cplnot");
+    ASSERT_TRUE(note.locate("plot", "RFAWOB"));
+    EXPECT_TRUE(note.asString("text").startsWith("Reaming RPM: ")) << note.asString("text").toStdString();
+    EXPECT_FALSE(note.locate("plot", "DFAWOB"));
+
+    // DFAWOB made the user's: left as it was, RFAWOB rewritten, both tables computed.
+    ASSERT_TRUE(hdr.locate("plot", "DFAWOB"));
+    hdr.edit();
+    hdr.setValue("user", true);
+    hdr.setValue("title", "Mine");
+    hdr.post();
+    in.wobdepthtext = "3000";
+    in.wobmax = 30;
+    r = tadplan(e, in, hooks());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.computed, (QStringList{"dfwob", "rfwob"}));
+    EXPECT_EQ(r.plots, QStringList{"RFAWOB"});
+    ASSERT_TRUE(hdr.locate("plot", "DFAWOB"));
+    EXPECT_EQ(hdr.asString("title"), "Mine");
+    EXPECT_EQ(hdr.asString("subtitle"), "Drag Risk on FF @ 2500" + data::units().lnlab());
+    ASSERT_TRUE(gph.locate("plot", "RFAWOB"));
+    EXPECT_DOUBLE_EQ(gph.asFloat("ymax"), 30);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+
+    // "Keep existing": neither plot is touched.
+    in.keepplots = true;
+    in.wobmax = 40;
+    r = tadplan(e, in, hooks());
+    EXPECT_TRUE(r.plots.isEmpty());
+    ASSERT_TRUE(gph.locate("plot", "RFAWOB"));
+    EXPECT_DOUBLE_EQ(gph.asFloat("ymax"), 30);
+}
+
+namespace {
+
+// Computes on worker threads (it forks) and fails at one depth with a message
+// composed as the engine composes its own.
+class FailingForkEngine : public RecordingEngine {
+public:
+    explicit FailingForkEngine(double failAt) : failAt_(failAt) {}
+    Status calc(int row, double depth) override {
+        if (depth >= failAt_)
+            return Status::error(data::translatetext("No data in hole array"));
+        return RecordingEngine::calc(row, depth);
+    }
+    std::unique_ptr<TadEngine> fork() override { return std::make_unique<FailingForkEngine>(failAt_); }
+
+private:
+    double failAt_;
+};
+
+} // namespace
+
+// Translation is never reached from the workers; the failure is translated
+// once, on the calling thread, where the run reports it.
+TEST_F(TadPlanRun, WorkerMessagesAreTranslatedOnTheCallingThread) {
+    std::atomic<int> offThread{0};
+    data::uiSink().translate = [&](const QString& t) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offThread;
+        return "<" + t + ">";
+    };
+    TadPlanInputs in = inputs();
+    in.kinds[0] = in.kinds[1] = true; // DF, DW side by side
+    FailingForkEngine e(1500);
+    TadPlanResult r = tadplan(e, in, hooks());
+    data::uiSink().translate = nullptr;
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(offThread.load(), 0);
+    EXPECT_EQ(shown, QStringList{"<No data in hole array>"});
+    EXPECT_FALSE(saved("dfsurf"));
 }
 
 namespace {

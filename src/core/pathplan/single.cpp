@@ -1,0 +1,130 @@
+#include "pathplan/single.h"
+
+#include "pathplan/solve2d.h"
+#include "wellbore/surveymath.h"
+
+#include <cmath>
+
+namespace zelkor::pathplan {
+
+namespace survey = wellbore::survey;
+using survey::Vec3;
+
+namespace {
+
+Vec3 at(const Vec3& s, const Vec3& t, double len) {
+    return s + t * len;
+}
+
+// Inclination of the line from a to b, degrees.
+double lineInc(Vec3 a, Vec3 b) {
+    const Vec3 d = b - a;
+    return data::atan2d(std::hypot(d.n, d.e), d.v);
+}
+
+} // namespace
+
+Status calcsingle(SingleTurn& plan, PlanPath& path) {
+    SingleTurn p = plan;
+    if (!(p.dls > 0.0))
+        return Status::error(QStringLiteral("The turn rate must be above 0"));
+    const double r = kRadiusConstant / p.dls;
+    const Vec3 s{p.north0, p.east0, p.tvd0};
+    const Vec3 t{p.tn, p.te, p.tz};
+    const Vec3 t0 = survey::direction(p.inc0, p.azi0);
+    const double lc = survey::norm(t - s);
+    if (lc < 0.001)
+        return Status::error(
+            QStringLiteral("Target and start points are the same\rSelect new start point or change target"));
+    // Along the start direction and across it: the plane of the turn.
+    const double along = survey::dot(t - s, t0);
+    const double across = survey::norm(t - s - t0 * along);
+    const QString unreachable =
+        QStringLiteral("Target can not be reached with inclination <90, increase build rate or redefine target");
+    const QString noBuild =
+        QStringLiteral("End of build not reached before target, increase build rate or redefine target");
+
+    switch (p.fixed) {
+    case SingleFixed::Kick:
+        p.theta = inc2dv(along - p.kick, across, p.dls);
+        if (p.theta > 90.0)
+            return Status::error(unreachable);
+        if (!(p.theta > 0.0))
+            return Status::error(noBuild);
+        p.hold = (along - p.kick - r * data::sind(p.theta)) / data::cosd(p.theta);
+        if (p.hold < 0.0)
+            return Status::error(noBuild);
+        break;
+    case SingleFixed::Hold:
+        p.theta = inc2dl(p.hold, across, p.dls);
+        if (p.theta > 90.0)
+            return Status::error(unreachable);
+        if (!(p.theta > 0.0))
+            return Status::error(noBuild);
+        p.kick = along - (p.hold * data::cosd(p.theta) + r * data::sind(p.theta));
+        break;
+    case SingleFixed::TargetInc: {
+        const double ci = lineInc(s, t);
+        if (p.incT < ci)
+            return Status::error(QStringLiteral("Target Inclination too low. Increase it or use double turn"));
+        const double ct0 = data::cosd(p.inc0);
+        const double hmax = std::abs(ct0) > 1e-9 ? (p.tz - p.tvd0) / ct0 : along;
+        double hlo = 0.0, ilo = ci, hhi = hmax, ihi = lineInc(at(s, t0, hmax), t);
+        double h = 0.0, inc = ci;
+        for (int round = 0; round < 100 && std::abs(inc - p.incT) > 0.01 && ihi != ilo; ++round) {
+            h = std::clamp(hlo + (hhi - hlo) * (p.incT - ilo) / (ihi - ilo), 0.0, hmax);
+            inc = lineInc(at(s, t0, h), t);
+            if (p.incT >= inc) {
+                hlo = h;
+                ilo = inc;
+            } else {
+                hhi = h;
+                ihi = inc;
+            }
+        }
+        if (!(std::abs(inc - p.incT) <= 0.01))
+            return Status::error(QStringLiteral("Cannot solve with this inclination. Try a double turn"));
+        p.theta = data::atand(across / (along - h));
+        const double vb = vert2d(across, p.dls, p.theta);
+        p.kick = along - vb;
+        p.hold = (vb - r * data::sind(p.theta)) / data::cosd(p.theta);
+        break;
+    }
+    }
+
+    const Vec3 k = at(s, t0, p.kick);
+    const Vec3 i = at(s, t0, along - across / data::tand(p.theta));
+    const Vec3 ti = t - i;
+    const double tiLen = survey::norm(ti);
+    if (!(tiLen > 0.0) || !std::isfinite(tiLen))
+        return Status::error(noBuild);
+    const Vec3 eob = t - ti * (p.hold / tiLen);
+    p.inc1 = data::atan2d(std::hypot(ti.n, ti.e), ti.v);
+    if (p.inc1 < 0.0)
+        p.inc1 += 180.0;
+    p.az1 = survey::wrap360(data::atan2d(ti.e, ti.n));
+    p.mdk = p.md0 + p.kick;
+    p.mde = p.mdk + data::dtr(p.theta) * r;
+    p.mdt = p.mde + p.hold;
+    if (!std::isfinite(p.mdt) || p.mde > p.mdt)
+        return Status::error(noBuild);
+    if (p.mdk > p.mde || p.kick < -0.001)
+        return Status::error(QStringLiteral("End of build before kickoff, increase build rate or redefine target"));
+
+    const QString sfx = p.id.isEmpty() ? QString() : QStringLiteral(" ") + p.id;
+    PlanPath out = path;
+    out.pathclrfrom(p.md0);
+    if (out.empty() || std::abs(out.stations().back().depth - p.md0) > 0.01)
+        out.plpadd(QStringLiteral("Start section") + sfx, true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+    out.plpadd(QStringLiteral("Kick off") + sfx, true, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n);
+    out.plpadd(QStringLiteral("End build") + sfx, true, p.mde, p.inc1, p.az1, eob.v, eob.e, eob.n);
+    out.plpadd(QStringLiteral("Target") + sfx, true, p.mdt, p.inc1, p.az1, t.v, t.e, t.n);
+    // The turn is planar, so the minimum-curvature curve between its ends is the turn itself.
+    out.addcrv(QStringLiteral("Build/turn") + sfx, false, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n, p.mde, p.inc1, p.az1,
+               eob.v, eob.e, eob.n);
+    path = std::move(out);
+    plan = p;
+    return Status::success();
+}
+
+} // namespace zelkor::pathplan
