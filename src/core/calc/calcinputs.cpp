@@ -5,6 +5,7 @@
 #include "data/store.h"
 #include "wellbore/pathtable.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QSaveFile>
 
@@ -338,6 +339,26 @@ QString TraceDir::path(const QString& file) const {
 
 TraceFile TraceDir::open(const QString& file) const {
     return enabled() ? TraceFile(path(file)) : TraceFile();
+}
+
+double tvdalongpath(const std::vector<wellbore::SurveyPoint>& path, wellbore::PathCalcs& pc, int& interval, double md) {
+    const int n = int(path.size());
+    if (n == 0)
+        return md;
+    if (n == 1)
+        return path[0].tvd + (md - path[0].md);
+    int i = interval < 0 ? 0 : std::min(interval, n - 2);
+    while (i < n - 2 && md > path[i + 1].md)
+        ++i;
+    while (i > 0 && md < path[i].md)
+        --i;
+    if (i != interval) {
+        pc.setstation1(path[i]);
+        pc.setstation2(path[i + 1]);
+        pc.mincurve();
+        interval = i;
+    }
+    return pc.interpstation(md).tvd;
 }
 
 } // namespace zelkor::calc

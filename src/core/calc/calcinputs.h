@@ -12,6 +12,7 @@
 // lb/ft, moduli and yields in psi, areas in in^2. A null field reads as 0,
 // false or "" (vartofloat, vartobool, vartotext), as the engines expect.
 
+#include "wellbore/pathcalcs.h"
 #include "wellbore/surveycalcs.h"
 
 #include <QHash>
@@ -253,5 +254,11 @@ std::vector<GradeRow> readGradeRows(const data::Dataset& ds);
 // Every input above from the global tables, the path from `pathTable`
 // (`path`, `planpath` or `actpath`), traces to the current scenario directory.
 CalcInputs readCalcInputs(const QString& pathTable = QStringLiteral("path"));
+
+// TVD at a measured depth along the path by minimum curvature. `interval` caches
+// the survey interval used last, so a walk down the string moves it a step at a
+// time instead of searching the whole path; start it at -1. Below the last
+// station the last interval extends.
+double tvdalongpath(const std::vector<wellbore::SurveyPoint>& path, wellbore::PathCalcs& pc, int& interval, double md);
 
 } // namespace zelkor::calc

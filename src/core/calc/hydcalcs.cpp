@@ -492,24 +492,7 @@ void hyd_buildsections(HydState& s, double bitDepth) {
 }
 
 double hyd_tvdat(HydState& s, double md) {
-    const int n = int(s.path.size());
-    if (n == 0)
-        return md;
-    if (n == 1)
-        return s.path[0].tvd + (md - s.path[0].md);
-    // Interval i runs from station i to station i + 1; the last one extends beyond.
-    int i = s.pcInterval < 0 ? 0 : std::min(s.pcInterval, n - 2);
-    while (i < n - 2 && md > s.path[i + 1].md)
-        ++i;
-    while (i > 0 && md < s.path[i].md)
-        --i;
-    if (i != s.pcInterval) {
-        s.pc.setstation1(s.path[i]);
-        s.pc.setstation2(s.path[i + 1]);
-        s.pc.mincurve();
-        s.pcInterval = i;
-    }
-    return s.pc.interpstation(md).tvd;
+    return tvdalongpath(s.path, s.pc, s.pcInterval, md);
 }
 
 // --- Case series -------------------------------------------------------------------
