@@ -1040,7 +1040,7 @@ int Tmfmain::showmodal(const QString& formName) {
         return 0;
     }
     if (auto* d = qobject_cast<QDialog*>(w))
-        return d->exec();
+        return execdialog(d);
     {
         QEventLoop loop;
         HideWatcher watch(w, loop);

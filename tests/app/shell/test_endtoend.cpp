@@ -4,6 +4,7 @@
 
 #include "core/shell/shellfixture.h"
 
+#include "app/common/backupanswer.h"
 #include "app/shell/modal.h"
 
 #include "common/forms.h"
@@ -20,13 +21,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -162,13 +163,12 @@ protected:
         return w;
     }
     // The program's own shutdown: the control record is written, the backup
-    // dialog is answered "Exit".
+    // dialog is answered "Exit" (the test program's answer).
     static void shutdown(std::unique_ptr<Tmfmain>& w) {
-        test::whenModal<QWidget>([](QWidget* d) {
-            ASSERT_TRUE(d && d->objectName() == "dfbackup");
-            d->findChild<QPushButton*>("btnexit")->click();
-        });
+        bool asked = false;
+        test::BackupAnswer exitAnswer("btnexit", [&](QDialog*) { asked = true; });
         EXPECT_TRUE(w->close());
+        EXPECT_TRUE(asked);
         w.reset();
     }
     static QString combo(Tmfmain& w, const char* name) { return w.findChild<QComboBox*>(name)->currentText(); }

@@ -1,5 +1,6 @@
 #include "core/shell/shellfixture.h"
 
+#include "app/common/backupanswer.h"
 #include "app/shell/modal.h"
 #include "common/busy.h"
 #include "common/forms.h"
@@ -10,8 +11,8 @@
 #include "data/zkvfile.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
-#include "shell/tdfbackup.h"
 #include "shell/session.h"
+#include "shell/tdfbackup.h"
 #include "shell/tdfunits.h"
 #include "shell/titlelines.h"
 #include "shell/translate.h"
@@ -31,9 +32,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,23 +101,6 @@ protected:
         return w;
     }
     QComboBox* combo(Tmfmain& w, const char* name) { return w.findChild<QComboBox*>(name); }
-    // Answers the next backup dialog with the named button, after a look at it.
-    static void answerBackup(const char* button, std::function<void(QWidget*)> look = {}) {
-        // Waits for the dialog: the shutdown closes the child windows first.
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, button, look] {
-            QWidget* d = QApplication::activeModalWidget();
-            if (!d || d->objectName() != "dfbackup")
-                return;
-            timer->stop();
-            timer->deleteLater();
-            if (look)
-                look(d);
-            d->findChild<QPushButton*>(button)->click();
-        });
-        timer->start(5);
-    }
-
     test::ShellFixture fx;
     QString w1dir;
     app::MessageRecorder messages;
@@ -262,12 +246,13 @@ TEST_F(MainFormTest, ShutdownWritesControlBeforeTheBackupQuestionAndSkipKeepsThe
     QString lastwellAtQuestion;
     int openAtQuestion = -1;
     bool skipShown = false;
-    answerBackup("btnskip", [&](QWidget* d) {
+    auto skip = std::make_unique<test::BackupAnswer>("btnskip", [&](QDialog* d) {
         lastwellAtQuestion = lastwellIn(fx.sysdir());
         openAtQuestion = int(w->childwindows().size());
         skipShown = d->findChild<QPushButton*>("btnskip")->isVisible();
     });
     EXPECT_FALSE(w->close());
+    skip.reset();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(skipShown);
     EXPECT_EQ(lastwellAtQuestion, "W1");
@@ -276,7 +261,7 @@ TEST_F(MainFormTest, ShutdownWritesControlBeforeTheBackupQuestionAndSkipKeepsThe
 
     // The close box writes only the control record; OK backs up and ends the program.
     QFile::remove(fx.sysdir() + "wells.zkv");
-    answerBackup("OKBtn");
+    test::BackupAnswer ok("OKBtn");
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(QFileInfo::exists(fx.sysdir() + "wells.zkv"));
     EXPECT_TRUE(QFileInfo::exists(fx.sysdir() + "backup/control.zkv"));
@@ -287,7 +272,6 @@ TEST_F(MainFormTest, ExitSavesTheWellRegisterAndExitAnswerClosesWithoutACopy) {
     auto w = open();
     QFile::remove(fx.sysdir() + "wells.zkv");
     QFile::remove(fx.sysdir() + "control.zkv");
-    answerBackup("btnexit");
     w->miexitClick();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(QFileInfo::exists(fx.sysdir() + "wells.zkv"));
@@ -309,7 +293,7 @@ TEST_F(MainFormTest, CloseButtonAsksFirstOutsideDeveloperMode) {
 
     app::setMessageAnswerer([&](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Yes; });
     bool backupAsked = false;
-    answerBackup("btnexit", [&](QWidget*) { backupAsked = true; });
+    test::BackupAnswer exitAnswer("btnexit", [&](QDialog*) { backupAsked = true; });
     w->button1Click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(backupAsked);
