@@ -9,12 +9,15 @@
 #include "shell/dfregscen.h"
 #include "shell/dfregwell.h"
 #include "shell/tfscenlist.h"
+#include "shell/tdfbackup.h"
 #include "shell/tfwells.h"
 
 namespace zelkor::app {
 
 void registerEditorForms() {
     registerForm(QStringLiteral("tfwells"), [](QWidget* p) { return new Ttfwells(p); });
+    registerForm(QStringLiteral("dfbackup"), [](QWidget* p) { return new Tdfbackup(p); });
+    registerForm(QStringLiteral("dfrestore"), [](QWidget* p) { return new Tdfrestore(p); });
     registerForm(QStringLiteral("dfregwell"), [](QWidget* p) { return new Tdfregwell(p); });
     registerForm(QStringLiteral("dfdirfmt"), [](QWidget* p) { return new Tdfdirfmt(p); });
     registerForm(QStringLiteral("tfscenlist"), [](QWidget* p) { return new Ttfscenlist(p); });
