@@ -10,6 +10,7 @@
 #include "shell/dfregwell.h"
 #include "shell/tfscenlist.h"
 #include "shell/tdfbackup.h"
+#include "shell/tdfhelp.h"
 #include "shell/tfwells.h"
 
 namespace zelkor::app {
@@ -18,6 +19,7 @@ void registerEditorForms() {
     registerForm(QStringLiteral("tfwells"), [](QWidget* p) { return new Ttfwells(p); });
     registerForm(QStringLiteral("dfbackup"), [](QWidget* p) { return new Tdfbackup(p); });
     registerForm(QStringLiteral("dfrestore"), [](QWidget* p) { return new Tdfrestore(p); });
+    registerForm(QStringLiteral("dfhelp"), [](QWidget* p) { return new Tdfhelp(p); });
     registerForm(QStringLiteral("dfregwell"), [](QWidget* p) { return new Tdfregwell(p); });
     registerForm(QStringLiteral("dfdirfmt"), [](QWidget* p) { return new Tdfdirfmt(p); });
     registerForm(QStringLiteral("tfscenlist"), [](QWidget* p) { return new Ttfscenlist(p); });
