@@ -802,6 +802,14 @@ bool Tmfmain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+void Tmfmain::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        showhelp(QStringLiteral("main"));
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
 void Tmfmain::miunitsClick() {
     if (!closeall())
         return;
