@@ -114,6 +114,23 @@ constexpr RadioDef kCalcRadios[] = {{"rbstraight", "Extend path with Straight se
 constexpr RadioDef kTortRadios[] = {{"rbrand", "Random with bias", "TORTMETH"},
                                     {"rbnotort", "No tortuosity added", "TORTMETH"}};
 
+// Each grid column of a unit shows it under its caption and its numbers at
+// the unit's decimals, as the table editors do.
+void showUnits(DatasetModel* model, const QString& definition) {
+    std::vector<data::FieldRow> rows;
+    if (!data::definitionrows(data::table(QStringLiteral("fields")), definition, rows))
+        return;
+    for (int c = 0; c < model->columns().size(); ++c) {
+        for (const data::FieldRow& r : rows) {
+            if (r.field.compare(model->columns()[c].field, Qt::CaseInsensitive) != 0)
+                continue;
+            const int cat = r.unittype;
+            const bool unit = cat >= 1 && cat <= data::kUnitCategoryCount && !data::unitlabel(cat).isEmpty();
+            model->setColumnUnit(c, unit ? data::unitlabel(cat) : QString(), unit ? data::unitdecimals(cat) : -1);
+        }
+    }
+}
+
 QString codeOf(const QString& buttonName) {
     return buttonName.mid(2, 1).toUpper();
 }
@@ -487,6 +504,8 @@ void Tdftortwiz::formShow() {
         return hasScen && scen->findField(QLatin1String(field)) ? scen->asFloat(QLatin1String(field)) : 0.0;
     };
     editbot_->setText(data::floattrim(scenValue("depth") * u.lnfac(), 8, 2));
+    showUnits(model1_, kPcsect);
+    showUnits(model2_, kPath);
     editplandir_->setText(data::floattrim(scenValue("plandir"), 5, 2));
 
     {
