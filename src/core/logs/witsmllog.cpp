@@ -201,6 +201,11 @@ void readCurves(xml_node log, Parsed& p) {
     }
 }
 
+// Sort keys list field names separated by ";", so no curve name may hold one.
+Status badName(const QString& name) {
+    return Status::error(tr("A curve name may not contain \";\"") + QStringLiteral(": ") + name);
+}
+
 // The columns of a 1.4.1.1 log: its mnemonic list, empty names passed over.
 // A mnemonic that no curve describes gets a curve row of its own, with its unit
 // from the unit list.
@@ -217,6 +222,8 @@ Status columnsFromList(xml_node logData, const QString& list, Parsed& p) {
                                  QString::number(kWitsmlMaxCurves) + u')');
         if (seen.contains(m.toLower()))
             return Status::error(tr("The curve name is listed twice in mnemonicList") + QStringLiteral(": ") + m);
+        if (m.contains(u';'))
+            return badName(m);
         seen.insert(m.toLower(), i);
         Column col;
         col.mnemonic = m;
@@ -267,6 +274,8 @@ Status columnsFromIndex(Parsed& p) {
         CurveRow& c = p.curves[size_t(rowOfColumn[size_t(i)])];
         if (seen.contains(c.curve.toLower()))
             return Status::error(tr("The curve name is given to two columns") + QStringLiteral(": ") + c.curve);
+        if (c.curve.contains(u';'))
+            return badName(c.curve);
         seen.insert(c.curve.toLower(), i);
         c.column = i + 1;
         Column col;

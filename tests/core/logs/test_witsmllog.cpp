@@ -137,6 +137,10 @@ TEST(Witsml, RefusedFilesLoadNothingAndSayWhy) {
     const Case cases[] = {
         {"no logData", [](WitsmlDoc& d) { d.logData = false; }, {}, "no logData"},
         {"mnemonic twice", [](WitsmlDoc& d) { d.mnemonicList = QStringLiteral("DEPT,ROP,rop,TIME"); }, {}, "twice"},
+        {"semicolon in a name",
+         [](WitsmlDoc& d) { d.mnemonicList = QStringLiteral("DEPT,ROP;X,WOB,TIME"); },
+         {},
+         "may not contain"},
         {"more values than curves", [](WitsmlDoc& d) { d.rows << QStringLiteral("1,2,3,4,5"); }, {}, "data row 4"},
         {"not a number", [](WitsmlDoc& d) { d.rows << QStringLiteral("1,2,3x,"); }, {}, "'3x' is not a number"},
         {"comma decimals", [](WitsmlDoc& d) { d.rows << QStringLiteral("1003,\"2,5\""); }, {}, "not a number"},
