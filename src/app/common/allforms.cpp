@@ -7,6 +7,8 @@ void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
+void registerReportForms();
+void registerWitsmlForms();
 void registerMeasuredForms();
 
 // Each area's windows, registered by name. Add one line per area.
@@ -16,6 +18,8 @@ void registerAllForms() {
     registerPlotForms();
     registerCalcForms();
     registerScenarioForms();
+    registerReportForms();
+    registerWitsmlForms();
     registerMeasuredForms();
 }
 

@@ -323,17 +323,16 @@ void TableEditor::buildPanel() {
             pal.setColor(QPalette::Base, pf.background.isValid() ? pf.background : pal.color(QPalette::Window));
             control->setPalette(pal);
         }
+        QGridLayout* grid = gridFor(pf.page);
+        const int col = 3 * pf.column;
         if (!pf.heading.isEmpty()) {
             auto* h = new QLabel(translatetext(pf.heading), panel_);
-            h->setObjectName(QStringLiteral("head") + pf.field.toLower());
-            QFont bold = h->font();
-            bold.setBold(true);
-            h->setFont(bold);
-            gridFor(pf.page)->addWidget(h, takeRow(pf.page, pf.column), 3 * pf.column, 1, 3);
+            QFont f = h->font();
+            f.setBold(true);
+            h->setFont(f);
+            grid->addWidget(h, takeRow(pf.page, pf.column), col, 1, 3);
         }
-        QGridLayout* grid = gridFor(pf.page);
         const int row = takeRow(pf.page, pf.column);
-        const int col = 3 * pf.column;
         if (kind != PanelField::Kind::Check) {
             auto* cap = new QLabel(translatetext(pf.caption), panel_);
             cap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -825,6 +824,11 @@ bool TableEditor::handleKey(QKeyEvent* k, bool inPanel) {
     case Qt::Key_F3:
         if (!inPanel)
             return false;
+        if (cfg_.f3DropsDown) {
+            if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()))
+                combo->showPopup();
+            return true;
+        }
         grid_->setFocus();
         return true;
     case Qt::Key_F5:

@@ -62,14 +62,6 @@ QString translated(const char* text) {
 
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
-// The report codes a report exists for.
-const QStringList& reportcodes() {
-    static const QStringList codes = {"grd", "hoc", "mat", "stc", "clb", "wel", "scl", "amw",
-                                      "drp", "drs", "ffp", "fmw", "hol", "mpr", "pth", "rmi",
-                                      "str", "mdt", "mdh", "rkm", "hys", "hyp", "ssp"};
-    return codes;
-}
-
 // Ends a local event loop when the watched window is hidden or closed.
 class HideWatcher : public QObject {
 public:
@@ -802,6 +794,14 @@ bool Tmfmain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+void Tmfmain::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        showhelp(QStringLiteral("main"));
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
 void Tmfmain::miunitsClick() {
     if (!closeall())
         return;
@@ -993,11 +993,8 @@ void Tmfmain::closeallforms() {
 }
 
 void Tmfmain::showreport(const QString& reportCode) {
+    // A code without a report gets the report window's page saying so.
     context().xreport = reportCode;
-    if (!reportcodes().contains(reportCode)) {
-        showmessage(data::translatetext(QStringLiteral("No Report available for this table")));
-        return;
-    }
     if (formRegistered(QStringLiteral("dfreport")))
         showmodal(QStringLiteral("dfreport"));
     else
@@ -1040,7 +1037,7 @@ int Tmfmain::showmodal(const QString& formName) {
         return 0;
     }
     if (auto* d = qobject_cast<QDialog*>(w))
-        return d->exec();
+        return execdialog(d);
     {
         QEventLoop loop;
         HideWatcher watch(w, loop);
@@ -1098,17 +1095,10 @@ void Tmfmain::allowedit(QAbstractItemView* grid, QAbstractButton* check) {
 // Closing
 
 bool Tmfmain::askbackup() {
-    if (formRegistered(QStringLiteral("dfbackup"))) {
-        const auto r = ModalResult(showmodal(QStringLiteral("dfbackup")));
-        return r == ModalResult::Ok || r == ModalResult::Cancel;
-    }
-    // Until the backup dialog is part of the build, its three answers as a question.
-    const auto answer = ask(translated("Back up Scenario ") + context().scenname + QStringLiteral("\n\n") +
-                                translated("No backup can be made in this version."),
-                            QMessageBox::Ok | QMessageBox::Close | QMessageBox::Ignore,
-                            {{QMessageBox::Close, QStringLiteral("Exit")},
-                             {QMessageBox::Ignore, QStringLiteral("&Skip  Backup (Zelkor stays open)")}});
-    return answer != QMessageBox::Ignore;
+    // Ok (backed up) and Cancel ("Exit") end the program; the skip button
+    // and the close box keep it open.
+    const auto r = ModalResult(showmodal(QStringLiteral("dfbackup")));
+    return r == ModalResult::Ok || r == ModalResult::Cancel;
 }
 
 void Tmfmain::closeEvent(QCloseEvent* e) {
