@@ -5,6 +5,8 @@
 #include "common/messages.h"
 #include "core/testutil.h"
 #include "measured/tdfimportmd.h"
+#include "measured/ttfimpfmt.h"
+#include "shell/impformats.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -30,6 +32,7 @@ protected:
         s.post();
     }
     QString text(const QString& field) { return box(field) ? box(field)->text() : QString(); }
+    int fileRows(const QString& table) { return readFile(sys + table + ".zkv")->recordCount(); }
 };
 
 TEST_F(MeasuredWindows, EveryWindowOpensUnderItsName) {
@@ -157,6 +160,30 @@ TEST_F(MeasuredWindows, ImportFromTheWindowReloadsTheTable) {
     EXPECT_EQ(fileColumn("mdtad", "DEPTH"), (std::vector<QVariant>{500.0, 1000.0, 1030.0}));
     EXPECT_EQ(w->table1().recordCount(), 3);
     EXPECT_EQ(fileColumn("mdtad", "PUHL")[1], 150000.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MeasuredWindows, FormatEditorShowsAndDeletesEachFormatsFields) {
+    shell::ImportFormat tad{"mdtad", "A", "Rig A", "P", 3, {{"depth", 1, 8}, {"puhl", 9, 16}}};
+    shell::ImportFormat rkm{"rockmech", "A", "Logs", "C", 1, {{"depth", 1, 0}}};
+    ASSERT_TRUE(shell::saveimportformat(tad));
+    ASSERT_TRUE(shell::saveimportformat(rkm));
+    auto* f = open<Ttfimpfmt>("tfimpfmt");
+    ASSERT_TRUE(f);
+    f->table1().first();
+    EXPECT_EQ(f->table1().asString("TABLE"), "mdtad");
+    EXPECT_EQ(f->details().recordCount(), 2);
+    f->table1().next();
+    EXPECT_EQ(f->details().recordCount(), 1);
+    f->table1().first();
+    QTest::keyClick(f->grid(), Qt::Key_F6);
+    EXPECT_EQ(fileRows("impdet"), 1);
+    shell::ImportFormat left;
+    EXPECT_TRUE(shell::loadimportformat("rockmech", "A", left));
+    EXPECT_EQ(left.position("depth").spos, 1);
 }
 
 } // namespace
