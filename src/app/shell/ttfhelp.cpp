@@ -176,6 +176,10 @@ bool Ttfhelp::eventFilter(QObject* watched, QEvent* e) {
     return TableEditor::eventFilter(watched, e);
 }
 
+QSize Ttfhelp::sizeHint() const {
+    return TableEditor::sizeHint().expandedTo(QSize(shell::languagemode().flang ? 1440 : 1000, 760));
+}
+
 QPlainTextEdit* Ttfhelp::chosenbox() const {
     return rbalternate_->isChecked() && alternate_->isVisible() ? alternate_ : english_;
 }

@@ -30,6 +30,8 @@ protected:
     void afterFill() override;
     QStringList checkRow(data::Dataset& row, bool inserting) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Room for the top bar's buttons and the edit panel's text boxes.
+    QSize sizeHint() const override;
 
 private:
     QPlainTextEdit* chosenbox() const;

@@ -107,6 +107,7 @@ class HelpEditor : public test::EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
+        app::registerEditorForms();
         ASSERT_TRUE(data::definetable(data::table("help"), "help"));
         ASSERT_TRUE(data::definetable(data::table("language"), "language"));
         data::Dataset& help = data::table("help");
