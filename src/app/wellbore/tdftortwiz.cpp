@@ -114,6 +114,23 @@ constexpr RadioDef kCalcRadios[] = {{"rbstraight", "Extend path with Straight se
 constexpr RadioDef kTortRadios[] = {{"rbrand", "Random with bias", "TORTMETH"},
                                     {"rbnotort", "No tortuosity added", "TORTMETH"}};
 
+// Each grid column of a unit shows it under its caption and its numbers at
+// the unit's decimals, as the table editors do.
+void showUnits(DatasetModel* model, const QString& definition) {
+    std::vector<data::FieldRow> rows;
+    if (!data::definitionrows(data::table(QStringLiteral("fields")), definition, rows))
+        return;
+    for (int c = 0; c < model->columns().size(); ++c) {
+        for (const data::FieldRow& r : rows) {
+            if (r.field.compare(model->columns()[c].field, Qt::CaseInsensitive) != 0)
+                continue;
+            const int cat = r.unittype;
+            const bool unit = cat >= 1 && cat <= data::kUnitCategoryCount && !data::unitlabel(cat).isEmpty();
+            model->setColumnUnit(c, unit ? data::unitlabel(cat) : QString(), unit ? data::unitdecimals(cat) : -1);
+        }
+    }
+}
+
 QString codeOf(const QString& buttonName) {
     return buttonName.mid(2, 1).toUpper();
 }
@@ -131,8 +148,17 @@ Tdftortwiz::Tdftortwiz(QWidget* parent) : QDialog(parent) {
         if (!loading_)
             changed_ = true;
     };
+    table1_.afterDelete = [this](Dataset&) {
+        if (!loading_)
+            changed_ = true;
+    };
     table1_.afterScroll = [this](Dataset&) { afterScroll(); };
     buildWindow();
+    // Enter in a box never presses a button (it would start a run).
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 }
 
 Tdftortwiz::~Tdftortwiz() {
@@ -168,7 +194,7 @@ void Tdftortwiz::buildWindow() {
     pagewiz_->addTab(buildSectionsPage(), tt("Define section parameters and calculate tortuosity"));
     pagewiz_->addTab(buildReviewPage(), tt("Review and plot calculated path"));
     lay->addWidget(pagewiz_, 1);
-    resize(1100, 720);
+    resize(1240, 760);
 }
 
 QWidget* Tdftortwiz::buildSectionsPage() {
@@ -247,8 +273,10 @@ void Tdftortwiz::buildPanel(QWidget* area) {
 
     auto* outer = new QHBoxLayout(pnledit_);
     auto* left = new QVBoxLayout;
+    auto* middle = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     outer->addLayout(left);
+    outer->addLayout(middle);
     outer->addLayout(right);
 
     auto edit = [this](const char* field, QWidget* parent, int chars = 9) {
@@ -302,8 +330,8 @@ void Tdftortwiz::buildPanel(QWidget* area) {
     match->setWordWrap(true);
     match->setStyleSheet(QStringLiteral("color: maroon;"));
     interval->addWidget(match, 1, 0, 1, 3);
-    left->addLayout(interval);
-    left->addWidget(group("Sampling method", {kSampleRadios[0], kSampleRadios[1], kSampleRadios[2]}, pnledit_));
+    middle->addLayout(interval);
+    middle->addWidget(group("Sampling method", {kSampleRadios[0], kSampleRadios[1], kSampleRadios[2]}, pnledit_));
 
     auto* pre =
         group("Pre-calculation type", {kCalcRadios[0], kCalcRadios[1], kCalcRadios[2], kCalcRadios[3]}, pnledit_);
@@ -342,7 +370,8 @@ void Tdftortwiz::buildPanel(QWidget* area) {
         ++row;
     }
     pg->addLayout(lens);
-    right->addWidget(pre);
+    middle->addWidget(pre);
+    middle->addStretch(1);
 
     right->addWidget(group("Tortuosity method", {kTortRadios[0], kTortRadios[1]}, pnledit_));
     auto* random = new QGroupBox(tt("Random with bias"), pnledit_);
@@ -391,7 +420,7 @@ void Tdftortwiz::buildPanel(QWidget* area) {
     left->addStretch(1);
 
     pnledit_->adjustSize();
-    pnledit_->move(20, 30);
+    pnledit_->move(20, 50);
     pnledit_->raise();
 }
 
@@ -475,6 +504,8 @@ void Tdftortwiz::formShow() {
         return hasScen && scen->findField(QLatin1String(field)) ? scen->asFloat(QLatin1String(field)) : 0.0;
     };
     editbot_->setText(data::floattrim(scenValue("depth") * u.lnfac(), 8, 2));
+    showUnits(model1_, kPcsect);
+    showUnits(model2_, kPath);
     editplandir_->setText(data::floattrim(scenValue("plandir"), 5, 2));
 
     {
@@ -691,7 +722,6 @@ bool Tdftortwiz::gridKey(QKeyEvent* key) {
                     table1_.cancel();
                 else
                     table1_.deleteRecord();
-                changed_ = true;
             });
         return true;
     case Qt::Key_F10:

@@ -196,3 +196,22 @@ TEST_F(TortWizard, OpenedFromThePathEditorWhichShowsTheNewPath) {
     EXPECT_EQ(editor->table1().recordCount(), 31);
     delete editor;
 }
+
+TEST_F(TortWizard, F6DeletesASectionWhichCloseSaves) {
+    data::Dataset& stored = data::table("pcsect");
+    for (double top : {0.0, 1000.0}) {
+        stored.append();
+        stored.setValue("TOP", top);
+        stored.setValue("BOTTOM", top + 1000);
+        stored.post();
+    }
+    open();
+    ASSERT_EQ(w->table1().recordCount(), 2);
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    key(Qt::Key_F6);
+    EXPECT_EQ(w->table1().recordCount(), 1);
+    w->close();
+    auto file = readFile(scen + "pcsect.zkv");
+    ASSERT_EQ(file->recordCount(), 1);
+    EXPECT_EQ(file->asFloat("TOP"), 0);
+}
