@@ -225,7 +225,23 @@ Status Ttftrtext::duplicates() {
 }
 
 Ttftrsource::Ttftrsource(QWidget* parent)
-    : TranslationEditor(trsourceconfig(), {QStringLiteral("original"), QStringLiteral("translate")}, parent) {}
+    : TranslationEditor(trsourceconfig(), {QStringLiteral("original"), QStringLiteral("translate")}, parent) {
+    searchBox()->installEventFilter(this);
+}
+
+bool Ttftrsource::handleKey(QKeyEvent* key, bool inPanel) {
+    if (inPanel && key->key() == Qt::Key_F5) {
+        searchBox()->setFocus();
+        return true;
+    }
+    return TranslationEditor::handleKey(key, inPanel);
+}
+
+bool Ttftrsource::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == searchBox() && e->type() == QEvent::FocusIn)
+        searchfor(searchBox()->text());
+    return TranslationEditor::eventFilter(watched, e);
+}
 
 void registerTranslationForms() {
     registerForm(QStringLiteral("tftrmenu"), [](QWidget* p) { return new Ttftrmenu(p); });

@@ -61,6 +61,11 @@ class Ttftrsource : public TranslationEditor {
     Q_OBJECT
 public:
     explicit Ttftrsource(QWidget* parent = nullptr);
+
+protected:
+    // F5 in the edit panel goes to the search box too; entering it searches.
+    bool handleKey(QKeyEvent* key, bool inPanel) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 void registerTranslationForms();
