@@ -7,6 +7,7 @@ void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
+void registerReportForms();
 void registerWitsmlForms();
 
 // Each area's windows, registered by name. Add one line per area.
@@ -16,6 +17,7 @@ void registerAllForms() {
     registerPlotForms();
     registerCalcForms();
     registerScenarioForms();
+    registerReportForms();
     registerWitsmlForms();
 }
 
