@@ -497,6 +497,12 @@ void TableEditor::setPanelArea(QWidget* area) {
     panel_->setVisible(shown);
 }
 
+void TableEditor::placePanelOverGrid() {
+    if (panelArea_ == gridArea_)
+        return;
+    panel_->move(gridArea_->mapTo(window(), QPoint(8, 8)) - panelArea_->mapTo(window(), QPoint()));
+}
+
 QSize TableEditor::sizeHint() const {
     constexpr int kRowsShown = 15;
     int w = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth() +

@@ -156,6 +156,8 @@ public:
     // across); by default the grid's area. A window made of several editors
     // lets their panels float over all of it.
     void setPanelArea(QWidget* area);
+    // Moves the panel over the top left of this editor's grid.
+    void placePanelOverGrid();
 
 protected:
     // Asks for another scenario (Tdfluscen) whose directory holds the table;

@@ -569,6 +569,11 @@ void PlotDefEditor::showEvent(QShowEvent* e) {
     if (shown_)
         return;
     shown_ = true;
+    // Each panel opens over its own grid.
+    if (QLayout* l = layout())
+        l->activate();
+    headers_->placePanelOverGrid();
+    graphs_->placePanelOverGrid();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { runGuarded([&] { activated(); }); });
     disableunavailable(this);
