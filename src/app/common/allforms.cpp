@@ -8,6 +8,7 @@ void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
 void registerPlotDefForms();
+void registerWitsmlForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
@@ -17,6 +18,7 @@ void registerAllForms() {
     registerCalcForms();
     registerScenarioForms();
     registerPlotDefForms();
+    registerWitsmlForms();
 }
 
 } // namespace zelkor::app
