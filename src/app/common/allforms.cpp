@@ -8,6 +8,7 @@ void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
 void registerPlotDefForms();
+void registerReportForms();
 void registerWitsmlForms();
 
 // Each area's windows, registered by name. Add one line per area.
@@ -18,6 +19,7 @@ void registerAllForms() {
     registerCalcForms();
     registerScenarioForms();
     registerPlotDefForms();
+    registerReportForms();
     registerWitsmlForms();
 }
 
