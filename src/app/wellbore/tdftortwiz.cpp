@@ -710,10 +710,7 @@ bool Tdftortwiz::gridKey(QKeyEvent* key) {
         showhelp(kHelp);
         return true;
     case Qt::Key_F2:
-        if (!table1_.editing())
-            runGuarded([this] { data::editrecord(table1_); });
-        else
-            navigatorClick(DatasetNavigator::Edit);
+        navigatorClick(DatasetNavigator::Edit);
         return true;
     case Qt::Key_F6:
         if (!table1_.isEmpty() || table1_.editing())

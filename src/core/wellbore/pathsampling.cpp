@@ -93,6 +93,12 @@ QString PathRunReport::depthText(double storedDepth) const {
     return data::floattext(storedDepth * depthFactor, 8, 2);
 }
 
+void PathRunReport::sayDepth(const char* text, double storedDepth) const {
+    // Built only for a listener: a run without one writes many thousand stations for nobody.
+    if (status)
+        status(tr(text) + ' ' + depthText(storedDepth) + depthLabel);
+}
+
 void putstation(PathStations& path, double depth, double inc, double azi) {
     const std::size_t i = firstAtOrBelow(path, depth);
     if (i < path.size() && path[i].depth == depth) {
@@ -116,7 +122,7 @@ Status copysect(const PathStations& src, PathStations& trg, const SectionStep& s
         if (trg.size() >= kMaxPathStations)
             return tooMany();
         putstation(trg, s.depth + step.offset, s.inc, s.azi);
-        report.say(tr("Copied") + ' ' + report.depthText(s.depth) + report.depthLabel);
+        report.sayDepth("Copied", s.depth);
     }
     return Status::success();
 }
@@ -149,7 +155,7 @@ Status interpsect(const PathStations& src, PathStations& trg, const SectionStep&
                 const SurveyPoint p = pc.interpstation(s);
                 putstation(trg, at, p.inc, p.azi);
             }
-            report.say(tr("Interpolated at") + ' ' + report.depthText(s) + report.depthLabel);
+            report.sayDepth("Interpolated at", s);
         }
         start = s2.depth;
         pc.nextstation();
@@ -209,7 +215,7 @@ Status extend(PathStations& path, SectionStep& step, const PathRunReport& report
             arc.at(s, inc, azi);
             putstation(path, s, inc, azi);
         }
-        report.say(tr("Extended to") + ' ' + report.depthText(s) + report.depthLabel);
+        report.sayDepth("Extended to", s);
     }
     return Status::success();
 }

@@ -74,6 +74,8 @@ struct PathRunReport {
 
     // A depth as the messages write it: display units, width 8, 2 decimals.
     QString depthText(double storedDepth) const;
+    // "text", a blank, the depth as depthText writes it and the depth label.
+    void sayDepth(const char* text, double storedDepth) const;
     void say(const QString& text) const {
         if (status)
             status(text);

@@ -154,6 +154,17 @@ TEST_F(TortWizard, CreatePathBuildsThePathAndShowsItForReview) {
     // The seed drawn is shown with the section and kept in its file.
     EXPECT_NE(w->table1().asInteger("SEED"), 0);
     EXPECT_EQ(readFile(scen + "pcsect.zkv")->asInteger("SEED"), w->table1().asInteger("SEED"));
+
+    // "Calculate" on the review page runs the survey calculations on the path shown.
+    bool calculated = false;
+    test::whenModal([&](QWidget* dlg) {
+        calculated = dlg->objectName() == "dfdogleg";
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnok"), Qt::LeftButton);
+    });
+    w->btncalcClick();
+    EXPECT_TRUE(calculated);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_EQ(w->table2().recordCount(), 31);
 }
 
 TEST_F(TortWizard, AFailedRunSaysWhyAndKeepsThePath) {
