@@ -117,6 +117,7 @@ Tdfreport::Tdfreport(QWidget* parent) : QDialog(parent) {
     btnexit = speedbutton(Panel1, "btnexit", "Exit", "Exit");
     btnhelp = new QPushButton(QStringLiteral("Help"), Panel1);
     btnhelp->setObjectName(QStringLiteral("btnhelp"));
+    btnhelp->setAutoDefault(false);
     btnprint = speedbutton(Panel1, "btnprint", "Print", "Print");
     btnpdf = speedbutton(Panel1, "btnpdf", "PDF", "Save to PDF");
     btnrtf = speedbutton(Panel1, "btnrtf", "RTF", "Save to RTF");
@@ -217,6 +218,7 @@ void Tdfreport::FormShow() {
         btnprintClick();
         Timer1.start(50);
     } else {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         chkopen->setFocus();
     }
 }

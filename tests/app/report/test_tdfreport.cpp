@@ -174,6 +174,7 @@ TEST(ReportWindow, HookLoadReportOfTheExampleWellFromItsResultWindow) {
         const QString out = qEnvironmentVariable("ZELKOR_REPORT_OUT");
         if (!out.isEmpty()) {
             report::renderpage(report.frp, 0, 110).save(out + "/example-hookload-report.png");
+            report.grab().save(out + "/report-window.png");
             QFile::copy(pdf, out + "/drs_report.pdf");
         }
         report.close();
