@@ -7,6 +7,7 @@ void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
+void registerPlotDefForms();
 void registerReportForms();
 void registerWitsmlForms();
 void registerMeasuredForms();
@@ -18,6 +19,7 @@ void registerAllForms() {
     registerPlotForms();
     registerCalcForms();
     registerScenarioForms();
+    registerPlotDefForms();
     registerReportForms();
     registerWitsmlForms();
     registerMeasuredForms();
