@@ -168,6 +168,12 @@ bool PlotDefPane::handleKey(QKeyEvent* key, bool inPanel) {
     // The graph pane has no search box of its own.
     if (!header_ && key->key() == Qt::Key_F5)
         return !inPanel;
+    // F3 drops down the list box that has the focus.
+    if (key->key() == Qt::Key_F3 && inPanel)
+        if (auto* list = qobject_cast<QComboBox*>(frame_->window()->focusWidget())) {
+            list->showPopup();
+            return true;
+        }
     return TableEditor::handleKey(key, inPanel);
 }
 

@@ -18,6 +18,7 @@
 #include "shell/context.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -170,6 +171,10 @@ TEST_F(PlotDefEditors, DepthGraphRulesListsAndOverlay) {
 
     // A new graph: unit -4 is offered but refused.
     g->startInsert();
+    unit->setFocus();
+    QTest::keyClick(unit, Qt::Key_F3);
+    EXPECT_TRUE(unit->view()->isVisible());
+    unit->hidePopup();
     ASSERT_TRUE(g->editPanel()->isVisible());
     EXPECT_TRUE(w->findChild<QLineEdit*>("editgraph")->isEnabled());
     type(w.get(), "editgraph", "1");
