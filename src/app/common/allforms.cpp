@@ -7,6 +7,7 @@ void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
+void registerLogForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
@@ -15,6 +16,7 @@ void registerAllForms() {
     registerPlotForms();
     registerCalcForms();
     registerScenarioForms();
+    registerLogForms();
 }
 
 } // namespace zelkor::app

@@ -141,6 +141,14 @@ void DatasetModel::setColumnUnit(int column, const QString& unit, int decimals) 
         emit dataChanged(index(0, column), index(rows_ - 1, column));
 }
 
+void DatasetModel::setTitleColour(int column, const QColor& colour) {
+    if (colour.isValid())
+        titleColours_.insert(column, colour);
+    else
+        titleColours_.remove(column);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void DatasetModel::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
 }
@@ -233,6 +241,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return fieldText(v, type);
     }
     case Qt::EditRole:
+        if (col.editText)
+            return col.editText(valueAt(index.row(), f));
         return fieldText(valueAt(index.row(), f), type);
     case Qt::CheckStateRole:
         if (type != FieldType::Boolean)
@@ -266,8 +276,9 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         if (role != Qt::EditRole)
             return;
-        const QString text = columns_[index.column()].upperCase ? value.toString().toUpper() : value.toString();
-        Status st = setFieldText(field, text);
+        const DatasetColumn& col = columns_[index.column()];
+        const QString text = col.upperCase ? value.toString().toUpper() : value.toString();
+        Status st = col.write ? col.write(field, text) : setFieldText(field, text);
         if (!st) {
             showmessage(st.message());
             return;
@@ -292,6 +303,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::BackgroundRole && orientation == Qt::Horizontal && titleColours_.contains(section))
+        return titleColours_.value(section);
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)

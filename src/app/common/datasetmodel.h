@@ -9,6 +9,8 @@
 #include "data/status.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QTableView>
 
@@ -37,6 +39,11 @@ struct DatasetColumn {
     // column shows (-1: as many as the value has).
     QString unit{};
     int decimals = -1;
+    // A column that converts what it shows (display units): the text an editor
+    // starts from, and what writes typed text into the field (the stored
+    // value); none: the plain value and setFieldText.
+    std::function<QString(const QVariant& value)> editText{};
+    std::function<Status(data::Field& field, const QString& text)> write{};
 };
 
 // The text a grid cell or an edit box shows for a value of a field type:
@@ -69,6 +76,8 @@ public:
     void setColumnReadOnly(const QString& field, bool readOnly);
     // The unit under a column's caption and the fixed decimals of its numbers.
     void setColumnUnit(int column, const QString& unit, int decimals);
+    // The background of a column's title; an invalid colour: the grid's own.
+    void setTitleColour(int column, const QColor& colour);
     // The whole grid read only (cells are still shown).
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }
@@ -106,6 +115,7 @@ private:
     data::Dataset* ds_ = nullptr;
     QList<DatasetColumn> columns_;
     std::vector<int> fieldIndex_; // per column, -1 when the dataset lacks the field
+    QHash<int, QColor> titleColours_;
     int rows_ = 0;
     bool readOnly_ = false;
 };
@@ -126,6 +136,8 @@ public:
     // a post or a close that follows takes it. False (the editor stays open,
     // the message shown) when the text is not a value of its field.
     bool commitEdit();
+    // A cell is open in its editor.
+    bool editingCell() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
