@@ -5,6 +5,8 @@
 // <source>/defs/<name>.tsv     one table definition each -> fields.zkv, indexes.zkv, tables.zkv
 // <source>/tables/<name>.tsv   delivered rows of one table  -> <name>.zkv (fields from its definition)
 // <source>/tables/<dir>/.../<name>.tsv                       -> <dir>/.../<name>.zkv (the example well)
+// <source>/help/<code>.html    one help page each           -> help.zkv
+//                              ("title: " and "parent: " lines, a "---" line, then the page text)
 //
 // Any fault in the source stops the build with the file and line, so a typo in a
 // definition never reaches a user as a missing field.
@@ -15,6 +17,7 @@
 #include "data/tablecatalog.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -313,6 +316,48 @@ void compileRows(const QString& path, const QString& outDir) {
         fail(path, s.message());
 }
 
+// The help pages: one file a page, named by its code. The page text keeps its
+// line breaks (CR LF, as the help editor stores them); each is shown as one.
+void compileHelp(const QString& dir, const QString& out) {
+    Dataset ds(QStringLiteral("help"));
+    if (!definetable(ds, QStringLiteral("help"))) {
+        fail(dir, "no definition for table help");
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    for (const QString& f : QDir(dir).entryList({"*.html"}, QDir::Files, QDir::Name)) {
+        const QString path = dir + "/" + f;
+        QString title, parent, text;
+        bool body = false;
+        for (const Line& l : readLines(path)) {
+            if (body) {
+                text += (text.isEmpty() ? QString() : QStringLiteral("\r\n")) + l.text;
+            } else if (l.text.startsWith(QLatin1String("title: "))) {
+                title = l.text.mid(7).trimmed();
+            } else if (l.text.startsWith(QLatin1String("parent: "))) {
+                parent = l.text.mid(8).trimmed().toUpper();
+            } else if (l.text.trimmed() == QLatin1String("---")) {
+                body = true;
+            } else if (!l.text.trimmed().isEmpty()) {
+                fail(QStringLiteral("%1:%2").arg(path).arg(l.no), "expected title:, parent: or ---");
+            }
+        }
+        while (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        if (title.size() > ds.fieldByName("title").size())
+            fail(path, "title is longer than its field");
+        ds.append();
+        ds.setValue("code", QFileInfo(f).completeBaseName().toUpper());
+        ds.setValue("title", title);
+        ds.setValue("parent", parent);
+        ds.setValue("content", text);
+        ds.setValue("contdate", today);
+        ds.post();
+    }
+    if (Status s = ds.saveToFile(out + "/help.zkv"); !s)
+        fail(dir, s.message());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -352,6 +397,8 @@ int main(int argc, char* argv[]) {
         files.sort();
         for (const QString& f : files)
             compileRows(f, out + "/" + QFileInfo(rowDir.relativeFilePath(f)).path());
+        if (QFileInfo(src + "/help").isDir())
+            compileHelp(src + "/help", out);
     }
     if (errors > 0) {
         std::fprintf(stderr, "zkvc: %d error(s)\n", errors);

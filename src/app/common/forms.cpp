@@ -6,7 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
+#include <QPointer>
+#include <QTimer>
 
 namespace zelkor::app {
 
@@ -14,6 +17,10 @@ namespace {
 QHash<QString, FormFactory>& factories() {
     static QHash<QString, FormFactory> f;
     return f;
+}
+QHash<QString, DialogDriver>& drivers() {
+    static QHash<QString, DialogDriver> d;
+    return d;
 }
 FormHost*& host() {
     static FormHost* h = nullptr;
@@ -100,6 +107,30 @@ void showreport(const QString& reportCode) {
 void showhelp(const QString& helpCode) {
     if (host())
         host()->showhelp(helpCode);
+}
+
+int execdialog(QDialog* dialog) {
+    if (DialogDriver driver = dialogDriver(dialog->objectName())) {
+        // Queued, so it runs inside exec()'s own event loop.
+        QTimer::singleShot(0, dialog, [d = QPointer<QDialog>(dialog), driver] {
+            if (d)
+                driver(d);
+            if (d && d->isVisible())
+                d->done(0);
+        });
+    }
+    return dialog->exec();
+}
+
+void setDialogDriver(const QString& formName, DialogDriver driver) {
+    if (driver)
+        drivers().insert(formName, std::move(driver));
+    else
+        drivers().remove(formName);
+}
+
+DialogDriver dialogDriver(const QString& formName) {
+    return drivers().value(formName);
 }
 
 std::unique_ptr<QSettings> windowsettings() {

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+
+class QDialog;
 #include <memory>
 
 namespace zelkor::app {
@@ -44,6 +46,17 @@ void closeform(const QString& formName);
 void closeallforms();
 void showreport(const QString& reportCode);
 void showhelp(const QString& helpCode);
+
+// Runs a form's modal dialog (QDialog::exec) through the dialog driver of its
+// form name when one is set.
+int execdialog(QDialog* dialog);
+// Tests: the dialog of this form name is handed to the driver as soon as its
+// exec() has started (it is up and modal); a dialog the driver leaves open is
+// then closed with ModalResult::None, so no test ever waits for a user. An
+// empty driver removes it.
+using DialogDriver = std::function<void(QDialog*)>;
+void setDialogDriver(const QString& formName, DialogDriver driver);
+DialogDriver dialogDriver(const QString& formName);
 
 // The one instance of a dialog that is created on first use and kept, with the
 // values typed into it, for the rest of the session (P10). The parent is used

@@ -324,8 +324,15 @@ void TableEditor::buildPanel() {
             control->setPalette(pal);
         }
         QGridLayout* grid = gridFor(pf.page);
-        const int row = takeRow(pf.page, pf.column);
         const int col = 3 * pf.column;
+        if (!pf.heading.isEmpty()) {
+            auto* h = new QLabel(translatetext(pf.heading), panel_);
+            QFont f = h->font();
+            f.setBold(true);
+            h->setFont(f);
+            grid->addWidget(h, takeRow(pf.page, pf.column), col, 1, 3);
+        }
+        const int row = takeRow(pf.page, pf.column);
         if (kind != PanelField::Kind::Check) {
             auto* cap = new QLabel(translatetext(pf.caption), panel_);
             cap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -817,6 +824,11 @@ bool TableEditor::handleKey(QKeyEvent* k, bool inPanel) {
     case Qt::Key_F3:
         if (!inPanel)
             return false;
+        if (cfg_.f3DropsDown) {
+            if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()))
+                combo->showPopup();
+            return true;
+        }
         grid_->setFocus();
         return true;
     case Qt::Key_F5:

@@ -53,6 +53,7 @@ struct PanelField {
     // pages) and a column of caption/control/unit triples there.
     QString page{};
     int column = 0;
+    QString heading{}; // a bold heading in the row above the control
 };
 
 // A page of the edit panel's page control: object name and caption.
@@ -85,6 +86,9 @@ struct TableEditorConfig {
     // A read-only window: the grid shows the copy, nothing is edited or
     // written back; the panel (built by the window itself) only shows the row.
     bool readOnly = false;
+    // F3 in the edit panel drops down the focused combo box (and does nothing
+    // in other boxes) instead of focusing the grid.
+    bool f3DropsDown = false;
     QString copyTitle; // the copy dialog's title; default: the window's caption
     // The problems of the row being posted (untranslated texts); none: it is stored.
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;

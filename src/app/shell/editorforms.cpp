@@ -8,13 +8,24 @@
 #include "shell/dfluscen.h"
 #include "shell/dfregscen.h"
 #include "shell/dfregwell.h"
+#include "shell/taboutbox.h"
+#include "shell/tdfbackup.h"
+#include "shell/tdfhelp.h"
+#include "shell/tfileview.h"
 #include "shell/tfscenlist.h"
 #include "shell/tfwells.h"
+#include "shell/tiffk.h"
 
 namespace zelkor::app {
 
 void registerEditorForms() {
     registerForm(QStringLiteral("tfwells"), [](QWidget* p) { return new Ttfwells(p); });
+    registerForm(QStringLiteral("dfbackup"), [](QWidget* p) { return new Tdfbackup(p); });
+    registerForm(QStringLiteral("dfrestore"), [](QWidget* p) { return new Tdfrestore(p); });
+    registerForm(QStringLiteral("dfhelp"), [](QWidget* p) { return new Tdfhelp(p); });
+    registerForm(QStringLiteral("aboutbox"), [](QWidget* p) { return new TAboutBox(p); });
+    registerForm(QStringLiteral("iffk"), [](QWidget* p) { return new Tiffk(p); });
+    registerForm(QStringLiteral("fileview"), [](QWidget* p) { return new Tfileview(p); });
     registerForm(QStringLiteral("dfregwell"), [](QWidget* p) { return new Tdfregwell(p); });
     registerForm(QStringLiteral("dfdirfmt"), [](QWidget* p) { return new Tdfdirfmt(p); });
     registerForm(QStringLiteral("tfscenlist"), [](QWidget* p) { return new Ttfscenlist(p); });

@@ -802,6 +802,14 @@ bool Tmfmain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+void Tmfmain::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        showhelp(QStringLiteral("main"));
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
 void Tmfmain::miunitsClick() {
     if (!closeall())
         return;
@@ -1040,7 +1048,7 @@ int Tmfmain::showmodal(const QString& formName) {
         return 0;
     }
     if (auto* d = qobject_cast<QDialog*>(w))
-        return d->exec();
+        return execdialog(d);
     {
         QEventLoop loop;
         HideWatcher watch(w, loop);
@@ -1098,17 +1106,10 @@ void Tmfmain::allowedit(QAbstractItemView* grid, QAbstractButton* check) {
 // Closing
 
 bool Tmfmain::askbackup() {
-    if (formRegistered(QStringLiteral("dfbackup"))) {
-        const auto r = ModalResult(showmodal(QStringLiteral("dfbackup")));
-        return r == ModalResult::Ok || r == ModalResult::Cancel;
-    }
-    // Until the backup dialog is part of the build, its three answers as a question.
-    const auto answer = ask(translated("Back up Scenario ") + context().scenname + QStringLiteral("\n\n") +
-                                translated("No backup can be made in this version."),
-                            QMessageBox::Ok | QMessageBox::Close | QMessageBox::Ignore,
-                            {{QMessageBox::Close, QStringLiteral("Exit")},
-                             {QMessageBox::Ignore, QStringLiteral("&Skip  Backup (Zelkor stays open)")}});
-    return answer != QMessageBox::Ignore;
+    // Ok (backed up) and Cancel ("Exit") end the program; the skip button
+    // and the close box keep it open.
+    const auto r = ModalResult(showmodal(QStringLiteral("dfbackup")));
+    return r == ModalResult::Ok || r == ModalResult::Cancel;
 }
 
 void Tmfmain::closeEvent(QCloseEvent* e) {

@@ -123,6 +123,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // F1 that no child window used: the main window's help page.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void runmenuentry(const MenuEntry& e);

@@ -86,6 +86,7 @@ void LibraryEditor::rowPosted() {
 namespace {
 TableEditorConfig holecompConfig() {
     TableEditorConfig c = libraryConfig("tfholecomp", "holecomp", "Hole Size Components", "hoc", true);
+    c.f3DropsDown = true;
     c.columns = {{kCode, QStringLiteral("Code"), 0, false, true},
                  {QStringLiteral("USER"), QStringLiteral("User")},
                  {QStringLiteral("DIAM"), QStringLiteral("Diameter")},
@@ -116,6 +117,7 @@ Ttfholecomp::Ttfholecomp(QWidget* parent) : LibraryEditor(holecompConfig(), QStr
 namespace {
 TableEditorConfig matlibConfig() {
     TableEditorConfig c = libraryConfig("tfmatlib", "matlib", "Material Library", "mat", true);
+    c.f3DropsDown = true;
     c.columns = {{kCode, QStringLiteral("Code"), 0, true, true},
                  {QStringLiteral("USER"), QStringLiteral("User")},
                  {QStringLiteral("DESC"), QStringLiteral("Description"), 0, false, true},
@@ -184,6 +186,7 @@ Dataset& gradeMaterials();
 namespace {
 TableEditorConfig gradesConfig(Dataset* tabmat) {
     TableEditorConfig c = libraryConfig("tfgrades", "grades", "Pipe grades", "grd", true);
+    c.f3DropsDown = true;
     c.columns = {{kCode, QStringLiteral("Code"), 0, false, true},
                  {QStringLiteral("MATERIAL"), QStringLiteral("Material"), 0, false, true},
                  {QStringLiteral("USER"), QStringLiteral("User")},

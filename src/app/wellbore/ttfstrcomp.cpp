@@ -31,6 +31,7 @@ TableEditorConfig strcompConfig() {
     c.helpCode = QStringLiteral("strcomp");
     c.home = TableHome::System;
     c.library = true;
+    c.f3DropsDown = true;
     auto col = [](const char* f, const char* t, bool upper = false) {
         return DatasetColumn{QLatin1String(f), QLatin1String(t), 0, false, upper};
     };

@@ -143,6 +143,8 @@ TableEditorConfig stringConfig() {
     mat.upperCase = true;
     PanelField tjmat = pf("TJMAT", "TJ Material", 0, "edittjmat");
     tjmat.upperCase = true;
+    PanelField make = pf("MAKE", "Make", 1, "EditMAKE");
+    make.heading = QStringLiteral("Auxilary data");
     c.panel = {
         pf("SEQ", "Sequence", 0, "EditSEQ"),
         pf("LENGTH", "Length", 0, "editlength"),
@@ -177,7 +179,7 @@ TableEditorConfig stringConfig() {
         pf("PRESS3", "Pressure loss position 3", 1, "EditPRESS3"),
         pf("EFA3", "EFA position 3", 1, "EditEFA3"),
         pf("NOZDESC", "Nozzle description", 1, "editnozdesc"),
-        pf("MAKE", "Make", 1, "EditMAKE"),
+        make,
         pf("MODEL", "Model", 1, "EditMODEL"),
         pf("BLADEFLAG", "Bladed", 1, "chkbladeflag"),
         pf("ROLLFLAG", "Rollers", 1, "chkrollerflag"),
@@ -630,6 +632,8 @@ void Ttfstring::rowInserted() {
 }
 
 void Ttfstring::panelShown(bool inserting) {
+    // The sequence is typed for a new row only; a stored row is moved by renumbering.
+    binder()->setFieldReadOnly(QStringLiteral("SEQ"), !inserting);
     showPanel();
     focusField(inserting ? QStringLiteral("SEQ") : QStringLiteral("POD"));
 }

@@ -399,6 +399,18 @@ void Ttfstrlib::btngradesClick() {
         });
     }
     commit();
+    // Yields typed with a stray final 1 (95001) are put back on the round figure.
+    for (int r = 1; r <= grades.recordCount(); ++r) {
+        grades.setRecNo(r);
+        const QString y = QString::number(grades.asFloat(QStringLiteral("MINYIELD")), 'g', 15);
+        if (!y.endsWith(u'1'))
+            continue;
+        runGuarded([&] {
+            grades.edit();
+            grades.setValue(QStringLiteral("MINYIELD"), data::texttofloat(y.chopped(1) + u'0'));
+            grades.post();
+        });
+    }
     if (Status st = data::savesys(grades, QStringLiteral("grades")); !st)
         showmessage(st.message());
 }

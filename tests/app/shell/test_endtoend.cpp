@@ -4,6 +4,9 @@
 
 #include "core/shell/shellfixture.h"
 
+#include "app/common/backupanswer.h"
+#include "app/shell/modal.h"
+
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/tableeditor.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -159,9 +163,12 @@ protected:
         return w;
     }
     // The program's own shutdown: the control record is written, the backup
-    // question is answered by the recorder.
+    // dialog is answered "Exit" (the test program's answer).
     static void shutdown(std::unique_ptr<Tmfmain>& w) {
+        bool asked = false;
+        test::BackupAnswer exitAnswer("btnexit", [&](QDialog*) { asked = true; });
         EXPECT_TRUE(w->close());
+        EXPECT_TRUE(asked);
         w.reset();
     }
     static QString combo(Tmfmain& w, const char* name) { return w.findChild<QComboBox*>(name)->currentText(); }

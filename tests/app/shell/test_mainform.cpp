@@ -1,5 +1,6 @@
 #include "core/shell/shellfixture.h"
 
+#include "app/common/backupanswer.h"
 #include "app/shell/modal.h"
 #include "common/busy.h"
 #include "common/forms.h"
@@ -11,6 +12,7 @@
 #include "shell/context.h"
 #include "shell/mainform.h"
 #include "shell/session.h"
+#include "shell/tdfbackup.h"
 #include "shell/tdfunits.h"
 #include "shell/titlelines.h"
 #include "shell/translate.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,7 @@ protected:
 
 void registerTestForms() {
     app::registerForm("tftest", [](QWidget* p) { return new TestForm(p); });
+    app::registerForm("dfbackup", [](QWidget* p) { return new app::Tdfbackup(p); });
     app::registerForm("tfdetail", [](QWidget* p) { return new TestForm(p); });
     app::registerForm("pftest", [](QWidget* p) { return new QWidget(p, Qt::Window); });
 }
@@ -97,7 +101,6 @@ protected:
         return w;
     }
     QComboBox* combo(Tmfmain& w, const char* name) { return w.findChild<QComboBox*>(name); }
-
     test::ShellFixture fx;
     QString w1dir;
     app::MessageRecorder messages;
@@ -242,37 +245,38 @@ TEST_F(MainFormTest, ShutdownWritesControlBeforeTheBackupQuestionAndSkipKeepsThe
     QFile::remove(fx.sysdir() + "control.zkv");
     QString lastwellAtQuestion;
     int openAtQuestion = -1;
-    QStringList asked;
-    app::setMessageAnswerer([&](const QString& text, QMessageBox::StandardButtons buttons) {
-        asked << text;
+    bool skipShown = false;
+    auto skip = std::make_unique<test::BackupAnswer>("btnskip", [&](QDialog* d) {
         lastwellAtQuestion = lastwellIn(fx.sysdir());
         openAtQuestion = int(w->childwindows().size());
-        EXPECT_TRUE(buttons.testFlag(QMessageBox::Ignore));
-        return QMessageBox::Ignore;
+        skipShown = d->findChild<QPushButton*>("btnskip")->isVisible();
     });
     EXPECT_FALSE(w->close());
+    skip.reset();
     EXPECT_TRUE(w->isVisible());
-    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(skipShown);
     EXPECT_EQ(lastwellAtQuestion, "W1");
     EXPECT_EQ(openAtQuestion, 0);
     EXPECT_TRUE(context().xflag);
 
-    // The close box writes only the control record; OK ends the program.
+    // The close box writes only the control record; OK backs up and ends the program.
     QFile::remove(fx.sysdir() + "wells.zkv");
-    app::setMessageAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+    test::BackupAnswer ok("OKBtn");
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(QFileInfo::exists(fx.sysdir() + "wells.zkv"));
+    EXPECT_TRUE(QFileInfo::exists(fx.sysdir() + "backup/control.zkv"));
+    EXPECT_TRUE(QFileInfo::exists(context().bakdir() + "scenario.zkv"));
 }
 
-TEST_F(MainFormTest, ExitSavesTheWellRegisterAndExitAnswerCloses) {
+TEST_F(MainFormTest, ExitSavesTheWellRegisterAndExitAnswerClosesWithoutACopy) {
     auto w = open();
     QFile::remove(fx.sysdir() + "wells.zkv");
     QFile::remove(fx.sysdir() + "control.zkv");
-    app::setMessageAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Close; });
     w->miexitClick();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(QFileInfo::exists(fx.sysdir() + "wells.zkv"));
     EXPECT_EQ(lastwellIn(fx.sysdir()), "W1");
+    EXPECT_FALSE(QDir(fx.sysdir() + "backup").exists());
 }
 
 TEST_F(MainFormTest, CloseButtonAsksFirstOutsideDeveloperMode) {
@@ -287,14 +291,12 @@ TEST_F(MainFormTest, CloseButtonAsksFirstOutsideDeveloperMode) {
     EXPECT_EQ(asked, QStringList({"Do you want to shut down the program completely"}));
     EXPECT_TRUE(QFileInfo::exists(fx.sysdir() + "control.zkv"));
 
-    asked.clear();
-    app::setMessageAnswerer([&](const QString& text, QMessageBox::StandardButtons) {
-        asked << text;
-        return asked.size() == 1 ? QMessageBox::Yes : QMessageBox::Ok;
-    });
+    app::setMessageAnswerer([&](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Yes; });
+    bool backupAsked = false;
+    test::BackupAnswer exitAnswer("btnexit", [&](QDialog*) { backupAsked = true; });
     w->button1Click();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(asked.size(), 2); // the question, then the backup
+    EXPECT_TRUE(backupAsked);
 }
 
 TEST_F(MainFormTest, MenusFollowTheModesAndTheWindowsOfTheBuild) {

@@ -12,6 +12,8 @@
 #include "data/tablesets.h"
 #include "data/units.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -114,6 +116,37 @@ TEST_F(Libraries, GradesTakeTheirYieldFromTheCodeInPsi) {
     set("MATERIAL", "");
     w->postRow();
     EXPECT_TRUE(shown().last().startsWith("Material not entered. Select from drop down in edit panel\nEnter code\n"));
+
+    // F3 in the panel drops down the focused list instead of leaving for the grid.
+    auto* material = qobject_cast<QComboBox*>(w->panelControl("MATERIAL"));
+    ASSERT_TRUE(material);
+    material->setFocus();
+    QTest::keyClick(material, Qt::Key_F3);
+    EXPECT_TRUE(material->view()->isVisible());
+    material->hidePopup();
+    EXPECT_FALSE(w->grid()->hasFocus());
+}
+
+TEST_F(Libraries, GradesToolAddsTheGradesInUseAndRoundsStrayYields) {
+    data::Dataset& grades = data::table("grades");
+    grades.append();
+    grades.setValue("CODE", "ZZ951");
+    grades.setValue("MINYIELD", 95001);
+    grades.setValue("YOUNGS", 30000000);
+    grades.setValue("MATERIAL", "STEEL");
+    grades.post();
+    ASSERT_TRUE(open<Ttfstrlib>("tfstrlib"));
+    auto* lib = static_cast<Ttfstrlib*>(w.data());
+    lib->btngradesClick();
+    auto file = readFile(sys + "grades.zkv");
+    ASSERT_TRUE(file->locate("CODE", "ZZ951"));
+    EXPECT_EQ(file->asFloat("MINYIELD"), 95000);
+    // Every grade of the component library now has its row.
+    for (int r = 1; r <= lib->table1().recordCount(); ++r) {
+        const QString g = lib->table1().valueAt(r, lib->table1().fieldIndex("GRADE")).toString().trimmed().toUpper();
+        if (!g.isEmpty())
+            EXPECT_TRUE(file->locate("CODE", g)) << g.toStdString();
+    }
 }
 
 TEST_F(Libraries, OlderComponentsCheckTheirTypeRules) {

@@ -101,6 +101,7 @@ TEST_F(StringEditor, NewRowStartsWithItsDefaultsAndIsCheckedBeforeItIsStored) {
     EXPECT_EQ(t.asString("MATERIAL"), "STEEL");
     EXPECT_EQ(t.asString("TJMAT"), "STEEL");
     EXPECT_TRUE(part<QWidget>("EditSEQ")->hasFocus());
+    EXPECT_FALSE(part<QLineEdit>("EditSEQ")->isReadOnly());
 
     click("nbPost");
     ASSERT_EQ(shown().size(), 1);
@@ -137,6 +138,13 @@ TEST_F(StringEditor, AStringBuiltFromTheLibraryIsSavedWithCumulativeLengthsInSto
         ASSERT_FALSE(w->table1().editing()) << shown().join('|').toStdString();
     }
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    // A stored row keeps its sequence: it is moved by renumbering, not typed over.
+    w->startEdit();
+    EXPECT_TRUE(part<QLineEdit>("EditSEQ")->isReadOnly());
+    click("nbCancel");
+    w->startInsert();
+    EXPECT_FALSE(part<QLineEdit>("EditSEQ")->isReadOnly());
+    click("nbCancel");
     auto f = stringFile();
     ASSERT_EQ(f->recordCount(), 4);
     const double m = 0.3048;

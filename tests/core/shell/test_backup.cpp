@@ -1,0 +1,172 @@
+#include "shell/backup.h"
+
+#include "core/data/sysdirfixture.h"
+#include "data/store.h"
+#include "data/tablesets.h"
+#include "shell/context.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+using namespace zelkor::shell;
+using data::Dataset;
+
+namespace {
+
+class Backup : public test::SysdirFixture {
+protected:
+    void SetUp() override {
+        SysdirFixture::SetUp();
+        shell::resetcontext();
+        Context& c = context();
+        c.sysdir() = sys;
+        c.welldir() = well;
+        c.scenname = "SC1";
+        c.scendir() = scen;
+        c.bakdir() = scen + "backup/";
+    }
+    void TearDown() override {
+        shell::resetcontext();
+        SysdirFixture::TearDown();
+    }
+    void writeTable(const QString& dir, const QString& table, const QVariantMap& values) {
+        Dataset ds;
+        ASSERT_TRUE(data::definetable(ds, data::definitionname(table))) << table.toStdString();
+        ds.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            ds.setValue(it.key(), it.value());
+        ds.post();
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_TRUE(data::saveto(ds, table, dir).ok());
+    }
+    QString descIn(const QString& file) {
+        Dataset ds;
+        EXPECT_TRUE(ds.loadFromFile(file).ok()) << file.toStdString();
+        return ds.asString("desc");
+    }
+    void registerLogs(const QStringList& names) {
+        Dataset& logtab = data::table("logtab");
+        logtab.emptyDataSet();
+        for (const QString& n : names) {
+            logtab.append();
+            logtab.setValue("table", n);
+            logtab.setValue("desc", "Gamma " + n);
+            logtab.post();
+            Dataset log;
+            log.addField("DEPTH", data::FieldType::Float);
+            log.createDataSet();
+            ASSERT_TRUE(log.saveToFile(scen + n + ".zkv").ok());
+        }
+        ASSERT_TRUE(data::saveto(logtab, "logtab", scen).ok());
+    }
+    QString bak() const { return scen + "backup/"; }
+};
+
+} // namespace
+
+TEST_F(Backup, LogTablesOnlyCopiesExactlyTheRegisteredLogs) {
+    writeTable(scen, "string", {{"desc", "DP"}});
+    registerLogs({"log1", "log2"});
+    ASSERT_TRUE(backupscenario({false, false, true}).ok());
+    EXPECT_EQ(QDir(bak()).entryList(QDir::Files, QDir::Name), QStringList({"log1.zkv", "log2.zkv"}));
+    EXPECT_FALSE(QDir(sys + "backup").exists());
+}
+
+TEST_F(Backup, StandardTablesFollowTheResultRule) {
+    writeTable(scen, "string", {{"desc", "DP"}});
+    writeTable(scen, "ffprof", {{"depth", 100.0}});
+    writeTable(scen, "dfprof", {{"depth", 300.0}}); // catalogued result
+    writeTable(scen, "planpath", {{"depth", 400.0}});
+    ASSERT_TRUE(backupscenario({false, true, false}).ok());
+    for (const char* f : {"string", "ffprof", "dfprof", "planpath"})
+        EXPECT_TRUE(QFileInfo::exists(bak() + f + QString(".zkv"))) << f;
+}
+
+TEST_F(Backup, WithoutAScenarioOnlyTheSystemTablesAreCopied) {
+    context().scendir().clear();
+    context().bakdir().clear();
+    Status st = backupscenario({true, true, true});
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().contains("Scenario directory not defined")) << st.message().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(sys + "backup/control.zkv"));
+}
+
+TEST_F(Backup, AFailedCopyIsReported) {
+    writeTable(scen, "string", {{"desc", "DP"}});
+    ASSERT_TRUE(QDir().mkpath(bak() + "string.zkv")); // a directory where the copy must go
+    Status st = backupscenario({false, true, false});
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().contains("string.zkv")) << st.message().toStdString();
+}
+
+TEST_F(Backup, RestoreBringsFilesAndTablesInMemoryBack) {
+    writeTable(scen, "string", {{"desc", "Before"}});
+    registerLogs({"log1"});
+    ASSERT_TRUE(data::loadscenario().ok());
+    ASSERT_TRUE(backupscenario({true, true, true}).ok());
+
+    writeTable(scen, "string", {{"desc", "After"}});
+    ASSERT_TRUE(data::loadscenario().ok());
+    ASSERT_EQ(data::table("string").asString("desc"), "After");
+
+    const auto entries = backupentries();
+    std::vector<BackupEntry> chosen;
+    QStringList texts;
+    for (const auto& e : entries) {
+        texts << e.text();
+        if (!e.system && e.table == "string")
+            chosen.push_back(e);
+    }
+    EXPECT_TRUE(texts.contains("Scen - log1         - LOG Gamma log1")) << texts.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.system; }));
+    ASSERT_EQ(chosen.size(), 1u);
+    BackupEntry parsed;
+    ASSERT_TRUE(BackupEntry::fromText(chosen[0].text(), parsed));
+    EXPECT_EQ(parsed.table, "string");
+    EXPECT_FALSE(parsed.system);
+
+    QStringList told;
+    ASSERT_TRUE(restorebackups({parsed}, [&](const QString& t) { told << t; }).ok());
+    EXPECT_EQ(told, QStringList{"string"});
+    EXPECT_EQ(descIn(scen + "string.zkv"), "Before");
+    EXPECT_EQ(data::table("string").asString("desc"), "Before");
+    EXPECT_FALSE(QFileInfo::exists(scen + "string.zkv.restoring"));
+}
+
+TEST_F(Backup, ASystemRestoreReloadsTheTableInMemory) {
+    Dataset& wells = data::table("wells");
+    wells.emptyDataSet();
+    wells.append();
+    wells.setValue("code", "OLD");
+    wells.post();
+    ASSERT_TRUE(data::savesys(wells, "wells").ok());
+    ASSERT_TRUE(backupscenario({true, false, false}).ok());
+    wells.edit();
+    wells.setValue("code", "NEW");
+    wells.post();
+    ASSERT_TRUE(data::savesys(wells, "wells").ok());
+    ASSERT_TRUE(restorebackups({{true, "wells", ""}}).ok());
+    EXPECT_EQ(data::table("wells").asString("code"), "OLD");
+}
+
+TEST_F(Backup, ADamagedCopyRestoresNothing) {
+    writeTable(scen, "string", {{"desc", "Before"}});
+    writeTable(scen, "hole", {{"desc", "Hole before"}});
+    ASSERT_TRUE(backupscenario({false, true, false}).ok());
+    writeTable(scen, "string", {{"desc", "After"}});
+    writeTable(scen, "hole", {{"desc", "Hole after"}});
+    {
+        QFile f(bak() + "hole.zkv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a table");
+    }
+    Status st = restorebackups({{false, "string", ""}, {false, "hole", ""}});
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().contains("hole.zkv")) << st.message().toStdString();
+    EXPECT_EQ(descIn(scen + "string.zkv"), "After");
+    EXPECT_EQ(descIn(scen + "hole.zkv"), "Hole after");
+    EXPECT_TRUE(QDir(scen).entryList({"*.restoring"}, QDir::Files).isEmpty());
+}
