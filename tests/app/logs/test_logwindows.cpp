@@ -288,6 +288,7 @@ TEST_F(LogDataWindow, ShowsDisplayUnitsFiltersSortsAndClosesWithoutWriting) {
         EXPECT_TRUE(selected.isEmpty());
         return std::optional<QStringList>(QStringList{"GAMMA", "DEPTH"});
     });
+    w->multiColumnSort();
     EXPECT_EQ(column(m, "GAMMA"), (QStringList{"-999", "10.3", "20.0", "30.1"}));
     EXPECT_EQ(w->orderColumns(), (QList<int>{1, 2}));
 
