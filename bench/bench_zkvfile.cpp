@@ -4,6 +4,8 @@
 #include "data/dataset.h"
 #include "data/zkvfile.h"
 
+#include "benchmemory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -215,15 +217,7 @@ size_t heapInUse() {
     return mi.uordblks + mi.hblkhd;
 }
 
-long procStatusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').front().toLong();
-    return 0;
-}
+using bench::procStatusKb;
 
 // The memory of a load of the 1M x 20 float table: the peak growth of the
 // process (resident set, the mapped file included) and what the loaded table
@@ -234,10 +228,7 @@ void memoryOfLoadedFloats(benchmark::State& state) {
         malloc_trim(0);
         const size_t heapBefore = heapInUse();
         const long rssBefore = procStatusKb("VmRSS:");
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5"); // the peak starts again from here
-        clear.close();
+        bench::resetPeak();
         auto ds = std::make_unique<Dataset>("t");
         ds->loadFromFile(floatFile());
         const long peak = procStatusKb("VmHWM:");

@@ -8,6 +8,8 @@ void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
 void registerLogForms();
+void registerReportForms();
+void registerWitsmlForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
@@ -17,6 +19,8 @@ void registerAllForms() {
     registerCalcForms();
     registerScenarioForms();
     registerLogForms();
+    registerReportForms();
+    registerWitsmlForms();
 }
 
 } // namespace zelkor::app

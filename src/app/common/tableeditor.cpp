@@ -657,6 +657,8 @@ void TableEditor::deleteRow() {
 }
 
 void TableEditor::print(bool withoutPreview) {
+    // The report reads the global table: the row being typed goes there first.
+    commit();
     shell::context().xflag = withoutPreview;
     showreport(cfg_.reportCode);
 }

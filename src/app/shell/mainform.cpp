@@ -62,14 +62,6 @@ QString translated(const char* text) {
 
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
-// The report codes a report exists for.
-const QStringList& reportcodes() {
-    static const QStringList codes = {"grd", "hoc", "mat", "stc", "clb", "wel", "scl", "amw",
-                                      "drp", "drs", "ffp", "fmw", "hol", "mpr", "pth", "rmi",
-                                      "str", "mdt", "mdh", "rkm", "hys", "hyp", "ssp"};
-    return codes;
-}
-
 // Ends a local event loop when the watched window is hidden or closed.
 class HideWatcher : public QObject {
 public:
@@ -1001,11 +993,8 @@ void Tmfmain::closeallforms() {
 }
 
 void Tmfmain::showreport(const QString& reportCode) {
+    // A code without a report gets the report window's page saying so.
     context().xreport = reportCode;
-    if (!reportcodes().contains(reportCode)) {
-        showmessage(data::translatetext(QStringLiteral("No Report available for this table")));
-        return;
-    }
     if (formRegistered(QStringLiteral("dfreport")))
         showmodal(QStringLiteral("dfreport"));
     else

@@ -1,12 +1,13 @@
 #include "common/forms.h"
 #include "wellbore/inputtables.h"
+#include "wellbore/tdftortwiz.h"
 #include "wellbore/ttfcasing.h"
 #include "wellbore/ttfcircprofile.h"
 #include "wellbore/ttfffprof.h"
 #include "wellbore/ttfgeology.h"
 #include "wellbore/ttfhole.h"
-#include "wellbore/ttfpath.h"
 #include "wellbore/ttflibraries.h"
+#include "wellbore/ttfpath.h"
 #include "wellbore/ttfstrcomp.h"
 #include "wellbore/ttfstring.h"
 #include "wellbore/ttfstrlib.h"
@@ -16,6 +17,7 @@ namespace zelkor::app {
 // The wellbore windows shown by name.
 void registerWellboreForms() {
     registerForm(QStringLiteral("tfpath"), [](QWidget* parent) { return new Ttfpath(parent); });
+    registerForm(QStringLiteral("dftortwiz"), [](QWidget* parent) { return new Tdftortwiz(parent); });
     registerForm(QStringLiteral("tfstring"), [](QWidget* parent) { return new Ttfstring(parent); });
     registerForm(QStringLiteral("tfstrlib"), [](QWidget* parent) { return new Ttfstrlib(parent); });
     registerForm(QStringLiteral("tfstrcomp"), [](QWidget* parent) { return new Ttfstrcomp(parent); });

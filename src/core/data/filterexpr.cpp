@@ -314,6 +314,13 @@ private:
         Operand l, r;
         if (!(s = parseOperand(l)))
             return s;
+        if (tok_.kind != Tok::Op && l.kind == Operand::Field) {
+            // A field alone is a condition of its own: a Boolean field that is true.
+            r.kind = Operand::Number;
+            r.number = 1;
+            out = std::make_unique<CompareNode>(std::move(l), QStringLiteral("="), std::move(r));
+            return s;
+        }
         if (tok_.kind != Tok::Op)
             return Status::error(data::translatetext(QStringLiteral("Comparison expected in filter: %1")).arg(text_));
         QString op = tok_.text;

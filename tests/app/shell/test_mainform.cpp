@@ -342,11 +342,20 @@ TEST_F(MainFormTest, MenusFollowTheModesAndTheWindowsOfTheBuild) {
     EXPECT_FALSE(context().editlib);
 }
 
-TEST_F(MainFormTest, ReportWithoutAReportCodeSaysSo) {
+TEST_F(MainFormTest, ReportWithoutAReportShowsTheNoReportPage) {
+    app::registerAllForms();
     auto w = open();
+    QString title;
+    test::whenModal<QWidget>([&](QWidget* d) {
+        if (d) {
+            title = d->windowTitle();
+            d->close();
+        }
+    });
     w->showreport("zzz");
     EXPECT_EQ(context().xreport, "zzz");
-    EXPECT_EQ(messages.messages, QStringList({"No Report available for this table"}));
+    EXPECT_EQ(title, "Report Preview - No Report available for this table");
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST(MainFormScaling, LabelsAndCheckBoxesFollowTheirRules) {

@@ -174,9 +174,14 @@ TEST(Dataset, FilterExpressions) {
         const char* expr;
         QList<double> want;
     } cases[] = {
-        {"depth > 150", {200, 300, 400}}, {"depth >= 200 and depth <= 300", {200, 300}},
-        {"name = 'ab*'", {100, 200}},     {"not (name = 'ab*') or n = 1", {100, 300, 400}},
-        {"name = 'x''y'", {300}},         {"NAME <> 'b' and (n < 2 or n > 2)", {100, 300}},
+        {"depth > 150", {200, 300, 400}},
+        {"depth >= 200 and depth <= 300", {200, 300}},
+        {"name = 'ab*'", {100, 200}},
+        {"not (name = 'ab*') or n = 1", {100, 300, 400}},
+        {"name = 'x''y'", {300}},
+        {"NAME <> 'b' and (n < 2 or n > 2)", {100, 300}},
+        // A field alone is true when it holds true (1): Boolean flags.
+        {"n or depth > 350", {100, 400}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ds.setFilter(c.expr).ok()) << c.expr;

@@ -1,0 +1,639 @@
+#include "logs/witsmllog.h"
+
+#include "data/datasetcolumn.h"
+#include "data/hbqutils.h"
+#include "data/sink.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace zelkor::logs {
+
+using data::Dataset;
+using data::FieldType;
+
+namespace {
+
+using pugi::xml_node;
+
+// Header values keep this many characters, element names this many.
+constexpr int kValueSize = 50;
+constexpr int kParameterSize = 30;
+// Rows between two progress reports.
+constexpr int kProgressRows = 4096;
+// Larger files are refused before they are read into memory.
+constexpr qint64 kMaxFileBytes = qint64(1800) * 1024 * 1024;
+
+QString tr(const char* text) {
+    return data::translatetext(QString::fromLatin1(text));
+}
+
+const char* localName(xml_node n) {
+    const char* name = n.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool named(xml_node n, const char* name) {
+    return n.type() == pugi::node_element && std::strcmp(localName(n), name) == 0;
+}
+
+xml_node childNamed(xml_node parent, const char* name) {
+    for (xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (named(c, name))
+            return c;
+    return xml_node();
+}
+
+bool isBlank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// The text of an element and everything inside it, pieces joined by a blank,
+// up to limit bytes. The walk goes without recursion: outside files may nest
+// elements as deep as they like.
+std::string textOf(xml_node n, size_t limit = 4096) {
+    std::string out;
+    auto add = [&out](const char* piece) {
+        std::string_view t = trimmed(piece);
+        if (t.empty())
+            return;
+        if (!out.empty())
+            out += ' ';
+        out.append(t);
+    };
+    add(n.value()); // an element's own text, where the parser kept it there
+    xml_node cur = n.first_child();
+    while (cur && out.size() < limit) {
+        add(cur.value());
+        if (cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur && cur != n && !cur.next_sibling())
+            cur = cur.parent();
+        if (!cur || cur == n)
+            break;
+        cur = cur.next_sibling();
+    }
+    if (out.size() > limit)
+        out.resize(limit);
+    return out;
+}
+
+QString qtext(xml_node n, const char* child) {
+    return QString::fromUtf8(textOf(childNamed(n, child)));
+}
+
+// A number read whole and without regard to the locale: an optional sign,
+// digits with "." as decimal point, an optional exponent.
+bool readNumber(std::string_view s, double& out) {
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    const char c = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
+    if (!(c >= '0' && c <= '9') && c != '.')
+        return false; // no "inf" or "nan"
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+// One column of the data rows.
+struct Column {
+    QString mnemonic;
+    QString type; // lower case
+    bool number = true;
+    int curveRow = -1; // row of the curve list
+    // The value that marks a missing reading: as text, and as a number when it reads as one.
+    std::string nullText;
+    bool hasNullNumber = false;
+    double nullNumber = 0;
+    int count = 0;
+    int textSize = 0;
+    std::vector<double> values;
+    std::vector<QString> texts;
+    std::vector<uint8_t> nulls;
+};
+
+struct CurveRow {
+    QString curve, unit, desc, type, nullValue, columnIndex;
+    int column = 0;
+    int count = 0;
+};
+
+// What a load produces before it replaces the tables.
+struct Parsed {
+    std::vector<std::pair<QString, QString>> header;
+    std::vector<CurveRow> curves;
+    std::vector<Column> columns;
+    int rows = 0;
+};
+
+void setNullValue(Column& col, const QString& text) {
+    const QByteArray t = text.trimmed().toUtf8();
+    col.nullText = t.toStdString();
+    col.hasNullNumber = !t.isEmpty() && readNumber(col.nullText, col.nullNumber);
+}
+
+bool isNullValue(const Column& col, std::string_view token, double number, bool isNumber) {
+    if (col.nullText.empty())
+        return false;
+    if (token == col.nullText)
+        return true;
+    return isNumber && col.hasNullNumber && number == col.nullNumber;
+}
+
+// The log element: the root itself, or the first log in the container (what
+// stands before it, a document information element or a comment, is passed over).
+xml_node findLog(const pugi::xml_document& doc) {
+    xml_node root = doc.document_element();
+    if (named(root, "log"))
+        return root;
+    if (xml_node log = childNamed(root, "log"))
+        return log;
+    return xml_node();
+}
+
+void readHeader(xml_node log, Parsed& p) {
+    for (xml_node n = childNamed(log, "nameWell"); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element)
+            continue;
+        if (named(n, "logCurveInfo"))
+            break;
+        p.header.emplace_back(QString::fromUtf8(localName(n)), QString::fromUtf8(textOf(n, 256)));
+    }
+}
+
+void readCurves(xml_node log, Parsed& p) {
+    for (xml_node n = log.first_child(); n; n = n.next_sibling()) {
+        if (!named(n, "logCurveInfo"))
+            continue;
+        CurveRow c;
+        c.curve = qtext(n, "mnemonic").trimmed();
+        if (c.curve.isEmpty())
+            continue;
+        c.unit = qtext(n, "unit");
+        c.desc = qtext(n, "curveDescription");
+        c.type = qtext(n, "typeLogData");
+        c.nullValue = qtext(n, "nullValue");
+        c.columnIndex = qtext(n, "columnIndex");
+        p.curves.push_back(c);
+    }
+}
+
+// Sort keys list field names separated by ";", so no curve name may hold one.
+Status badName(const QString& name) {
+    return Status::error(tr("A curve name may not contain \";\"") + QStringLiteral(": ") + name);
+}
+
+// The columns of a 1.4.1.1 log: its mnemonic list, empty names passed over.
+// A mnemonic that no curve describes gets a curve row of its own, with its unit
+// from the unit list.
+Status columnsFromList(xml_node logData, const QString& list, Parsed& p) {
+    const QStringList units = qtext(logData, "unitList").split(u',');
+    const QStringList tokens = list.split(u',');
+    QHash<QString, int> seen; // lower case, as field names are looked up
+    for (int i = 0; i < tokens.size(); ++i) {
+        const QString m = tokens[i].trimmed();
+        if (m.isEmpty())
+            continue;
+        if (int(p.columns.size()) >= kWitsmlMaxCurves)
+            return Status::error(tr("The log has more curves than the table holds") + QStringLiteral(" (") +
+                                 QString::number(kWitsmlMaxCurves) + u')');
+        if (seen.contains(m.toLower()))
+            return Status::error(tr("The curve name is listed twice in mnemonicList") + QStringLiteral(": ") + m);
+        if (m.contains(u';'))
+            return badName(m);
+        seen.insert(m.toLower(), i);
+        Column col;
+        col.mnemonic = m;
+        auto it = std::find_if(p.curves.begin(), p.curves.end(), [&m](const CurveRow& c) { return c.curve == m; });
+        if (it == p.curves.end()) {
+            CurveRow c;
+            c.curve = m;
+            c.unit = i < units.size() ? units[i].trimmed() : QString();
+            p.curves.push_back(c);
+            it = p.curves.end() - 1;
+        }
+        it->column = int(p.columns.size()) + 1;
+        col.curveRow = int(it - p.curves.begin());
+        p.columns.push_back(std::move(col));
+    }
+    return Status::success();
+}
+
+// The columns of a 1.3.1.1 log: each curve names its column, from 1.
+Status columnsFromIndex(Parsed& p) {
+    std::vector<int> rowOfColumn;
+    for (int r = 0; r < int(p.curves.size()); ++r) {
+        CurveRow& c = p.curves[r];
+        bool ok = false;
+        const int index = c.columnIndex.trimmed().toInt(&ok);
+        if (c.columnIndex.trimmed().isEmpty())
+            continue;
+        if (!ok || index < 1)
+            return Status::error(tr("The column index of a curve is not a positive whole number") +
+                                 QStringLiteral(": ") + c.curve + QStringLiteral(" (") + c.columnIndex + u')');
+        if (index > kWitsmlMaxCurves)
+            return Status::error(tr("The log has more curves than the table holds") + QStringLiteral(" (") +
+                                 QString::number(kWitsmlMaxCurves) + u')');
+        if (int(rowOfColumn.size()) < index)
+            rowOfColumn.resize(size_t(index), -1);
+        if (rowOfColumn[size_t(index - 1)] >= 0)
+            return Status::error(tr("Two curves have the same column index") + QStringLiteral(": ") +
+                                 p.curves[size_t(rowOfColumn[size_t(index - 1)])].curve + QStringLiteral(", ") +
+                                 c.curve + QStringLiteral(" (") + QString::number(index) + u')');
+        rowOfColumn[size_t(index - 1)] = r;
+    }
+    if (rowOfColumn.empty())
+        return Status::error(tr("The log names no curves: its data has no mnemonicList and its curves no columnIndex"));
+    QHash<QString, int> seen;
+    for (int i = 0; i < int(rowOfColumn.size()); ++i) {
+        if (rowOfColumn[size_t(i)] < 0)
+            return Status::error(tr("No curve describes column") + u' ' + QString::number(i + 1));
+        CurveRow& c = p.curves[size_t(rowOfColumn[size_t(i)])];
+        if (seen.contains(c.curve.toLower()))
+            return Status::error(tr("The curve name is given to two columns") + QStringLiteral(": ") + c.curve);
+        if (c.curve.contains(u';'))
+            return badName(c.curve);
+        seen.insert(c.curve.toLower(), i);
+        c.column = i + 1;
+        Column col;
+        col.mnemonic = c.curve;
+        col.curveRow = rowOfColumn[size_t(i)];
+        p.columns.push_back(std::move(col));
+    }
+    return Status::success();
+}
+
+void setColumnTypes(xml_node log, Parsed& p) {
+    const QString logNull = qtext(log, "nullValue");
+    for (Column& col : p.columns) {
+        const CurveRow& c = p.curves[size_t(col.curveRow)];
+        col.type = c.type.trimmed().toLower();
+        col.number = !(col.type == QLatin1String("string") || col.type.contains(QLatin1String("date")) ||
+                       col.type.contains(QLatin1String("time")));
+        col.textSize = col.type == QLatin1String("string") ? 20 : 25;
+        setNullValue(col, c.nullValue.trimmed().isEmpty() ? logNull : c.nullValue);
+    }
+}
+
+QString rowMessage(const QString& what, int row) {
+    return what + u' ' + tr("in data row") + u' ' + QString::number(row);
+}
+
+Status readRows(xml_node logData, Parsed& p, const WitsmlProgress& progress) {
+    const size_t n = p.columns.size();
+    size_t expected = 0;
+    for (xml_node d = logData.first_child(); d; d = d.next_sibling())
+        expected += named(d, "data");
+    for (Column& col : p.columns) {
+        col.nulls.reserve(expected);
+        if (col.number)
+            col.values.reserve(expected);
+        else
+            col.texts.reserve(expected);
+    }
+    int element = 0;
+    for (xml_node d = logData.first_child(); d; d = d.next_sibling()) {
+        if (!named(d, "data"))
+            continue;
+        ++element;
+        std::string_view line = d.child_value();
+        if (!line.empty()) {
+            size_t k = 0;
+            size_t pos = 0;
+            for (;;) {
+                const size_t comma = line.find(',', pos);
+                std::string_view token = line.substr(pos, comma == std::string_view::npos ? line.npos : comma - pos);
+                if (k >= n) {
+                    if (!isBlank(token))
+                        return Status::error(rowMessage(tr("More values than curves"), element));
+                } else {
+                    Column& col = p.columns[k];
+                    const std::string_view t = trimmed(token);
+                    bool isNull = t.empty();
+                    double v = 0;
+                    if (col.number) {
+                        if (!isNull && !readNumber(t, v) && !isNullValue(col, t, 0, false))
+                            return Status::error(rowMessage(
+                                QStringLiteral("'") + QString::fromUtf8(t.data(), t.size()) + QStringLiteral("' ") +
+                                    tr("is not a number of curve") + u' ' + col.mnemonic,
+                                element));
+                        isNull = isNull || isNullValue(col, t, v, true);
+                        col.values.push_back(isNull ? 0.0 : v);
+                    } else {
+                        isNull = token.empty() || (!t.empty() && isNullValue(col, t, 0, false));
+                        QString s = isNull ? QString() : QString::fromUtf8(token.data(), qsizetype(token.size()));
+                        col.textSize = std::max(col.textSize, int(s.size()));
+                        col.texts.push_back(std::move(s));
+                    }
+                    col.nulls.push_back(isNull ? 1 : 0);
+                    if (!isNull && !t.empty())
+                        ++col.count;
+                }
+                ++k;
+                if (comma == std::string_view::npos)
+                    break;
+                pos = comma + 1;
+            }
+            for (; k < n; ++k) { // a short row: the rest is missing
+                Column& col = p.columns[k];
+                if (col.number)
+                    col.values.push_back(0.0);
+                else
+                    col.texts.emplace_back();
+                col.nulls.push_back(1);
+            }
+            ++p.rows;
+        }
+        if (progress && element % kProgressRows == 0)
+            progress(tr("Data Records") + u':' + data::inttext(p.rows, 6), element, int(expected));
+    }
+    if (progress)
+        progress(tr("Data Records") + u':' + data::inttext(p.rows, 6), element, int(expected));
+    return Status::success();
+}
+
+Status parseLog(QByteArray& bytes, Parsed& p, const WitsmlProgress& progress) {
+    pugi::xml_document doc;
+    // No DOCTYPE is read (the parser passes over it and expands no entity of its own).
+    const unsigned flags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_embed_pcdata;
+    pugi::xml_parse_result res = doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), flags);
+    if (!res)
+        return Status::error(tr("The file is not a readable XML document") + QStringLiteral(": ") +
+                             QString::fromLatin1(res.description()) + QStringLiteral(" (") + tr("at byte") + u' ' +
+                             QString::number(res.offset) + u')');
+    xml_node log = findLog(doc);
+    if (!log)
+        return Status::error(tr("The file holds no WITSML log"));
+    readHeader(log, p);
+    readCurves(log, p);
+    xml_node logData = childNamed(log, "logData");
+    if (!logData)
+        return Status::error(tr("The log has no logData"));
+    if (progress)
+        progress(tr("Extracting field names and units"), 0, 0);
+    const QString list = qtext(logData, "mnemonicList");
+    Status st = list.trimmed().isEmpty() ? columnsFromIndex(p) : columnsFromList(logData, list, p);
+    if (!st)
+        return st;
+    if (p.columns.empty())
+        return Status::error(tr("The log names no curves"));
+    setColumnTypes(log, p);
+    if (progress)
+        progress(tr("Creating table"), 0, 0);
+    return readRows(logData, p, progress);
+}
+
+void fillHeader(const Parsed& p, Dataset& hdr) {
+    hdr.close();
+    hdr.clearFields();
+    hdr.addField(QStringLiteral("parameter"), FieldType::WideString, kParameterSize);
+    hdr.addField(QStringLiteral("value"), FieldType::WideString, kValueSize);
+    hdr.createDataSet();
+    hdr.setPhysicalCount(int(p.header.size()));
+    for (int r = 0; r < int(p.header.size()); ++r) {
+        hdr.setCell(r, 0, p.header[size_t(r)].first);
+        hdr.setCell(r, 1, p.header[size_t(r)].second);
+    }
+    hdr.invalidateOrder();
+    hdr.first();
+}
+
+void fillCurves(const Parsed& p, Dataset& curves) {
+    // Names and units are never cut: an export looks curves up by them.
+    int nameSize = 20, unitSize = 20;
+    for (const CurveRow& c : p.curves) {
+        nameSize = std::max(nameSize, int(c.curve.size()));
+        unitSize = std::max(unitSize, int(c.unit.size()));
+    }
+    curves.setFiltered(false);
+    (void)curves.setFilter(QString());
+    curves.close();
+    curves.clearFields();
+    curves.addField(QStringLiteral("curve"), FieldType::String, nameSize);
+    curves.addField(QStringLiteral("unit"), FieldType::String, unitSize);
+    curves.addField(QStringLiteral("desc"), FieldType::String, 50);
+    curves.addField(QStringLiteral("type"), FieldType::String, 20);
+    curves.addField(QStringLiteral("column"), FieldType::Integer);
+    curves.addField(QStringLiteral("count"), FieldType::Integer);
+    curves.createDataSet();
+    curves.setPhysicalCount(int(p.curves.size()));
+    for (int r = 0; r < int(p.curves.size()); ++r) {
+        const CurveRow& c = p.curves[size_t(r)];
+        curves.setCell(r, 0, c.curve);
+        curves.setCell(r, 1, c.unit);
+        curves.setCell(r, 2, c.desc);
+        curves.setCell(r, 3, c.type);
+        curves.setCell(r, 4, c.column);
+        curves.setCell(r, 5, 0);
+    }
+    for (const Column& col : p.columns)
+        curves.setCell(col.curveRow, 5, col.count);
+    curves.invalidateOrder();
+    curves.setIndexFieldNames(QStringLiteral("column"));
+    curves.first();
+}
+
+void fillData(Parsed& p, Dataset& data) {
+    data.setFiltered(false);
+    (void)data.setFilter(QString());
+    data.close();
+    data.clearFields();
+    data.setIndexFieldNames(QString());
+    for (const Column& col : p.columns) {
+        if (col.number)
+            data.addField(col.mnemonic, FieldType::Float);
+        else
+            data.addField(col.mnemonic, FieldType::String, col.textSize);
+    }
+    data.createDataSet();
+    data.setPhysicalCount(p.rows);
+    for (int i = 0; i < int(p.columns.size()); ++i) {
+        Column& col = p.columns[size_t(i)];
+        Dataset::Column& dst = data.column(i);
+        if (col.number)
+            dst.f = std::move(col.values);
+        else
+            dst.s = std::move(col.texts);
+        dst.null = std::move(col.nulls);
+    }
+    data.invalidateOrder();
+    data.setIndexFieldNames(p.columns.front().mnemonic);
+    data.first();
+}
+
+} // namespace
+
+Status readWitsmlBytes(QByteArray bytes, const QString& nameForMessages, WitsmlLog& log,
+                       const WitsmlProgress& progress) {
+    Parsed p;
+    Status st = parseLog(bytes, p, progress);
+    if (!st)
+        return Status::error(tr("WITSML file") + u' ' + nameForMessages + QStringLiteral(": ") + st.message() +
+                             QStringLiteral(". ") + tr("Nothing was loaded."));
+    bytes = QByteArray(); // the document's text is no longer needed
+    fillHeader(p, log.hdr);
+    fillCurves(p, log.curves);
+    fillData(p, log.data);
+    return Status::success();
+}
+
+Status readWitsmlFile(const QString& path, WitsmlLog& log, const WitsmlProgress& progress) {
+    const QFileInfo info(path);
+    auto fail = [&path](const QString& why) {
+        return Status::error(tr("WITSML file") + u' ' + path + QStringLiteral(": ") + why + QStringLiteral(". ") +
+                             tr("Nothing was loaded."));
+    };
+    if (!info.exists() || !info.isFile())
+        return fail(tr("the file does not exist"));
+    if (info.size() > kMaxFileBytes)
+        return fail(tr("the file is too large"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(tr("the file cannot be opened") + QStringLiteral(" (") + f.errorString() + u')');
+    QByteArray bytes = f.readAll();
+    f.close();
+    return readWitsmlBytes(std::move(bytes), path, log, progress);
+}
+
+QString witsmlCompletedText(int rows) {
+    return tr("Completed") + QStringLiteral(". ") + QString::number(rows) + u' ' + tr("Data Records");
+}
+
+QString witsmlCurveLine(int column, const QString& curve, const QString& desc) {
+    return data::inttext(column, 4) + u' ' + (curve.size() > 15 ? curve : data::padr(curve, 15)) + u' ' + desc;
+}
+
+QString witsmlCurveOfLine(const QString& line) {
+    return data::rtrim(line.mid(5, 15));
+}
+
+QString witsmlExportName(const QString& code, const QString& witsmlFile) {
+    QString name = code + u'-' + data::namepart(QString(witsmlFile).replace(u'\\', u'/'));
+    const int dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot + 1);
+    else
+        name += u'.';
+    return name + QStringLiteral("txt");
+}
+
+Status writeWitsmlExport(const QString& path, const Dataset& curves, Dataset& data, const QStringList& names) {
+    QByteArray out;
+    std::vector<int> fields;
+    for (const QString& name : names) {
+        out += name.toUtf8() + '\t';
+        fields.push_back(data.fieldIndex(name));
+    }
+    out += "\r\n";
+    const int curveField = curves.fieldIndex(QStringLiteral("curve"));
+    const int unitField = curves.fieldIndex(QStringLiteral("unit"));
+    for (const QString& name : names) {
+        for (int r = 0; curveField >= 0 && unitField >= 0 && r < curves.physicalCount(); ++r)
+            if (curves.cellString(r, curveField) == name) {
+                out += curves.cellString(r, unitField).toUtf8();
+                break;
+            }
+        out += '\t';
+    }
+    out += "\r\n";
+    const int rows = data.recordCount();
+    QByteArray line;
+    for (int rec = 1; rec <= rows; ++rec) {
+        const int phys = data.physicalRow(rec);
+        line.clear();
+        bool any = false;
+        for (int f : fields) {
+            if (f >= 0 && !data.cellIsNull(phys, f)) {
+                const QByteArray text = data.fieldDefs()[size_t(f)].type == FieldType::Float
+                                            ? data::formatFloat(data.cellFloat(phys, f)).toUtf8()
+                                            : data.cellString(phys, f).toUtf8();
+                any = any || !isBlank(std::string_view(text.constData(), size_t(text.size())));
+                line += text;
+            }
+            line += '\t';
+        }
+        if (any)
+            out += line + "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        return Status::error(tr("The export file cannot be written") + QStringLiteral(": ") + path +
+                             QStringLiteral(" (") + file.errorString() + u')');
+    return Status::success();
+}
+
+QStringList wexcurves(const Dataset& wexdet, const QString& code) {
+    const int codeField = wexdet.fieldIndex(QStringLiteral("code"));
+    const int noField = wexdet.fieldIndex(QStringLiteral("no"));
+    const int nameField = wexdet.fieldIndex(QStringLiteral("field"));
+    if (codeField < 0 || noField < 0 || nameField < 0)
+        return {};
+    std::vector<std::pair<int, QString>> rows;
+    for (int r = 0; r < wexdet.physicalCount(); ++r)
+        if (data::rtrim(wexdet.cellString(r, codeField)) == code)
+            rows.emplace_back(wexdet.cell(r, noField).toInt(), wexdet.cellString(r, nameField));
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList out;
+    for (const auto& r : rows)
+        out << r.second;
+    return out;
+}
+
+void wexdeletecurves(Dataset& wexdet, const QString& code) {
+    const bool wasFiltered = wexdet.filtered();
+    const QString oldFilter = wexdet.filter();
+    wexdet.setFiltered(false);
+    if (wexdet.setFilter(QStringLiteral("code=") + Dataset::quoted(code))) {
+        wexdet.setFiltered(true);
+        wexdet.deleteVisible();
+    }
+    wexdet.setFiltered(false);
+    (void)wexdet.setFilter(oldFilter);
+    wexdet.setFiltered(wasFiltered);
+}
+
+void wexstore(Dataset& wexhdr, Dataset& wexdet, const QString& code, const QString& desc, const QStringList& curves) {
+    if (!wexhdr.locate(QStringLiteral("code"), code)) {
+        wexhdr.append();
+        wexhdr.setValue(QStringLiteral("code"), code);
+    } else {
+        wexhdr.edit();
+    }
+    if (!desc.trimmed().isEmpty())
+        wexhdr.setValue(QStringLiteral("desc"), desc);
+    wexhdr.post();
+    wexdeletecurves(wexdet, code);
+    int no = 0;
+    for (const QString& c : curves) {
+        wexdet.append();
+        wexdet.setValue(QStringLiteral("code"), code);
+        wexdet.setValue(QStringLiteral("no"), ++no);
+        wexdet.setValue(QStringLiteral("field"), c);
+        wexdet.post();
+    }
+}
+
+} // namespace zelkor::logs

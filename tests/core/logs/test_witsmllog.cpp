@@ -1,0 +1,304 @@
+#include "logs/witsmllog.h"
+
+#include "core/logs/witsmlfixture.h"
+#include "core/testutil.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+using namespace zelkor::data;
+using namespace zelkor::logs;
+using zelkor::test::WitsmlCurve;
+using zelkor::test::WitsmlDoc;
+
+namespace {
+
+Status load(const WitsmlDoc& doc, WitsmlLog& log) {
+    return readWitsmlBytes(doc.bytes(), QStringLiteral("log.xml"), log);
+}
+
+// The curve rows by column, as the window lists them: "column curve unit count".
+QStringList curveRows(Dataset& curves) {
+    QStringList out;
+    for (curves.first(); !curves.eof(); curves.next())
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(curves.asInteger("column"))
+                   .arg(curves.asString("curve"), curves.asString("unit"))
+                   .arg(curves.asInteger("count"));
+    return out;
+}
+
+QStringList dataRows(Dataset& data) {
+    QStringList out;
+    for (data.first(); !data.eof(); data.next()) {
+        QStringList cells;
+        for (int f = 0; f < data.fieldCount(); ++f)
+            cells << (data.field(f).isNull() ? QStringLiteral("null") : data.field(f).asString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+struct Shape {
+    const char* name;
+    WitsmlDoc doc;
+};
+
+TEST(Witsml, ReadsBothVersionsInTheShapesServersDeliver) {
+    WitsmlDoc v14;
+    WitsmlDoc prefixed;
+    prefixed.prefix = QStringLiteral("witsml:");
+    prefixed.comment = true;
+    WitsmlDoc v13;
+    v13.version = QStringLiteral("1.3.1.1");
+    WitsmlDoc bare;
+    bare.container = false;
+    bare.documentInfo = false;
+    const Shape shapes[] = {{"1.4.1.1", v14}, {"prefixed, comment", prefixed}, {"1.3.1.1", v13}, {"log root", bare}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        WitsmlLog log;
+        ASSERT_TRUE(load(s.doc, log).ok());
+
+        ASSERT_GE(log.hdr.recordCount(), 8);
+        log.hdr.first();
+        EXPECT_EQ(log.hdr.asString("parameter"), "nameWell");
+        EXPECT_EQ(log.hdr.asString("value"), "Well A & B");
+        log.hdr.last();
+        EXPECT_EQ(log.hdr.asString("parameter"), "nullValue"); // stops before the first curve
+        log.hdr.setRecNo(5);
+        EXPECT_EQ(log.hdr.asString("parameter"), "startIndex");
+        EXPECT_EQ(log.hdr.asString("value"), "1000");
+
+        EXPECT_EQ(curveRows(log.curves),
+                  QStringList({"1 DEPT m 3", "2 ROP m/h 2", "3 WOB kkgf 2", "4 TIME  2"})); // -999.25 is missing
+        log.curves.setRecNo(4);
+        EXPECT_EQ(log.curves.asString("type"), "date time");
+        EXPECT_EQ(log.curves.asString("desc"), "Time of reading");
+
+        EXPECT_EQ(log.data.fieldNames(), QStringList({"DEPT", "ROP", "WOB", "TIME"}));
+        EXPECT_EQ(log.data.fieldDefs()[3].type, FieldType::String);
+        // The time keeps its zone: text is not cut to the field's nominal size.
+        EXPECT_EQ(dataRows(log.data), QStringList({"1000|12.5|10|2026-12-17T07:00:00.000+01:00",
+                                                   "1001|null|11|2026-12-17T07:01:00.000+01:00", "1002|14|null|null"}));
+        EXPECT_EQ(log.data.indexFieldNames(), "DEPT");
+    }
+}
+
+TEST(Witsml, MnemonicListAndRowsFollowTheLogsOwnRules) {
+    WitsmlDoc doc;
+    doc.curves = {{"DEPT", "ft", "Depth", "double"},
+                  {"ROP", "ft/h", "Rate", "double"},
+                  {"WOB", "klbf", "Weight", "integer"},
+                  {"GR", "gAPI", "Gamma ray, not in the data", "double"},
+                  {"LITH", "", "Lithology", "string", "NULL"}};
+    doc.mnemonicList = QStringLiteral("DEPT,,ROP,WOB,LITH,SPP"); // empty name skipped; SPP not described
+    doc.unitList = QStringLiteral("ft,,ft/h,klbf,,psi");
+    doc.rows = {"1000,,12", // the middle field stays null and is not counted
+                "",         // an empty row adds nothing
+                "1001.12345678901,5,123456789012, NULL,3000,", "1002,6,7,sand,3100", " 999 , -999.25 ,8,  ,2900"};
+    WitsmlLog log;
+    ASSERT_TRUE(load(doc, log).ok());
+    EXPECT_EQ(log.data.fieldNames(), QStringList({"DEPT", "ROP", "WOB", "LITH", "SPP"}));
+    EXPECT_EQ(curveRows(log.curves),
+              QStringList({"0 GR gAPI 0", "1 DEPT ft 4", "2 ROP ft/h 2", "3 WOB klbf 4", "4 LITH  1", "5 SPP psi 3"}));
+    // Ordered by the first curve; numbers whole, whatever their length.
+    EXPECT_EQ(dataRows(log.data), QStringList({"999|null|8|  |2900", "1000|null|12|null|null",
+                                               "1001.12345678901|5|123456789012|null|3000", "1002|6|7|sand|3100"}));
+}
+
+TEST(Witsml, NumbersDoNotDependOnTheLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WitsmlDoc doc;
+    doc.rows = {"1000.5,1.25e1,3,"};
+    WitsmlLog log;
+    const Status st = load(doc, log);
+    QLocale::setDefault(saved);
+    ASSERT_TRUE(st.ok()) << st.message().toStdString();
+    log.data.first();
+    EXPECT_DOUBLE_EQ(log.data.asFloat("DEPT"), 1000.5);
+    EXPECT_DOUBLE_EQ(log.data.asFloat("ROP"), 12.5);
+}
+
+TEST(Witsml, RefusedFilesLoadNothingAndSayWhy) {
+    WitsmlLog log;
+    ASSERT_TRUE(load(WitsmlDoc(), log).ok());
+
+    struct Case {
+        const char* name;
+        std::function<void(WitsmlDoc&)> change;
+        QByteArray raw;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no logData", [](WitsmlDoc& d) { d.logData = false; }, {}, "no logData"},
+        {"mnemonic twice", [](WitsmlDoc& d) { d.mnemonicList = QStringLiteral("DEPT,ROP,rop,TIME"); }, {}, "twice"},
+        {"semicolon in a name",
+         [](WitsmlDoc& d) { d.mnemonicList = QStringLiteral("DEPT,ROP;X,WOB,TIME"); },
+         {},
+         "may not contain"},
+        {"more values than curves", [](WitsmlDoc& d) { d.rows << QStringLiteral("1,2,3,4,5"); }, {}, "data row 4"},
+        {"not a number", [](WitsmlDoc& d) { d.rows << QStringLiteral("1,2,3x,"); }, {}, "'3x' is not a number"},
+        {"comma decimals", [](WitsmlDoc& d) { d.rows << QStringLiteral("1003,\"2,5\""); }, {}, "not a number"},
+        {"too many curves",
+         [](WitsmlDoc& d) {
+             QStringList names;
+             for (int i = 0; i <= kWitsmlMaxCurves; ++i)
+                 names << QStringLiteral("C%1").arg(i);
+             d.mnemonicList = names.join(u',');
+         },
+         {},
+         "more curves than the table holds"},
+        {"column index twice",
+         [](WitsmlDoc& d) {
+             d.version = QStringLiteral("1.3.1.1");
+             d.curves[1].mnemonic = QStringLiteral("DEPT");
+         },
+         {},
+         "two columns"},
+        {"not XML", nullptr, QByteArray("<logs><log><nameWell>x</log>"), "not a readable XML document"},
+        {"no log", nullptr, QByteArray("<logs><well/></logs>"), "no WITSML log"},
+        {"empty", nullptr, QByteArray(), "not a readable XML document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.raw;
+        if (c.change) {
+            WitsmlDoc d;
+            c.change(d);
+            bytes = d.bytes();
+        }
+        const Status st = readWitsmlBytes(bytes, QStringLiteral("bad.xml"), log);
+        ASSERT_FALSE(st.ok());
+        EXPECT_TRUE(st.message().contains(QLatin1String(c.says), Qt::CaseInsensitive)) << st.message().toStdString();
+        EXPECT_TRUE(st.message().contains(QLatin1String("bad.xml")));
+        // The earlier load is still there, whole.
+        EXPECT_EQ(log.data.recordCount(), 3);
+        EXPECT_EQ(log.curves.recordCount(), 4);
+        EXPECT_EQ(log.data.fieldCount(), 4);
+    }
+}
+
+TEST(Witsml, ReadsNoDocumentTypeOrExternalEntity) {
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    test::writeAll(secret, "TOPSECRET");
+    QByteArray bytes = WitsmlDoc().bytes();
+    bytes.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+                  "<?xml version=\"1.0\"?>\n<!DOCTYPE logs [<!ENTITY xxe SYSTEM \"file://" + secret.toUtf8() +
+                      "\"> <!ENTITY big \"AAAAAAAAAA\">]>\n");
+    bytes.replace("Main bore", "&xxe;&big;");
+    WitsmlLog log;
+    ASSERT_TRUE(readWitsmlBytes(bytes, QStringLiteral("dtd.xml"), log).ok());
+    log.hdr.setRecNo(2);
+    EXPECT_EQ(log.hdr.asString("parameter"), "nameWellbore");
+    EXPECT_FALSE(log.hdr.asString("value").contains(QLatin1String("TOPSECRET")));
+    EXPECT_FALSE(log.hdr.asString("value").contains(QLatin1String("AAAA")));
+}
+
+TEST(Witsml, ReadsAFileAndReportsProgress) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("00001.xml"));
+    test::writeAll(path, WitsmlDoc().bytes());
+    WitsmlLog log;
+    QStringList statuses;
+    ASSERT_TRUE(readWitsmlFile(path, log, [&statuses](const QString& s, int done, int total) {
+                    statuses << s + QStringLiteral(" %1/%2").arg(done).arg(total);
+                }).ok());
+    EXPECT_EQ(statuses,
+              QStringList({"Extracting field names and units 0/0", "Creating table 0/0", "Data Records:     3 3/3"}));
+    EXPECT_EQ(witsmlCompletedText(log.data.recordCount()), "Completed. 3 Data Records");
+    const Status missing = readWitsmlFile(dir.filePath(QStringLiteral("none.xml")), log);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().contains(QLatin1String("none.xml")));
+}
+
+TEST(Witsml, CurveLinesAndExportNames) {
+    EXPECT_EQ(witsmlCurveLine(3, QStringLiteral("ROP"), QStringLiteral("Rate")), "   3 ROP             Rate");
+    EXPECT_EQ(witsmlCurveOfLine(witsmlCurveLine(3, QStringLiteral("ROP"), QStringLiteral("Rate"))), "ROP");
+    // A long name is kept whole in the line instead of cut.
+    EXPECT_EQ(witsmlCurveLine(12, QStringLiteral("HKLD_AVERAGE_RT1"), QStringLiteral("Hook load")),
+              "  12 HKLD_AVERAGE_RT1 Hook load");
+    EXPECT_EQ(witsmlExportName(QStringLiteral("TDDATA"), QStringLiteral("C:\\logs\\00001.xml")), "TDDATA-00001.txt");
+    EXPECT_EQ(witsmlExportName(QStringLiteral("TDDATA"), QStringLiteral("/logs/run.2.xml")), "TDDATA-run.txt");
+    EXPECT_EQ(witsmlExportName(QString(), QStringLiteral("/logs/00001")), "-00001.txt");
+}
+
+TEST(Witsml, ExportWritesTheChosenCurvesAsTabbedText) {
+    WitsmlDoc doc;
+    doc.curves.push_back({"LONGMNEMONIC_OVER_20_CHARS", "kPa", "Long name", "double"});
+    doc.mnemonicList += QStringLiteral(",LONGMNEMONIC_OVER_20_CHARS");
+    doc.rows = {"1000,12.5,10,,101.25", "1001,,11,,", "1002,,,,", "1003,0.000001,13,,", "999,1e20,9,,"};
+    WitsmlLog log;
+    ASSERT_TRUE(load(doc, log).ok());
+    ASSERT_TRUE(log.data.setFilter(QStringLiteral("DEPT >= 1000")).ok());
+    log.data.setFiltered(true);
+    log.data.setIndexFieldNames(QStringLiteral("WOB;DEPT"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(witsmlExportName(QStringLiteral("TDDATA"), QStringLiteral("/x/00001.xml")));
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Status st =
+        writeWitsmlExport(path, log.curves, log.data, {"ROP", "LONGMNEMONIC_OVER_20_CHARS", "TIME", "NOSUCH"});
+    QLocale::setDefault(saved);
+    ASSERT_TRUE(st.ok()) << st.message().toStdString();
+    EXPECT_TRUE(path.endsWith(QLatin1String("/TDDATA-00001.txt")));
+    // Rows 1001 and 1002 have no chosen value, row 999 is filtered out; 1003 (WOB 13) follows 1000.
+    EXPECT_EQ(test::readAll(path), QByteArray("ROP\tLONGMNEMONIC_OVER_20_CHARS\tTIME\tNOSUCH\t\r\n"
+                                              "m/h\tkPa\t\t\t\r\n"
+                                              "12.5\t101.25\t\t\t\r\n"
+                                              "1e-06\t\t\t\t\r\n"));
+    // A second export replaces the file whole.
+    log.data.setIndexFieldNames(QStringLiteral("DEPT"));
+    ASSERT_TRUE(writeWitsmlExport(path, log.curves, log.data, {"DEPT"}).ok());
+    EXPECT_EQ(test::readAll(path), QByteArray("DEPT\t\r\nm\t\r\n1000\t\r\n1001\t\r\n1002\t\r\n1003\t\r\n"));
+    EXPECT_FALSE(
+        writeWitsmlExport(dir.filePath(QStringLiteral("no/such/dir/x.txt")), log.curves, log.data, {"DEPT"}).ok());
+}
+
+TEST(Witsml, SelectionsStoreReplaceAndKeepTheirOrder) {
+    Dataset hdr(QStringLiteral("wexhdr"));
+    hdr.addField(QStringLiteral("CODE"), FieldType::WideString, 10);
+    hdr.addField(QStringLiteral("DESC"), FieldType::WideString, 40);
+    hdr.createDataSet();
+    hdr.setIndexFieldNames(QStringLiteral("CODE"));
+    Dataset det(QStringLiteral("wexdet"));
+    det.addField(QStringLiteral("CODE"), FieldType::WideString, 10);
+    det.addField(QStringLiteral("NO"), FieldType::Integer);
+    det.addField(QStringLiteral("FIELD"), FieldType::WideString, 64);
+    det.createDataSet();
+    det.setIndexFieldNames(QStringLiteral("CODE;NO"));
+
+    wexstore(hdr, det, QStringLiteral("TDDATA"), QStringLiteral("Torque and drag"), {"DEPT", "HKLD", "TORQ"});
+    wexstore(hdr, det, QStringLiteral("PATH"), QStringLiteral("Survey"), {"DEPT", "INC", "AZI"});
+    EXPECT_EQ(wexcurves(det, QStringLiteral("TDDATA")), QStringList({"DEPT", "HKLD", "TORQ"}));
+
+    // The same code again with a blank description: description kept, curves replaced.
+    wexstore(hdr, det, QStringLiteral("TDDATA"), QStringLiteral("  "), {"TORQ", "DEPT"});
+    EXPECT_EQ(hdr.recordCount(), 2);
+    ASSERT_TRUE(hdr.locate(QStringLiteral("code"), QStringLiteral("TDDATA")));
+    EXPECT_EQ(hdr.asString("desc"), "Torque and drag");
+    EXPECT_EQ(wexcurves(det, QStringLiteral("TDDATA")), QStringList({"TORQ", "DEPT"}));
+    EXPECT_EQ(wexcurves(det, QStringLiteral("PATH")), QStringList({"DEPT", "INC", "AZI"}));
+    EXPECT_EQ(det.recordCount(), 5);
+
+    // Rows typed out of order in the editor come back in NO order.
+    det.append();
+    det.setValue("code", "PATH");
+    det.setValue("no", 0);
+    det.setValue("field", "TVD");
+    det.post();
+    EXPECT_EQ(wexcurves(det, QStringLiteral("PATH")), QStringList({"TVD", "DEPT", "INC", "AZI"}));
+
+    wexdeletecurves(det, QStringLiteral("PATH"));
+    EXPECT_TRUE(wexcurves(det, QStringLiteral("PATH")).isEmpty());
+    EXPECT_EQ(det.recordCount(), 2);
+    EXPECT_FALSE(det.filtered());
+}
+
+} // namespace
