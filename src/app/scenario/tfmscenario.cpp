@@ -11,6 +11,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/tablesets.h"
 #include "data/units.h"
 #include "scenario/hydnotes.h"
 #include "scenario/hydplots.h"
@@ -1180,6 +1181,12 @@ void Tfmscenario::sasplots(bool analysis) {
         },
         &lastPlots_);
     if (!st)
+        showmessage(st.message());
+}
+
+void Tfmscenario::add_prrkm(const QString& code, int graph, int n) {
+    scenario::add_prrkm(code, graph, n);
+    if (const Status st = data::saveplotdefs(); !st)
         showmessage(st.message());
 }
 

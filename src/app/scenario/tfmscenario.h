@@ -71,6 +71,9 @@ public:
     // The standard plots of the last hydraulics or swab/surge run.
     void hydplots(bool analysis);
     void sasplots(bool analysis);
+    // Adds the fracture, collapse and pore-pressure curves n..n + 2 to a graph
+    // of a stored plot and saves the plot definitions.
+    void add_prrkm(const QString& code, int graph, int n);
     const QStringList& lastplots() const { return lastPlots_; }
     void btnbhacalcClick() { bhacalc(); }
 

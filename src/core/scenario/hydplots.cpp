@@ -590,4 +590,10 @@ StdPlotInputs readstdplotinputs(const QString& family) {
     return in;
 }
 
+void add_prrkm(const QString& code, int graph, int n) {
+    add_depthcurve(code, graph, n, QStringLiteral("fg"), tt("Frac Grad"), true, 0, 0, 2);
+    add_depthcurve(code, graph, n + 1, QStringLiteral("cg"), tt("Coll Grad"), true, 33, 0, 2);
+    add_depthcurve(code, graph, n + 2, QStringLiteral("pp"), tt("Pore Press"), true, 34, 0, 2);
+}
+
 } // namespace zelkor::scenario

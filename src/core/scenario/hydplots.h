@@ -50,6 +50,11 @@ bool add_hydplot(const StdPlotInputs& in, const QString& code, const QString& no
 bool add_sasplot(const StdPlotInputs& in, const QString& code, const QString& notes, const QString& corner,
                  double depthpc, double valuepc, bool rockOverlay, bool rockShade, bool dtflag);
 
+// Three rock-mechanics curves (fracture and collapse gradients, pore pressure)
+// added to a graph of a plot as curves n, n + 1 and n + 2, each with its own
+// legend column.
+void add_prrkm(const QString& code, int graph, int n);
+
 // Every plot of the ticked kinds, then the definition tables saved. Returns
 // the codes written (a failed save comes back as the status).
 Status hydplots(const StdPlotInputs& in, const NotesFor& notes, QStringList* written = nullptr);

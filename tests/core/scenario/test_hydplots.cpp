@@ -119,6 +119,18 @@ TEST_F(StdPlots, HydraulicsOverlaysAndOptions) {
     EXPECT_FALSE(plot::dplot_exists("HFSUZZ"));
 }
 
+TEST_F(StdPlots, RockMechanicsCurvesAddedToAGraph) {
+    StdPlotInputs in = inputs(false);
+    ASSERT_TRUE(add_hydplot(in, "HFSUEC", "n", "BL", 98, 2, false, false, true));
+    add_prrkm("HFSUEC", 1, 21);
+    EXPECT_EQ(rows("dplcrv", "HFSUEC", "field").filter(QRegularExpression("^1 2[123] ")),
+              (QStringList{"1 21 FG", "1 22 CG", "1 23 PP"}));
+    EXPECT_EQ(rows("dplcrv", "HFSUEC", "legend").filter(QRegularExpression("^1 2[123] ")),
+              (QStringList{"1 21 Frac Grad", "1 22 Coll Grad", "1 23 Pore Press"}));
+    EXPECT_EQ(rows("dplcrv", "HFSUEC", "colour").filter(QRegularExpression("^1 2[123] ")),
+              (QStringList{"1 21 0", "1 22 33", "1 23 34"}));
+}
+
 TEST_F(StdPlots, SwabSurgeDirectionsShareAPlot) {
     StdPlotInputs in = inputs(false);
     in.kinds = {true, true, true, false, false};
