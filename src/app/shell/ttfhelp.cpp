@@ -131,7 +131,7 @@ Ttfhelp::Ttfhelp(QWidget* parent) : TableEditor(helpconfig(), parent) {
     alternate_ = new QPlainTextEdit(texts_);
     alternate_->setObjectName(QStringLiteral("memotranslate"));
     for (QPlainTextEdit* m : {english_, alternate_}) {
-        m->setMinimumHeight(320);
+        m->setMinimumHeight(200);
         m->installEventFilter(this);
         boxes->addWidget(m, 1);
     }
@@ -160,7 +160,6 @@ void Ttfhelp::afterFill() {
         btncopy_->setText(translatetext(QStringLiteral("Copy English text to ")) + label);
         rbalternate_->setText(label);
     }
-    texts_->setMinimumWidth(lm.flang ? 1400 - 40 : 710 - 40);
     rbenglish_->setChecked(true);
     searchBox()->setText(context().helpcode.toUpper());
     runGuarded([&] { table1_.findNearest({context().helpcode.toUpper()}); });
@@ -174,6 +173,24 @@ bool Ttfhelp::eventFilter(QObject* watched, QEvent* e) {
             rbalternate_->setChecked(true);
     }
     return TableEditor::eventFilter(watched, e);
+}
+
+void Ttfhelp::panelShown(bool inserting) {
+    TableEditor::panelShown(inserting);
+    sizepanel();
+}
+
+void Ttfhelp::resizeEvent(QResizeEvent* e) {
+    TableEditor::resizeEvent(e);
+    if (editPanel()->isVisible())
+        sizepanel();
+}
+
+void Ttfhelp::sizepanel() {
+    const QSize room = gridArea()->size() - QSize(10, 10);
+    const int width = shell::languagemode().flang ? std::clamp(room.width(), 1000, 1400) : 710;
+    editPanel()->resize(width, std::clamp(room.height(), 500, 750));
+    keepPanelInside();
 }
 
 QSize Ttfhelp::sizeHint() const {

@@ -32,9 +32,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Room for the top bar's buttons and the edit panel's text boxes.
     QSize sizeHint() const override;
+    void panelShown(bool inserting) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QPlainTextEdit* chosenbox() const;
+    // The edit panel: 710 pixels wide with the English text alone, 1000 to
+    // 1400 with both texts, 500 to 750 high, by the room the window gives.
+    void sizepanel();
     QPlainTextEdit* english_;
     QPlainTextEdit* alternate_;
     QRadioButton* rbenglish_;
