@@ -8,6 +8,7 @@ void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
 void registerLogForms();
+void registerPlotDefForms();
 void registerReportForms();
 void registerWitsmlForms();
 
@@ -19,6 +20,7 @@ void registerAllForms() {
     registerCalcForms();
     registerScenarioForms();
     registerLogForms();
+    registerPlotDefForms();
     registerReportForms();
     registerWitsmlForms();
 }

@@ -204,6 +204,13 @@ QVariant DatasetModel::valueAt(int row, int field) const {
     return ds_->valueAt(row + 1, field);
 }
 
+RowValue DatasetModel::rowReader(int row) const {
+    return [this, row](const QString& name) {
+        const int fi = ds_->fieldIndex(name);
+        return fi < 0 ? QVariant() : valueAt(row, fi);
+    };
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
@@ -216,13 +223,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     const int f = fieldIndex(index.column());
     const DatasetColumn& col = columns_[index.column()];
+    if (col.format && f >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return col.format.show(valueAt(index.row(), f), rowReader(index.row()));
     if (col.text && (f < 0 || ds_->fieldDefs()[size_t(f)].type != FieldType::Boolean)) {
         if (role == Qt::DisplayRole || (role == Qt::EditRole && f < 0)) {
-            const int row = index.row();
-            return col.text([this, row](const QString& name) {
-                const int fi = ds_->fieldIndex(name);
-                return fi < 0 ? QVariant() : valueAt(row, fi);
-            });
+            return col.text(rowReader(index.row()));
         }
         if (role == Qt::TextAlignmentRole && f < 0)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -241,8 +246,6 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return fieldText(v, type);
     }
     case Qt::EditRole:
-        if (col.editText)
-            return col.editText(valueAt(index.row(), f));
         return fieldText(valueAt(index.row(), f), type);
     case Qt::CheckStateRole:
         if (type != FieldType::Boolean)
@@ -278,7 +281,12 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
             return;
         const DatasetColumn& col = columns_[index.column()];
         const QString text = col.upperCase ? value.toString().toUpper() : value.toString();
-        Status st = col.write ? col.write(field, text) : setFieldText(field, text);
+        if (col.format) {
+            field.setValue(col.format.read(text, rowReader(currentRow())));
+            written = true;
+            return;
+        }
+        Status st = setFieldText(field, text);
         if (!st) {
             showmessage(st.message());
             return;

@@ -53,29 +53,48 @@ DatasetColumn logColumn(const data::FieldDef& def, int unitType) {
     const bool time = def.name.compare(QLatin1String("TIME"), Qt::CaseInsensitive) == 0;
     c.width =
         time ? 19 : (type == FieldType::WideString || type == FieldType::String ? std::clamp(def.size, 6, 30) : 10);
-    const QString name = def.name;
-    c.text = [name, type, unitType](const RowValue& row) { return logs::logcelltext(row(name), type, unitType); };
-    c.editText = [type, unitType](const QVariant& v) { return logs::logcelltext(v, type, unitType); };
-    c.write = [type, unitType, time](data::Field& field, const QString& text) -> Status {
+    // Booleans keep their check boxes; every other kind shows and is typed in display units.
+    if (type == FieldType::Boolean)
+        return c;
+    c.format.show = [type, unitType](const QVariant& v, const RowValue&) {
+        return logs::logcelltext(v, type, unitType);
+    };
+    c.format.read = [type, unitType, time](const QString& text, const RowValue&) -> QVariant {
         const QString t = text.trimmed();
-        if (t.isEmpty() && type != FieldType::WideString && type != FieldType::String && type != FieldType::Memo) {
-            field.clear();
-            return Status::success();
-        }
+        if (t.isEmpty() && type != FieldType::WideString && type != FieldType::String && type != FieldType::Memo)
+            return QVariant();
         if (time || type == FieldType::DateTime) {
             // The digits in order over 2000-01-01 00:00:00: with or without separators alike.
-            field.setValue(data::stamptodatetime(t));
-            return Status::success();
+            return data::stamptodatetime(t);
         }
-        if (type == FieldType::Float) {
+        switch (type) {
+        case FieldType::Float:
+        case FieldType::Integer: {
             QString n = t;
             n.remove(u',');
             if (!data::isnumber(n))
-                return Status::error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-            field.setAsFloat(logs::logstorednumber(n, unitType));
-            return Status::success();
+                throw DatasetError(QStringLiteral("'%1' is not a valid %2 value")
+                                       .arg(text, type == FieldType::Float ? QStringLiteral("floating point")
+                                                                           : QStringLiteral("integer")));
+            if (type == FieldType::Integer)
+                return data::texttoint(n);
+            return logs::logstorednumber(n, unitType);
         }
-        return setFieldText(field, text);
+        case FieldType::Date: {
+            const QDate d = data::readshortdate(t);
+            if (!d.isValid())
+                throw DatasetError(QStringLiteral("'%1' is not a valid date").arg(text));
+            return d;
+        }
+        case FieldType::Time: {
+            const QTime tm = QTime::fromString(t, QStringLiteral("h:m:s"));
+            if (!tm.isValid())
+                throw DatasetError(QStringLiteral("'%1' is not a valid time").arg(text));
+            return tm;
+        }
+        default:
+            return text;
+        }
     };
     return c;
 }
