@@ -7,6 +7,8 @@ void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
+void registerLogForms();
+void registerPlotDefForms();
 void registerReportForms();
 void registerWitsmlForms();
 
@@ -17,6 +19,8 @@ void registerAllForms() {
     registerPlotForms();
     registerCalcForms();
     registerScenarioForms();
+    registerLogForms();
+    registerPlotDefForms();
     registerReportForms();
     registerWitsmlForms();
 }

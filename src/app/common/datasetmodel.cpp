@@ -141,6 +141,14 @@ void DatasetModel::setColumnUnit(int column, const QString& unit, int decimals) 
         emit dataChanged(index(0, column), index(rows_ - 1, column));
 }
 
+void DatasetModel::setTitleColour(int column, const QColor& colour) {
+    if (colour.isValid())
+        titleColours_.insert(column, colour);
+    else
+        titleColours_.remove(column);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void DatasetModel::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
 }
@@ -196,6 +204,13 @@ QVariant DatasetModel::valueAt(int row, int field) const {
     return ds_->valueAt(row + 1, field);
 }
 
+RowValue DatasetModel::rowReader(int row) const {
+    return [this, row](const QString& name) {
+        const int fi = ds_->fieldIndex(name);
+        return fi < 0 ? QVariant() : valueAt(row, fi);
+    };
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
@@ -208,13 +223,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     const int f = fieldIndex(index.column());
     const DatasetColumn& col = columns_[index.column()];
+    if (col.format && f >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return col.format.show(valueAt(index.row(), f), rowReader(index.row()));
     if (col.text && (f < 0 || ds_->fieldDefs()[size_t(f)].type != FieldType::Boolean)) {
         if (role == Qt::DisplayRole || (role == Qt::EditRole && f < 0)) {
-            const int row = index.row();
-            return col.text([this, row](const QString& name) {
-                const int fi = ds_->fieldIndex(name);
-                return fi < 0 ? QVariant() : valueAt(row, fi);
-            });
+            return col.text(rowReader(index.row()));
         }
         if (role == Qt::TextAlignmentRole && f < 0)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -266,7 +279,13 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         if (role != Qt::EditRole)
             return;
-        const QString text = columns_[index.column()].upperCase ? value.toString().toUpper() : value.toString();
+        const DatasetColumn& col = columns_[index.column()];
+        const QString text = col.upperCase ? value.toString().toUpper() : value.toString();
+        if (col.format) {
+            field.setValue(col.format.read(text, rowReader(currentRow())));
+            written = true;
+            return;
+        }
         Status st = setFieldText(field, text);
         if (!st) {
             showmessage(st.message());
@@ -292,6 +311,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::BackgroundRole && orientation == Qt::Horizontal && titleColours_.contains(section))
+        return titleColours_.value(section);
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)

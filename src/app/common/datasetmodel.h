@@ -9,6 +9,8 @@
 #include "data/status.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QTableView>
 
@@ -19,6 +21,16 @@ namespace zelkor::app {
 // Reads a field of the row a cell belongs to (the pending values while the row
 // is edited); a null value for a field the dataset lacks.
 using RowValue = std::function<QVariant(const QString& field)>;
+
+// A field shown and typed in other terms than it is stored, where the terms
+// depend on the row (a plot scale in the unit of the row's unit type): show
+// makes the text of the stored value, read the value to store for typed text.
+// Both are given the row, so either may look at its other fields.
+struct FieldFormat {
+    std::function<QString(const QVariant& value, const RowValue& row)> show{};
+    std::function<QVariant(const QString& text, const RowValue& row)> read{};
+    explicit operator bool() const { return bool(show) && bool(read); }
+};
 
 // One grid column: the field it shows, its title, its width in characters (0:
 // from the field's size), whether the grid may change it and whether letters
@@ -37,6 +49,8 @@ struct DatasetColumn {
     // column shows (-1: as many as the value has).
     QString unit{};
     int decimals = -1;
+    // Shown and typed through this format (display and edit text alike).
+    FieldFormat format{};
 };
 
 // The text a grid cell or an edit box shows for a value of a field type:
@@ -69,6 +83,8 @@ public:
     void setColumnReadOnly(const QString& field, bool readOnly);
     // The unit under a column's caption and the fixed decimals of its numbers.
     void setColumnUnit(int column, const QString& unit, int decimals);
+    // The background of a column's title; an invalid colour: the grid's own.
+    void setTitleColour(int column, const QColor& colour);
     // The whole grid read only (cells are still shown).
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }
@@ -101,11 +117,13 @@ private:
     int countRows() const;
     void resetRows();
     QVariant valueAt(int row, int field) const;
+    RowValue rowReader(int row) const;
     int fieldIndex(int column) const;
 
     data::Dataset* ds_ = nullptr;
     QList<DatasetColumn> columns_;
     std::vector<int> fieldIndex_; // per column, -1 when the dataset lacks the field
+    QHash<int, QColor> titleColours_;
     int rows_ = 0;
     bool readOnly_ = false;
 };
@@ -126,6 +144,8 @@ public:
     // a post or a close that follows takes it. False (the editor stays open,
     // the message shown) when the text is not a value of its field.
     bool commitEdit();
+    // A cell is open in its editor.
+    bool editingCell() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -13,6 +13,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/pathplot.h"
 #include "shell/context.h"
 #include "wellbore/pathsampling.h"
 
@@ -235,7 +236,8 @@ QWidget* Tdftortwiz::buildSectionsPage() {
     bar->addWidget(nav1_);
     auto* create = new QPushButton(tt("Create &Path"), page);
     create->setObjectName(QStringLiteral("btncreate"));
-    connect(create, &QPushButton::clicked, this, &Tdftortwiz::btncreateClick);
+    // P9: a dataset fault inside a run is shown, never passed on to Qt.
+    connect(create, &QPushButton::clicked, this, [this] { runGuarded([this] { btncreateClick(); }); });
     bar->addWidget(create);
     bar->addStretch(1);
     v->addLayout(bar);
@@ -435,15 +437,15 @@ QWidget* Tdftortwiz::buildReviewPage() {
                               DatasetNavigator::Last, DatasetNavigator::Delete, DatasetNavigator::Edit,
                               DatasetNavigator::Post, DatasetNavigator::Cancel, DatasetNavigator::Refresh});
     bar->addWidget(nav2_);
-    // The path plots need the plot windows; until they are part of the
-    // program their buttons stay off.
+    // The standard path plots, each named after its button.
     const std::pair<const char*, const char*> plots[] = {
         {"btndogleg", "Dogleg"},     {"btnunwrapped", "&Unwrap"}, {"btn3d", "&3D Plot"},        {"btnreach", "&Reach"},
         {"btnvertsect", "&VS Plot"}, {"btnplan", "&Plan Plot"},   {"btnallreach", "&All Reach"}};
     for (const auto& [name, caption] : plots) {
         auto* b = new QPushButton(tt(caption), page);
         b->setObjectName(QLatin1String(name));
-        b->setEnabled(false);
+        const QString buttonname = QLatin1String(name);
+        connect(b, &QPushButton::clicked, this, [this, buttonname] { btnplanClick(buttonname); });
         bar->addWidget(b);
     }
     auto* gen = new QPushButton(tt("&Gen Plots"), page);
@@ -459,7 +461,7 @@ QWidget* Tdftortwiz::buildReviewPage() {
     bar->addWidget(gen);
     auto* calc = new QPushButton(tt("&Calculate"), page);
     calc->setObjectName(QStringLiteral("btncalc"));
-    connect(calc, &QPushButton::clicked, this, &Tdftortwiz::btncalcClick);
+    connect(calc, &QPushButton::clicked, this, [this] { runGuarded([this] { btncalcClick(); }); });
     bar->addWidget(calc);
     auto* help = new QPushButton(tt("&Help"), page);
     help->setObjectName(QStringLiteral("btnhelp2"));
@@ -548,7 +550,7 @@ void Tdftortwiz::showPath() {
 void Tdftortwiz::done(int result) {
     if (running_)
         return; // the run keeps its window (P8)
-    formClose();
+    runGuarded([this] { formClose(); });
     QDialog::done(result);
 }
 
@@ -814,15 +816,18 @@ void Tdftortwiz::btncreateClick() {
         return;
     changed_ = false;
 
-    BusyGuard busy;
-    running_ = true;
-    wellbore::PathRunInputs in;
-    st = wellbore::readpathruninputs(in, data::texttofloat(editplandir_->text()));
-    in.report.status = [this](const QString& text) { setStatus(text); };
     wellbore::PathRunResult out;
-    Status run = st ? wellbore::createpath(in, out) : st;
-    Status saved = st ? wellbore::savepathrun(out, bool(run), in.report) : Status::success();
-    running_ = false;
+    Status run, saved;
+    {
+        BusyGuard busy;
+        // The window stays open while the run lets events through, whichever way the run ends.
+        LoadingGuard running(&running_, nullptr);
+        wellbore::PathRunInputs in;
+        st = wellbore::readpathruninputs(in, data::texttofloat(editplandir_->text()));
+        in.report.status = [this](const QString& text) { setStatus(text); };
+        run = st ? wellbore::createpath(in, out) : st;
+        saved = st ? wellbore::savepathrun(out, bool(run), in.report) : Status::success();
+    }
 
     // The display shows the sections as stored, with the seeds the run drew.
     const int at = table1_.recNo();
@@ -843,6 +848,31 @@ void Tdftortwiz::btncreateClick() {
         return;
     setStatus(tt("Path created"));
     pagewiz_->setCurrentIndex(1);
+}
+
+bool Tdftortwiz::btnplanClick(const QString& buttonName) {
+    if (refusebusy())
+        return false;
+    data::Dataset& path = data::table(kPath);
+    if (table2_.editing() && !runGuarded([this] { table2_.post(); }))
+        return false;
+    Status st = data::storetable(path, table2_, kPath);
+    if (st)
+        st = data::savescen(path, kPath);
+    if (showfailure(st))
+        return false;
+    // The plot code is the button's name after "btn": DOGLEG, 3D, PLAN ...
+    if (!plot::build_pathplot(buttonName.mid(3, 10).toUpper()))
+        return false;
+    hidePanel();
+    shell::context().flag = true;
+    // The window belongs to the wizard, so the wizard's modality does not block it.
+    QWidget* w = createForm(QStringLiteral("pfpath"), this);
+    if (!w)
+        return false;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return true;
 }
 
 void Tdftortwiz::btncalcClick() {
