@@ -175,3 +175,31 @@ TEST(DoubleTurn, HoldThatCannotBeMatchedAsksInBatches) {
     EXPECT_FALSE(unasked);
     EXPECT_EQ(path.stations().size(), 1u);
 }
+
+TEST(DoubleTurn, FromAnInclinedStartWithHoldsAndTypedDirection) {
+    DoubleTurn p = twoTargets();
+    p.bySecondTarget = false;
+    p.incf = 80;
+    p.azf = 100;
+    p.md0 = 1500;
+    p.inc0 = 20;
+    p.azi0 = 45;
+    p.tvd0 = 1480;
+    p.north0 = 150;
+    p.east0 = 150;
+    p.hold1 = 300;
+    p.hold2 = 400;
+    p.dls1 = 2;
+    p.dls2 = 5;
+    PlanPath path(100);
+    path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    path.plpadd("Deeper", true, 2000, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(calc3dd(p, path));
+    EXPECT_NEAR(p.finalHold, 400, 0.001);
+    EXPECT_NEAR(p.mdk1, 1800, 1e-9);
+    EXPECT_NEAR(p.mdt - p.mde2, 400, 0.001);
+    ASSERT_EQ(path.stations()[1].remark, "Start section 4"); // the deeper station was cut
+    EXPECT_EQ(path.stations().back().remark, "Target 4");
+    path.stations().erase(path.stations().begin()); // recompute from the start station as tie-in
+    expectLands(path, "Turn 4a", 2.0, "Turn 4b", 5.0);
+}
