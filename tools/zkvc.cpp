@@ -317,7 +317,8 @@ void compileRows(const QString& path, const QString& outDir) {
 }
 
 // The help pages: one file a page, named by its code. The page text keeps its
-// line breaks (CR LF, as the help editor stores them); each is shown as one.
+// line breaks (a line feed each, as the help editor stores them); each is
+// shown as one.
 void compileHelp(const QString& dir, const QString& out) {
     Dataset ds(QStringLiteral("help"));
     if (!definetable(ds, QStringLiteral("help"))) {
@@ -331,7 +332,7 @@ void compileHelp(const QString& dir, const QString& out) {
         bool body = false;
         for (const Line& l : readLines(path)) {
             if (body) {
-                text += (text.isEmpty() ? QString() : QStringLiteral("\r\n")) + l.text;
+                text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + l.text;
             } else if (l.text.startsWith(QLatin1String("title: "))) {
                 title = l.text.mid(7).trimmed();
             } else if (l.text.startsWith(QLatin1String("parent: "))) {
@@ -342,8 +343,8 @@ void compileHelp(const QString& dir, const QString& out) {
                 fail(QStringLiteral("%1:%2").arg(path).arg(l.no), "expected title:, parent: or ---");
             }
         }
-        while (text.endsWith(QLatin1String("\r\n")))
-            text.chop(2);
+        while (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
         if (title.size() > ds.fieldByName("title").size())
             fail(path, "title is longer than its field");
         ds.append();

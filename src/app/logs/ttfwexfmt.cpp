@@ -6,6 +6,8 @@
 #include "data/store.h"
 #include "logs/witsmllog.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -46,8 +48,12 @@ Ttfwexfmt::Ttfwexfmt(QWidget* parent) : TableEditor(wexConfig(), parent), detail
     detailModel_ = new DatasetModel(detailGrid_);
     detailModel_->setColumns({{"NO", "Seq No", 7}, {"FIELD", "Field", 30}});
     detailNav_->setBeforeAction([this] { return detailGrid_->commitEdit(); });
+    detailGrid_->installEventFilter(this);
     lay->addWidget(caption);
-    lay->addWidget(detailNav_);
+    auto* navRow = new QHBoxLayout;
+    navRow->addWidget(detailNav_);
+    navRow->addStretch();
+    lay->addLayout(navRow);
     lay->addWidget(detailGrid_, 1);
     if (auto* main = qobject_cast<QVBoxLayout*>(layout()))
         main->addWidget(box, 1);
@@ -110,6 +116,56 @@ void Ttfwexfmt::rowDeleted() {
         runGuarded([&] { logs::wexdeletecurves(detail_, deletingCode_); });
     deletingCode_.clear();
     filterDetails();
+}
+
+bool Ttfwexfmt::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == detailGrid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (detailKey(key->key(), key->modifiers()))
+            return true;
+    }
+    return TableEditor::eventFilter(watched, event);
+}
+
+bool Ttfwexfmt::detailKey(int key, Qt::KeyboardModifiers modifiers) {
+    using B = DatasetNavigator;
+    const bool ctrl = modifiers == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_F2:
+        detailNav_->press(B::Edit);
+        return true;
+    case Qt::Key_F6: // deletes without asking
+        if (detail_.active() && !detail_.isEmpty())
+            runGuarded([&] { detail_.deleteRecord(); });
+        return true;
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+        print(key == Qt::Key_F7);
+        return true;
+    case Qt::Key_F10:
+        detailNav_->press(B::Insert);
+        return true;
+    case Qt::Key_F11:
+        detailNav_->press(B::Refresh);
+        return true;
+    case Qt::Key_F12:
+        detailNav_->press(B::Post);
+        return true;
+    case Qt::Key_Escape:
+        if (detail_.editing())
+            detailNav_->press(B::Cancel);
+        else
+            close();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!ctrl)
+            return false;
+        detailNav_->press(key == Qt::Key_PageUp ? B::First : B::Last);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Ttfwexfmt::closing() {

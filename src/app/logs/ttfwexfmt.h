@@ -23,9 +23,12 @@ protected:
     void rowPosted() override;
     void rowDeleted() override;
     void closing() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void filterDetails();
+    // The function keys of the curve grid; true when the key was used.
+    bool detailKey(int key, Qt::KeyboardModifiers modifiers);
     data::Dataset detail_;
     DatasetModel* detailModel_ = nullptr;
     DatasetGrid* detailGrid_ = nullptr;

@@ -11,10 +11,15 @@
 #include "shell/taboutbox.h"
 #include "shell/tdfbackup.h"
 #include "shell/tdfhelp.h"
+#include "shell/tdfimphelp.h"
+#include "shell/tdflanguage.h"
+#include "shell/tdfscansource.h"
 #include "shell/tfileview.h"
 #include "shell/tfscenlist.h"
 #include "shell/tfwells.h"
 #include "shell/tiffk.h"
+#include "shell/translationeditors.h"
+#include "shell/ttfhelp.h"
 
 namespace zelkor::app {
 
@@ -26,6 +31,11 @@ void registerEditorForms() {
     registerForm(QStringLiteral("aboutbox"), [](QWidget* p) { return new TAboutBox(p); });
     registerForm(QStringLiteral("iffk"), [](QWidget* p) { return new Tiffk(p); });
     registerForm(QStringLiteral("fileview"), [](QWidget* p) { return new Tfileview(p); });
+    registerForm(QStringLiteral("dflanguage"), [](QWidget* p) { return new Tdflanguage(p); });
+    registerTranslationForms();
+    registerForm(QStringLiteral("dfscansource"), [](QWidget* p) { return new Tdfscansource(p); });
+    registerForm(QStringLiteral("tfhelp"), [](QWidget* p) { return new Ttfhelp(p); });
+    registerForm(QStringLiteral("dfimphelp"), [](QWidget* p) { return new Tdfimphelp(p); });
     registerForm(QStringLiteral("dfregwell"), [](QWidget* p) { return new Tdfregwell(p); });
     registerForm(QStringLiteral("dfdirfmt"), [](QWidget* p) { return new Tdfdirfmt(p); });
     registerForm(QStringLiteral("tfscenlist"), [](QWidget* p) { return new Ttfscenlist(p); });

@@ -239,7 +239,7 @@ void Tmfmain::showstep() {
     }
     chktranslate_->setVisible(lm.flang);
     lablang_->setVisible(lm.flang);
-    menunamed(QStringLiteral("mnutranslate"))->menuAction()->setVisible(lm.flang && (c.developer || c.translator));
+    showtranslatemenu();
     menuitem(QStringLiteral("mihelp"))->setVisible(lm.flang);
 
     delete splash_;
@@ -630,12 +630,14 @@ void Tmfmain::milanguageClick() {
     showmodal(QStringLiteral("dflanguage"));
     const shell::LanguageMode& lm = shell::languagemode();
     chktranslate_->setVisible(lm.flang);
+    lablang_->setVisible(lm.flang);
     if (lm.flang) {
         lablang_->setText(lm.alang + QStringLiteral(" (") + lm.lang + ')');
-        lablang_->setVisible(true);
         QSignalBlocker block(chktranslate_);
         chktranslate_->setChecked(context().ftrans);
     }
+    menuitem(QStringLiteral("mihelp"))->setVisible(lm.flang);
+    showtranslatemenu();
 }
 
 void Tmfmain::updatemenuenabling() {
@@ -669,7 +671,7 @@ void Tmfmain::updatemenuenabling() {
 
 void Tmfmain::setmenus() {
     shell::Context& c = context();
-    const bool translating = shell::languagemode().flang && (c.developer || c.translator);
+    const bool translating = c.developer || c.translator;
     for (const MenuEntry& e : menuentries()) {
         bool visible;
         if (e.flags & MenuEntry::Developer)
@@ -684,7 +686,19 @@ void Tmfmain::setmenus() {
             a->setVisible(visible);
     }
     c.editlib = c.developer;
+    showtranslatemenu();
     updatemenuenabling();
+}
+
+// The Translate menu belongs to translators and developers. Its language
+// dialog is there before a language is defined (that is where one is
+// defined); the translation-table editors come once one is.
+void Tmfmain::showtranslatemenu() {
+    const shell::Context& c = context();
+    menunamed(QStringLiteral("mnutranslate"))->menuAction()->setVisible(c.developer || c.translator);
+    for (const char* item : {"mimenunames", "micaptions", "mitext", "misource"})
+        if (QAction* a = menuitem(QString::fromLatin1(item)))
+            a->setVisible(shell::languagemode().flang);
 }
 
 QAction* Tmfmain::menuitem(const QString& name) const {

@@ -137,6 +137,7 @@ private:
     void mitileClick();
     void micascadeClick();
     void milanguageClick();
+    void showtranslatemenu();
 
     FormTranslator formtranslator_;
     void creationstep(const QString& startdir);

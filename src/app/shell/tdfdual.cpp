@@ -88,8 +88,7 @@ void Tdfdual::showEvent(QShowEvent* event) {
 
 void Tdfdual::FormShow() {
     translation_.translateIfChanged(this);
-    const int xint = shell::context().xint;
-    duallimit = xint == 0 ? kNoLimit : xint;
+    duallimit = showlimit();
     // Ordering a sorted list would be undone at once.
     const bool ordered = !DstList->isSortingEnabled();
     btnup->setVisible(ordered);
@@ -97,6 +96,11 @@ void Tdfdual::FormShow() {
     dualprocessed = false;
     SetButtons();
     FormResize();
+}
+
+int Tdfdual::showlimit() const {
+    const int xint = shell::context().xint;
+    return xint == 0 ? kNoLimit : xint;
 }
 
 void Tdfdual::SetButtons() {

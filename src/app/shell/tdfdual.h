@@ -63,6 +63,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The item limit taken on show: the mailbox's xint (0: no limit).
+    virtual int showlimit() const;
 
 private:
     void FormShow();

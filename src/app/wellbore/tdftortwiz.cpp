@@ -374,7 +374,7 @@ void Tdftortwiz::buildPanel(QWidget* area) {
     middle->addStretch(1);
 
     right->addWidget(group("Tortuosity method", {kTortRadios[0], kTortRadios[1]}, pnledit_));
-    auto* random = new QGroupBox(tt("Random with bias"), pnledit_);
+    auto* random = new QGroupBox(tt("Random method"), pnledit_);
     auto* rl = new QGridLayout(random);
     rl->addWidget(new QLabel(tt("Standard deviation"), random), 0, 1);
     rl->addWidget(new QLabel(tt("Bias to ideal"), random), 0, 3);

@@ -300,7 +300,9 @@ void Report::drawpage(QPainter& p, int page) const {
                 continue;
             p.setFont(reportfont(c.fontSize, c.bold, dpi));
             const QRectF r = c.rect.translated(0, top).adjusted(kCellPadding, 0, -kCellPadding, 0);
-            p.drawText(r, alignflags(c.align) | Qt::AlignTop | Qt::TextWordWrap, text);
+            // Captions wrap within their rows; a value keeps one line, cut at its cell.
+            const int wrap = c.field.isEmpty() ? int(Qt::TextWordWrap) : 0;
+            p.drawText(r, alignflags(c.align) | Qt::AlignTop | wrap, text);
         }
     };
     if (header_)

@@ -323,7 +323,7 @@ constexpr Col kStr1[] = {
     {"Grade", "grade", 0, 50, 'l'},
     {"Class", "class", 0, 40, 'l'},
     // Wide enough for its values: the column of 5 would show nothing.
-    {"Wall thickness %", "wallthk", 0, 50, 'r'},
+    {"Wall thickness %", "wallthk", 0, 60, 'r'},
     {"Rough- ness", "rough", 0, 50, 'r'},
 };
 constexpr Col kStr2[] = {

@@ -44,7 +44,7 @@ bool findpage(Dataset& help, const QString& code) {
 
 QString helptexthtml(const QString& text) {
     QString t = text;
-    // Page texts are stored with CR LF; a bare LF (typed on this system) is a break too.
+    // Lines break with LF here; CR LF (pages written elsewhere) is one break too.
     t.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     t.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     t.remove(QLatin1Char('\r'));

@@ -1,10 +1,14 @@
 #include "shell/translate.h"
 
+#include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/tablesets.h"
 #include "data/units.h"
 #include "shell/context.h"
+
+#include <QFileInfo>
 
 namespace zelkor::shell {
 
@@ -180,6 +184,22 @@ Status switchtranslation(bool on) {
     data::postrecord(*ds);
     context().ftrans = on;
     return data::savesys(*ds, QStringLiteral("language"));
+}
+
+Status storelanguage(Dataset& copy) {
+    copy.postIfNeeded();
+    const bool hadfile = QFileInfo::exists(data::tablefile(context().sysdir(), QStringLiteral("language")));
+    Dataset& language = data::table(QStringLiteral("language"));
+    if (!language.active())
+        data::definetable(language, QStringLiteral("language"));
+    if (Status st = data::storetable(language, copy, QStringLiteral("language")); !st)
+        return st;
+    if (Status st = data::savesys(language, QStringLiteral("language")); !st)
+        return st;
+    if (!hadfile)
+        data::loadlanguage();
+    installTranslation();
+    return Status::success();
 }
 
 QString translatetext(const QString& text) {

@@ -16,6 +16,8 @@
 
 #include "data/status.h"
 
+#include "data/dataset.h"
+
 #include <QString>
 
 namespace zelkor::shell {
@@ -39,6 +41,13 @@ void installTranslation();
 // "language.zkv" and sets context().ftrans. The windows are translated again by
 // the caller.
 Status switchtranslation(bool on);
+
+// The language dialog's OK: its edited copy of the language record becomes
+// the `language` table and "language.zkv", and the mode follows the record
+// (names, flang, ftrans, texts routed through translation). The translation
+// tables are loaded when the program started without a language file. The open
+// windows are not translated again here.
+Status storelanguage(data::Dataset& copy);
 
 // A text built by code, in the alternate language when translation is on.
 // Texts not yet in `trsource` are added there (in memory; its editor saves it).

@@ -234,11 +234,18 @@ TEST_F(WitsmlWindow, EditorDeletesASelectionWithItsCurves) {
     ed->table1().next();
     EXPECT_EQ(ed->details().recordCount(), 2);
 
-    // A new curve takes the current format's code.
-    ed->detailNavigator()->press(app::DatasetNavigator::Insert);
+    // A new curve (F10, F12 in the curve grid) takes the current format's code; F6 deletes one.
+    QTest::keyClick(ed->detailGrid(), Qt::Key_F10);
     ed->details().setValue("no", 3);
     ed->details().setValue("field", "TORQ");
-    ed->detailNavigator()->press(app::DatasetNavigator::Post);
+    QTest::keyClick(ed->detailGrid(), Qt::Key_F12);
+    EXPECT_EQ(ed->details().recordCount(), 3);
+    QTest::keyClick(ed->detailGrid(), Qt::Key_F10);
+    ed->details().setValue("no", 4);
+    ed->details().setValue("field", "SPARE");
+    QTest::keyClick(ed->detailGrid(), Qt::Key_F12);
+    ASSERT_EQ(ed->details().asString("field"), "SPARE");
+    QTest::keyClick(ed->detailGrid(), Qt::Key_F6);
     EXPECT_EQ(ed->details().recordCount(), 3);
 
     ed->table1().first();

@@ -193,5 +193,27 @@ TEST(ReportWindow, HookLoadReportOfTheExampleWellFromItsResultWindow) {
                                     "Pick", "Slack", "Rotate", "Well/Field", "Example directional well", "Page 1"})
             EXPECT_TRUE(text.contains(caption)) << caption;
     }
+
+    // The example well's input tables and the libraries, each from its own code.
+    messages.messages.clear();
+    report.asktype = [](const report::TypeQuestion&) { return 1; };
+    shell::context().xstring = "path";
+    for (const char* code :
+         {"grd", "hoc", "mat", "stc", "clb", "wel", "scl", "ffp", "hol", "mpr", "pth", "rmi", "str", "drp"}) {
+        int rows = -1;
+        QTimer::singleShot(0, [&] {
+            rows = report.frp.data().recordCount();
+            const QImage page = report.paper->grab().toImage();
+            EXPECT_GT(darkpixels(page, page.rect()), 500) << code;
+            if (const QString out = qEnvironmentVariable("ZELKOR_REPORT_OUT"); !out.isEmpty())
+                page.save(out + "/" + code + ".png");
+            report.close();
+        });
+        shell::context().xcode = "df";
+        shell::context().xflag = false;
+        app::showreport(code);
+        EXPECT_GT(rows, 0) << code;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
     w->close();
 }

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -266,6 +267,48 @@ TEST_F(MainFormTest, ShutdownWritesControlBeforeTheBackupQuestionAndSkipKeepsThe
     EXPECT_FALSE(QFileInfo::exists(fx.sysdir() + "wells.zkv"));
     EXPECT_TRUE(QFileInfo::exists(fx.sysdir() + "backup/control.zkv"));
     EXPECT_TRUE(QFileInfo::exists(context().bakdir() + "scenario.zkv"));
+}
+
+TEST_F(MainFormTest, ABackedUpScenarioTableComesBackInFileAndMemory) {
+    app::registerForm("dfrestore", [](QWidget* p) { return new app::Tdfrestore(p); });
+    auto w = open();
+    data::Dataset& scen = data::table("scenario");
+    if (scen.isEmpty())
+        scen.append();
+    else
+        scen.edit();
+    scen.setValue("desc", "Backed up");
+    scen.post();
+    ASSERT_TRUE(data::savescen(scen, "scenario").ok());
+    const QString before = "Backed up";
+    {
+        test::BackupAnswer ok("OKBtn");
+        w->menuitem("mibackup")->trigger();
+    }
+    ASSERT_TRUE(QFileInfo::exists(context().bakdir() + "scenario.zkv"));
+    scen.edit();
+    scen.setValue("desc", "Changed after the backup");
+    scen.post();
+    ASSERT_TRUE(data::savescen(scen, "scenario").ok());
+
+    QStringList offered;
+    app::setDialogDriver("dfrestore", [&](QDialog* d) {
+        auto* avail = d->findChild<QListWidget*>("lstavail");
+        for (int i = 0; i < avail->count(); ++i) {
+            offered << avail->item(i)->text();
+            avail->item(i)->setSelected(avail->item(i)->text().startsWith("Scen - scenario "));
+        }
+        d->findChild<QPushButton*>("btnadd")->click();
+        d->findChild<QPushButton*>("btnprocess")->click();
+    });
+    w->menuitem("mirestore")->trigger();
+    app::setDialogDriver("dfrestore", {});
+    EXPECT_FALSE(offered.filter(QRegularExpression("^Syst - control ")).isEmpty());
+    EXPECT_EQ(data::table("scenario").asString("desc"), before);
+    data::Dataset file;
+    ASSERT_TRUE(file.loadFromFile(context().scendir() + "scenario.zkv").ok());
+    EXPECT_EQ(file.asString("desc"), before);
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
 }
 
 TEST_F(MainFormTest, ExitSavesTheWellRegisterAndExitAnswerClosesWithoutACopy) {

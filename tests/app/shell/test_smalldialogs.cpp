@@ -4,6 +4,7 @@
 #include "shell/context.h"
 #include "shell/tdfdual.h"
 #include "shell/tdfflash.h"
+#include "shell/tdfscansource.h"
 #include "shell/tdfselect.h"
 #include "shell/tlfstdcol.h"
 
@@ -222,6 +223,26 @@ TEST_F(DualList, NoLimitAcceptsAllAndCancelLeavesNothingSelected) {
     });
     d.exec();
     EXPECT_FALSE(upVisible);
+}
+
+TEST(ScanSource, IsADualListOfItsOwnWhoseLimitIsAlwaysTheLargest) {
+    app::MessageRecorder recorder;
+    shell::context().xint = 3; // the dual-list dialog's limit, not this one's
+    app::Tdfscansource d;
+    EXPECT_EQ(d.windowTitle(), "Scan source code");
+    EXPECT_EQ(d.objectName(), "dfscansource");
+    fill(d.SrcList, {"a", "b", "c", "d"});
+    d.SetButtons();
+    whenModal<app::Tdfscansource>([](app::Tdfscansource* w) {
+        select(w->SrcList, {0, 1, 2});
+        w->IncludeBtnClick();
+        w->OKBtnClick();
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_EQ(d.duallimit, 99999);
+    EXPECT_EQ(texts(d.DstList), (QStringList{"c", "b", "a"}));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    shell::context().xint = 0;
 }
 
 class ColourPicker : public ::testing::Test {

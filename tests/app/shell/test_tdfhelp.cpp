@@ -1,3 +1,4 @@
+#include "app/common/editorfixture.h"
 #include "core/shell/shellfixture.h"
 
 #include "common/forms.h"
@@ -5,11 +6,20 @@
 #include "data/store.h"
 #include "shell/context.h"
 #include "shell/editorforms.h"
+#include "shell/help.h"
 #include "shell/mainform.h"
 #include "shell/tdfhelp.h"
+#include "shell/tdfimphelp.h"
+#include "shell/ttfhelp.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -87,6 +97,112 @@ TEST_F(HelpWindow, APageRunsNoScriptAndLoadsNothing) {
     EXPECT_FALSE(text.contains("ran"));
     for (const char* url : {"http://example.com/x.png", "file:///etc/hostname"})
         EXPECT_FALSE(help->browser()->loadResource(QTextDocument::ImageResource, QUrl(url)).isValid()) << url;
+}
+
+} // namespace
+
+namespace {
+
+class HelpEditor : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        app::registerEditorForms();
+        ASSERT_TRUE(data::definetable(data::table("help"), "help"));
+        ASSERT_TRUE(data::definetable(data::table("language"), "language"));
+        data::Dataset& help = data::table("help");
+        help.emptyDataSet();
+        for (const char* code : {"MAIN", "WELLS"}) {
+            help.append();
+            help.setValue("code", code);
+            help.setValue("content", QString("Page ") + code);
+            help.post();
+        }
+        context().helpcode = "wells";
+    }
+    void TearDown() override {
+        app::Tdfimphelp::setfilechooser({});
+        app::setDialogDriver("dfimphelp", {});
+        EditorFixture::TearDown();
+    }
+};
+
+TEST_F(HelpEditor, TagButtonsSurroundTheSelectionAndAChangedTextIsDated) {
+    app::Ttfhelp ed;
+    ed.show();
+    EXPECT_EQ(ed.table1().asString("code"), "WELLS"); // opens on the page last asked for
+    ed.startEdit();
+    QPlainTextEdit* box = ed.englishbox();
+    box->setPlainText("x abc y");
+    QTextCursor cur = box->textCursor();
+    cur.setPosition(2);
+    cur.setPosition(5, QTextCursor::KeepAnchor);
+    box->setTextCursor(cur);
+    ed.findChild<QPushButton*>("btnbold")->click();
+    EXPECT_EQ(box->toPlainText(), "x <b>abc</b> y");
+    EXPECT_EQ(box->textCursor().selectedText(), "abc");
+    ed.findChild<QPushButton*>("btndotlist")->click();
+    EXPECT_EQ(box->toPlainText(), "x <b><ul><li>abc\n</ul></b> y");
+    ed.postRow();
+    data::Dataset& help = data::table("help");
+    ASSERT_TRUE(help.findKey({"WELLS"}));
+    EXPECT_EQ(help.asString("content"), "x <b><ul><li>abc\n</ul></b> y");
+    EXPECT_EQ(help.value("contdate").toDate(), QDate::currentDate());
+    EXPECT_TRUE(help.value("transdate").isNull());
+    EXPECT_TRUE(QFile::exists(sys + "help.zkv"));
+}
+
+TEST_F(HelpEditor, ExportedPagesImportElsewhereWithTheirReport) {
+    app::Ttfhelp ed;
+    ed.show();
+    ed.findChild<QPushButton*>("btnexport")->click();
+    ASSERT_EQ(shown().size(), 1);
+    const QString exported = shown().first().section("\n\n", 1, 1);
+    EXPECT_TRUE(QFileInfo(exported).fileName().startsWith("update_help_")) << exported.toStdString();
+    EXPECT_TRUE(shown().first().endsWith("and can be emailed to another user"));
+
+    // Another user's help file lacks WELLS and holds an older MAIN.
+    data::Dataset& help = data::table("help");
+    ASSERT_TRUE(help.findKey({"WELLS"}));
+    help.deleteRecord();
+    ASSERT_TRUE(help.findKey({"MAIN"}));
+    help.edit();
+    help.setValue("content", "Mine");
+    help.post();
+    ed.fill();
+    app::Tdfimphelp::setfilechooser([&](QWidget*) { return exported; });
+    app::setDialogDriver("dfimphelp", [](QDialog* d) {
+        d->findChild<QRadioButton*>("rbmissing")->click();
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    ed.findChild<QPushButton*>("btnimport")->click();
+    ASSERT_TRUE(help.findKey({"WELLS"}));
+    EXPECT_EQ(help.asString("content"), "Page WELLS");
+    ASSERT_TRUE(help.findKey({"MAIN"}));
+    EXPECT_EQ(help.asString("content"), "Mine");
+    EXPECT_EQ(ed.table1().recordCount(), 2);
+    const QString report = exported.chopped(4) + ".txt";
+    EXPECT_EQ(shown().last(), "Import report saved to " + report);
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("WELLS       New record added"));
+    // The choice is kept for the next import.
+    EXPECT_EQ(shell::helpimportchoices().pages, QChar('M'));
+}
+
+TEST_F(HelpEditor, ImportWithoutAZkvFileDoesNothingAndABadDateIsRefused) {
+    app::Tdfimphelp::setfilechooser([](QWidget*) { return QString("notes.txt"); });
+    app::Tdfimphelp d;
+    d.show();
+    d.OKBtnClick();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(shown().isEmpty());
+    d.findChild<QLineEdit*>("editfile")->setText(sys + "update_help_x.zkv");
+    d.findChild<QRadioButton*>("rbchanged")->click();
+    d.findChild<QLineEdit*>("editdate")->setText("31/31/24");
+    d.OKBtnClick();
+    EXPECT_EQ(shown(), QStringList({"Enter a valid date for changed pages"}));
+    EXPECT_TRUE(d.isVisible());
 }
 
 } // namespace
