@@ -2,9 +2,11 @@
 #include "plot/tdfbitmap.h"
 #include "plot/tdfcplscale.h"
 #include "plot/tdfdplscale.h"
+#include "plot/tdfpplscale.h"
 #include "plot/tdfprinters.h"
 #include "plot/tpfcross.h"
 #include "plot/tpfdepth.h"
+#include "plot/tpfpath.h"
 
 namespace zelkor::app {
 
@@ -18,6 +20,9 @@ void registerPlotForms() {
     registerForm(QStringLiteral("dfcplscale"), [](QWidget* parent) { return &dfcplscale(parent); });
     // Every opening makes a window of its own (as the depth plot window).
     registerForm(QStringLiteral("pfcross"), [](QWidget* parent) { return new Tpfcross(parent); });
+    registerForm(QStringLiteral("dfpplscale"), [](QWidget* parent) { return &dfpplscale(parent); });
+    // A new path plot window at every opening, on the path plot built last.
+    registerForm(QStringLiteral("pfpath"), [](QWidget* parent) { return new Tpfpath(parent); });
 }
 
 } // namespace zelkor::app

@@ -1,278 +1,39 @@
 #include "plot/tdfcplscale.h"
 
 #include "common/forms.h"
-#include "data/hbqutils.h"
-#include "data/sink.h"
-#include "data/store.h"
 #include "data/units.h"
 #include "plot/crossplot.h"
-#include "plot/crosswriters.h"
-#include "plot/plotframe.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-#include <cmath>
+#include <algorithm>
 
 namespace zelkor::app {
 
 namespace {
-constexpr int kMaxShown = 20;
-bool isauto(double v) {
-    return std::abs(v + 999) < 0.1;
+
+GraphScaleDialog::Shown inunit(int unit) {
+    return {data::unitscale(unit), 10, std::min(data::unitdecimals(unit), 2), data::unitlabel(unit)};
 }
+
 } // namespace
 
-Tdfcplscale::Tdfcplscale(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("dfcplscale"));
-    setWindowTitle(data::translatetext(QStringLiteral("Cross Plot title and scaling")));
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto* top = new QVBoxLayout(this);
-    auto* plotbox = new QGroupBox(data::translatetext(QStringLiteral("Change Plot properties")), this);
-    auto* pf = new QFormLayout(plotbox);
-    title_ = edit("edttitle");
-    subtitle_ = edit("edtsubtitle");
-    legpos_ = edit("edtlegpos");
-    legrows_ = edit("edtlegrows");
-    pf->addRow(data::translatetext(QStringLiteral("Title")), title_);
-    pf->addRow(data::translatetext(QStringLiteral("Subtitle")), subtitle_);
-    pf->addRow(data::translatetext(QStringLiteral("Legend position")), legpos_);
-    pf->addRow(data::translatetext(QStringLiteral("Rows for legend")), legrows_);
-    auto* orient = new QGroupBox(data::translatetext(QStringLiteral("Paper orientation")), plotbox);
-    auto* ol = new QHBoxLayout(orient);
-    portrait_ = new QRadioButton(data::translatetext(QStringLiteral("&Portrait")), orient);
-    portrait_->setObjectName(QStringLiteral("rbportrait"));
-    landscape_ = new QRadioButton(data::translatetext(QStringLiteral("&Landscape")), orient);
-    landscape_->setObjectName(QStringLiteral("rblandscape"));
-    ol->addWidget(portrait_);
-    ol->addWidget(landscape_);
-    pf->addRow(orient);
-    top->addWidget(plotbox);
-
-    auto* gbox = new QGroupBox(data::translatetext(QStringLiteral("Change Graph properties and axis scaling")), this);
-    auto* gl = new QHBoxLayout(gbox);
-    auto* left = new QFormLayout;
-    auto* right = new QFormLayout;
-    gl->addLayout(left);
-    gl->addLayout(right);
-    graph_ = edit("edtgraph");
-    graph_->setReadOnly(true);
-    overlay_ = edit("edtoverlay");
-    xtitle_ = edit("edtxtitle");
-    ytitle_ = edit("edtytitle");
-    xmin_ = edit("edtxmin");
-    xmax_ = edit("edtxmax");
-    xinc_ = edit("edtxinc");
-    xtick_ = edit("edtxtick");
-    ymin_ = edit("edtymin");
-    ymax_ = edit("edtymax");
-    yinc_ = edit("edtyinc");
-    ytick_ = edit("edtytick");
-    left_ = edit("edtleftpc");
-    right_ = edit("edtrightpc");
-    bottom_ = edit("edtbotpc");
-    top_ = edit("edttoppc");
-    grid_ = new QCheckBox(data::translatetext(QStringLiteral("Grid On")), this);
-    grid_->setObjectName(QStringLiteral("chkgrid"));
-    labxun_ = new QLabel(this);
-    labxun_->setObjectName(QStringLiteral("labxun"));
-    labyun_ = new QLabel(this);
-    labyun_->setObjectName(QStringLiteral("labyun"));
-    left->addRow(data::translatetext(QStringLiteral("Graph no")), graph_);
-    left->addRow(data::translatetext(QStringLiteral("Overlay on graph")), overlay_);
-    left->addRow(data::translatetext(QStringLiteral("X Axis Title")), xtitle_);
-    left->addRow(data::translatetext(QStringLiteral("X Axis Minimum")), xmin_);
-    left->addRow(data::translatetext(QStringLiteral("X Axis Maximum")), xmax_);
-    left->addRow(data::translatetext(QStringLiteral("X Axis Increment")), xinc_);
-    left->addRow(data::translatetext(QStringLiteral("X units")), labxun_);
-    left->addRow(data::translatetext(QStringLiteral("Gridlines/Increment")), xtick_);
-    left->addRow(data::translatetext(QStringLiteral("Graph Left")), left_);
-    left->addRow(data::translatetext(QStringLiteral("Graph Right")), right_);
-    right->addRow(grid_);
-    right->addRow(data::translatetext(QStringLiteral("Y Axis Title")), ytitle_);
-    right->addRow(data::translatetext(QStringLiteral("Y Axis Minimum")), ymin_);
-    right->addRow(data::translatetext(QStringLiteral("Y Axis Maximum")), ymax_);
-    right->addRow(data::translatetext(QStringLiteral("Y Axis Increment")), yinc_);
-    right->addRow(data::translatetext(QStringLiteral("Y units")), labyun_);
-    right->addRow(data::translatetext(QStringLiteral("Gridlines/Increment")), ytick_);
-    right->addRow(data::translatetext(QStringLiteral("Graph Bottom")), bottom_);
-    right->addRow(data::translatetext(QStringLiteral("Graph Top")), top_);
-    top->addWidget(gbox);
-
-    auto* row = new QHBoxLayout;
-    auto button = [this, row](const char* name, const char* caption) {
-        auto* b = new QPushButton(data::translatetext(QString::fromLatin1(caption)), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
-    connect(button("btnprevgph", "Prev Chart"), &QPushButton::clicked, this, [this] { move(-1); });
-    connect(button("btnnextgph", "Next chart"), &QPushButton::clicked, this, [this] { move(1); });
-    connect(button("btnxauto", "Auto scale X"), &QPushButton::clicked, this, [this] {
-        for (QLineEdit* e : {xmin_, xmax_, xinc_})
-            e->setText(QStringLiteral("-999"));
-    });
-    connect(button("btnyauto", "Auto scale Y"), &QPushButton::clicked, this, [this] {
-        for (QLineEdit* e : {ymin_, ymax_, yinc_})
-            e->setText(QStringLiteral("-999"));
-    });
-    row->addStretch();
-    connect(button("OKBtn", "OK"), &QPushButton::clicked, this, &Tdfcplscale::accept);
-    connect(button("CancelBtn", "Cancel"), &QPushButton::clicked, this, &Tdfcplscale::reject);
-    connect(button("btnhelp", "&Help"), &QPushButton::clicked, this, [] { showhelp(QStringLiteral("cplscale")); });
-    top->addLayout(row);
-}
+Tdfcplscale::Tdfcplscale(QWidget* parent)
+    : GraphScaleDialog({"dfcplscale", "Cross Plot title and scaling", "cplhdr", "cplgph", "cplscale", 20, true},
+                       parent) {}
 
 QString Tdfcplscale::scaletext(double stored, int unit) {
-    if (isauto(stored))
-        return QStringLiteral("-999");
-    return data::ltrim(data::floattext(stored * data::unitscale(unit), 10, std::min(data::unitdecimals(unit), 2)));
+    return GraphScaleDialog::scaletext(stored, inunit(unit));
 }
 
 double Tdfcplscale::scalevalue(const QString& text, int unit) {
-    const QString t = text.trimmed();
-    if (t == QLatin1String("-999"))
-        return -999;
-    return data::texttofloat(t) / data::unitscale(unit);
+    return GraphScaleDialog::scalevalue(text, inunit(unit));
 }
 
-void Tdfcplscale::prepare() {
-    code_ = plot::current_plotcode();
-    header_.clear();
-    graphs_.clear();
-    current_ = 0;
-    auto rowmap = [](data::Dataset& ds) {
-        QVariantMap m;
-        for (int i = 0; i < ds.fieldCount(); ++i)
-            m.insert(ds.field(i).name().toLower(), ds.field(i).value());
-        return m;
-    };
-    data::Dataset& h = data::table(QStringLiteral("cplhdr"));
-    h.setFiltered(false);
-    h.setIndexFieldNames(QStringLiteral("plot"));
-    if (h.findKey({code_}))
-        header_ = rowmap(h);
-    data::Dataset& g = data::table(QStringLiteral("cplgph"));
-    g.setFiltered(false);
-    g.setIndexFieldNames(QStringLiteral("plot;graph"));
-    for (bool found = g.findKey({code_}); found && !g.eof() && data::rtrim(g.asString("plot")) == code_; g.next())
-        graphs_.push_back(rowmap(g));
-    title_->setText(header_.value("title").toString());
-    subtitle_->setText(header_.value("subtitle").toString());
-    legpos_->setText(header_.value("legpos").toString());
-    legrows_->setText(header_.value("legrows").toString());
-    (header_.value("orient").toString() == QLatin1String("L") ? landscape_ : portrait_)->setChecked(true);
-    showgraph();
+GraphScaleDialog::Shown Tdfcplscale::shown(const QVariantMap& graph, char axis, bool) const {
+    return inunit(graph.value(axis == 'x' ? "xunit" : "yunit").toInt());
 }
 
-void Tdfcplscale::showEvent(QShowEvent* e) {
-    prepare();
-    QDialog::showEvent(e);
-}
-
-void Tdfcplscale::showgraph() {
-    const bool any = current_ < int(graphs_.size());
-    const QVariantMap m = any ? graphs_[size_t(current_)] : QVariantMap{};
-    const int xu = m.value("xunit").toInt(), yu = m.value("yunit").toInt();
-    graph_->setText(m.value("graph").toString());
-    overlay_->setText(m.value("overlay").toString());
-    xtitle_->setText(m.value("xtitle").toString());
-    ytitle_->setText(m.value("ytitle").toString());
-    xmin_->setText(any ? scaletext(m.value("xmin").toDouble(), xu) : QString());
-    xmax_->setText(any ? scaletext(m.value("xmax").toDouble(), xu) : QString());
-    xinc_->setText(any ? scaletext(m.value("xinc").toDouble(), xu) : QString());
-    ymin_->setText(any ? scaletext(m.value("ymin").toDouble(), yu) : QString());
-    ymax_->setText(any ? scaletext(m.value("ymax").toDouble(), yu) : QString());
-    yinc_->setText(any ? scaletext(m.value("yinc").toDouble(), yu) : QString());
-    xtick_->setText(m.value("xtick").toString());
-    ytick_->setText(m.value("ytick").toString());
-    left_->setText(m.value("leftpc").toString());
-    right_->setText(m.value("rightpc").toString());
-    bottom_->setText(m.value("botpc").toString());
-    top_->setText(m.value("toppc").toString());
-    grid_->setChecked(m.value("grid").toBool());
-    labxun_->setText(data::unitlabel(xu));
-    labyun_->setText(data::unitlabel(yu));
-}
-
-void Tdfcplscale::keepgraph() {
-    if (current_ >= int(graphs_.size()))
-        return;
-    QVariantMap& m = graphs_[size_t(current_)];
-    const int xu = m.value("xunit").toInt(), yu = m.value("yunit").toInt();
-    m["overlay"] = int(data::texttofloat(overlay_->text()));
-    m["xtitle"] = xtitle_->text();
-    m["ytitle"] = ytitle_->text();
-    m["xmin"] = scalevalue(xmin_->text(), xu);
-    m["xmax"] = scalevalue(xmax_->text(), xu);
-    m["xinc"] = scalevalue(xinc_->text(), xu);
-    m["ymin"] = scalevalue(ymin_->text(), yu);
-    m["ymax"] = scalevalue(ymax_->text(), yu);
-    m["yinc"] = scalevalue(yinc_->text(), yu);
-    m["xtick"] = int(data::texttofloat(xtick_->text()));
-    m["ytick"] = int(data::texttofloat(ytick_->text()));
-    m["leftpc"] = data::texttofloat(left_->text());
-    m["rightpc"] = data::texttofloat(right_->text());
-    m["botpc"] = data::texttofloat(bottom_->text());
-    m["toppc"] = data::texttofloat(top_->text());
-    m["grid"] = grid_->isChecked();
-}
-
-void Tdfcplscale::move(int step) {
-    keepgraph();
-    const int last = std::min(int(graphs_.size()), kMaxShown) - 1;
-    current_ = std::clamp(current_ + step, 0, std::max(0, last));
-    showgraph();
-}
-
-void Tdfcplscale::accept() {
-    keepgraph();
-    data::Dataset& h = data::table(QStringLiteral("cplhdr"));
-    if (!header_.isEmpty() && h.findKey({code_})) {
-        h.edit();
-        h.setValue(QStringLiteral("title"), title_->text());
-        h.setValue(QStringLiteral("subtitle"), subtitle_->text());
-        h.setValue(QStringLiteral("legpos"), legpos_->text().trimmed().toUpper());
-        h.setValue(QStringLiteral("legrows"), int(data::texttofloat(legrows_->text())));
-        h.setValue(QStringLiteral("orient"), landscape_->isChecked() ? QStringLiteral("L") : QStringLiteral("P"));
-        h.post();
-    }
-    data::Dataset& g = data::table(QStringLiteral("cplgph"));
-    for (const QVariantMap& m : graphs_) {
-        if (!g.findKey({code_, m.value("graph")}))
-            continue;
-        g.edit();
-        for (const char* f : {"overlay", "xtitle", "ytitle", "xmin", "xmax", "xinc", "ymin", "ymax", "yinc", "xtick",
-                              "ytick", "leftpc", "rightpc", "botpc", "toppc", "grid"})
-            g.setValue(QString::fromLatin1(f), m.value(QString::fromLatin1(f)));
-        g.post();
-    }
-    for (const char* t : {"cplhdr", "cplgph"}) {
-        const Status st = data::savescen(data::table(QString::fromLatin1(t)), QString::fromLatin1(t));
-        if (!st)
-            data::showmessage(st.message());
-    }
-    QDialog::accept();
-}
-
-void Tdfcplscale::done(int r) {
-    QDialog::done(r);
-    if (!code_.isEmpty())
-        plot::build_crossplot(code_);
+void Tdfcplscale::rebuild(const QString& code) {
+    plot::build_crossplot(code);
 }
 
 Tdfcplscale& dfcplscale(QWidget* parent) {

@@ -12,6 +12,7 @@
 #include "data/store.h"
 #include "data/tablesets.h"
 #include "data/units.h"
+#include "plot/pathplot.h"
 #include "shell/context.h"
 #include "wellbore/pathimport.h"
 #include "wellbore/pathtable.h"
@@ -240,7 +241,7 @@ void Ttfpath::buildPathPanel() {
         b->setEnabled(formRegistered(form));
         connect(b, &QPushButton::clicked, this, [this, form] { runForm(form); });
     }
-    // The path plots need the plot windows; until then their buttons stay off.
+    // The standard path plots, each named after its button.
     for (const auto& [name, caption] :
          std::initializer_list<std::pair<const char*, const char*>>{{"btnplan", "&Plan Plot"},
                                                                     {"btnvertsect", "&Vert Sect"},
@@ -249,8 +250,10 @@ void Ttfpath::buildPathPanel() {
                                                                     {"btnunwrapped", "&Unwrap"},
                                                                     {"btnreach", "&Hor Reach"},
                                                                     {"btnallreach", "&All Reach"},
-                                                                    {"btncomposite", "&Composite"}})
-        button(name, caption)->setEnabled(false);
+                                                                    {"btncomposite", "&Composite"}}) {
+        const QString buttonname = QLatin1String(name);
+        connect(button(name, caption), &QPushButton::clicked, this, [this, buttonname] { btn3dClick(buttonname); });
+    }
     lay->addLayout(buttons);
 
     auto boxRow = [this](QGridLayout* g, int row, const char* name, const char* caption, QWidget* parent) {
@@ -586,6 +589,20 @@ void Ttfpath::btncopyClick() {
         scenarioDirty_ = true;
         saveScenarioRecord();
     }
+}
+
+bool Ttfpath::btn3dClick(const QString& buttonName) {
+    dropUntypedStation();
+    postRow();
+    if (table1_.editing())
+        return false;
+    commit();
+    // The plot code is the button's name after "btn": PLAN, VERTSECT, 3D ...
+    const QString code = buttonName.mid(3, 10).toUpper();
+    if (!plot::build_pathplot(code))
+        return false;
+    hidePanel();
+    return showform(QStringLiteral("pfpath")) != nullptr;
 }
 
 void Ttfpath::runForm(const QString& formName) {

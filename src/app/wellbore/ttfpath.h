@@ -36,6 +36,9 @@ public:
     void btnremoveClick();
     void btnimportClick();
     void btncopyClick();
+    // A plot button (btnplan, btn3d ...): saves the table shown, builds the
+    // standard path plot named after the button and opens the path plot window.
+    bool btn3dClick(const QString& buttonName);
 
 protected:
     void afterFill() override;

@@ -4,6 +4,9 @@
 #include "common/forms.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/pathplot.h"
+#include "plot/pathwriters.h"
+#include "plot/plotframe.h"
 #include "wellbore/pathimport.h"
 #include "wellbore/tdfimportpath.h"
 
@@ -93,7 +96,7 @@ TEST_F(PathEditor, StationsAreTypedOneAfterAnother) {
     EXPECT_TRUE(w->table1().isEmpty());
     EXPECT_FALSE(w->searchBox()->isVisible());
     EXPECT_EQ(w->unitLabel("TVD")->text(), "ft");
-    EXPECT_FALSE(w->findChild<QPushButton*>("btn3d")->isEnabled());
+    EXPECT_TRUE(w->findChild<QPushButton*>("btn3d")->isEnabled());
 
     QTest::keyClick(w->grid(), Qt::Key_F10);
     ASSERT_EQ(w->table1().state(), data::DatasetState::Insert);
@@ -388,6 +391,36 @@ TEST_F(PathEditor, CopyFromAnotherScenarioBringsThePathDescription) {
     EXPECT_EQ(w->table1().recordCount(), 2);
     EXPECT_EQ(fileColumn("planpath", "DEPTH"), (std::vector<double>{0, 800}));
     EXPECT_EQ(readFile(scen + "scenario.zkv")->asString("path"), "Plan B");
+}
+
+TEST_F(PathEditor, PlotButtonsOpenTheirStandardPathPlot) {
+    data::Dataset& p = data::table("path");
+    p.emptyDataSet();
+    for (const auto& [d, t, n, e] : {std::array<double, 4>{0, 0, 0, 0}, {1000, 1000, 0, 0}, {3000, 2800, 400, 600}}) {
+        p.append();
+        p.setValue("DEPTH", d);
+        p.setValue("TVD", t);
+        p.setValue("NORTH", n);
+        p.setValue("EAST", e);
+        p.setValue("REACH", std::hypot(n, e));
+        p.post();
+    }
+    ASSERT_TRUE(data::savescen(p, "path"));
+    plot::make_pathplot("PLAN", "P", "Plan Plot", "Plan Plot", "", "East", "North", "", "Calc", "C", 12, 2, "L");
+    open();
+    click("btnplan");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    QWidget* plotwindow = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "pfpath" && t->isVisible())
+            plotwindow = t;
+    ASSERT_NE(plotwindow, nullptr);
+    EXPECT_EQ(plot::current_plotcode(), "PLAN");
+    plotwindow->close();
+    // A plot that was never generated is reported by the builder.
+    click("btnreach");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().front(), "Path Plot definition not found for REACH");
 }
 
 } // namespace

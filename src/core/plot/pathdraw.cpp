@@ -1,0 +1,584 @@
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "data/store.h"
+#include "data/trigdeg.h"
+#include "data/units.h"
+#include "plot/depthrows.h"
+#include "plot/hbqplot.h"
+#include "plot/pathplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotstate.h"
+#include "shell/context.h"
+#include "shell/session.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelkor::plot {
+
+using detail::DefRow;
+using detail::plotrows;
+
+namespace {
+
+constexpr Rgb kBlue = 0xFF0000;      // $FF0000: blue in 0x00BBGGRR
+constexpr Rgb kLightGrey = 0xC0C0C0; // grid divisions
+constexpr Rgb kGrey = 0xA0A0A4;      // increments and ticks (RGB A4A0A0)
+// The most along-hole marks one curve draws.
+constexpr int kMaxMarks = 5000;
+
+bool isauto(double v) {
+    return std::abs(v + 999) < 1e-6;
+}
+
+void fontstyle(const QString& letters) {
+    const QString s = letters.toUpper();
+    plotbold(s.contains(QLatin1Char('B')));
+    plotitalic(s.contains(QLatin1Char('I')));
+    plotunderline(s.contains(QLatin1Char('U')));
+    plotstrikeout(s.contains(QLatin1Char('S')));
+}
+
+// The page geometry of the drawing, inches.
+struct PathPage {
+    double pw = 0, ph = 0, W = 0, Yb = 0, H = 0;
+};
+PathPage page;
+
+// The graph's outer edges and its drawing box (x0, y0, width, height as the
+// page drawer lays it out); also sets the legend band of next_legend.
+struct GraphBox {
+    double L = 0, R = 0, B = 0, T = 0;
+    double x0 = 0, y0 = 0, width = 0, height = 0;
+};
+
+GraphBox graphbox(const PathGraph& g) {
+    PlotFrame& f = plotframe();
+    GraphBox b;
+    b.L = 0.5 + page.W * g.left;
+    b.R = 0.5 + page.W * g.right;
+    b.B = page.Yb - page.H * g.bottom;
+    b.T = page.Yb - page.H * g.top;
+    const bool side = g.legpos == QLatin1String("S");
+    const int rows = side ? 0 : std::max(1, g.legrows);
+    const double legtop = b.B - rows * 0.15;
+    if (g.type == QLatin1String("3")) {
+        b.y0 = legtop - 0.25;
+        b.height = b.y0 - b.T - 0.25;
+        b.x0 = b.L + 0.25;
+        b.width = b.R - b.x0 - 0.25;
+    } else {
+        const double m = data::alltrim(g.ytitle).isEmpty() ? 0 : 0.25;
+        b.height = legtop - b.T - 0.75;
+        b.y0 = g.type == QLatin1String("P") ? b.T : legtop - 0.5;
+        b.x0 = b.L + m;
+        b.width = b.R - b.x0 - m;
+    }
+    f.legrowstep = 0.15;
+    if (side) {
+        // A side legend takes 2 in at the right of the graph, rows from the graph's top down.
+        b.width -= 2.0;
+        f.legpercol = std::max(1, int(std::trunc(b.height / 0.15)));
+        f.legcolstep = 2.0;
+        f.legy0 = std::max(b.T, 1.0);
+        f.legx0 = b.x0 + b.width + 0.1;
+    } else {
+        f.legpercol = rows;
+        f.legcolstep = page.W / (plotengine().landscape ? 6 : 4);
+        f.legy0 = legtop;
+        f.legx0 = b.x0;
+    }
+    b.width = std::max(b.width, 0.01);
+    b.height = std::max(b.height, 0.01);
+    return b;
+}
+
+// Makes a 2-D graph the current frame of the coordinate helpers.
+void frame2d(const PathGraph& g, const GraphBox& b) {
+    PlotFrame& f = plotframe();
+    f.framex = b.x0;
+    f.framey = b.y0;
+    f.framewidth = b.width;
+    f.frameheight = b.height;
+    f.frameright = b.x0 + b.width;
+    const bool plan = g.type == QLatin1String("P");
+    f.cliptop = plan ? b.y0 : b.y0 - b.height;
+    f.clipbottom = plan ? b.y0 + b.height : b.y0;
+    f.curxmin = g.xmin, f.curxmax = g.xmax, f.curxinc = g.xinc;
+    f.curymin = g.ymin, f.curymax = g.ymax, f.curyinc = g.yinc;
+    f.curxscale = g.xmax > g.xmin ? b.width / (g.xmax - g.xmin) : 0;
+    f.curyscale = g.ymax > g.ymin ? b.height / (g.ymax - g.ymin) : 0;
+    if (plan)
+        f.curyscale = -f.curyscale;
+}
+
+// Makes a 3-D graph the current frame: its well head and isotropic scale.
+void frame3d(const PathGraph& g) {
+    PlotFrame& f = plotframe();
+    f.framex = g.ox;
+    f.framey = g.oy;
+    f.curxscale = g.scale;
+    f.curyscale = g.scale;
+}
+
+const PathGraph& owner(const PathGraph& g) {
+    return g.overlay ? pathplot().graphs[size_t(g.overlay)] : g;
+}
+
+// ---- 3-D axes -------------------------------------------------------------------------
+
+void axes3d(PathGraph& g, const GraphBox& b) {
+    const View3d& v = pathplot().view;
+    const double elev = v.elev3d;
+    plotpencolour(0);
+    plotpenstyle(psSolid);
+    plotpenwidth(1);
+    plotbrushstyle(bsClear);
+    const double hA = plotfont(QStringLiteral("Arial"), 10);
+    const double F = g.floortvd, Rr = g.radius;
+
+    // One scale both ways, so rings stay round at elevation 1.
+    const double ylo = std::min(0.0, g.ymin), yhi = std::max(F, g.ymax);
+    const double xlo = std::min(g.xmin, 0.0), xhi = std::max(g.xmax, 0.0);
+    const double ys = yhi > ylo ? b.height / (yhi - ylo) : 0;
+    const double xs = xhi > xlo ? b.width / (xhi - xlo) : 0;
+    double s = std::min(xs, ys);
+    if (!(s > 0))
+        s = std::max(xs, ys) > 0 ? std::max(xs, ys) : 1;
+    const double frametop = b.y0 - b.height;
+    g.ox = b.x0 + (xhi > xlo ? (0 - xlo) / (xhi - xlo) * b.width : 0);
+    g.oy = frametop + (yhi > ylo ? (0 - ylo) / (yhi - ylo) * b.height : 0);
+    g.scale = s;
+    frame3d(g);
+    const auto X = [](double x) { return xpos_lin(x); };
+    const auto Y = [](double y) { return ypos_lin(y); };
+
+    // Compass on the floor centre.
+    const double px = X(0), py = Y(F);
+    plotfont(QStringLiteral("Arial"), 12);
+    plotpenrgb(kBlue);
+    plotpenwidth(2);
+    double a = 90 - v.rot3d;
+    for (const auto& [first, second] : {std::pair{"S", "N"}, std::pair{"E", "W"}}) {
+        const double dx = data::cosd(a) / 2, dy = data::sind(a) * elev / 2;
+        plotline(px - dx, py + dy, px + dx, py - dy);
+        plottextrot(QString::fromLatin1(first), QStringLiteral("C"), QStringLiteral("C"), px - dx, py + dy, -v.rot3d);
+        plottextrot(QString::fromLatin1(second), QStringLiteral("C"), QStringLiteral("C"), px + dx, py - dy, -v.rot3d);
+        a += 90;
+    }
+    plotpenrgb(0);
+    plotpenwidth(1);
+
+    // The floor window in projected units.
+    const double wxlo = std::max(-Rr, (b.x0 - g.ox) / s), wxhi = std::min(Rr, (b.x0 + b.width - g.ox) / s);
+    const double wylo = std::max(F - Rr, 0.0), wyhi = std::min(F + Rr, (b.y0 - g.oy) / s);
+
+    // Rings, cut to the window. At elevation 0 they lie on the floor line.
+    plotfont(QStringLiteral("Arial"), 10);
+    plotlinestyle(1);
+    bool topcut = false;
+    int rings = 0;
+    for (double r = g.xinc; r <= Rr + 1e-9 && rings < kMaxTicks; r += g.xinc, ++rings) {
+        if (elev > 0) {
+            const double dR = wxhi, dL = -wxlo, dT = (F - wylo) / elev, dB = (wyhi - F) / elev;
+            const QPointF rr = dR < r ? QPointF(dR, std::sqrt(r * r - dR * dR) * elev) : QPointF(r, 0);
+            const QPointF l = dL < r ? QPointF(dL, std::sqrt(r * r - dL * dL) * elev) : QPointF(dL, 0);
+            const QPointF t = dT < r ? QPointF(std::sqrt(r * r - dT * dT), dT * elev) : QPointF(0, r);
+            const QPointF bt = dB < r ? QPointF(std::sqrt(r * r - dB * dB), dB * elev) : QPointF(0, r * elev);
+            topcut = dT < r;
+            const double x1 = X(-r), y1 = Y(F - r * elev), x2 = X(r), y2 = Y(F + r * elev);
+            const auto arc = [&](QPointF from, QPointF to) {
+                plotarc(x1, y1, x2, y2, px + from.x() * s, py + from.y() * s, px + to.x() * s, py + to.y() * s);
+            };
+            if (rr.y() < t.y() && t.x() < rr.x())
+                arc({rr.x(), -rr.y()}, {t.x(), -t.y()});
+            if (l.y() < t.y() && t.x() < l.x())
+                arc({-t.x(), -t.y()}, {-l.x(), -l.y()});
+            if (l.y() < bt.y() && bt.x() < l.x())
+                arc({-l.x(), l.y()}, {-bt.x(), bt.y()});
+            if (rr.y() < bt.y() && bt.x() < rr.x())
+                arc({bt.x(), bt.y()}, {rr.x(), rr.y()});
+        }
+        plotpencolour(0);
+        if (r <= wxhi + 1e-9)
+            plottextrot(data::inttext(int(std::lround(r)), 6), QStringLiteral("L"), QStringLiteral("C"), X(r), py, 90);
+        if (-r >= wxlo - 1e-9)
+            plottextrot(data::inttext(int(std::lround(r)), 6), QStringLiteral("L"), QStringLiteral("C"), X(-r), py, 90);
+    }
+
+    // Floor line, vertical axis and its TVD scale.
+    plotlinestyle(0);
+    plotpenrgb(0);
+    plotline(X(wxlo), py, X(wxhi), py);
+    plotline(X(0), Y(0), px, py);
+    plotfont(QStringLiteral("Arial"), 7);
+    int ticks = 0;
+    for (double t = 0; t <= F + 1e-9 && ticks < kMaxTicks; t += g.yinc, ++ticks) {
+        const QString text = data::intstr(int(std::lround(t)), 5);
+        if (topcut) {
+            plotline(px, Y(t), px - 0.05, Y(t));
+            plottextright(text, px - 0.06, Y(t) - hA / 2);
+        } else {
+            plotline(px, Y(t), px + 0.05, Y(t));
+            plottext(text, px + 0.06, Y(t) - hA / 2);
+        }
+    }
+}
+
+// ---- 2-D axes -------------------------------------------------------------------------
+
+void axes2d(const PathGraph& g, const GraphBox& b) {
+    const data::UnitSystem& u = data::units();
+    const PlotFrame& f = plotframe();
+    const bool plan = g.type == QLatin1String("P");
+    plotfont(QStringLiteral("Arial"), pathplot().axisfontsize);
+    plotfontcolour(0);
+    QString unit = u.lnlab();
+    if (g.type == QLatin1String("A"))
+        unit = data::translatetext(QStringLiteral("degrees"));
+    else if (g.type == QLatin1String("D"))
+        unit = u.dllab();
+    const double yt = plan ? b.y0 : b.y0 - b.height, yb = plan ? b.y0 + b.height : b.y0;
+    const double xl = b.x0, xr = b.x0 + b.width;
+    plottextcentre(g.xtitle + QStringLiteral(" (") + unit + QLatin1Char(')'), b.x0 + b.width / 2, yb + 0.22);
+    double hA = plottextheight(QStringLiteral("A"));
+    const bool ytitle = !data::alltrim(g.ytitle).isEmpty();
+    if (ytitle)
+        plottext(g.ytitle + QStringLiteral(" (") + u.lnlab() + QLatin1Char(')'), b.x0 - 0.4, yt - 0.1 - hA);
+
+    plotfont(QStringLiteral("Arial"), 8);
+    plotpenwidth(1);
+    const auto ypos = [](double v) { return ypos_depth(v); };
+    const auto xpos = [](double v) { return xpos_value(v); };
+    const auto within = [](double v, double hi, double inc) { return v <= hi + 0.01 * std::max(std::abs(hi), inc); };
+    if (g.grid && g.xinc > 0 && g.yinc > 0) {
+        plotlinestyle(1);
+        plotpenrgb(kLightGrey);
+        if (g.ytick > 0) {
+            const double step = g.yinc / g.ytick;
+            int k = 0;
+            for (double v = g.ymin; within(v, g.ymax, step) && k < kMaxTicks; v = g.ymin + (++k) * step)
+                plotline(xl, ypos(v), xr, ypos(v));
+        }
+        if (g.xtick > 0) {
+            const double step = g.xinc / g.xtick;
+            int k = 0;
+            for (double v = g.xmin; v < g.xmax + 0.01 * std::max(std::abs(g.xmax), step) && k < kMaxTicks;
+                 v = g.xmin + (++k) * step)
+                plotline(xpos(v), yt, xpos(v), yb);
+        }
+        plotlinestyle(0);
+        int k = 0;
+        for (double v = g.ymin; within(v, g.ymax, g.yinc) && k < kMaxTicks; v = g.ymin + (++k) * g.yinc) {
+            plotpenrgb(kGrey);
+            plotline(xl, ypos(v), xr, ypos(v));
+            if (ytitle) {
+                plotline(xl - 0.05, ypos(v), xl, ypos(v));
+                plotfontcolour(0);
+                plottextright(data::ltrim(data::floattext(v, 12, 0)), xl - 0.1, ypos(v) - hA / 2);
+            }
+        }
+        k = 0;
+        for (double v = g.xmin; v < g.xmax + 0.01 * std::max(std::abs(g.xmax), g.xinc) && k < kMaxTicks;
+             v = g.xmin + (++k) * g.xinc) {
+            plotpenrgb(kGrey);
+            plotline(xpos(v), yt, xpos(v), yb);
+            plotline(xpos(v), yb, xpos(v), yb + 0.05);
+            plotfontcolour(0);
+            plottextcentre(data::ltrim(data::floattext(v, 12, 0)), xpos(v), yb + 0.1);
+        }
+        hA = plottextheight(QStringLiteral("A"));
+    }
+    plotpenrgb(0);
+    if (f.curxmin < 0 && 0 < f.curxmax) {
+        plotpenwidth(2);
+        plotline(xpos(0), yt, xpos(0), yb);
+    }
+    if (g.ymin < 0 && 0 < g.ymax) {
+        plotpenwidth(2);
+        plotline(xl, ypos(0), xr, ypos(0));
+    }
+    plotpenwidthinch(0.01);
+    plotbrushstyle(bsClear);
+    plotrect(xl, yt, xr, yb);
+    plotpenwidth(1);
+}
+
+// ---- Curves ---------------------------------------------------------------------------
+
+void legendline(const DefRow& c) {
+    next_legend(c.b("newcol"));
+    const PlotFrame& f = plotframe();
+    plotthickline(c.i("thick"), f.legx, f.legy + 0.06, f.legx + 0.3, f.legy + 0.06);
+}
+
+void legendtext(const QString& legend) {
+    const PlotFrame& f = plotframe();
+    plotfont(QStringLiteral("Arial"), 8);
+    plotfontcolour(0);
+    plotpencolour(0);
+    plottext(legend, f.legx + 0.32, f.legy);
+}
+
+void draw_3dcurve(const data::Dataset& ds, double floortvd, int thick) {
+    const double lnfac = data::units().lnfac();
+    const int fn = ds.fieldIndex(QStringLiteral("north")), fe = ds.fieldIndex(QStringLiteral("east"));
+    const int ft = ds.fieldIndex(QStringLiteral("tvd"));
+    if (fn < 0 || fe < 0 || ft < 0)
+        return;
+    struct P {
+        double x, y, fx, fy;
+    };
+    std::vector<P> pts;
+    for (int r : pathrows(ds)) {
+        const double n = ds.cellFloat(r, fn), e = ds.cellFloat(r, fe), t = ds.cellFloat(r, ft);
+        if (isauto(n) || isauto(e) || isauto(t))
+            continue;
+        P p{};
+        project_3d(p.x, p.y, n * lnfac, e * lnfac, t * lnfac);
+        project_3d(p.fx, p.fy, n * lnfac, e * lnfac, floortvd);
+        p.x = xpos_lin(p.x), p.y = ypos_lin(p.y), p.fx = xpos_lin(p.fx), p.fy = ypos_lin(p.fy);
+        pts.push_back(p);
+    }
+    // Shadow on the floor and the drop lines to it, then the path over them.
+    const int style = plotgetpenstyle();
+    for (size_t i = 1; i < pts.size(); ++i) {
+        plotpenwidth(1);
+        plotline(pts[i - 1].fx, pts[i - 1].fy, pts[i].fx, pts[i].fy);
+        plotline(pts[i].x, pts[i].y, pts[i].fx, pts[i].fy);
+    }
+    plotpenstyle(style);
+    for (size_t i = 1; i < pts.size(); ++i)
+        plotthickline(thick, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+}
+
+void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) {
+    const data::UnitSystem& u = data::units();
+    PlotFrame& f = plotframe();
+    const bool plan = g.type == QLatin1String("P");
+    const bool length = g.type != QLatin1String("A") && g.type != QLatin1String("D");
+    const double xfactor = g.type == QLatin1String("A") ? 1 : g.type == QLatin1String("D") ? u.dlfac() : u.lnfac();
+    const double lnfac = u.lnfac();
+    const int fx = ds.fieldIndex(data::alltrim(c.s("xfield"))), fy = ds.fieldIndex(data::alltrim(c.s("yfield")));
+    const int fd = ds.fieldIndex(QStringLiteral("depth"));
+    if (fx < 0 || fy < 0 || fd < 0)
+        return;
+    const int thick = c.i("thick");
+    const bool stepped = c.b("stepped");
+    const std::vector<int> rows = pathrows(ds);
+    bool havePrev = false;
+    double x1 = 0, y1 = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
+        // A dogleg belongs to the interval that ends at the next station.
+        const int xr = g.type == QLatin1String("D") && i + 1 < rows.size() ? rows[i + 1] : r;
+        const double xv = ds.cellFloat(xr, fx), yv = ds.cellFloat(r, fy);
+        if (isauto(xv) || isauto(yv))
+            continue;
+        const double px = xpos_value(xv * xfactor), py = ypos_depth(yv * lnfac);
+        if (!havePrev) {
+            x1 = px, y1 = py, havePrev = true;
+            continue;
+        }
+        if ((px > f.frameright && x1 > f.frameright) || (px < f.framex && x1 < f.framex) ||
+            (py < f.cliptop && y1 < f.cliptop) || (py > f.clipbottom && y1 > f.clipbottom)) {
+            x1 = px, y1 = py;
+            continue;
+        }
+        if (std::abs(px - x1) + std::abs(py - y1) < 0.01)
+            continue;
+        f.segx1 = float(x1), f.segy1 = float(y1), f.segx2 = px, f.segy2 = py;
+        clip_segment(false);
+        const double ax = f.clipx1, ay = f.clipy1, bx = f.clipx2, by = f.clipy2;
+        const double tol = 1e-4;
+        if (ax < f.framex - tol || ax > f.frameright + tol || bx < f.framex - tol || bx > f.frameright + tol) {
+            x1 = px, y1 = py;
+            continue;
+        }
+        if (stepped) {
+            plotthickline(thick, ax, ay, ax, by);
+            plotthickline(thick, ax, by, bx, by);
+        } else {
+            plotthickline(thick, ax, ay, bx, by);
+        }
+        x1 = px, y1 = py;
+    }
+
+    // Along-hole marks: ticks on length graphs and depth labels, every step of measured depth.
+    if (!c.b("ahlab"))
+        return;
+    const double step = plan ? std::max(g.xinc, g.yinc) : g.yinc;
+    if (!(step > 0))
+        return;
+    bool first = true;
+    double pd = 0, prevx = 0, prevy = 0, D = step;
+    int marks = 0;
+    for (int r : rows) {
+        const double xv = ds.cellFloat(r, fx), yv = ds.cellFloat(r, fy), dv = ds.cellFloat(r, fd);
+        if (isauto(xv) || isauto(yv) || isauto(dv))
+            continue;
+        const double d = dv * lnfac, px = xpos_value(xv * xfactor), py = ypos_depth(yv * lnfac);
+        if (first) {
+            // Marks above the first station have nothing to lie on.
+            while (D <= d && marks < kMaxMarks)
+                D += step, ++marks;
+            first = false;
+        } else {
+            while (pd < D && D <= d && d > pd && marks < kMaxMarks) {
+                const double k = (D - pd) / (d - pd);
+                const double mx = prevx + k * (px - prevx), my = prevy + k * (py - prevy);
+                const double a = data::atan2d(py - prevy, px - prevx);
+                const double sa = data::sind(a), ca = data::cosd(a);
+                if (length)
+                    plotthickline(thick, mx, my, mx + sa * 0.05, my - ca * 0.05);
+                plottextrot(data::floattrim(D, 5, 0), QStringLiteral("L"), QStringLiteral("C"), mx + sa * 0.07,
+                            my - ca * 0.07, 90 - a);
+                D += step;
+                ++marks;
+            }
+        }
+        prevx = px, prevy = py, pd = d;
+    }
+}
+
+} // namespace
+
+int fit_fontsize(const QString& text, int size, double width) {
+    plotfont(QStringLiteral("Arial"), size);
+    while (size > 5 && plottextwidth(text) > 0.98 * width) {
+        --size;
+        plotfontsize(size);
+    }
+    return size;
+}
+
+void draw_pathcurves(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PathPlot& pp = pathplot();
+    for (int n = 1; n <= pp.count; ++n) {
+        PathGraph& g = pp.graphs[size_t(n)];
+        const GraphBox b = graphbox(g);
+        const bool is3d = g.type == QLatin1String("3");
+        if (is3d)
+            frame3d(owner(g));
+        else
+            frame2d(g, b);
+        for (const DefRow& c : plotrows(QStringLiteral("pplcrv"), code, g.graph)) {
+            if (!c.b("visible"))
+                continue;
+            const data::Dataset* ds = pathtable(c.s("path"));
+            // Only the stored upper-case letters name a table for drawing.
+            const QString letter = data::alltrim(c.s("path"));
+            if (letter != letter.toUpper())
+                ds = nullptr;
+            plotpencolour(c.i("colour"));
+            plotfontcolour(c.i("colour"));
+            plotlinestyle(c.i("style"));
+            plotfont(QStringLiteral("Arial"), 8);
+            plotfontcolour(c.i("colour"));
+            const QString legend = c.s("legend");
+            const bool haslegend = !data::alltrim(legend).isEmpty();
+            if (haslegend)
+                legendline(c);
+            plotpencolour(c.i("colour"));
+            plotlinestyle(c.i("style"));
+            if (ds) {
+                if (is3d)
+                    draw_3dcurve(*ds, owner(g).floortvd, c.i("thick"));
+                else
+                    draw_2dcurve(*ds, c, g);
+            }
+            if (haslegend)
+                legendtext(legend);
+        }
+    }
+}
+
+void draw_pathplot(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    PlotEngine& e = plotengine();
+    if ((e.state != 2 || e.plotcode != code) && !build_pathplot(code))
+        return;
+    PathPlot& pp = pathplot();
+    const shell::Context& ctx = shell::context();
+
+    plotbegin(nullptr);
+    page.pw = plotpagewidth();
+    page.ph = plotpageheight();
+    page.W = page.pw - 1.0;
+    page.Yb = page.ph - 0.25;
+    page.H = page.ph - 1.45;
+    PlotFrame& f = plotframe();
+    f.areax = 0.5, f.areawidth = page.W, f.areay = page.Yb, f.areaheight = page.H;
+    f.legrow = f.legcol = 0;
+    plotpenmode(pmCopy);
+    plotpencolour(0);
+    const std::vector<DefRow> hdrs = plotrows(QStringLiteral("pplhdr"), code);
+    const DefRow h = hdrs.empty() ? DefRow{} : hdrs.front();
+
+    // Title, the scenario's description and the footers.
+    const QString face =
+        data::alltrim(h.s("fonttype")).isEmpty() ? QStringLiteral("Arial") : data::alltrim(h.s("fonttype"));
+    plotfont(face, h.i("fontsize") < 1 ? 14 : h.i("fontsize"));
+    plotfontcolour(h.i("fcolour"));
+    fontstyle(h.s("fontstyle"));
+    plottextcentre(h.s("title"), page.pw / 2, 0.1);
+    const double th = plottextheight(QStringLiteral("A"));
+    plotfont(QStringLiteral("Arial"), 12);
+    fontstyle(QStringLiteral("B"));
+    plotfontcolour(0);
+    QString scendesc;
+    if (data::Dataset* scen = data::store().find(QStringLiteral("scenario"));
+        scen && scen->active() && !scen->isEmpty())
+        if (scen->findField(QStringLiteral("desc")))
+            scendesc = data::vartotext(scen->value(QStringLiteral("desc")));
+    plottextcentre(scendesc, page.pw / 2, 0.1 + th);
+    plotfont(QStringLiteral("Arial"), 10);
+    fontstyle(QString());
+    plottext(code + QStringLiteral(" - ") + ctx.wellname, 0.1, page.ph - 0.2);
+    plottextcentre(QString::fromLatin1(shell::kAppcode) + QLatin1Char(' ') + shell::appversion(), page.pw / 2,
+                   page.ph - 0.2);
+    plottextright(e.analyst + QStringLiteral(" - ") + data::formatshortdate(QDate::currentDate()), page.pw - 0.1,
+                  page.ph - 0.2);
+
+    // One size for every 2-D axis title of the page.
+    pp.axisfontsize = 10;
+    for (int n = 1; n <= pp.count; ++n) {
+        const PathGraph& g = pp.graphs[size_t(n)];
+        pp.axisfontsize =
+            std::min(pp.axisfontsize, fit_fontsize(g.xtitle + QStringLiteral(" (") + data::unitlabel(g.xunit) + ")", 10,
+                                                   (g.right - g.left) * page.W));
+    }
+
+    for (int n = 1; n <= pp.count; ++n) {
+        PathGraph& g = pp.graphs[size_t(n)];
+        const GraphBox b = graphbox(g);
+        if (g.overlay)
+            continue;
+        if (g.type == QLatin1String("3")) {
+            axes3d(g, b);
+        } else {
+            frame2d(g, b);
+            axes2d(g, b);
+        }
+    }
+
+    plotfont(QStringLiteral("Arial"), 10);
+    plotfontcolour(0);
+    fontstyle(QString());
+    plottext(QStringLiteral("Well"), 1.5, 0.59);
+    plottext(QStringLiteral("Field"), 1.5, 0.75);
+    plottext(QStringLiteral(":  ") + e.name, 1.83, 0.59);
+    plottext(QStringLiteral(":  ") + e.field, 1.83, 0.75);
+    plottext(QStringLiteral("Operator"), 4.0, 0.59);
+    plottext(QStringLiteral("Location"), 4.0, 0.75);
+    plottext(QStringLiteral(":  ") + e.operatorname, 4.58, 0.59);
+    plottext(QStringLiteral(":  ") + e.location, 4.58, 0.75);
+
+    draw_pathcurves(code);
+    plotend();
+}
+
+} // namespace zelkor::plot

@@ -1,0 +1,356 @@
+#include "data/units.h"
+#include "pathfixture.h"
+#include "plot/plotoutput.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+using namespace zelkor;
+using namespace zelkor::plot;
+using test::Station;
+
+namespace {
+
+class PathBuild : public test::PathPlotFixture {};
+
+// ---- The builder's ranges ---------------------------------------------------------------
+
+TEST_F(PathBuild, PlanGraphGetsEqualRangesAroundThePathAndWritesThemBack) {
+    setpath(slanted());
+    standard("PLAN", "P");
+    set_pgraph_scale("PLAN", 1, -999, -999, 500, -999, -999, 500);
+    ASSERT_TRUE(build_pathplot("PLAN"));
+    EXPECT_EQ(plotengine().state, 2);
+    EXPECT_EQ(current_plotcode(), "PLAN");
+    EXPECT_EQ(shell::context().pplot, "PLAN");
+    const PathGraph& g = slot(1);
+    EXPECT_DOUBLE_EQ(g.xmin, 0);
+    EXPECT_DOUBLE_EQ(g.xmax, 3000);
+    EXPECT_DOUBLE_EQ(g.ymin, -1500);
+    EXPECT_DOUBLE_EQ(g.ymax, 2000);
+    // The settled scales are the definition's numbers now, on disk too.
+    EXPECT_DOUBLE_EQ(gvalue("PLAN", 1, "ymin"), -1500);
+    EXPECT_DOUBLE_EQ(gvalue("PLAN", 1, "xinc"), 500);
+    EXPECT_TRUE(QFileInfo::exists(scen + "pplgph.zkv"));
+}
+
+TEST_F(PathBuild, GivenBoundsRoundOutwardToTheirIncrementUnlessOnTheGrid) {
+    setpath(slanted());
+    const struct {
+        double lo, hi, wantlo, wanthi;
+    } cases[] = {{1234, 4321, 1000, 4500}, {1000, 4500, 1000, 4500}, {-1000, 2000, -1000, 2000}};
+    for (const auto& c : cases) {
+        standard("REACH", "T", "reach");
+        set_pgraph_scale("REACH", 1, c.lo, c.hi, 500, 0, 8000, 1000);
+        ASSERT_TRUE(build_pathplot("REACH"));
+        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmin"), c.wantlo) << c.lo;
+        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmax"), c.wanthi) << c.hi;
+        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "ymax"), 8000);
+    }
+}
+
+TEST_F(PathBuild, AutomaticIncrementsFollowTheirCode) {
+    setpath(slanted());
+    // Nothing but zero on x: the range opens to 0..100.
+    standard("DOGLEG", "D", "dogleg");
+    data::Dataset& p = data::table("path");
+    for (p.first(); !p.eof(); p.next()) {
+        p.edit();
+        p.setValue("dogleg", p.recNo() % 2 ? 0.0 : -999.0);
+        p.post();
+    }
+    ASSERT_TRUE(build_pathplot("DOGLEG"));
+    EXPECT_DOUBLE_EQ(slot(1).xmin, 0);
+    EXPECT_DOUBLE_EQ(slot(1).xmax, 100);
+    // -10 asks for about ten divisions; -999 for up to 20 across the page;
+    // -0.2 (no whole division) counts as automatic.
+    setpath(slanted());
+    standard("REACH", "T", "reach");
+    for (double inc : {-10.0, -999.0, -0.2}) {
+        set_pgraph_scale("REACH", 1, 0, 3162, inc, 0, 4000, 1000);
+        ASSERT_TRUE(build_pathplot("REACH"));
+        const double divs = (slot(1).xmax - slot(1).xmin) / slot(1).xinc;
+        if (inc == -10) {
+            EXPECT_DOUBLE_EQ(slot(1).xinc, 500);
+        }
+        EXPECT_GE(divs, 4) << inc;
+        EXPECT_LE(divs, 20) << inc;
+    }
+}
+
+TEST_F(PathBuild, OverlaysShareTheScaleOfTheLastOverlay) {
+    setpath(slanted());
+    setpath({{0, 0, 0, 0}, {9000, 9000, 0, 8000}}, "planpath");
+    standard("ALL", "T", "vsect");
+    add_pathgraph("ALL", 2, "T", "", "");
+    add_pathgraph("ALL", 3, "T", "", "");
+    add_pathcurve("ALL", 3, 1, "reach", "tvd", "Plan", false, "P", 9, 0, 2);
+    for (int g : {2, 3}) {
+        data::Dataset& d = gph();
+        ASSERT_TRUE(d.findKey({"ALL", g}));
+        d.edit();
+        d.setValue("overlay", 1);
+        d.post();
+    }
+    ASSERT_TRUE(build_pathplot("ALL"));
+    for (int n : {1, 2, 3}) {
+        EXPECT_DOUBLE_EQ(slot(n).xmax, slot(3).xmax) << n;
+        EXPECT_DOUBLE_EQ(slot(n).ymax, slot(3).ymax) << n;
+    }
+    EXPECT_GE(slot(1).xmax, 8000); // the planned path's reach decided it
+}
+
+TEST_F(PathBuild, ThreeDBoxIsCentredAndDoesNotTurnWithTheView) {
+    setpath(slanted());
+    standard("3D", "3");
+    set_3dview(true, 0, 0.5);
+    ASSERT_TRUE(build_pathplot("3D"));
+    const PathGraph a = slot(1);
+    EXPECT_DOUBLE_EQ(a.xmin, -a.radius);
+    EXPECT_DOUBLE_EQ(a.xmax, a.radius);
+    EXPECT_GT(a.radius, 3162);
+    EXPECT_GT(a.floortvd, 4000);
+    set_3dview(true, 135, 0.5);
+    ASSERT_TRUE(build_pathplot("3D"));
+    EXPECT_DOUBLE_EQ(slot(1).xmin, a.xmin);
+    EXPECT_DOUBLE_EQ(slot(1).ymax, a.ymax);
+    EXPECT_DOUBLE_EQ(slot(1).xinc, a.xinc);
+    EXPECT_DOUBLE_EQ(slot(1).floortvd, a.floortvd);
+}
+
+TEST_F(PathBuild, ThreeDIncrementsThatAreNotPositiveAreAutomatic) {
+    setpath(slanted());
+    standard("3D", "3");
+    set_pgraph_scale("3D", 1, -999, -999, -5, -999, -999, 0);
+    ASSERT_TRUE(build_pathplot("3D"));
+    EXPECT_GT(slot(1).xinc, 0);
+    EXPECT_GT(slot(1).yinc, 0);
+}
+
+TEST_F(PathBuild, AnimationBuildsWithoutSaving) {
+    setpath(slanted());
+    standard("3D", "3");
+    data::savescen(gph(), "pplgph");
+    const QDateTime before = QFileInfo(scen + "pplgph.zkv").lastModified();
+    ASSERT_TRUE(build_pathplot("3D", false));
+    EXPECT_DOUBLE_EQ(gvalue("3D", 1, "xinc"), -999);
+    EXPECT_EQ(QFileInfo(scen + "pplgph.zkv").lastModified(), before);
+    ASSERT_TRUE(build_pathplot("3D"));
+    EXPECT_GT(gvalue("3D", 1, "xinc"), 0);
+}
+
+TEST_F(PathBuild, RefusesAMissingPlotAndATwentyFirstGraph) {
+    EXPECT_FALSE(build_pathplot("NONE"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "Path Plot definition not found for NONE");
+    EXPECT_EQ(plotengine().state, -1);
+
+    messages.clear();
+    setpath(slanted());
+    standard("MANY", "T", "reach");
+    for (int g = 2; g <= 21; ++g)
+        add_pathgraph("MANY", g, "T", "", "");
+    EXPECT_FALSE(build_pathplot("MANY"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "Maximum of 20 graphs are allowed per plot");
+    EXPECT_NE(plotengine().state, 2);
+}
+
+// ---- Projection and rotation ------------------------------------------------------------
+
+TEST(PathView, ProjectionAndRotationSteps) {
+    set_3dview(false, 0, 0.5);
+    double x = 0, y = 0;
+    project_3d(x, y, 1000, 0, 2000); // due north, rotation 0: straight up the page
+    EXPECT_NEAR(x, 0, 1e-9);
+    EXPECT_NEAR(y, 1500, 1e-9);
+    project_3d(x, y, 0, 1000, 2000); // due east: to the right, on the floor level
+    EXPECT_NEAR(x, 1000, 1e-9);
+    EXPECT_NEAR(y, 2000, 1e-9);
+    set_3dview(false, 90, 0.5);
+    project_3d(x, y, 1000, 0, 2000); // turned by 90: north points right
+    EXPECT_NEAR(x, 1000, 1e-9);
+    set_3dview(false, 0, 1.5);
+    EXPECT_FLOAT_EQ(pathplot().view.elev3d, 1);
+    set_3dview(false, 0, -1);
+    EXPECT_FLOAT_EQ(pathplot().view.elev3d, 0);
+    set_3dview(false, 0, 0.5);
+
+    const struct {
+        float rot, step, want;
+    } steps[] = {{355, 5, 0}, {0, -5, 355}, {720, 5, 365}, {10, 5, 15}, {-400, 5, -35}};
+    for (const auto& s : steps)
+        EXPECT_FLOAT_EQ(pathrotation(s.rot, s.step), s.want) << s.rot << " + " << s.step;
+}
+
+// ---- The page --------------------------------------------------------------------------
+
+class PathDraw : public test::PathPlotFixture {
+protected:
+    void draw(const QString& code) {
+        rec.clear();
+        draw_pathplot(code);
+    }
+    // The recorded texts equal to text.
+    std::vector<RecordingCanvas::RecordedCall> texts(const QString& text) const {
+        std::vector<RecordingCanvas::RecordedCall> out;
+        for (const auto& c : rec.calls)
+            if ((c.call.name == "plottext" || c.call.name == "plottextrot" || c.call.name == "plottextcentre" ||
+                 c.call.name == "plottextright") &&
+                c.call.text == text)
+                out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(PathDraw, PlanGraphHasZeroLinesAndClipsThePathAtItsFrame) {
+    setpath(slanted());
+    standard("PLAN", "P");
+    set_pgraph_scale("PLAN", 1, -500, 1500, 500, -1000, 2000, 500);
+    draw("PLAN");
+    const PlotFrame& f = plotframe();
+    // North up: ymax at the frame's top edge.
+    EXPECT_NEAR(ypos_depth(2000), f.framey, 1e-9);
+    EXPECT_GT(ypos_depth(-1000), f.framey);
+    // The two zero lines are black and 2 pixels wide.
+    int zero = 0;
+    for (const auto& c : calls("plotline"))
+        if (c.pen.width == 2 && c.pen.colour == 0 &&
+            (std::abs(c.call.args[0] - xpos_value(0)) < 1e-9 || std::abs(c.call.args[1] - ypos_depth(0)) < 1e-9))
+            ++zero;
+    EXPECT_EQ(zero, 2);
+    // The path runs out of the frame on the right: nothing of the curve lies beyond it.
+    bool reachedEdge = false;
+    for (const auto& c : calls("plotthickline")) { // width, x1, y1, x2, y2
+        if (c.call.args[2] > f.framey + f.frameheight)
+            continue; // the legend
+        EXPECT_LE(c.call.args[1], f.frameright + 1e-4);
+        EXPECT_LE(c.call.args[3], f.frameright + 1e-4);
+        if (std::abs(c.call.args[3] - f.frameright) < 1e-4)
+            reachedEdge = true;
+    }
+    EXPECT_TRUE(reachedEdge);
+    EXPECT_EQ(texts("X title (" + data::units().lnlab() + ")").size(), 1u);
+    EXPECT_EQ(texts("Well").size(), 1u);
+}
+
+TEST_F(PathDraw, GridOffDrawsNoGridAndNoLabels) {
+    setpath(slanted());
+    standard("REACH", "T", "reach");
+    set_pgraph_scale("REACH", 1, 0, 4000, 1000, 0, 4000, 1000);
+    data::Dataset& d = gph();
+    ASSERT_TRUE(d.findKey({"REACH", 1}));
+    d.edit();
+    d.setValue("grid", false);
+    d.post();
+    draw("REACH");
+    EXPECT_TRUE(texts("1000").empty());
+    for (const auto& c : calls("plotline"))
+        EXPECT_NE(c.pen.colour, 0xC0C0C0u);
+}
+
+TEST_F(PathDraw, SteppedDoglegRunsDownThenAcross) {
+    setpath({{0, 0, 0, 0}, {1000, 1000, 0, 0}, {2000, 2000, 0, 0}, {3000, 3000, 0, 0}});
+    standard("DOGLEG", "D", "dogleg", "");
+    set_pgraph_scale("DOGLEG", 1, 0, 4, 1, 0, 4000, 1000);
+    set_pcurveflag("DOGLEG", 1, 1, "stepped", true);
+    // doglegs by station: 1, 2, 1, 2
+    draw("DOGLEG");
+    const auto lines = calls("plotthickline");
+    ASSERT_GE(lines.size(), 2u);
+    // First segment: station 0 takes station 1's dogleg (2): down at x(2) from 0 to 1000, then across to x(1).
+    const auto& down = lines[0].call.args; // width, x1, y1, x2, y2
+    EXPECT_NEAR(down[1], xpos_value(2), 1e-6);
+    EXPECT_NEAR(down[3], xpos_value(2), 1e-6);
+    EXPECT_NEAR(down[2], ypos_depth(0), 1e-6);
+    EXPECT_NEAR(down[4], ypos_depth(1000), 1e-6);
+    const auto& across = lines[1].call.args;
+    EXPECT_NEAR(across[3], xpos_value(1), 1e-6);
+    EXPECT_NEAR(across[4], ypos_depth(1000), 1e-6);
+}
+
+TEST_F(PathDraw, AlongHoleLabelsStandAtWholeStepsOfDepth) {
+    setpath(slanted());
+    standard("VS", "T", "vsect");
+    set_pgraph_scale("VS", 1, 0, 4000, 1000, 0, 5000, 1000);
+    set_pcurveflag("VS", 1, 1, "ahlab", true);
+    draw("VS");
+    // The path is 5,359 ft long: marks at 1000 .. 5000 ft measured depth.
+    for (const char* label : {"1000", "2000", "3000", "4000", "5000"})
+        EXPECT_EQ(std::count_if(rec.calls.begin(), rec.calls.end(),
+                                [&](const auto& c) { return c.call.name == "plottextrot" && c.call.text == label; }),
+                  1)
+            << label;
+    // An unset step draws no marks at all.
+    set_pcurveflag("VS", 1, 1, "ahlab", false);
+    draw("VS");
+    EXPECT_TRUE(calls("plottextrot").empty());
+}
+
+TEST_F(PathDraw, CompassTurnsWithTheRotation) {
+    setpath(slanted());
+    standard("3D", "3");
+    set_3dview(false, 0, 0.5);
+    draw("3D");
+    const auto n = texts("N"), e = texts("E"), s = texts("S");
+    ASSERT_EQ(n.size(), 1u);
+    ASSERT_EQ(e.size(), 1u);
+    ASSERT_EQ(s.size(), 1u);
+    // args: x, y, angle
+    EXPECT_LT(n[0].call.args[1], s[0].call.args[1]); // N above the floor centre
+    EXPECT_GT(e[0].call.args[0], n[0].call.args[0]); // E to its right
+    set_3dview(false, 90, 0.5);
+    build_pathplot("3D");
+    draw("3D");
+    EXPECT_DOUBLE_EQ(texts("N")[0].call.args[2], -90);
+}
+
+TEST_F(PathDraw, FlatAndVerticalThreeDViewsDrawFiniteLines) {
+    // A vertical well with elevation 0: everything on the vertical axis, no division by the elevation.
+    setpath({{0, 0, 0, 0}, {1000, 1000, 0, 0}, {5000, 5000, 0, 0}});
+    standard("3D", "3");
+    set_3dview(true, 30, 0);
+    draw("3D");
+    ASSERT_FALSE(calls("plotline").empty());
+    for (const auto& c : rec.calls)
+        for (double a : c.call.args)
+            EXPECT_TRUE(std::isfinite(a)) << c.call.name.toStdString();
+    const PathGraph& g = slot(1);
+    for (const auto& c : calls("plotthickline")) { // the path itself lies on the axis (the legend's line excepted)
+        if (std::abs(c.call.args[3] - c.call.args[1] - 0.3) > 1e-9) {
+            EXPECT_NEAR(c.call.args[1], g.ox, 1e-9);
+        }
+    }
+}
+
+TEST_F(PathDraw, LongAxisTitlesShrinkTogetherButNotBelowFive) {
+    QImage img(200, 200, QImage::Format_RGB32);
+    QPainter painter(&img);
+    PainterCanvas canvas(&painter);
+    plotsetcanvas(&canvas);
+    plotbegin();
+    EXPECT_EQ(fit_fontsize(QString(200, 'W'), 10, 0.5), 5);
+    EXPECT_EQ(fit_fontsize("X", 10, 5), 10);
+    const int size = fit_fontsize(QString(30, 'W'), 10, 2.5);
+    EXPECT_GT(size, 5);
+    EXPECT_LT(size, 10);
+    plotsetcanvas(&rec);
+}
+
+TEST_F(PathDraw, ThreeDPictureShowsTheWellAndItsShadow) {
+    setpath(slanted(200));
+    standard("3D", "3");
+    const QImage img = renderpicture([] { draw_pathplot("3D"); }, 40);
+    ASSERT_FALSE(img.isNull());
+    int coloured = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() != c.green() || c.green() != c.blue())
+                ++coloured;
+        }
+    EXPECT_GT(coloured, 100); // the blue compass and the coloured path
+}
+
+} // namespace
