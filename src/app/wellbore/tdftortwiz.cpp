@@ -235,7 +235,8 @@ QWidget* Tdftortwiz::buildSectionsPage() {
     bar->addWidget(nav1_);
     auto* create = new QPushButton(tt("Create &Path"), page);
     create->setObjectName(QStringLiteral("btncreate"));
-    connect(create, &QPushButton::clicked, this, &Tdftortwiz::btncreateClick);
+    // P9: a dataset fault inside a run is shown, never passed on to Qt.
+    connect(create, &QPushButton::clicked, this, [this] { runGuarded([this] { btncreateClick(); }); });
     bar->addWidget(create);
     bar->addStretch(1);
     v->addLayout(bar);
@@ -459,7 +460,7 @@ QWidget* Tdftortwiz::buildReviewPage() {
     bar->addWidget(gen);
     auto* calc = new QPushButton(tt("&Calculate"), page);
     calc->setObjectName(QStringLiteral("btncalc"));
-    connect(calc, &QPushButton::clicked, this, &Tdftortwiz::btncalcClick);
+    connect(calc, &QPushButton::clicked, this, [this] { runGuarded([this] { btncalcClick(); }); });
     bar->addWidget(calc);
     auto* help = new QPushButton(tt("&Help"), page);
     help->setObjectName(QStringLiteral("btnhelp2"));
@@ -548,7 +549,7 @@ void Tdftortwiz::showPath() {
 void Tdftortwiz::done(int result) {
     if (running_)
         return; // the run keeps its window (P8)
-    formClose();
+    runGuarded([this] { formClose(); });
     QDialog::done(result);
 }
 
@@ -814,15 +815,18 @@ void Tdftortwiz::btncreateClick() {
         return;
     changed_ = false;
 
-    BusyGuard busy;
-    running_ = true;
-    wellbore::PathRunInputs in;
-    st = wellbore::readpathruninputs(in, data::texttofloat(editplandir_->text()));
-    in.report.status = [this](const QString& text) { setStatus(text); };
     wellbore::PathRunResult out;
-    Status run = st ? wellbore::createpath(in, out) : st;
-    Status saved = st ? wellbore::savepathrun(out, bool(run), in.report) : Status::success();
-    running_ = false;
+    Status run, saved;
+    {
+        BusyGuard busy;
+        // The window stays open while the run lets events through, whichever way the run ends.
+        LoadingGuard running(&running_, nullptr);
+        wellbore::PathRunInputs in;
+        st = wellbore::readpathruninputs(in, data::texttofloat(editplandir_->text()));
+        in.report.status = [this](const QString& text) { setStatus(text); };
+        run = st ? wellbore::createpath(in, out) : st;
+        saved = st ? wellbore::savepathrun(out, bool(run), in.report) : Status::success();
+    }
 
     // The display shows the sections as stored, with the seeds the run drew.
     const int at = table1_.recNo();
