@@ -7,6 +7,7 @@ void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
+void registerPlotDefForms();
 void registerReportForms();
 void registerWitsmlForms();
 
@@ -17,6 +18,7 @@ void registerAllForms() {
     registerPlotForms();
     registerCalcForms();
     registerScenarioForms();
+    registerPlotDefForms();
     registerReportForms();
     registerWitsmlForms();
 }

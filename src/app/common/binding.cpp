@@ -276,6 +276,8 @@ bool DataBinder::write(Binding& b) {
             f->setAsString(static_cast<QPlainTextEdit*>(w)->toPlainText());
         } else if (b.kind == Kind::Combo) {
             st = setFieldText(*f, static_cast<QComboBox*>(w)->currentText());
+        } else if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt) {
+            f->setValue(fmt.read(static_cast<QLineEdit*>(w)->text(), currentRow()));
         } else {
             st = setFieldText(*f, static_cast<QLineEdit*>(w)->text());
         }
@@ -312,7 +314,9 @@ void DataBinder::show(Binding& b) {
     updating_ = true;
     const data::Field* f = ds_ && ds_->active() ? ds_->findField(b.field) : nullptr;
     const QVariant v = f ? f->value() : QVariant();
-    const QString text = f ? fieldText(v, f->type()) : QString();
+    QString text = f ? fieldText(v, f->type()) : QString();
+    if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt && f && b.kind == Kind::Edit)
+        text = fmt.show(v, currentRow());
     switch (b.kind) {
     case Kind::Edit:
         static_cast<QLineEdit*>(w)->setText(text);
@@ -347,6 +351,20 @@ void DataBinder::show(Binding& b) {
     updating_ = false;
     b.modified = false;
     applyReadOnly(b);
+}
+
+void DataBinder::setFieldFormat(const QString& field, const FieldFormat& format) {
+    formats_.insert(field.toLower(), format);
+    for (Binding& b : bindings_)
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            show(b);
+}
+
+RowValue DataBinder::currentRow() const {
+    return [this](const QString& name) {
+        const data::Field* f = ds_ && ds_->active() ? ds_->findField(name) : nullptr;
+        return f ? f->value() : QVariant();
+    };
 }
 
 void DataBinder::refresh() {

@@ -8,8 +8,10 @@
 // move, reset or change of the row, and are read only while the dataset cannot
 // be edited.
 
+#include "common/datasetmodel.h"
 #include "data/dataset.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -60,6 +62,8 @@ public:
     QWidget* control(const QString& field) const;
     void setFieldReadOnly(const QString& field, bool readOnly);
     void setReadOnly(bool readOnly);
+    // The edit boxes of a field show and read its values through format.
+    void setFieldFormat(const QString& field, const FieldFormat& format);
 
     // Writes every control whose text the user changed into its field. False
     // (with the message shown) when a text is not a value of its field.
@@ -104,6 +108,8 @@ private:
 
     data::Dataset* ds_ = nullptr;
     std::vector<Binding> bindings_;
+    QHash<QString, FieldFormat> formats_; // by field, lower case
+    RowValue currentRow() const;
     bool readOnly_ = false;
     bool updating_ = false; // the binder itself is setting control values
     bool writing_ = false;

@@ -196,6 +196,13 @@ QVariant DatasetModel::valueAt(int row, int field) const {
     return ds_->valueAt(row + 1, field);
 }
 
+RowValue DatasetModel::rowReader(int row) const {
+    return [this, row](const QString& name) {
+        const int fi = ds_->fieldIndex(name);
+        return fi < 0 ? QVariant() : valueAt(row, fi);
+    };
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
@@ -208,13 +215,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     const int f = fieldIndex(index.column());
     const DatasetColumn& col = columns_[index.column()];
+    if (col.format && f >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return col.format.show(valueAt(index.row(), f), rowReader(index.row()));
     if (col.text && (f < 0 || ds_->fieldDefs()[size_t(f)].type != FieldType::Boolean)) {
         if (role == Qt::DisplayRole || (role == Qt::EditRole && f < 0)) {
-            const int row = index.row();
-            return col.text([this, row](const QString& name) {
-                const int fi = ds_->fieldIndex(name);
-                return fi < 0 ? QVariant() : valueAt(row, fi);
-            });
+            return col.text(rowReader(index.row()));
         }
         if (role == Qt::TextAlignmentRole && f < 0)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -266,7 +271,13 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         if (role != Qt::EditRole)
             return;
-        const QString text = columns_[index.column()].upperCase ? value.toString().toUpper() : value.toString();
+        const DatasetColumn& col = columns_[index.column()];
+        const QString text = col.upperCase ? value.toString().toUpper() : value.toString();
+        if (col.format) {
+            field.setValue(col.format.read(text, rowReader(currentRow())));
+            written = true;
+            return;
+        }
         Status st = setFieldText(field, text);
         if (!st) {
             showmessage(st.message());

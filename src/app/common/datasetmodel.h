@@ -20,6 +20,16 @@ namespace zelkor::app {
 // is edited); a null value for a field the dataset lacks.
 using RowValue = std::function<QVariant(const QString& field)>;
 
+// A field shown and typed in other terms than it is stored, where the terms
+// depend on the row (a plot scale in the unit of the row's unit type): show
+// makes the text of the stored value, read the value to store for typed text.
+// Both are given the row, so either may look at its other fields.
+struct FieldFormat {
+    std::function<QString(const QVariant& value, const RowValue& row)> show{};
+    std::function<QVariant(const QString& text, const RowValue& row)> read{};
+    explicit operator bool() const { return bool(show) && bool(read); }
+};
+
 // One grid column: the field it shows, its title, its width in characters (0:
 // from the field's size), whether the grid may change it and whether letters
 // typed into it are upper-cased (code columns). `text`, where given, makes the
@@ -37,6 +47,8 @@ struct DatasetColumn {
     // column shows (-1: as many as the value has).
     QString unit{};
     int decimals = -1;
+    // Shown and typed through this format (display and edit text alike).
+    FieldFormat format{};
 };
 
 // The text a grid cell or an edit box shows for a value of a field type:
@@ -101,6 +113,7 @@ private:
     int countRows() const;
     void resetRows();
     QVariant valueAt(int row, int field) const;
+    RowValue rowReader(int row) const;
     int fieldIndex(int column) const;
 
     data::Dataset* ds_ = nullptr;

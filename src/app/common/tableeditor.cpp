@@ -144,7 +144,7 @@ void TableEditor::buildWindow() {
         top_->addWidget(b);
         return b;
     };
-    connect(button("btnexit", "Exit", "Exit"), &QPushButton::clicked, this, &QWidget::close);
+    connect(button("btnexit", "Exit", "Exit"), &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(button("btnprint", "Print", "Print"), &QPushButton::clicked, this, [this] { print(true); });
     connect(button("btnview", "Preview", "Preview listing"), &QPushButton::clicked, this, [this] { print(false); });
     connect(button("btnhelp", "Help", "Help"), &QPushButton::clicked, this, &TableEditor::help);
@@ -224,6 +224,7 @@ void TableEditor::buildWindow() {
 }
 
 void TableEditor::buildPanel() {
+    panelArea_ = gridArea_;
     panel_ = new QFrame(gridArea_);
     panel_->setObjectName(QStringLiteral("pnledit"));
     panel_->setFrameShape(QFrame::Panel);
@@ -309,6 +310,8 @@ void TableEditor::buildPanel() {
                     }
                 });
             binder_->bindEdit(e, pf.field);
+            if (pf.format)
+                binder_->setFieldFormat(pf.field, pf.format);
             if (pf.width > 0)
                 e->setMinimumWidth(pf.width * charW + 12);
             control = e;
@@ -467,7 +470,7 @@ void TableEditor::fill() {
         table1_.close();
         if (data::definetable(table1_, cfg_.definition)) {
             const LoadingGuard frozen(nullptr, &table1_);
-            showfailure(data::showtable(stored(), table1_, cfg_.definition));
+            showfailure(loadCopy());
             table1_.first();
         }
     }
@@ -480,6 +483,31 @@ void TableEditor::fill() {
     filled_ = true;
     afterFill();
     grid_->setFocus();
+}
+
+Status TableEditor::loadCopy() {
+    return data::showtable(stored(), table1_, cfg_.definition);
+}
+
+bool TableEditor::postPending() {
+    if (!grid_->commitEdit())
+        return false;
+    if (table1_.editing())
+        runGuarded([&] { table1_.post(); });
+    return !table1_.editing();
+}
+
+void TableEditor::setPanelArea(QWidget* area) {
+    panelArea_ = area ? area : gridArea_;
+    const bool shown = panel_->isVisible();
+    panel_->setParent(panelArea_);
+    panel_->setVisible(shown);
+}
+
+void TableEditor::placePanelOverGrid() {
+    if (panelArea_ == gridArea_)
+        return;
+    panel_->move(gridArea_->mapTo(window(), QPoint(8, 8)) - panelArea_->mapTo(window(), QPoint()));
 }
 
 QSize TableEditor::sizeHint() const {
@@ -737,16 +765,9 @@ void TableEditor::closeEvent(QCloseEvent* e) {
     }
     // A row still being edited is stored like any other post; a refused row
     // keeps the window open, so nothing typed is lost without the user knowing.
-    if (!grid_->commitEdit()) {
+    if (!postPending()) {
         e->ignore();
         return;
-    }
-    if (table1_.editing()) {
-        runGuarded([&] { table1_.post(); });
-        if (table1_.editing()) {
-            e->ignore();
-            return;
-        }
     }
     closing();
     closed_ = true;
@@ -763,7 +784,7 @@ void TableEditor::keepPanelInside() {
     if (!panel_ || !grid_)
         return;
     QPoint p = panel_->pos();
-    const QSize area = gridArea_->size();
+    const QSize area = panelArea_->size();
     if (p.x() + panel_->width() > area.width())
         p.setX(area.width() - panel_->width());
     if (p.x() < 0)
@@ -788,7 +809,7 @@ bool TableEditor::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (event->type() == QEvent::MouseMove && dragging_) {
             auto* m = static_cast<QMouseEvent*>(event);
-            panel_->move(gridArea_->mapFromGlobal(m->globalPosition().toPoint()) - dragOffset_);
+            panel_->move(panelArea_->mapFromGlobal(m->globalPosition().toPoint()) - dragOffset_);
             return true;
         } else if (event->type() == QEvent::MouseButtonRelease && dragging_) {
             dragging_ = false;
@@ -871,7 +892,7 @@ bool TableEditor::handleKey(QKeyEvent* k, bool inPanel) {
         } else if (panel_->isVisible()) {
             hidePanel();
         } else {
-            close();
+            closeWindow();
         }
         return true;
     case Qt::Key_PageUp:

@@ -54,6 +54,8 @@ struct PanelField {
     QString page{};
     int column = 0;
     QString heading{}; // a bold heading in the row above the control
+    // An edit box shown and read through a format (binding.h).
+    FieldFormat format{};
 };
 
 // A page of the edit panel's page control: object name and caption.
@@ -151,12 +153,26 @@ public:
     void hidePanel();
     // The show steps (run on the first show; callable again to refill).
     void fill();
+    // Posts a pending row (a cell still open in the grid first); false when it
+    // was refused and is still pending.
+    bool postPending();
+    // The widget the edit panel floats over (and is kept inside, and dragged
+    // across); by default the grid's area. A window made of several editors
+    // lets their panels float over all of it.
+    void setPanelArea(QWidget* area);
+    // Moves the panel over the top left of this editor's grid.
+    void placePanelOverGrid();
 
 protected:
     // Asks for another scenario (Tdfluscen) whose directory holds the table;
     // empty when cancelled or when the table file is not there (after a message).
     QString chooseCopyDirectory(const QString& title, const QString& table);
 
+    // Show step: the global table into the copy; default: a display copy.
+    virtual Status loadCopy();
+    // Exit and Esc: the window closes (an editor that is part of a larger
+    // window closes that one).
+    virtual void closeWindow() { close(); }
     // The row check; the default runs the configured function.
     virtual QStringList checkRow(data::Dataset& row, bool inserting);
     // After the display copy was filled, before the grid takes the focus.
@@ -217,6 +233,7 @@ private:
     QGridLayout* gridFor(const QString& page);
     int takeRow(const QString& page, int column);
     QWidget* gridArea_ = nullptr;
+    QWidget* panelArea_ = nullptr;
     QHBoxLayout* top_ = nullptr;
     QPushButton* btnreseq_ = nullptr;
     QMultiHash<QString, QLabel*> unitLabels_; // by field, lower case

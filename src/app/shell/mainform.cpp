@@ -402,8 +402,6 @@ std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
         {"mnugraphics", "midepthplots", "&Depth Plots", E::Child, "tfdplhdr"},
         {"mnugraphics", "mipathplots", "&Path plots", E::Child, "tfpplhdr"},
         {"mnugraphics", "microssplots", "Cross Plots", E::Child, "tfcplhdr"},
-        // The cross plot window on its own, until the cross plot definition editors open it.
-        {"mnugraphics", "microssplotwin", "Cross Plot &Window", E::Child, "pfcross", E::Scenario},
 
         {"", "mnutoolbox", "&Toolbox", E::Menu},
         {"mnutoolbox", "mibithyd", "&Bit Hydraulics", E::Modal, "dfbithyd"},

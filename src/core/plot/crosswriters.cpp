@@ -3,6 +3,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "plot/depthwriters.h"
 
 #include <QVariantList>
 
@@ -91,29 +92,13 @@ bool cplot_isuser(const QString& code) {
     return headeruser(header(), normcode(code));
 }
 
+// The same rows as the depth plot tables: the whole code, exactly.
 bool delete_cplotrows(data::Dataset& ds, const QString& code) {
-    ds.postIfNeeded();
-    ds.setFiltered(false);
-    if (!ds.indexFieldNames().startsWith(QLatin1String("plot"), Qt::CaseInsensitive))
-        ds.setIndexFieldNames(ds.findField(QStringLiteral("no"))      ? QStringLiteral("plot;graph;no")
-                              : ds.findField(QStringLiteral("graph")) ? QStringLiteral("plot;graph")
-                                                                      : QStringLiteral("plot"));
-    while (ds.findKey({code}))
-        ds.deleteRecord();
-    ds.mergeChangeLog();
-    return true;
+    return delete_plotrows(ds, code);
 }
 
 bool delete_cgraphrows(data::Dataset& ds, const QString& code, int graph) {
-    ds.postIfNeeded();
-    ds.setFiltered(false);
-    if (!ds.indexFieldNames().startsWith(QLatin1String("plot;graph"), Qt::CaseInsensitive))
-        ds.setIndexFieldNames(ds.findField(QStringLiteral("no")) ? QStringLiteral("plot;graph;no")
-                                                                 : QStringLiteral("plot;graph"));
-    while (ds.findKey({code, graph}))
-        ds.deleteRecord();
-    ds.mergeChangeLog();
-    return true;
+    return delete_graphrows(ds, code, graph);
 }
 
 bool delete_cstdrows(data::Dataset& ds, const QString& code) {

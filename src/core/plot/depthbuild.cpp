@@ -12,6 +12,7 @@
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
 #include "shell/context.h"
+#include "shell/wellregister.h"
 
 #include <QCursor>
 #include <QDir>
@@ -323,6 +324,9 @@ bool build_depthplot(const QString& codeIn) {
         GraphSlot& s = e.slot(n);
         s.graph = graph;
         s.scenario = g.s("scen").trimmed().isEmpty() ? scen0 : g.s("scen").trimmed();
+        // A stored scenario code names a directory of the well: never one outside it.
+        if (const Status st = shell::checkfilecode(s.scenario, 0, QStringLiteral("Scenario")); !st)
+            return fail(st.message());
         s.log = g.b("log");
         s.loghandle = -1;
         int o = g.i("overlay");

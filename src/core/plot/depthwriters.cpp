@@ -12,19 +12,42 @@ namespace zelkor::plot {
 
 using namespace detail;
 
-bool delete_plotrows(Dataset& d, const QString& code) {
+namespace {
+
+// Every row of the code (and graph, when not negative), user rows too. Rows
+// are picked by comparing the whole code, never through a filter or a key
+// prefix: deleting PLAN keeps PLAN2, and a quote cannot widen the choice.
+// The dataset is left unfiltered.
+void deletecoderows(Dataset& d, const QString& code, int graph) {
+    if (!d.active())
+        return;
+    d.postIfNeeded();
+    d.setFiltered(false);
     const QString c = normcode(code);
-    while (findrow(d, key(c)))
-        d.deleteRecord();
-    d.mergeChangeLog();
+    const int cP = d.fieldIndex(QStringLiteral("plot")), cG = d.fieldIndex(QStringLiteral("graph"));
+    if (cP < 0 || (graph >= 0 && cG < 0))
+        return;
+    std::vector<Dataset::Bookmark> marks;
+    for (int r = 1; r <= d.recordCount(); ++r)
+        if (normcode(d.valueAt(r, cP).toString()) == c && (graph < 0 || d.valueAt(r, cG).toInt() == graph)) {
+            d.setRecNo(r);
+            marks.push_back(d.bookmark());
+        }
+    for (Dataset::Bookmark b : marks)
+        if (d.gotoBookmark(b))
+            d.deleteRecord();
+    d.first();
+}
+
+} // namespace
+
+bool delete_plotrows(Dataset& d, const QString& code) {
+    deletecoderows(d, code, -1);
     return true;
 }
 
 bool delete_graphrows(Dataset& d, const QString& code, int graph) {
-    const QString c = normcode(code);
-    while (findrow(d, key(c, graph)))
-        d.deleteRecord();
-    d.mergeChangeLog();
+    deletecoderows(d, code, graph);
     return true;
 }
 
