@@ -12,8 +12,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -166,6 +168,12 @@ bool PlotDefPane::handleKey(QKeyEvent* key, bool inPanel) {
     // The graph pane has no search box of its own.
     if (!header_ && key->key() == Qt::Key_F5)
         return !inPanel;
+    // F3 drops down the list box that has the focus.
+    if (key->key() == Qt::Key_F3 && inPanel)
+        if (auto* list = qobject_cast<QComboBox*>(frame_->window()->focusWidget())) {
+            list->showPopup();
+            return true;
+        }
     return TableEditor::handleKey(key, inPanel);
 }
 
@@ -226,6 +234,11 @@ PlotDefEditor::PlotDefEditor(PlotDefConfig config, QWidget* parent) : QWidget(pa
         const QString form = d.formName;
         connect(b, &QPushButton::clicked, this, [this, form] { detailClick(form); });
     }
+    auto* font = new QPushButton(translatetext(QStringLiteral("&Font")), headers_->editPanel());
+    font->setObjectName(QStringLiteral("btnfont"));
+    font->setFocusPolicy(Qt::NoFocus);
+    headers_->addBesideControl(QStringLiteral("editfonttype"), font);
+    connect(font, &QPushButton::clicked, this, &PlotDefEditor::fontClick);
     QPushButton* plot = tool("btnplot", QStringLiteral("&Plot"), "");
     plot->setDefault(true);
     connect(plot, &QPushButton::clicked, this, &PlotDefEditor::plotClick);
@@ -486,6 +499,51 @@ void PlotDefEditor::detailClick(const QString& formName) {
     setContextCode(headerCode());
     shell::context().xcode = detailcode();
     showdetailform(formName);
+}
+
+QFont PlotDefEditor::headerFont() {
+    auto text = [this](const char* field) {
+        auto* e = qobject_cast<QLineEdit*>(headers_->panelControl(QString::fromLatin1(field)));
+        return e ? e->text() : QString();
+    };
+    QFont f(text("fonttype").trimmed());
+    const int size = int(data::texttofloat(text("fontsize")));
+    if (size > 0)
+        f.setPointSize(size);
+    const QString style = text("fontstyle").toUpper();
+    f.setBold(style.contains(QLatin1Char('B')));
+    f.setItalic(style.contains(QLatin1Char('I')));
+    f.setUnderline(style.contains(QLatin1Char('U')));
+    f.setStrikeOut(style.contains(QLatin1Char('S')));
+    return f;
+}
+
+void PlotDefEditor::applyHeaderFont(const QFont& font) {
+    Dataset& h = headerSet();
+    if (!h.active())
+        return;
+    runGuarded([&] {
+        h.editIfNeeded();
+        h.setValue(QStringLiteral("fonttype"), font.family());
+        h.setValue(QStringLiteral("fontsize"), font.pointSize() > 0 ? font.pointSize() : 14);
+        QString style;
+        if (font.bold())
+            style += QLatin1Char('B');
+        if (font.italic())
+            style += QLatin1Char('I');
+        if (font.underline())
+            style += QLatin1Char('U');
+        if (font.strikeOut())
+            style += QLatin1Char('S');
+        h.setValue(QStringLiteral("fontstyle"), style);
+    });
+}
+
+void PlotDefEditor::fontClick() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, headerFont(), this, translatetext(QStringLiteral("Font")));
+    if (ok)
+        applyHeaderFont(chosen);
 }
 
 void PlotDefEditor::graphBigger() {

@@ -27,6 +27,7 @@
 #include "common/tableeditor.h"
 #include "plotdef/plotdefs.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <memory>
@@ -139,6 +140,13 @@ public:
     void detailClick(const QString& formName);
     void graphBigger();
     void graphSmaller();
+    // "&Font": the title font of the header from the font dialog.
+    void fontClick();
+    // The header's title font as its panel shows it, and a chosen font into
+    // the header (the row goes into edit): name, size and style letters in
+    // the order B, I, U, S.
+    QFont headerFont();
+    void applyHeaderFont(const QFont& font);
     // Reloads both copies and goes to the plot named in the main window.
     void activated();
 

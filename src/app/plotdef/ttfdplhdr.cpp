@@ -146,6 +146,12 @@ Ttfdplhdr::Ttfdplhdr(QWidget* parent)
     connect(addGraphButton(QStringLiteral("btngautoscale"), QStringLiteral("Auto scale")), &QPushButton::clicked, this,
             &Ttfdplhdr::btngautoscaleClick);
     start();
+    // The header grid's scales name their unit under the caption.
+    for (const char* f : {"dmin", "dmax", "dinc"})
+        headers()->model()->setColumnUnit(headers()->model()->columnOfField(QString::fromLatin1(f)),
+                                          data::units().lnlab(), -1);
+    headers()->model()->setColumnUnit(headers()->model()->columnOfField(QStringLiteral("dtwidth")),
+                                      data::units().dilab(), -1);
 }
 
 void Ttfdplhdr::btnautoscaleClick() {

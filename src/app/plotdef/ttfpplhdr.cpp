@@ -3,6 +3,7 @@
 #include "common/forms.h"
 #include "data/sink.h"
 #include "data/units.h"
+#include "plot/pathplot.h"
 #include "shell/context.h"
 
 #include <QAbstractButton>
@@ -159,6 +160,9 @@ Ttfpplhdr::Ttfpplhdr(QWidget* parent) : PlotDefEditor(pathConfig(), parent) {
     connect(addGraphButton(QStringLiteral("btnautoy"), QStringLiteral("Auto scale Y")), &QPushButton::clicked, this,
             &Ttfpplhdr::btnautoyClick);
     start();
+    for (const char* f : {"ymin", "ymax", "yinc"})
+        graphs()->model()->setColumnUnit(graphs()->model()->columnOfField(QString::fromLatin1(f)),
+                                         data::units().lnlab(), -1);
 }
 
 QString Ttfpplhdr::xline(const QString& type) {
@@ -210,9 +214,8 @@ void Ttfpplhdr::btnautoyClick() {
     autoScaleGraph({QStringLiteral("ymin"), QStringLiteral("ymax"), QStringLiteral("yinc")}, false);
 }
 
-// The path plot window builds its plot from the main window's `pplot`.
-bool Ttfpplhdr::buildPlot(const QString&) {
-    return true;
+bool Ttfpplhdr::buildPlot(const QString& code) {
+    return plot::build_pathplot(code);
 }
 
 QString Ttfpplhdr::contextCode() const {

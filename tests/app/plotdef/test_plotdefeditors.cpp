@@ -8,6 +8,7 @@
 #include "data/store.h"
 #include "data/tablesets.h"
 #include "plot/hbqplot.h"
+#include "plot/pathwriters.h"
 #include "plot/plotprinter.h"
 #include "plot/plotstate.h"
 #include "plotdef/lookups.h"
@@ -17,6 +18,7 @@
 #include "shell/context.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -105,6 +107,21 @@ TEST_F(PlotDefEditors, DepthHeaderPostedWithCodeAndTitleGetsTheDefaults) {
     EXPECT_TRUE(w->headerSet().editing());
     h->cancelRow();
     EXPECT_EQ(readFile(scen + "dplhdr.zkv")->recordCount(), 1);
+
+    // The font button's choice: name, size and the style letters in order.
+    QFont f("Liberation Mono", 11);
+    f.setItalic(true);
+    f.setBold(true);
+    f.setStrikeOut(true);
+    w->applyHeaderFont(f);
+    ASSERT_TRUE(w->headerSet().editing());
+    EXPECT_EQ(w->headerFont().family(), "Liberation Mono");
+    h->postRow();
+    auto again = readFile(scen + "dplhdr.zkv");
+    again->first();
+    EXPECT_EQ(again->asString("fonttype"), "Liberation Mono");
+    EXPECT_EQ(again->asInteger("fontsize"), 11);
+    EXPECT_EQ(again->asString("fontstyle"), "BIS");
 }
 
 TEST_F(PlotDefEditors, DepthScalesShowInThePlotUnitAndAutomaticStaysAutomatic) {
@@ -154,6 +171,10 @@ TEST_F(PlotDefEditors, DepthGraphRulesListsAndOverlay) {
 
     // A new graph: unit -4 is offered but refused.
     g->startInsert();
+    unit->setFocus();
+    QTest::keyClick(unit, Qt::Key_F3);
+    EXPECT_TRUE(unit->view()->isVisible());
+    unit->hidePopup();
     ASSERT_TRUE(g->editPanel()->isVisible());
     EXPECT_TRUE(w->findChild<QLineEdit*>("editgraph")->isEnabled());
     type(w.get(), "editgraph", "1");
@@ -302,6 +323,33 @@ TEST_F(PlotDefEditors, PathEditorClampsEdgesAndFollowsTheGraphType) {
     EXPECT_EQ(shell::context().pplot, "");
     w->plotClick();
     EXPECT_EQ(shell::context().pplot, "PLAN");
+}
+
+TEST_F(PlotDefEditors, PathPlotOpensThePathPlotWindow) {
+    setprinterlister([] { return QStringList(); });
+    installplotprinter();
+    plot::resetplotlayer();
+    plot::plotinitpage();
+    plot::reset_plotstate();
+    for (int i = 0; i <= 10; ++i)
+        row("path", {{"depth", i * 1000.0}, {"tvd", i * 900.0}, {"north", i * 100.0}, {"east", i * 200.0}});
+    plot::make_pathplot("PLAN", "P", "desc", "Plan view", "", "East", "North", "", "Calc", "C", 12, 2, "P");
+    ASSERT_TRUE(data::saveplotdefs());
+    shell::context().pplot = "PLAN";
+    auto w = open<Ttfpplhdr>();
+    ASSERT_EQ(w->headerCode(), "PLAN");
+    w->plotClick();
+    QWidget* pf = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "pfpath" && t->isVisible())
+            pf = t;
+    ASSERT_TRUE(pf) << shown().join("|").toStdString();
+    pf->close();
+    delete pf;
+    plot::plotsetcanvas(nullptr);
+    plot::resetplotlayer();
+    plot::reset_plotstate();
+    setprinterlister(nullptr);
 }
 
 TEST_F(PlotDefEditors, CrossEditorConvertsEachAxisByItsOwnUnit) {
