@@ -92,8 +92,8 @@ Tpfpath::Tpfpath(QWidget* parent)
         const char* name;
         const char* text;
         const char* unit;
-    } rows[] = {{"Rot Angle", &editrot, "editrot", "", "deg"},
-                {"Elev  fact", &editelev, "editelev", "", "0-1"},
+    } rows[] = {{"Rot Angle", &editrot, "editrot", "0", "deg"},
+                {"Elev  fact", &editelev, "editelev", "0.5", "0-1"},
                 {"Step", &editstep, "editstep", "5", "deg"},
                 {"Pause", &editpause, "editpause", "100", "ms"}};
     int r = 1;
@@ -176,8 +176,10 @@ void Tpfpath::showEvent(QShowEvent* e) {
     const int showstate = plot::plotstate();
     set_rot();
     data::Dataset* scen = scenariorecord();
+    // A field never set (a scenario made before the settings were saved) keeps the box's own value.
     for (const RotField& f : kRotFields)
-        if (scen && scen->findField(QString::fromLatin1(f.field)))
+        if (scen && scen->findField(QString::fromLatin1(f.field)) &&
+            !data::isblank(scen->value(QString::fromLatin1(f.field))))
             (this->*f.box)->setText(data::vartotext(scen->value(QString::fromLatin1(f.field))));
     if (showstate != 2)
         return; // nothing built: a blank window

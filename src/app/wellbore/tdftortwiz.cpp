@@ -13,6 +13,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/pathplot.h"
 #include "shell/context.h"
 #include "wellbore/pathsampling.h"
 
@@ -436,15 +437,15 @@ QWidget* Tdftortwiz::buildReviewPage() {
                               DatasetNavigator::Last, DatasetNavigator::Delete, DatasetNavigator::Edit,
                               DatasetNavigator::Post, DatasetNavigator::Cancel, DatasetNavigator::Refresh});
     bar->addWidget(nav2_);
-    // The path plots need the plot windows; until they are part of the
-    // program their buttons stay off.
+    // The standard path plots, each named after its button.
     const std::pair<const char*, const char*> plots[] = {
         {"btndogleg", "Dogleg"},     {"btnunwrapped", "&Unwrap"}, {"btn3d", "&3D Plot"},        {"btnreach", "&Reach"},
         {"btnvertsect", "&VS Plot"}, {"btnplan", "&Plan Plot"},   {"btnallreach", "&All Reach"}};
     for (const auto& [name, caption] : plots) {
         auto* b = new QPushButton(tt(caption), page);
         b->setObjectName(QLatin1String(name));
-        b->setEnabled(false);
+        const QString buttonname = QLatin1String(name);
+        connect(b, &QPushButton::clicked, this, [this, buttonname] { btnplanClick(buttonname); });
         bar->addWidget(b);
     }
     auto* gen = new QPushButton(tt("&Gen Plots"), page);
@@ -847,6 +848,31 @@ void Tdftortwiz::btncreateClick() {
         return;
     setStatus(tt("Path created"));
     pagewiz_->setCurrentIndex(1);
+}
+
+bool Tdftortwiz::btnplanClick(const QString& buttonName) {
+    if (refusebusy())
+        return false;
+    data::Dataset& path = data::table(kPath);
+    if (table2_.editing() && !runGuarded([this] { table2_.post(); }))
+        return false;
+    Status st = data::storetable(path, table2_, kPath);
+    if (st)
+        st = data::savescen(path, kPath);
+    if (showfailure(st))
+        return false;
+    // The plot code is the button's name after "btn": DOGLEG, 3D, PLAN ...
+    if (!plot::build_pathplot(buttonName.mid(3, 10).toUpper()))
+        return false;
+    hidePanel();
+    shell::context().flag = true;
+    // The window belongs to the wizard, so the wizard's modality does not block it.
+    QWidget* w = createForm(QStringLiteral("pfpath"), this);
+    if (!w)
+        return false;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return true;
 }
 
 void Tdftortwiz::btncalcClick() {

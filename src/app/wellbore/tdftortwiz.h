@@ -39,6 +39,10 @@ public:
     // The window's commands, as its buttons and keys run them.
     void btncreateClick();
     void btncalcClick();
+    // A plot button (btn3d, btnplan ...): saves the path shown, builds the
+    // standard path plot named after the button and opens the path plot
+    // window in plan mode.
+    bool btnplanClick(const QString& buttonName);
     void preset(int index); // 0 "Poor", 1 "Medium", 2 "Good"
     void showPanel();
     void hidePanel();

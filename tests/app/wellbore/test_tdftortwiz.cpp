@@ -5,6 +5,8 @@
 #include "common/forms.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/pathwriters.h"
+#include "plot/tpfpath.h"
 #include "wellbore/pathimport.h"
 #include "wellbore/ttfpath.h"
 
@@ -85,7 +87,7 @@ TEST_F(TortWizard, NewSectionsFollowOnAndPresetsFillTheRandomMethod) {
     open();
     EXPECT_EQ(child<QLineEdit>("editbot")->text(), "3000");
     EXPECT_EQ(child<QLineEdit>("editplandir")->text(), "45");
-    EXPECT_FALSE(child("btndogleg")->isEnabled()); // path plots are not part of the program yet
+    EXPECT_TRUE(child("btndogleg")->isEnabled());
 
     insertSection();
     data::Dataset& t = w->table1();
@@ -225,4 +227,29 @@ TEST_F(TortWizard, F6DeletesASectionWhichCloseSaves) {
     auto file = readFile(scen + "pcsect.zkv");
     ASSERT_EQ(file->recordCount(), 1);
     EXPECT_EQ(file->asFloat("TOP"), 0);
+}
+
+TEST_F(TortWizard, PlotButtonsOpenThePathPlotInPlanMode) {
+    open();
+    insertSection();
+    click("rbplan");
+    click("rbrand");
+    click("btngood");
+    key(Qt::Key_F12);
+    click("btncreate");
+    ASSERT_EQ(child<QTabWidget>("pagewiz")->currentIndex(), 1);
+    plot::make_pathplot("3D", "3", "3D Plot", "3D Plot", "", "", "TVD", "", "Calc", "C", 12, 2, "L");
+    click("btn3d");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    auto* plotwindow = w->findChild<Tpfpath*>("pfpath");
+    ASSERT_NE(plotwindow, nullptr);
+    EXPECT_TRUE(plotwindow->isVisible());
+    EXPECT_TRUE(plotwindow->planmode());
+    EXPECT_FALSE(plotwindow->btncurve->isVisibleTo(plotwindow));
+    plotwindow->close();
+    shell::context().flag = false;
+    // A plot never generated is reported by the builder.
+    click("btnreach");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().front(), "Path Plot definition not found for REACH");
 }
