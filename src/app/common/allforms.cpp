@@ -7,6 +7,7 @@ void registerWellboreForms();
 void registerPlotForms();
 void registerCalcForms();
 void registerScenarioForms();
+void registerLogForms();
 void registerPlotDefForms();
 void registerReportForms();
 void registerWitsmlForms();
@@ -18,6 +19,7 @@ void registerAllForms() {
     registerPlotForms();
     registerCalcForms();
     registerScenarioForms();
+    registerLogForms();
     registerPlotDefForms();
     registerReportForms();
     registerWitsmlForms();

@@ -141,6 +141,14 @@ void DatasetModel::setColumnUnit(int column, const QString& unit, int decimals) 
         emit dataChanged(index(0, column), index(rows_ - 1, column));
 }
 
+void DatasetModel::setTitleColour(int column, const QColor& colour) {
+    if (colour.isValid())
+        titleColours_.insert(column, colour);
+    else
+        titleColours_.remove(column);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void DatasetModel::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
 }
@@ -303,6 +311,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::BackgroundRole && orientation == Qt::Horizontal && titleColours_.contains(section))
+        return titleColours_.value(section);
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)

@@ -9,6 +9,8 @@
 #include "data/status.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QTableView>
 
@@ -81,6 +83,8 @@ public:
     void setColumnReadOnly(const QString& field, bool readOnly);
     // The unit under a column's caption and the fixed decimals of its numbers.
     void setColumnUnit(int column, const QString& unit, int decimals);
+    // The background of a column's title; an invalid colour: the grid's own.
+    void setTitleColour(int column, const QColor& colour);
     // The whole grid read only (cells are still shown).
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }
@@ -119,6 +123,7 @@ private:
     data::Dataset* ds_ = nullptr;
     QList<DatasetColumn> columns_;
     std::vector<int> fieldIndex_; // per column, -1 when the dataset lacks the field
+    QHash<int, QColor> titleColours_;
     int rows_ = 0;
     bool readOnly_ = false;
 };
@@ -139,6 +144,8 @@ public:
     // a post or a close that follows takes it. False (the editor stays open,
     // the message shown) when the text is not a value of its field.
     bool commitEdit();
+    // A cell is open in its editor.
+    bool editingCell() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

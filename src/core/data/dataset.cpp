@@ -192,6 +192,7 @@ void Dataset::clearFields() {
     indexNames_.clear();
     indexFields_.clear();
     filterExpr_.reset();
+    filterValue_ = nullptr;
 }
 
 void Dataset::addField(const QString& name, FieldType type, int size) {
@@ -512,7 +513,17 @@ int Dataset::compareRowToValues(int phys, const QVariantList& values, int count)
 bool Dataset::rowVisible(int phys) const {
     if (!filtered_ || !filterExpr_)
         return true;
+    if (filterValue_)
+        return filterExpr_->matches([&](int f) { return filterValue_(f, columns_[size_t(f)]->get(size_t(phys))); });
     return filterExpr_->matches([&](int f) { return columns_[size_t(f)]->get(size_t(phys)); });
+}
+
+void Dataset::setFilterValue(FilterValue f) {
+    filterValue_ = std::move(f);
+    if (filtered_ && filterExpr_) {
+        orderDirty_ = true;
+        notifyReset();
+    }
 }
 
 void Dataset::ensureOrder() const {

@@ -182,6 +182,10 @@ public:
     bool filtered() const { return filtered_; }
     // Quotes a value for a filter expression: 'it''s'.
     static QString quoted(const QString& value);
+    // What the filter compares in place of a stored value (a window that shows
+    // numbers in display units filters on what it shows); none: the value as stored.
+    using FilterValue = std::function<QVariant(int field, const QVariant& stored)>;
+    void setFilterValue(FilterValue f);
 
     // --- Editing -------------------------------------------------------------
     void append(); // new row at the end (with an index: in key order on post)
@@ -302,6 +306,7 @@ private:
     QString filterText_;
     bool filtered_ = false;
     std::shared_ptr<FilterExpr> filterExpr_;
+    FilterValue filterValue_;
 
     mutable bool orderDirty_ = true;
     mutable std::vector<int> order_; // visible position -> physical row

@@ -179,6 +179,14 @@ Status applyFilter(Dataset& ds, const QString& filter) {
 // ---------------------------------------------------------------------------
 // Values
 
+double shownumber(double stored, int unitType) {
+    return showNumber(stored, unitType);
+}
+
+int showdecimals(int unitType) {
+    return decimalsFor(unitType);
+}
+
 QString showvalue(const QVariant& stored, int unitType) {
     const double v = stored.isNull() || !stored.isValid() ? 0.0 : stored.toDouble();
     if (v == kMissing)

@@ -31,6 +31,11 @@ namespace zelkor::data {
 // rounded half away from zero to the display decimals, every integer digit
 // kept; without a unit type trailing zeros are dropped. A null value shows as 0.
 QString showvalue(const QVariant& stored, int unitType);
+// The number a stored float shows as: converted and rounded to the display
+// decimals (-999 stays -999).
+double shownumber(double stored, int unitType);
+// The decimals a unit type shows; -1: up to six, trailing zeros dropped.
+int showdecimals(int unitType);
 // The stored value of a display text: "-999" is -999, other text is read as
 // typed numbers are read (unreadable text gives 0) and divided by the factor.
 double storevalue(const QString& displayText, int unitType);

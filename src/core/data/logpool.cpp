@@ -34,16 +34,11 @@ int maxNameLength() {
     return kDefaultNameLength;
 }
 
-// A log table's name becomes a file name: nothing that could reach outside the
-// scenario directory or make an unreadable name.
 Status checkName(const QString& table) {
-    bool ok = !table.trimmed().isEmpty() && table.size() <= maxNameLength() && !table.startsWith(u'.') &&
-              !table.contains(u'/') && !table.contains(u'\\') && !table.contains(QLatin1String(".."));
-    for (QChar c : table)
-        ok = ok && c.unicode() >= 32 && c.unicode() != 127;
-    if (ok)
-        return Status::success();
-    return fail(translatetext(QStringLiteral("Not a valid log table name: ")) + table);
+    Status st = checklogname(table);
+    if (!st)
+        showmessage(st.message());
+    return st;
 }
 
 bool logRows(const QString& upper, std::vector<FieldRow>& rows) {
@@ -84,6 +79,51 @@ void addEntries(int n) {
 }
 
 } // namespace
+
+bool standardtablename(const QString& name) {
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty())
+        return false;
+    // Files of the scenario directory that are no table of the definitions.
+    static const QStringList kScenarioFiles{"interp", "trans", "witscrv", "witshdr", "sect1"};
+    if (kScenarioFiles.contains(n) || isresulttable(n))
+        return true;
+    Dataset* tables = store().find(QStringLiteral("tables"));
+    if (!tables || !tables->active())
+        return false;
+    const int c = tables->fieldIndex(QStringLiteral("table"));
+    if (c < 0)
+        return false;
+    const QString def = deftablename(n);
+    for (int r = 1; r <= tables->recordCount(); ++r) {
+        const QString t = tables->valueAt(r, c).toString().trimmed().toLower();
+        if (t == n || t == def)
+            return true;
+    }
+    return false;
+}
+
+Status checklogname(const QString& table) {
+    const auto bad = [&](const char* why) {
+        return Status::error(translatetext(QStringLiteral("Not a valid log table name: ")) + table + u'\n' +
+                             translatetext(QString::fromLatin1(why)));
+    };
+    if (table.trimmed().isEmpty())
+        return Status::error(translatetext(QStringLiteral("Log table name not entered")));
+    if (table.size() > maxNameLength())
+        return bad("A log table name has at most 12 characters");
+    // Letters, digits, blanks and a few marks: nothing that could reach
+    // outside the scenario directory or make a name another system cannot read.
+    static const QString kMarks = QStringLiteral(" _-.+#()");
+    for (QChar c : table)
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || kMarks.contains(c))))
+            return bad("Use letters, digits, blanks and _ - . + # ( ) only");
+    if (table.startsWith(u'.') || table.contains(QLatin1String("..")))
+        return bad("A log table name must not start with a dot or hold two dots");
+    if (standardtablename(table))
+        return bad("Standard table with same name already exists");
+    return Status::success();
+}
 
 QString logtablefilename(const QString& table) {
     return table.toLower() + QStringLiteral(".zkv");

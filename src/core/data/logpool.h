@@ -36,6 +36,13 @@ Status showlogtable(Dataset& stored, Dataset& display, const QString& table);
 Status storelogtable(Dataset& stored, Dataset& display, const QString& table);
 // Writes ds to the scenario directory under the table's file name.
 Status savelogtable(Dataset& ds, const QString& table);
+// Whether a name is that of a table of the definitions, of the scenario
+// table catalogue or of another file the scenario directory keeps.
+bool standardtablename(const QString& name);
+// A log table's name becomes a file name: at most 12 characters of letters,
+// digits, blanks and _ - . + # ( ), no leading dot or "..", and never a
+// standard table's name. The failure carries the message to show.
+Status checklogname(const QString& table);
 // The file a log table is kept in: the name in lower case plus ".zkv".
 QString logtablefilename(const QString& table);
 
