@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 namespace zelkor::logs {
@@ -53,10 +54,20 @@ void appendValue(std::string& out, const Dataset& ds, int phys, int field, Field
         return;
     case FieldType::DateTime: {
         const QDateTime d = ds.cell(phys, field).toDateTime();
-        QString t = data::formatshortdate(d.date());
-        if (d.time() != QTime(0, 0))
-            t += u' ' + d.time().toString(QStringLiteral("hh:mm:ss"));
-        appendText(out, t);
+        // A raw log has many rows a day: the date's text is made once per day.
+        thread_local QDate lastDate;
+        thread_local std::string lastText;
+        if (d.date() != lastDate) {
+            lastDate = d.date();
+            lastText = data::formatshortdate(lastDate).toStdString();
+        }
+        out += lastText;
+        const QTime t = d.time();
+        if (t != QTime(0, 0)) {
+            char buf[10];
+            std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+            out += buf;
+        }
         return;
     }
     case FieldType::Date:
