@@ -1,4 +1,5 @@
 #include "calc/tdfbhacalc.h"
+#include "calc/tfawob.h"
 #include "calc/tdfbithyd.h"
 #include "calc/tdfexpcalc.h"
 #include "calc/tdfsurfhyd.h"
@@ -16,6 +17,7 @@ void registerCalcForms() {
     registerForm(QStringLiteral("dfsurfhyd"), [](QWidget* parent) { return new Tdfsurfhyd(parent); });
     registerForm(QStringLiteral("pfrheo"), [](QWidget* parent) { return new Tpfrheo(parent); });
     registerResultForms();
+    registerWobForms();
 }
 
 } // namespace zelkor::app

@@ -9,6 +9,7 @@
 #include "data/store.h"
 #include "logs/witsmllog.h"
 #include "shell/dfimpsave.h"
+#include "shell/dialogparts.h"
 #include "shell/wellregister.h"
 
 #include <QComboBox>
@@ -138,6 +139,7 @@ Tdfexpwits::Tdfexpwits(QWidget* parent) : QDialog(parent) {
             cbformatChange();
     });
 
+    helpOnF1(this, QStringLiteral("expwits"));
     resize(760, 520);
 }
 

@@ -9,6 +9,7 @@
 #include "data/store.h"
 #include "logs/tdfexpwits.h"
 #include "shell/context.h"
+#include "shell/dialogparts.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -197,6 +198,7 @@ void Tdfwmllog::buildForm() {
             [this](int c) { orderByTitle(grdcurves, c); });
     for (DatasetGrid* g : {grdhdr, grdcurves, grddata})
         g->horizontalHeader()->setSectionsClickable(true);
+    helpOnF1(this, QStringLiteral("witsml"));
 }
 
 void Tdfwmllog::showEvent(QShowEvent* event) {

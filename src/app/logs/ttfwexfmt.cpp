@@ -6,9 +6,12 @@
 #include "data/store.h"
 #include "logs/witsmllog.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zelkor::app {
@@ -48,6 +51,43 @@ Ttfwexfmt::Ttfwexfmt(QWidget* parent) : TableEditor(wexConfig(), parent), detail
     detailModel_ = new DatasetModel(detailGrid_);
     detailModel_->setColumns({{"NO", "Seq No", 7}, {"FIELD", "Field", 30}});
     detailNav_->setBeforeAction([this] { return detailGrid_->commitEdit(); });
+    connect(detailNav_, &DatasetNavigator::clicked, this, [this](DatasetNavigator::Button b) {
+        if ((b == DatasetNavigator::Insert || b == DatasetNavigator::Edit) && detail_.editing())
+            showDetailPanel();
+        else if (!detail_.editing())
+            hideDetailPanel();
+    });
+
+    // The curve edit panel floats over the curve grid.
+    detailPanel_ = new QFrame(detailGrid_);
+    detailPanel_->setObjectName(QStringLiteral("pnldetail"));
+    detailPanel_->setFrameShape(QFrame::Panel);
+    detailPanel_->setFrameShadow(QFrame::Raised);
+    detailPanel_->setAutoFillBackground(true);
+    auto* form = new QGridLayout(detailPanel_);
+    auto* close = new QPushButton(QStringLiteral("X"), detailPanel_);
+    close->setObjectName(QStringLiteral("btnclosedetail"));
+    close->setFixedWidth(24);
+    form->addWidget(close, 0, 2, Qt::AlignRight);
+    detailBinder_ = new DataBinder(this);
+    auto* no = new QLineEdit(detailPanel_);
+    no->setObjectName(QStringLiteral("editno"));
+    auto* field = new QLineEdit(detailPanel_);
+    field->setObjectName(QStringLiteral("editfield"));
+    field->setMinimumWidth(200);
+    form->addWidget(new QLabel(QStringLiteral("Seq number"), detailPanel_), 1, 0);
+    form->addWidget(no, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("Field name"), detailPanel_), 2, 0);
+    form->addWidget(field, 2, 1, 1, 2);
+    detailBinder_->bindEdit(no, QStringLiteral("NO"));
+    detailBinder_->bindEdit(field, QStringLiteral("FIELD"));
+    for (QWidget* w : {static_cast<QWidget*>(no), static_cast<QWidget*>(field)})
+        w->installEventFilter(this);
+    connect(close, &QPushButton::clicked, this, [this] {
+        runGuarded([&] { detail_.cancel(); });
+        hideDetailPanel();
+    });
+    detailPanel_->hide();
     detailGrid_->installEventFilter(this);
     lay->addWidget(caption);
     auto* navRow = new QHBoxLayout;
@@ -85,6 +125,7 @@ void Ttfwexfmt::afterFill() {
         showfailure(data::showtable(data::table(kDetail), detail_, kDetail));
         detail_.setIndexFieldNames(QStringLiteral("CODE;NO"));
     }
+    detailBinder_->setDataset(&detail_);
     detailModel_->setDataset(&detail_);
     detailNav_->setDataset(&detail_);
     detailGrid_->setDatasetModel(detailModel_);
@@ -118,8 +159,25 @@ void Ttfwexfmt::rowDeleted() {
     filterDetails();
 }
 
+void Ttfwexfmt::showDetailPanel() {
+    detailPanel_->adjustSize();
+    detailPanel_->move(std::max(0, detailGrid_->width() - detailPanel_->width() - 24), 24);
+    detailPanel_->show();
+    detailPanel_->raise();
+    if (QWidget* w = detailBinder_->control(QStringLiteral("FIELD")))
+        w->setFocus();
+}
+
+void Ttfwexfmt::hideDetailPanel() {
+    if (detailPanel_->isVisible()) {
+        detailPanel_->hide();
+        detailGrid_->setFocus();
+    }
+}
+
 bool Ttfwexfmt::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == detailGrid_ && event->type() == QEvent::KeyPress) {
+    const bool inPanel = watched->parent() == detailPanel_;
+    if ((watched == detailGrid_ || inPanel) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (detailKey(key->key(), key->modifiers()))
             return true;
@@ -133,7 +191,7 @@ bool Ttfwexfmt::detailKey(int key, Qt::KeyboardModifiers modifiers) {
     switch (key) {
     case Qt::Key_F2:
         detailNav_->press(B::Edit);
-        return true;
+        return true; // the navigator's click shows the panel
     case Qt::Key_F6: // deletes without asking
         if (detail_.active() && !detail_.isEmpty())
             runGuarded([&] { detail_.deleteRecord(); });
@@ -149,13 +207,19 @@ bool Ttfwexfmt::detailKey(int key, Qt::KeyboardModifiers modifiers) {
         detailNav_->press(B::Refresh);
         return true;
     case Qt::Key_F12:
+        if (!detailBinder_->writeAll())
+            return true;
         detailNav_->press(B::Post);
         return true;
     case Qt::Key_Escape:
-        if (detail_.editing())
+        if (detail_.editing()) {
             detailNav_->press(B::Cancel);
-        else
+            hideDetailPanel();
+        } else if (detailPanel_->isVisible()) {
+            hideDetailPanel();
+        } else {
             close();
+        }
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:

@@ -17,6 +17,8 @@ public:
     data::Dataset& details() { return detail_; }
     DatasetGrid* detailGrid() const { return detailGrid_; }
     DatasetNavigator* detailNavigator() const { return detailNav_; }
+    // The curve edit panel floating over the curve grid ("Seq number", "Field name").
+    QFrame* detailPanel() const { return detailPanel_; }
 
 protected:
     void afterFill() override;
@@ -27,12 +29,16 @@ protected:
 
 private:
     void filterDetails();
+    void showDetailPanel();
+    void hideDetailPanel();
     // The function keys of the curve grid; true when the key was used.
     bool detailKey(int key, Qt::KeyboardModifiers modifiers);
     data::Dataset detail_;
     DatasetModel* detailModel_ = nullptr;
     DatasetGrid* detailGrid_ = nullptr;
     DatasetNavigator* detailNav_ = nullptr;
+    DataBinder* detailBinder_ = nullptr;
+    QFrame* detailPanel_ = nullptr;
     QString deletingCode_;
 };
 

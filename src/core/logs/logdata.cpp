@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 namespace zelkor::logs {
@@ -35,8 +36,16 @@ void appendText(std::string& out, const QString& s) {
     out += s.toLatin1().toStdString();
 }
 
+// The text of the last date written: a raw log has many rows a day, so a
+// day's text is made once per export.
+struct DateText {
+    QDate date;
+    std::string text;
+};
+
 // The display text of an export value.
-void appendValue(std::string& out, const Dataset& ds, int phys, int field, FieldType type, int unitType) {
+void appendValue(std::string& out, const Dataset& ds, int phys, int field, FieldType type, int unitType,
+                 DateText& last) {
     if (ds.cellIsNull(phys, field))
         return;
     switch (type) {
@@ -53,10 +62,17 @@ void appendValue(std::string& out, const Dataset& ds, int phys, int field, Field
         return;
     case FieldType::DateTime: {
         const QDateTime d = ds.cell(phys, field).toDateTime();
-        QString t = data::formatshortdate(d.date());
-        if (d.time() != QTime(0, 0))
-            t += u' ' + d.time().toString(QStringLiteral("hh:mm:ss"));
-        appendText(out, t);
+        if (d.date() != last.date || last.text.empty()) {
+            last.date = d.date();
+            last.text = data::formatshortdate(last.date).toStdString();
+        }
+        out += last.text;
+        const QTime t = d.time();
+        if (t != QTime(0, 0)) {
+            char buf[10];
+            std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+            out += buf;
+        }
         return;
     }
     case FieldType::Date:
@@ -210,10 +226,11 @@ Status exportlog(const Dataset& ds, const std::vector<ExportField>& fields, cons
     for (const ExportField& f : fields)
         types.push_back(ds.fieldDefs()[size_t(f.field)].type);
     const int rows = ds.recordCount();
+    DateText lastDate;
     for (int rec = 1; rec <= rows; ++rec) {
         const int phys = ds.physicalRow(rec);
         for (size_t i = 0; i < fields.size(); ++i) {
-            appendValue(out, ds, phys, fields[i].field, types[i], fields[i].unittype);
+            appendValue(out, ds, phys, fields[i].field, types[i], fields[i].unittype, lastDate);
             out += '\t';
         }
         out += "\r\n";

@@ -155,6 +155,25 @@ std::vector<PlanRow> dragrows(double td, double trpint, const ProgList& prog) {
     return rows;
 }
 
+Status wobtable(TadEngine& engine, bool reaming, double depth, double wobmax, double wobinc, const QString& title,
+                const TadPlanHooks& hooks, data::Dataset& out) {
+    if (wobmax > 0 && wobinc > 0 && wobmax / wobinc > kMaxWobRows)
+        return Status::error(translatetext(QStringLiteral("WOB increment is too small for the WOB Max")));
+    const std::vector<double> steps = wobsteps(wobmax, wobinc);
+    if (steps.empty())
+        return Status::error(translatetext(QStringLiteral("Increment and Maximum WOB must both be>0")));
+    if (Status st = engine.wobstart(reaming, depth, out); !st)
+        return st;
+    for (double wob : steps) {
+        say(hooks,
+            title + QStringLiteral(" @ ") + data::floattext(wob * data::units().wtfac(), 8, data::units().wtdec()));
+        pump(hooks);
+        if (Status st = engine.wobrow(wob, out); !st)
+            return st;
+    }
+    return {};
+}
+
 std::vector<PlanRow> reamrows(double td, double casing, double trpint) {
     std::vector<PlanRow> rows;
     if (!(trpint > 0))
@@ -400,21 +419,12 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
             tell(hooks, translatetext(QStringLiteral("WOB increment is too small for the WOB Max")));
         const std::vector<double> steps = wobsteps(in.wobmax, in.wobinc);
         if (!steps.empty()) {
-            if (Status st = engine.wobstart(p.reaming, in.wobdepth, out); !st) {
+            if (Status st = wobtable(engine, p.reaming, in.wobdepth, in.wobmax, in.wobinc,
+                                     translatetext(QString::fromLatin1(p.title)), hooks, out);
+                !st) {
                 tell(hooks, st.message());
                 result.ok = false;
                 return result;
-            }
-            const QString title = translatetext(QString::fromLatin1(p.title));
-            for (double wob : steps) {
-                say(hooks, title + QStringLiteral(" @ ") +
-                               data::floattext(wob * data::units().wtfac(), 8, data::units().wtdec()));
-                pump(hooks);
-                if (Status st = engine.wobrow(wob, out); !st) {
-                    tell(hooks, st.message());
-                    result.ok = false;
-                    return result;
-                }
             }
         }
         if (Status st = saveTable(name); !st) {

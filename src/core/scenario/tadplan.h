@@ -113,6 +113,13 @@ struct TadPlanHooks {
     // progress lines come from the units in force.
 };
 
+// One apparent-WOB table at a bit depth: emptied, a row at actual WOB 0, then
+// a row per value of wobsteps(wobmax, wobinc), each announced on the progress
+// line as title + " @ " + the WOB in display units. The table is not saved.
+// A step too small for the maximum is refused before anything changes.
+Status wobtable(TadEngine& engine, bool reaming, double depth, double wobmax, double wobinc, const QString& title,
+                const TadPlanHooks& hooks, data::Dataset& out);
+
 // What a run did.
 struct TadPlanResult {
     bool ok = false;

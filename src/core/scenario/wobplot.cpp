@@ -28,9 +28,13 @@ bool wobcrossplot(bool reaming, const WobPlotInputs& in) {
     QStringList cases;
     for (int i = 0; i < 5; ++i)
         cases << data::floattrim(in.ffmin + i * in.ffinc, 5, 3);
-    const QString desc =
+    QString desc =
         reaming ? QStringLiteral("Apparent WOB FF Reaming Risk") : QStringLiteral("Apparent WOB FF Drag Risk");
-    const QString subtitle = reaming ? QStringLiteral("Reaming Risk on FF") : QStringLiteral("Drag Risk on FF");
+    QString subtitle = reaming ? QStringLiteral("Reaming Risk on FF") : QStringLiteral("Drag Risk on FF");
+    if (!in.desc.isEmpty())
+        desc = in.desc;
+    if (!in.subtitle.isEmpty())
+        subtitle = in.subtitle;
     plot::make_crossplot(code, translatetext(desc), translatetext(QStringLiteral("Apparent WOB v Actual WOB")),
                          translatetext(subtitle) + QStringLiteral(" @ ") + in.wobdepthtext + data::units().lnlab(),
                          reaming ? QStringLiteral("RFWOB") : QStringLiteral("DFWOB"),

@@ -16,6 +16,9 @@ struct WobPlotInputs {
     QString wobdepthtext;        // the WOB depth as the window shows it, display units
     bool keep = false;           // the plot creation option "Keep existing"
     QString reamnote;            // the reaming plot's note (ream_note)
+    // The header's description and subtitle title (untranslated); empty: the
+    // planning run's own.
+    QString desc, subtitle;
 };
 
 // Plot code of an apparent-WOB table: "DFAWOB" or "RFAWOB".

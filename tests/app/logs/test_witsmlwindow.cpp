@@ -236,9 +236,14 @@ TEST_F(WitsmlWindow, EditorDeletesASelectionWithItsCurves) {
 
     // A new curve (F10, F12 in the curve grid) takes the current format's code; F6 deletes one.
     QTest::keyClick(ed->detailGrid(), Qt::Key_F10);
-    ed->details().setValue("no", 3);
-    ed->details().setValue("field", "TORQ");
-    QTest::keyClick(ed->detailGrid(), Qt::Key_F12);
+    ASSERT_TRUE(ed->detailPanel()->isVisible());
+    auto* no = ed->detailPanel()->findChild<QLineEdit*>("editno");
+    auto* field = ed->detailPanel()->findChild<QLineEdit*>("editfield");
+    ASSERT_TRUE(no && field);
+    QTest::keyClicks(no, "3");
+    QTest::keyClicks(field, "TORQ");
+    QTest::keyClick(field, Qt::Key_F12);
+    EXPECT_FALSE(ed->detailPanel()->isVisible());
     EXPECT_EQ(ed->details().recordCount(), 3);
     QTest::keyClick(ed->detailGrid(), Qt::Key_F10);
     ed->details().setValue("no", 4);

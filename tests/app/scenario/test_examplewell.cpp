@@ -5,6 +5,7 @@
 
 #include "scenario/tfmscenario.h"
 
+#include "calc/tfawob.h"
 #include "calc/tfresult.h"
 #include "data/hbqutils.h"
 #include "data/units.h"
@@ -301,6 +302,110 @@ TEST(ExampleWell, ShowsAndRecalculatesTorqueAndDragResultsInMetricUnits) {
     EXPECT_NEAR(saved->asFloat("depth"), 7000, 0.05);
 
     data::setunits(unitsBefore);
+    EXPECT_TRUE(w->close());
+    w.reset();
+}
+
+TEST(ExampleWell, ApparentWobTablesComputeEditAndPlot) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+    test::ShellFixture::resetsession();
+    app::MessageRecorder messages;
+
+    auto w = std::make_unique<app::Tmfmain>(sys);
+    ASSERT_TRUE(w->started());
+    w->show();
+    auto* wells = w->findChild<QComboBox*>("cbowell");
+    const int at = wells->findText("EXAMPLE");
+    ASSERT_GE(at, 0);
+    wells->setCurrentIndex(at);
+    emit wells->activated(at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    const QString dir = sys + "EXAMPLE/PLAN1/";
+    QFile::remove(dir + "dfwob.zkv");
+    data::table("dfwob").emptyDataSet();
+
+    // Opened on an empty table: computed at total depth.
+    QAction* item = w->menuitem("midrappwob");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    auto* df = w->findChild<app::Ttfdfwob*>("tfdfwob");
+    ASSERT_TRUE(df);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir + "dfwob.zkv"); }, 10000))
+        << messages.messages.join('|').toStdString();
+    EXPECT_EQ(df->findChild<QLineEdit*>("editwobdepth")->text(), "12000");
+    EXPECT_GT(df->table1().recordCount(), 1);
+
+    struct Case {
+        const char* inc;
+        const char* max;
+        QList<double> wobs;
+    };
+    const Case cases[] = {{"5000", "20000", {0, 5000, 10000, 15000, 20000}},
+                          {"5000", "22000", {0, 5000, 10000, 15000, 20000, 22000}},
+                          {"30000", "20000", {0, 20000}}};
+    for (const Case& c : cases) {
+        df->findChild<QLineEdit*>("editwobinc")->setText(c.inc);
+        df->findChild<QLineEdit*>("editwobmax")->setText(c.max);
+        df->findChild<QLineEdit*>("editwobdepth")->setText("8000");
+        ASSERT_TRUE(df->btncalcClick()) << messages.messages.join('|').toStdString();
+        auto file = tableIn(dir, "dfwob");
+        file->setIndexFieldNames("actwob");
+        QList<double> wobs;
+        for (file->first(); !file->eof(); file->next()) {
+            wobs << file->asFloat("actwob");
+            EXPECT_NEAR(file->asFloat("depth"), 8000, 1e-6);
+        }
+        EXPECT_EQ(wobs, c.wobs) << c.inc << " " << c.max;
+    }
+    // The settings went into the scenario record and its file.
+    auto rec = tableIn(dir, "scenario");
+    EXPECT_EQ(rec->asFloat("wobmax"), 20000);
+    EXPECT_EQ(rec->asFloat("wobinc"), 30000);
+    EXPECT_EQ(rec->asFloat("wobdepth"), 8000);
+    // Heavier weight at the bit reads heavier at the surface in every case.
+    df->table1().last();
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_GT(df->table1().asFloat(QString("APPWOB%1").arg(i)), 0) << i;
+
+    // Bad settings: a message, and nothing changes.
+    messages.messages.clear();
+    df->findChild<QLineEdit*>("editwobinc")->setText("0");
+    EXPECT_FALSE(df->btncalcClick());
+    EXPECT_EQ(messages.messages, QStringList{"Increment and Maximum WOB must both be>0"});
+    EXPECT_EQ(tableIn(dir, "dfwob")->recordCount(), 2);
+    messages.messages.clear();
+
+    // A row added by the user reaches the file.
+    df->startInsert();
+    df->table1().setValue("DEPTH", 8000);
+    df->table1().setValue("ACTWOB", 25000);
+    df->postRow();
+    EXPECT_EQ(tableIn(dir, "dfwob")->recordCount(), 3);
+
+    // The cross plot: written by Calculate, shown by the plot button.
+    ASSERT_TRUE(df->btnawobClick());
+    EXPECT_TRUE(w->findChild<QWidget*>("pfcross"));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+
+    // The reaming twin carries the reaming note on its plot.
+    w->menuitem("mirrappwob")->trigger();
+    auto* rf = w->findChild<app::Ttfrfwob*>("tfrfwob");
+    ASSERT_TRUE(rf);
+    ASSERT_TRUE(rf->btntdClick()) << messages.messages.join('|').toStdString();
+    data::Dataset& notes = data::table("cplnot");
+    bool note = false;
+    for (notes.first(); !notes.eof(); notes.next())
+        note = note || (notes.asString("plot") == "RFAWOB" && notes.asString("text").startsWith("Reaming RPM: "));
+    EXPECT_TRUE(note);
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty()) {
+        df->resize(1300, 700);
+        df->showPanel();
+        df->grab().save(QString::fromLocal8Bit(out) + "/tfdfwob.png");
+    }
     EXPECT_TRUE(w->close());
     w.reset();
 }

@@ -144,8 +144,9 @@ TEST_F(Libraries, GradesToolAddsTheGradesInUseAndRoundsStrayYields) {
     // Every grade of the component library now has its row.
     for (int r = 1; r <= lib->table1().recordCount(); ++r) {
         const QString g = lib->table1().valueAt(r, lib->table1().fieldIndex("GRADE")).toString().trimmed().toUpper();
-        if (!g.isEmpty())
+        if (!g.isEmpty()) {
             EXPECT_TRUE(file->locate("CODE", g)) << g.toStdString();
+        }
     }
 }
 

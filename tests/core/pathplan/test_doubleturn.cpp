@@ -1,0 +1,205 @@
+#include "pathplan/doubleturn.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelkor::pathplan;
+using zelkor::Status;
+
+namespace {
+
+// Recomputes the path by minimum curvature and checks that every key point
+// lies where the solver put it and that curves run at their rates.
+void expectLands(PlanPath& path, const QString& curveA, double rateA, const QString& curveB, double rateB) {
+    std::vector<PlanStation> planned = path.stations();
+    ASSERT_TRUE(dogleg(path.stations(), 0));
+    for (size_t i = 0; i < planned.size(); ++i) {
+        const PlanStation& p = planned[i];
+        const PlanStation& s = path.stations()[i];
+        if (!p.keypnt)
+            continue;
+        EXPECT_NEAR(s.tvd, p.tvd, 0.1) << p.remark.toStdString();
+        EXPECT_NEAR(s.north, p.north, 0.1) << p.remark.toStdString();
+        EXPECT_NEAR(s.east, p.east, 0.1) << p.remark.toStdString();
+    }
+    int curveStations = 0;
+    for (const PlanStation& s : path.stations()) {
+        if (s.remark == curveA) {
+            EXPECT_NEAR(s.dogleg, rateA, 0.01) << s.depth;
+            ++curveStations;
+        }
+        if (s.remark == curveB) {
+            EXPECT_NEAR(s.dogleg, rateB, 0.01) << s.depth;
+            ++curveStations;
+        }
+    }
+    EXPECT_GT(curveStations, 2);
+}
+
+Auto3d formDefaults() {
+    Auto3d p;
+    p.tn = 2000;
+    p.te = 5000;
+    p.tz = 2500;
+    p.dn = 1000;
+    p.de = 6000;
+    p.dz = 2500;
+    return p;
+}
+
+DoubleTurn twoTargets() {
+    DoubleTurn p;
+    p.n1 = 0;
+    p.e1 = 3000;
+    p.z1 = 6000;
+    p.n2 = 500;
+    p.e2 = 4000;
+    p.z2 = 6500;
+    p.id = "4";
+    return p;
+}
+
+} // namespace
+
+TEST(Auto3d, FormDefaultsConvergeAndLand) {
+    Auto3d p = formDefaults();
+    PlanPath path(100);
+    ASSERT_TRUE(calc3da(p, path));
+    EXPECT_NEAR(p.inc2, 90.0, 1e-9);
+    EXPECT_NEAR(p.az2, 135.0, 1e-9);
+    EXPECT_NEAR(p.off, 1414.2136, 0.001);
+    EXPECT_FALSE(p.offTvd);
+    EXPECT_NEAR(p.inc1, 88.323, 0.0005);
+    EXPECT_NEAR(p.az1, 48.895, 0.0005);
+    EXPECT_NEAR(p.mdt, 7638.59, 0.005);
+    EXPECT_NEAR(p.mdtd, p.mdt + 1414.2136, 0.001);
+    EXPECT_LE(std::abs(p.finalHold - p.lh), 0.001);
+    EXPECT_NEAR(p.mdt, p.mdeoc2, 0.001); // no final tangent asked for
+    ASSERT_EQ(path.stations().front().remark, "Surface");
+    EXPECT_EQ(path.stations().back().remark, "TD");
+    expectLands(path, "Curve 1", 3.0, "Curve 2", 3.0);
+}
+
+TEST(Auto3d, TdByDirectionAndFinalTangent) {
+    Auto3d p = formDefaults();
+    p.tdByDirection = true;
+    p.inc2 = 60;
+    p.az2 = 90;
+    p.off = 1000;
+    p.lh = 500;
+    p.br2 = 4;
+    PlanPath path(100);
+    ASSERT_TRUE(calc3da(p, path)) << calc3da(p, path).message().toStdString();
+    EXPECT_NEAR(p.dz, 3000, 1e-6);
+    EXPECT_NEAR(p.de, 5000 + 866.0254, 0.001);
+    EXPECT_NEAR(p.dn, 2000, 1e-6);
+    EXPECT_NEAR(p.finalHold, 500, 0.001);
+    EXPECT_NEAR(p.mdtd - p.mdt, 1000, 1e-6);
+    expectLands(path, "Curve 1", 3.0, "Curve 2", 4.0);
+}
+
+TEST(Auto3d, RefusalsLeaveThePathAlone) {
+    Auto3d horizontalTvd = formDefaults();
+    horizontalTvd.tdByDirection = true;
+    horizontalTvd.inc2 = 90;
+    horizontalTvd.off = 100;
+    horizontalTvd.offTvd = true;
+    Auto3d noOffset = horizontalTvd;
+    noOffset.offTvd = false;
+    noOffset.off = 0;
+    Auto3d insideBuild = formDefaults(); // target close beside the kick-off at a low rate
+    insideBuild.tn = 100;
+    insideBuild.te = 0;
+    insideBuild.tz = 700;
+    insideBuild.dn = 200;
+    insideBuild.de = 0;
+    insideBuild.dz = 800;
+    insideBuild.br1 = 0.5;
+    Auto3d lowSecond = formDefaults();
+    lowSecond.br2 = 0.5;
+    Auto3d tdAtTarget = formDefaults();
+    tdAtTarget.dn = tdAtTarget.tn;
+    tdAtTarget.de = tdAtTarget.te;
+    Auto3d zeroRate = formDefaults();
+    zeroRate.br1 = 0;
+    struct Case {
+        Auto3d plan;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{horizontalTvd, "Offset must be in MD for horizontal well"}, Case{noOffset, "Offset must be >0"},
+          Case{insideBuild, "Unable to calculate initial hold angle"}, Case{lowSecond, "Unable to calculate second"},
+          Case{tdAtTarget, "TD must differ"}, Case{zeroRate, "Build rates must be above 0"}}) {
+        PlanPath path;
+        path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+        Auto3d p = c.plan;
+        const Status st = calc3da(p, path);
+        ASSERT_FALSE(st) << c.message;
+        EXPECT_TRUE(st.message().startsWith(c.message)) << st.message().toStdString();
+        EXPECT_EQ(path.stations().size(), 1u);
+        EXPECT_EQ(p.mdt, 0.0);
+    }
+}
+
+TEST(DoubleTurn, SecondTargetGivesTheFinalDirection) {
+    DoubleTurn p = twoTargets();
+    PlanPath path(100);
+    path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(calc3dd(p, path));
+    EXPECT_NEAR(p.incf, 65.905, 0.0005);
+    EXPECT_NEAR(p.azf, 63.435, 0.0005);
+    EXPECT_LE(std::abs(p.finalHold), 0.001);
+    EXPECT_NEAR(p.mdtd - p.mdt, std::sqrt(500.0 * 500 + 1000 * 1000 + 500 * 500), 1e-6);
+    // The section starts at the surface with no hold: its kick-off replaces "Surface".
+    EXPECT_EQ(path.stations().front().remark, "Kick off 4a");
+    EXPECT_EQ(path.stations().back().remark, "TD");
+    expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+    const PlanStation& td = path.stations().back();
+    EXPECT_NEAR(td.inc, 65.905, 0.0005);
+    EXPECT_NEAR(td.azi, 63.435, 0.0005);
+}
+
+TEST(DoubleTurn, HoldThatCannotBeMatchedAsksInBatches) {
+    DoubleTurn p = twoTargets();
+    p.hold2 = 1e7; // far beyond anything the turns can give
+    int asked = 0;
+    PlanPath path;
+    path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    DoubleTurn q = p;
+    const Status cancelled =
+        calc3dd(q, path, [&](double) { return ++asked < 2 ? IterAnswer::Yes : IterAnswer::Cancel; });
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(path.stations().size(), 1u);
+    EXPECT_LE(asked, 2);
+    DoubleTurn r = p;
+    const Status unasked = calc3dd(r, path);
+    EXPECT_FALSE(unasked);
+    EXPECT_EQ(path.stations().size(), 1u);
+}
+
+TEST(DoubleTurn, FromAnInclinedStartWithHoldsAndTypedDirection) {
+    DoubleTurn p = twoTargets();
+    p.bySecondTarget = false;
+    p.incf = 80;
+    p.azf = 100;
+    p.md0 = 1500;
+    p.inc0 = 20;
+    p.azi0 = 45;
+    p.tvd0 = 1480;
+    p.north0 = 150;
+    p.east0 = 150;
+    p.hold1 = 300;
+    p.hold2 = 400;
+    p.dls1 = 2;
+    p.dls2 = 5;
+    PlanPath path(100);
+    path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    path.plpadd("Deeper", true, 2000, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(calc3dd(p, path));
+    EXPECT_NEAR(p.finalHold, 400, 0.001);
+    EXPECT_NEAR(p.mdk1, 1800, 1e-9);
+    EXPECT_NEAR(p.mdt - p.mde2, 400, 0.001);
+    ASSERT_EQ(path.stations()[1].remark, "Start section 4"); // the deeper station was cut
+    EXPECT_EQ(path.stations().back().remark, "Target 4");
+    path.stations().erase(path.stations().begin()); // recompute from the start station as tie-in
+    expectLands(path, "Turn 4a", 2.0, "Turn 4b", 5.0);
+}
