@@ -19,7 +19,7 @@ const char* const kIndirect[] = {
     // measured data windows and their import dialogs
     "mdtad", "mdhyd", "mdsas", "rockmech", "importmdtad", "importmdhyd", "importmdsas", "importrkm",
     // circulating profiles and the per-interval input tables
-    "anncirc", "fillcirc", "ssmde", "annwts", "srgcol", "swbcol", "swbfill", "wobint", "oplint", "fillwts",
+    "anncirc", "fillcirc", "ssmde", "annwts", "srgcol", "swbcol", "swf", "wobint", "oplint", "fillwts",
     "mudprog", "reamint",
     // libraries
     "holecomp", "matlib", "cemlib", "grades",
