@@ -241,7 +241,7 @@ TEST_F(PathPlanning, SectionsChainAndASideTrackReplacesTheRest) {
     EXPECT_TRUE(w->findChild<QRadioButton*>("rb3dend")->isChecked());
     auto first = planFile();
     ASSERT_TRUE(find(first, "Target 3"));
-    EXPECT_EQ(first.front().remark, "Start section 3");
+    EXPECT_DOUBLE_EQ(first.front().depth, 0.0);
     const double end1 = first.back().depth;
     EXPECT_EQ(box("Edit3dstartm")->text(), QString::number(end1, 'f', 2));
 
