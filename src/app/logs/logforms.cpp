@@ -3,6 +3,8 @@
 #include "logs/logdialogs.h"
 #include "logs/tdflplwiz.h"
 #include "logs/tpflog.h"
+#include "logs/tdflogcalc.h"
+#include "logs/tdflogsamp.h"
 #include "logs/ttflogdef.h"
 #include "logs/ttflogdet.h"
 #include <QPointer>
@@ -27,6 +29,13 @@ void registerLogForms() {
         return window.data();
     });
     registerForm(QStringLiteral("dflulogtmp"), [](QWidget* parent) { return &sharedDialog<Tdflulogtmp>(parent); });
+    // The dialogs the data window shows modally and deletes afterwards.
+    registerForm(QStringLiteral("dflogcalc"), [](QWidget* parent) { return new Tdflogcalc(parent); });
+    registerForm(QStringLiteral("dflogsamp"), [](QWidget* parent) { return new Tdflogsamp(parent); });
+    registerForm(QStringLiteral("dftimedepth"), [](QWidget* parent) { return new Tdftimedepth(parent); });
+    registerForm(QStringLiteral("dflogtvd"), [](QWidget* parent) { return new Tdflogtvd(parent); });
+    registerForm(QStringLiteral("dflulct"), [](QWidget* parent) { return &sharedDialog<Tdflulct>(parent); });
+    registerForm(QStringLiteral("tflogcalctemp"), [](QWidget* parent) { return new Ttflogcalctemp(parent); });
 }
 
 } // namespace zelkor::app
