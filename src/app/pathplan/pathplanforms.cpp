@@ -1,6 +1,5 @@
 #include "common/forms.h"
 #include "pathplan/pathplanhooks.h"
-#include "pathplan/tdfpathplots.h"
 #include "pathplan/tpfpathplan.h"
 
 namespace zelkor::app {
@@ -10,11 +9,14 @@ PathplanHooks& pathplanhooks() {
     return hooks;
 }
 
+// The standard path plots dialog and the window's preview, tortuosity page
+// and standard plot check (planextras.cpp).
+void registerPathplanExtras();
+
 // The path-planning windows shown by name.
 void registerPathplanForms() {
     registerForm(QStringLiteral("pfpathplan"), [](QWidget* parent) { return new Tpfpathplan(parent); });
-    // A new dialog at every opening; the choices it keeps live with the session, not the instance.
-    registerForm(QStringLiteral("dfpathplots"), [](QWidget* parent) { return new Tdfpathplots(parent); });
+    registerPathplanExtras();
 }
 
 } // namespace zelkor::app
