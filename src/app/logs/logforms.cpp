@@ -1,12 +1,13 @@
 #include "common/forms.h"
 
 #include "logs/logdialogs.h"
-#include "logs/tdflplwiz.h"
-#include "logs/tpflog.h"
 #include "logs/tdflogcalc.h"
 #include "logs/tdflogsamp.h"
+#include "logs/tdflplwiz.h"
+#include "logs/tpflog.h"
 #include "logs/ttflogdef.h"
 #include "logs/ttflogdet.h"
+#include "logs/ttflplhdr.h"
 #include <QPointer>
 
 namespace zelkor::app {
@@ -18,6 +19,7 @@ void registerLogForms() {
     // A new data window at every opening; the registry closes the open one first.
     registerForm(QStringLiteral("tflogdet"), [](QWidget* parent) { return new Ttflogdet(parent); });
     registerForm(QStringLiteral("dflulogtab"), [](QWidget* parent) { return &sharedDialog<Tdflulogtab>(parent); });
+    registerForm(QStringLiteral("tflplhdr"), [](QWidget* parent) { return new Ttflplhdr(parent); });
     registerForm(QStringLiteral("dflplwiz"), [](QWidget* parent) { return new Tdflplwiz(parent); });
     // One log plot window for the program: the plot engine holds one log plot.
     registerForm(QStringLiteral("pflog"), [](QWidget* parent) {
