@@ -628,6 +628,7 @@ QWidget* Tpfpathplan::build3dManPage() {
 
     pc3d_ = new QTabWidget(page);
     pc3d_->setObjectName(QStringLiteral("pc3d"));
+    pc3d_->setUsesScrollButtons(false); // all four section kinds in sight
     pc3d_->addTab(buildTangentPage(), tr_("Continue at Tangent"));
     pc3d_->addTab(buildSinglePage(), tr_("Single turn and hold"));
     pc3d_->addTab(buildDoublePage(), tr_("Double turn and hold"));
