@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zelkor::app {
@@ -37,6 +38,8 @@ PlotLookup::PlotLookup(const QString& name, const QString& caption, const QStrin
     : QDialog(parent), rows_(QStringLiteral("table1")) {
     setObjectName(name);
     setWindowTitle(caption);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { showhelp(QStringLiteral("luplot")); });
     auto* lay = new QVBoxLayout(this);
     auto* label = new QLabel(instruction, this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zelkor::app {
@@ -25,6 +26,8 @@ namespace zelkor::app {
 Tdflucode::Tdflucode(QWidget* parent) : QDialog(parent), table1_(QStringLiteral("table1")) {
     setObjectName(QStringLiteral("dflucode"));
     setWindowTitle(QStringLiteral("Lookup code"));
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { showhelp(QStringLiteral("lucode")); });
     auto* lay = new QVBoxLayout(this);
     model_ = new DatasetModel(this);
     grid_ = new DatasetGrid(this);
