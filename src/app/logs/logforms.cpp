@@ -1,5 +1,6 @@
 #include "common/forms.h"
 #include "logs/logdialogs.h"
+#include "logs/tdfimportlog.h"
 #include "logs/ttflogdef.h"
 #include "logs/ttflogdet.h"
 
@@ -11,6 +12,8 @@ void registerLogForms() {
     registerForm(QStringLiteral("tflogtemp"), [](QWidget* parent) { return new Ttflogtemp(parent); });
     // A new data window at every opening; the registry closes the open one first.
     registerForm(QStringLiteral("tflogdet"), [](QWidget* parent) { return new Ttflogdet(parent); });
+    // The import is made afresh for each table; its boxes remember what was typed.
+    registerForm(QStringLiteral("dfimportlog"), [](QWidget* parent) { return new Tdfimportlog(parent); });
     registerForm(QStringLiteral("dflulogtab"), [](QWidget* parent) { return &sharedDialog<Tdflulogtab>(parent); });
     registerForm(QStringLiteral("dflulogtmp"), [](QWidget* parent) { return &sharedDialog<Tdflulogtmp>(parent); });
 }
