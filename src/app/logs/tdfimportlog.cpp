@@ -151,8 +151,8 @@ void Tdfimportlog::buildForm() {
     nullRow->addWidget(note(this, "Values to be ignored, separated by semicolons "), 1);
     left->addLayout(nullRow);
 
+    left->addWidget(note(this, "Max 50 lines of the file displayed."));
     auto* widthRow = new QHBoxLayout;
-    widthRow->addWidget(note(this, "Max 50 lines of the file displayed."));
     widthRow->addWidget(new QLabel(tr_("Set column display widths for Tabbed and CSV  to "), this));
     edtwidth_ = box(this, "edtwidth", QStringLiteral("8"), 3);
     widthRow->addWidget(edtwidth_);

@@ -81,7 +81,10 @@ protected:
         bool ran = false;
         test::whenModal<app::Tdfimportlog>([&](app::Tdfimportlog* d) {
             ASSERT_TRUE(d);
-            QTest::qWait(20); // the file is chosen once the dialog shows
+            // The file is chosen once the dialog shows.
+            auto* name = d->findChild<QLineEdit*>("edtfile");
+            QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), 2000);
+            ASSERT_FALSE(name->text().isEmpty()) << shown().join('|').toStdString();
             act(d);
             ran = true;
             if (d->isVisible())
