@@ -7,7 +7,12 @@
 #include "data/units.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace zelkor::measured {
 
@@ -19,6 +24,7 @@ constexpr double kMissing = -999.0;
 constexpr double kTopFactor = 2.0;
 constexpr double kSlackoffFloor = -50000.0;
 constexpr int kMaxWindows = 400; // far more than any search needs
+constexpr size_t kRowsPerWorker = 4;
 
 bool missing(double v) {
     return std::fabs(v - kMissing) < 1e-6;
@@ -167,6 +173,82 @@ FfInputs readffinputs(const FfSettings& set, double startDisplay, double endDisp
     return in;
 }
 
+namespace {
+
+// Counts a worker keeps apart and adds in at the end.
+struct FfCounts {
+    int skippedRows = 0, missingReadings = 0, unmatched = 0;
+};
+
+// One row's searches on a loaded engine state; its factors go into ff.
+Status ffrow(calc::TadState& s, const FfInputs& in, const FfRow& row, std::array<double, 3>& ff, FfCounts& counts) {
+    // The operating values the model needs at this row.
+    const bool noWob = !in.set.fixedWob && missing(row.wob);
+    const bool noMud = in.set.measuredMud && (missing(row.mudwt) || row.mudwt <= 0);
+    const bool noRpm = row.reaming && (missing(row.rpm) || missing(row.rop));
+    if (noWob || noMud || noRpm) {
+        ++counts.skippedRows;
+        return Status::success();
+    }
+    const double measured[3] = {missing(row.puhl) ? kMissing : row.puhl - in.pubw,
+                                missing(row.sohl) || row.sohl <= kSlackoffFloor ? kMissing : row.sohl - in.sobw,
+                                missing(row.obt) ? kMissing : row.obt - in.bittrq};
+    bool any = false;
+    bool wanted[3];
+    for (int k = 0; k < 3; ++k) {
+        wanted[k] = in.set.kinds[size_t(k)] && !missing(measured[k]) && measured[k] > 0;
+        if (in.set.kinds[size_t(k)] && !wanted[k])
+            ++counts.missingReadings;
+        any = any || wanted[k];
+    }
+    if (!any)
+        return Status::success();
+
+    if (!in.set.fixedWob)
+        calc::tad_setwob(s, row.wob);
+    calc::tad_rpmropseries(s, row.reaming, false, false);
+    calc::tad_setrpmrop(s, missing(row.rpm) ? 0.0 : row.rpm, missing(row.rop) ? 0.0 : row.rop);
+    if (in.set.measuredMud) {
+        calc::tad_setannmw(s, row.mudwt);
+        calc::tad_setfillmw(s, row.mudwt);
+    }
+    const FfEvaluate evaluate = [&](double f0, double d, FfLoads& l) {
+        calc::tad_setffseries(s, f0, d);
+        if (Status st = calc::tad_calc(s, -1, row.depth); !st)
+            return st;
+        calc::tad_surfloads(s, l.pickup, l.slackoff, l.torque);
+        return Status::success();
+    };
+    FfLoads start;
+    if (Status st = evaluate(in.ffmin, in.ffinc, start); !st)
+        return st;
+    for (int k = 0; k < 3; ++k) {
+        if (!wanted[k])
+            continue;
+        double f = kMissing;
+        if (Status st = ffsearch(FfKind(k), measured[k], in.ffmin, in.ffinc, in.set.accuracy, start, evaluate, f); !st)
+            return st;
+        if (missing(f))
+            ++counts.unmatched;
+        ff[size_t(k)] = f;
+    }
+    return Status::success();
+}
+
+Status loadff(calc::TadState& s, const FfInputs& in) {
+    if (Status st = calc::tad_load(s, in.tad); !st)
+        return st;
+    if (in.set.fixedWob)
+        calc::tad_setwob(s, in.set.wob);
+    return Status::success();
+}
+
+Status stoppedff() {
+    return Status::error(translatetext(QStringLiteral("FF calculation stopped. Nothing was saved.")));
+}
+
+} // namespace
+
 Status ffcalc(calc::TadState& s, const FfInputs& in, FfResult& result, const FfProgress& progress) {
     result = FfResult();
     result.ff.assign(in.rows.size(), {kMissing, kMissing, kMissing});
@@ -176,68 +258,77 @@ Status ffcalc(calc::TadState& s, const FfInputs& in, FfResult& result, const FfP
     if (missing(in.ffmin) || in.ffmin < 0 || !(in.ffinc > 0))
         return Status::error(
             translatetext(QStringLiteral("FF minimum or increment not defined. FF calculation cancelled")));
-    if (Status st = calc::tad_load(s, in.tad); !st)
+    if (Status st = loadff(s, in); !st)
         return st;
-    if (in.set.fixedWob)
-        calc::tad_setwob(s, in.set.wob);
 
-    for (size_t r = 0; r < in.rows.size(); ++r) {
-        const FfRow& row = in.rows[r];
-        if (progress && !progress(int(r), int(in.rows.size()), row.depth))
-            return Status::error(translatetext(QStringLiteral("FF calculation stopped. Nothing was saved.")));
-
-        // The operating values the model needs at this row.
-        const bool noWob = !in.set.fixedWob && missing(row.wob);
-        const bool noMud = in.set.measuredMud && (missing(row.mudwt) || row.mudwt <= 0);
-        const bool noRpm = row.reaming && (missing(row.rpm) || missing(row.rop));
-        if (noWob || noMud || noRpm) {
-            ++result.skippedRows;
-            continue;
-        }
-        const double measured[3] = {missing(row.puhl) ? kMissing : row.puhl - in.pubw,
-                                    missing(row.sohl) || row.sohl <= kSlackoffFloor ? kMissing : row.sohl - in.sobw,
-                                    missing(row.obt) ? kMissing : row.obt - in.bittrq};
-        bool any = false;
-        bool wanted[3];
-        for (int k = 0; k < 3; ++k) {
-            wanted[k] = in.set.kinds[size_t(k)] && !missing(measured[k]) && measured[k] > 0;
-            if (in.set.kinds[size_t(k)] && !wanted[k])
-                ++result.missingReadings;
-            any = any || wanted[k];
-        }
-        if (!any)
-            continue;
-
-        if (!in.set.fixedWob)
-            calc::tad_setwob(s, row.wob);
-        calc::tad_rpmropseries(s, row.reaming, false, false);
-        calc::tad_setrpmrop(s, missing(row.rpm) ? 0.0 : row.rpm, missing(row.rop) ? 0.0 : row.rop);
-        if (in.set.measuredMud) {
-            calc::tad_setannmw(s, row.mudwt);
-            calc::tad_setfillmw(s, row.mudwt);
-        }
-        const FfEvaluate evaluate = [&](double f0, double d, FfLoads& l) {
-            calc::tad_setffseries(s, f0, d);
-            if (Status st = calc::tad_calc(s, -1, row.depth); !st)
+    const size_t rows = in.rows.size();
+    unsigned workers = in.set.threads > 0 ? in.set.threads : std::max(1u, std::thread::hardware_concurrency());
+    // Every row is independent of the others; a worker's engine load costs about one row, so a
+    // few rows stay on the calling thread.
+    workers = unsigned(std::min<size_t>(workers, rows / kRowsPerWorker));
+    FfCounts counts;
+    if (workers <= 1) {
+        for (size_t r = 0; r < rows; ++r) {
+            if (progress && !progress(int(r), int(rows), in.rows[r].depth))
+                return stoppedff();
+            if (Status st = ffrow(s, in, in.rows[r], result.ff[r], counts); !st)
                 return st;
-            calc::tad_surfloads(s, l.pickup, l.slackoff, l.torque);
-            return Status::success();
+        }
+    } else {
+        // Workers take the next row in turn, each on its own engine state; the calling thread
+        // tells the progress (it may be the window's thread) and passes a stop on.
+        std::atomic<size_t> next{0}, done{0};
+        std::atomic<bool> stop{false};
+        std::mutex lock;
+        std::condition_variable finished;
+        Status failure = Status::success();
+        std::vector<FfCounts> workerCounts(workers);
+        auto work = [&](unsigned w) {
+            calc::TadState ws;
+            Status st = loadff(ws, in);
+            for (size_t r; st && !stop && (r = next++) < rows; ++done)
+                st = ffrow(ws, in, in.rows[r], result.ff[r], workerCounts[w]);
+            const std::lock_guard<std::mutex> guard(lock);
+            if (!st && failure) {
+                failure = st;
+                stop = true;
+            }
+            finished.notify_all();
         };
-        FfLoads start;
-        if (Status st = evaluate(in.ffmin, in.ffinc, start); !st)
-            return st;
-        for (int k = 0; k < 3; ++k) {
-            if (!wanted[k])
-                continue;
-            double ff = kMissing;
-            if (Status st = ffsearch(FfKind(k), measured[k], in.ffmin, in.ffinc, in.set.accuracy, start, evaluate, ff);
-                !st)
-                return st;
-            if (missing(ff))
-                ++result.unmatched;
-            result.ff[r][size_t(k)] = ff;
+        std::vector<std::thread> threads;
+        threads.reserve(workers);
+        for (unsigned w = 0; w < workers; ++w)
+            threads.emplace_back(work, w);
+        bool stopped = false;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            while (!stop && done < rows) {
+                finished.wait_for(guard, std::chrono::milliseconds(20));
+                if (!progress || stop)
+                    continue;
+                const size_t at = std::min(done.load(), rows - 1);
+                guard.unlock();
+                const bool go = progress(int(at), int(rows), in.rows[at].depth);
+                guard.lock();
+                if (!go)
+                    stopped = stop = true;
+            }
+        }
+        for (std::thread& t : threads)
+            t.join();
+        if (!failure)
+            return failure;
+        if (stopped)
+            return stoppedff();
+        for (const FfCounts& c : workerCounts) {
+            counts.skippedRows += c.skippedRows;
+            counts.missingReadings += c.missingReadings;
+            counts.unmatched += c.unmatched;
         }
     }
+    result.skippedRows = counts.skippedRows;
+    result.missingReadings = counts.missingReadings;
+    result.unmatched = counts.unmatched;
     return Status::success();
 }
 

@@ -59,6 +59,7 @@ struct FfSettings {
     bool fixedWob = false;
     double wob = 0; // stored units, with fixedWob
     bool measuredMud = true;
+    unsigned threads = 0; // workers for the rows; 0: one per core
 };
 
 struct FfInputs {
@@ -88,7 +89,9 @@ struct FfResult {
 // Told before each row; false stops the run.
 using FfProgress = std::function<bool(int row, int rows, double depth)>;
 
-// Loads the engine from the inputs and searches every row. A failed load or
+// Loads the engine from the inputs and searches every row, rows spread over
+// worker threads each with its own engine state (the same factors as one
+// thread). progress is told on the calling thread. A failed load or
 // calculation, or a stop, fails with nothing in result usable.
 Status ffcalc(calc::TadState& s, const FfInputs& in, FfResult& result, const FfProgress& progress = {});
 

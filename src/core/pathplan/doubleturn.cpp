@@ -307,9 +307,7 @@ Status calc3dd(DoubleTurn& plan, PlanPath& path, const IterQuestion& ask) {
     const QString id = QStringLiteral(" ") + p.id.trimmed();
     const Vec3 s = w.s;
     PlanPath out = path;
-    out.pathclrfrom(p.md0);
-    if (out.empty() || std::abs(out.stations().back().depth - p.md0) > 0.01)
-        out.plpadd(QStringLiteral("Start section") + id, true, p.md0, p.inc0, p.azi0, s.v, s.e, s.n);
+    out.beginsection(QStringLiteral("Start section") + id, p.md0, p.inc0, p.azi0, s.v, s.e, s.n);
     out.plpadd(QStringLiteral("Kick off") + id + "a", true, p.mdk1, p.inc0, p.azi0, w.k1.v, w.k1.e, w.k1.n);
     out.plpadd(QStringLiteral("End build") + id + "a", true, p.mde1, p.inca, p.aza, w.eob1.v, w.eob1.e, w.eob1.n);
     out.plpadd(QStringLiteral("Kick off") + id + "b", true, p.mdk2, p.inca, p.aza, w.k2.v, w.k2.e, w.k2.n);

@@ -10,12 +10,6 @@ namespace zelkor::pathplan {
 
 namespace survey = wellbore::survey;
 
-namespace {
-// More stations than this in one section means the interval or the section is
-// absurd; the fill stops rather than exhaust memory.
-constexpr long kMaxSectionStations = 1000000;
-} // namespace
-
 void PlanPath::plpadd(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd, double east,
                       double north) {
     auto it = std::lower_bound(stations_.begin(), stations_.end(), depth,
@@ -64,6 +58,18 @@ void PlanPath::pathclrfrom(double depth) {
     const double limit = depth - 0.01;
     while (!stations_.empty() && stations_.back().depth >= limit)
         stations_.pop_back();
+}
+
+void PlanPath::beginsection(const QString& remark, double md0, double inc0, double azi0, double tvd0, double east0,
+                            double north0) {
+    QString name = remark;
+    bool key = true;
+    if (!stations_.empty() && std::abs(stations_.back().depth - md0) <= 0.01) {
+        name = stations_.back().remark;
+        key = stations_.back().keypnt;
+    }
+    pathclrfrom(md0);
+    plpadd(name, key, md0, inc0, azi0, tvd0, east0, north0);
 }
 
 Status dogleg(std::vector<PlanStation>& path, double vsazi) {

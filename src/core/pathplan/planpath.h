@@ -15,6 +15,10 @@
 
 namespace zelkor::pathplan {
 
+// More stations than this in one section means the interval or the section is
+// absurd; a fill stops there rather than exhaust memory.
+inline constexpr long kMaxSectionStations = 1000000;
+
 struct PlanStation : wellbore::SurveyStation {
     QString remark;
     bool keypnt = false;
@@ -38,6 +42,12 @@ public:
                  double east0, double north0);
     // Removes every station from depth - 0.01 down.
     void pathclrfrom(double depth);
+    // Cuts the path back to the start of a section and writes its start
+    // station. A start at the end of the path keeps that station's remark and
+    // key-point mark, so continuing a path never loses the key point it ended
+    // on; any other start is a key point named `remark`.
+    void beginsection(const QString& remark, double md0, double inc0, double azi0, double tvd0, double east0,
+                      double north0);
 
     const std::vector<PlanStation>& stations() const { return stations_; }
     std::vector<PlanStation>& stations() { return stations_; }

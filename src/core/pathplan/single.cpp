@@ -111,11 +111,9 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
     if (p.mdk > p.mde || p.kick < -0.001)
         return Status::error(QStringLiteral("End of build before kickoff, increase build rate or redefine target"));
 
-    const QString sfx = p.id.isEmpty() ? QString() : QStringLiteral(" ") + p.id;
+    const QString sfx = p.id.isEmpty() || !p.idAfterBlank ? p.id : QStringLiteral(" ") + p.id;
     PlanPath out = path;
-    out.pathclrfrom(p.md0);
-    if (out.empty() || std::abs(out.stations().back().depth - p.md0) > 0.01)
-        out.plpadd(QStringLiteral("Start section") + sfx, true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+    out.beginsection(QStringLiteral("Start section") + sfx, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     out.plpadd(QStringLiteral("Kick off") + sfx, true, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n);
     out.plpadd(QStringLiteral("End build") + sfx, true, p.mde, p.inc1, p.az1, eob.v, eob.e, eob.n);
     out.plpadd(QStringLiteral("Target") + sfx, true, p.mdt, p.inc1, p.az1, t.v, t.e, t.n);

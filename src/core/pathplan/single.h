@@ -19,14 +19,17 @@ struct SingleTurn {
     double dls = 3.0; // deg/100 ft
     SingleFixed fixed = SingleFixed::Kick;
     double kick = 0.0, hold = 0.0, incT = 0.0;
-    QString id; // appended to the remarks after a blank when not empty
+    QString id;               // appended to the remarks after a blank when not empty
+    bool idAfterBlank = true; // false: the id follows the word directly ("Target2")
 
     // Results.
     double theta = 0.0, inc1 = 0.0, az1 = 0.0, mdk = 0.0, mde = 0.0, mdt = 0.0;
 };
 
 // Solves the turn and, only on success, cuts `path` back to the start depth
-// and writes the section. On failure plan and path are unchanged.
+// and writes the section (a start at the end of the path keeps that station,
+// any other start gets "Start section"). On failure plan and path are
+// unchanged.
 Status calcsingle(SingleTurn& plan, PlanPath& path);
 
 } // namespace zelkor::pathplan

@@ -159,6 +159,42 @@ TEST_F(FfRoundTrip, RecoversTheFactorsTheLoadsCameFrom) {
     EXPECT_EQ(r.ff[0][0], -999);
 }
 
+// Rows spread over workers give exactly the factors and counts of one thread,
+// and a stop or a failing row on any worker fails the whole run.
+TEST_F(FfRoundTrip, WorkersGiveTheFactorsOfOneThread) {
+    const FfLoads at5000 = loadsAt(5000, 0.15), at7000 = loadsAt(7000, 0.35);
+    for (int i = 0; i < 24; ++i) {
+        FfRow row;
+        row.phys = i;
+        row.depth = i % 2 ? 7000 : 5000;
+        const FfLoads& l = i % 2 ? at7000 : at5000;
+        row.puhl = l.pickup[0] + in.pubw;
+        row.sohl = i % 5 == 0 ? -999 : l.slackoff[0] + in.sobw;
+        row.obt = l.torque[0] + in.bittrq;
+        row.wob = i % 7 == 3 ? -999 : 0;
+        in.rows.push_back(row);
+    }
+    in.set.fixedWob = false; // rows without a WOB are skipped
+    FfResult one, many;
+    calc::TadState s;
+    in.set.threads = 1;
+    ASSERT_TRUE(ffcalc(s, in, one));
+    in.set.threads = 4;
+    int told = 0;
+    ASSERT_TRUE(ffcalc(s, in, many, [&](int, int, double) { return ++told > 0; }));
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(many.ff, one.ff);
+    EXPECT_EQ(many.skippedRows, 3);
+    EXPECT_EQ(many.skippedRows, one.skippedRows);
+    EXPECT_EQ(many.missingReadings, one.missingReadings);
+    EXPECT_EQ(many.unmatched, one.unmatched);
+    EXPECT_NEAR(many.ff[1][0], 0.35, 0.01);
+
+    EXPECT_FALSE(ffcalc(s, in, many, [](int, int, double) { return false; }));
+    in.rows[16].depth = -1e30; // the engine refuses this row
+    EXPECT_FALSE(ffcalc(s, in, many));
+}
+
 TEST_F(FfRoundTrip, StopsAndRefusesWithoutAnIncrement) {
     FfRow row;
     row.depth = 5000;
