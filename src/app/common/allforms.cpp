@@ -12,6 +12,7 @@ void registerPlotDefForms();
 void registerReportForms();
 void registerWitsmlForms();
 void registerMeasuredForms();
+void registerPathplanForms();
 
 // Each area's windows, registered by name. Add one line per area.
 void registerAllForms() {
@@ -25,6 +26,7 @@ void registerAllForms() {
     registerReportForms();
     registerWitsmlForms();
     registerMeasuredForms();
+    registerPathplanForms();
 }
 
 } // namespace zelkor::app

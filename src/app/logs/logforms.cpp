@@ -1,6 +1,8 @@
 #include "common/forms.h"
 #include "logs/logdialogs.h"
 #include "logs/tdfimportlog.h"
+#include "logs/tdflogcalc.h"
+#include "logs/tdflogsamp.h"
 #include "logs/ttflogdef.h"
 #include "logs/ttflogdet.h"
 
@@ -16,6 +18,13 @@ void registerLogForms() {
     registerForm(QStringLiteral("dfimportlog"), [](QWidget* parent) { return new Tdfimportlog(parent); });
     registerForm(QStringLiteral("dflulogtab"), [](QWidget* parent) { return &sharedDialog<Tdflulogtab>(parent); });
     registerForm(QStringLiteral("dflulogtmp"), [](QWidget* parent) { return &sharedDialog<Tdflulogtmp>(parent); });
+    // The dialogs the data window shows modally and deletes afterwards.
+    registerForm(QStringLiteral("dflogcalc"), [](QWidget* parent) { return new Tdflogcalc(parent); });
+    registerForm(QStringLiteral("dflogsamp"), [](QWidget* parent) { return new Tdflogsamp(parent); });
+    registerForm(QStringLiteral("dftimedepth"), [](QWidget* parent) { return new Tdftimedepth(parent); });
+    registerForm(QStringLiteral("dflogtvd"), [](QWidget* parent) { return new Tdflogtvd(parent); });
+    registerForm(QStringLiteral("dflulct"), [](QWidget* parent) { return &sharedDialog<Tdflulct>(parent); });
+    registerForm(QStringLiteral("tflogcalctemp"), [](QWidget* parent) { return new Ttflogcalctemp(parent); });
 }
 
 } // namespace zelkor::app

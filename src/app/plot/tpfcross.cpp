@@ -12,6 +12,7 @@
 #include "plot/plotstate.h"
 #include "plot/tdfcplscale.h"
 #include "plot/tdfprinters.h"
+#include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
 #include <QComboBox>
@@ -196,9 +197,7 @@ void Tpfcross::drawplot() {
 
 void Tpfcross::openeditor(const QString& form) {
     const QString code = data::padr(cboplot_->currentText(), 10);
-    closeform(form);
-    shell::context().xcode = code + QStringLiteral(" 1");
-    showdetailform(form);
+    opendetaileditor(form, code + QStringLiteral(" 1"));
     close();
 }
 

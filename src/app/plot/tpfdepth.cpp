@@ -14,6 +14,7 @@
 #include "plot/plotstate.h"
 #include "plot/tdfdplscale.h"
 #include "plot/tdfprinters.h"
+#include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
 #include <QCloseEvent>
@@ -437,9 +438,7 @@ void Tpfdepth::btneditorClick(const QString& formName) {
     const QString code = data::padr(cboplot->currentText(), 10);
     if (formName == QLatin1String("tfdplshd"))
         plotcode_ = code;
-    closeform(formName);
-    shell::context().xcode = code + QStringLiteral(" 1");
-    showdetailform(formName);
+    opendetaileditor(formName, code + QStringLiteral(" 1"));
     close();
 }
 

@@ -13,6 +13,7 @@
 #include "plot/plotstate.h"
 #include "plot/tdfpplscale.h"
 #include "plot/tdfprinters.h"
+#include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
 #include <QCheckBox>
@@ -369,9 +370,7 @@ void Tpfpath::bbprintClick() {
 
 void Tpfpath::btncurveClick() {
     const QString code = data::padr(chosencode().isEmpty() ? plotcode_ : chosencode(), 10);
-    closeform(QStringLiteral("tfpplcrv"));
-    shell::context().xcode = code + QStringLiteral(" 1");
-    showdetailform(QStringLiteral("tfpplcrv"));
+    opendetaileditor(QStringLiteral("tfpplcrv"), code + QStringLiteral(" 1"));
     close();
 }
 

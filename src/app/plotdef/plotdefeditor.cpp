@@ -8,6 +8,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"
+#include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
 #include <QCloseEvent>
@@ -495,10 +496,8 @@ void PlotDefEditor::plotClick() {
 void PlotDefEditor::detailClick(const QString& formName) {
     if (!postPending())
         return;
-    closeform(formName);
     setContextCode(headerCode());
-    shell::context().xcode = detailcode();
-    showdetailform(formName);
+    opendetaileditor(formName, detailcode());
 }
 
 QFont PlotDefEditor::headerFont() {

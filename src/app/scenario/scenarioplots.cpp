@@ -4,12 +4,15 @@
 // characters of the group's item) followed by the first four characters of the
 // button's caption.
 
+#include "common/datasetmodel.h"
 #include "common/forms.h"
 #include "common/messages.h"
+#include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "plot/crossplot.h"
 #include "plot/depthplot.h"
+#include "plot/pathplot.h"
 #include "scenario/tfmscenario.h"
 
 #include <QButtonGroup>
@@ -141,6 +144,27 @@ QWidget* Tfmscenario::buildPlotsPage() {
         bl->addStretch(1);
         row->addWidget(box, 1);
     }
+    // The standard path plots; the code is the button's name after "btn".
+    auto* paths = new QGroupBox(trt("Path Plots"), page);
+    paths->setObjectName(QStringLiteral("gbpathplots"));
+    auto* pl = new QHBoxLayout(paths);
+    for (const auto& [name, caption] : {std::pair<const char*, const char*>{"btn3d", "&3D Plot"},
+                                        {"btnplan", "&Plan Plot"},
+                                        {"btnvertsect", "&VS Plot"},
+                                        {"btnreach", "&Reach"},
+                                        {"btnunwrapped", "&Unwrap"},
+                                        {"btnallreach", "&All Reach"},
+                                        {"btndogleg", "Dogleg"},
+                                        {"btncomposite", "&Composite"}}) {
+        const QString n = QString::fromLatin1(name);
+        auto* b = new QPushButton(trt(caption), paths);
+        b->setObjectName(n);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, n] { runGuarded([&] { btnpathplotclick(n); }); });
+        pl->addWidget(b);
+    }
+    pl->addStretch(1);
+    v->addWidget(paths);
     // The calculated tables of the runs, in their result-table windows.
     auto* tables = new QGroupBox(trt("Result tables"), page);
     tables->setObjectName(QStringLiteral("gbresults"));
@@ -199,6 +223,15 @@ bool Tfmscenario::btnplotClick(int group, const QString& caption) {
     if (!plot::build_depthplot(code))
         return false;
     showplotwindow(QStringLiteral("pfdepth"));
+    return true;
+}
+
+bool Tfmscenario::btnpathplotclick(const QString& buttonName) {
+    const QString code = data::rtrim(buttonName.mid(3, 10).toUpper());
+    // A missing definition is reported by the builder.
+    if (!plot::build_pathplot(code))
+        return false;
+    showplotwindow(QStringLiteral("pfpath"));
     return true;
 }
 

@@ -19,10 +19,12 @@
 #include "scenario/scenariolayout.h"
 #include "scenario/scenrecord.h"
 #include "scenario/tadengine.h"
+#include "scenario/tadnotes.h"
 #include "scenario/tadplan.h"
 #include "scenario/tadplots.h"
 #include "shell/context.h"
 #include "shell/session.h"
+#include "shell/tdfdual.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -140,6 +143,7 @@ Tfmscenario::Tfmscenario(QWidget* parent) : QWidget(parent) {
     pagecontrol1_->setObjectName(QStringLiteral("pagecontrol1"));
     top->addWidget(pagecontrol1_, 1);
     buildPages();
+    wireNotes();
     connect(pagecontrol1_, &QTabWidget::currentChanged, this, &Tfmscenario::pageChanged);
 
     timerreload_.setInterval(1000);
@@ -815,6 +819,118 @@ void Tfmscenario::buttonClicked(const QString& name) {
         setFields(kHydCurves, base == QLatin1String("btnhycurves"));
     else if (base == QLatin1String("btnsscurves") || base == QLatin1String("btnssnocurves"))
         setFields(kSasCurves, base == QLatin1String("btnsscurves"));
+    else if (base == QLatin1String("btntadnotes"))
+        btnnotesClick(scenario::NoteType::Tad);
+    else if (base == QLatin1String("btnhydnotes"))
+        btnnotesClick(scenario::NoteType::Hyd);
+    else if (base == QLatin1String("btnsasnotes"))
+        btnnotesClick(scenario::NoteType::Sas);
+}
+
+// --- Plot notes -----------------------------------------------------------------
+
+namespace {
+
+// The check boxes whose click adds a letter to the torque-and-drag note codes:
+// the box's field, the letter and the field of the box whose state counts.
+// Some boxes share the handler of another box and pass that box's state.
+struct NoteBox {
+    const char* field;
+    char letter;
+    const char* state;
+};
+constexpr NoteBox kNoteBoxes[] = {
+    {"fwprofile", 'P', "fwprofile"}, {"awprofile", 'A', "awprofile"},
+    {"mudprog", 'M', "mudprog"},     {"hca", 'L', "hca"},
+    {"rollers", 'R', "rollers"},     {"central", 'C', "central"},
+    {"pipefull", 'P', "fwprofile"},  {"hlfjet", 'P', "fwprofile"},
+    {"hlfecd", 'P', "fwprofile"},    {"hlfdrag", 'P', "fwprofile"},
+    {"fcprofile", 'P', "fwprofile"}, {"swbcol", 'P', "fwprofile"},
+    {"swbfill", 'P', "fwprofile"},   {"depeff", 'P', "fwprofile"},
+    {"acprofile", 'A', "awprofile"}, {"srgcol", 'A', "awprofile"},
+    {"reamint", 'M', "mudprog"},
+};
+
+} // namespace
+
+void Tfmscenario::wireNotes() {
+    for (const char* t : {"tad", "hyd", "sas"}) {
+        const QString name = QString::fromLatin1(t);
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("btn") + name + QStringLiteral("notes")))
+            b->setToolTip(tt("Select and define order for standard notes"));
+        // Typed codes are shown and kept in capitals.
+        if (auto* e = findChild<QLineEdit*>(QStringLiteral("edit") + name + QStringLiteral("notes")))
+            connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+                const QString upper = text.toUpper();
+                if (upper == text)
+                    return;
+                const int at = e->cursorPosition();
+                e->setText(upper);
+                e->setCursorPosition(at);
+            });
+    }
+    for (const NoteBox& nb : kNoteBoxes) {
+        const QString state = QStringLiteral("chk") + QString::fromLatin1(nb.state);
+        const QChar letter = QLatin1Char(nb.letter);
+        for (QCheckBox* box : findChildren<QCheckBox*>(QStringLiteral("chk") + QString::fromLatin1(nb.field)))
+            connect(box, &QCheckBox::clicked, this, [this, state, letter] {
+                runGuarded([&] {
+                    if (loading_ || settingButtons_)
+                        return;
+                    auto* from = findChild<QCheckBox*>(state);
+                    addnote(letter, from ? from->isChecked() : false);
+                });
+            });
+    }
+}
+
+void Tfmscenario::addnote(QChar letter, bool checked) {
+    // Clearing a box never removes its letter.
+    if (!checked)
+        return;
+    const QString field = QStringLiteral("tadnotes");
+    const QString codes = table1_.asString(field);
+    if (data::rtrim(codes).contains(letter))
+        return;
+    edit();
+    table1_.setValue(field, scenario::addnotecode(codes, letter));
+}
+
+void Tfmscenario::btnnotesClick(scenario::NoteType type) {
+    const scenario::NoteTypeInfo info = scenario::noteinfo(type);
+    const QString field = QString::fromLatin1(info.field);
+    binder_->writeAll(); // codes typed a moment ago count
+    // The field's width is the limit: a longer choice is refused by the dialog
+    // with its message, and the dialog stays open to put entries back.
+    shell::context().xint = info.width;
+    Tdfdual* d = dfdual();
+    d->hide();
+    d->setWindowTitle(tt(info.caption));
+    for (QListWidget* l : {d->SrcList, d->DstList}) {
+        l->clear();
+        l->setSortingEnabled(false);
+    }
+    d->setWindowState(Qt::WindowNoState);
+    const scenario::NoteLists lists = scenario::notelists(type, table1_.asString(field));
+    auto fill = [](QListWidget* list, const std::vector<scenario::NoteEntry>& entries) {
+        for (const scenario::NoteEntry& e : entries) {
+            auto* item = new QListWidgetItem(e.text, list);
+            // The code comes from the entry itself, never from its translated text.
+            item->setData(Qt::UserRole, QString(e.code));
+        }
+    };
+    fill(d->DstList, lists.chosen);
+    fill(d->SrcList, lists.available);
+    d->SetButtons();
+    d->exec();
+    shell::context().xint = 0;
+    if (!d->dualprocessed)
+        return;
+    QString codes;
+    for (int i = 0; i < d->DstList->count(); ++i)
+        codes += d->DstList->item(i)->data(Qt::UserRole).toString().left(1);
+    edit();
+    table1_.setValue(field, codes);
 }
 
 void Tfmscenario::openEditor(const QString& formName) {
@@ -1006,8 +1122,11 @@ void Tfmscenario::tadplots(const QStringList& computed, bool analysis) {
     scenario::TadPlotOptions o = scenario::readtadplotoptions();
     for (size_t k = 0; k < scenario::tadkinds().size(); ++k)
         o.kinds[k] = computed.contains(QString::fromLatin1(scenario::tadkinds()[k].code));
-    lastPlots_ =
-        scenario::tadplots(o, analysis, [&o](const QString& kind) { return scenario::tad_note(o.notecodes, kind); });
+    const scenario::NoteRecord rec = calc::readScenarioValues();
+    const scenario::TadNoteTables tables = scenario::readtadnotetables();
+    lastPlots_ = scenario::tadplots(o, analysis, [&](const QString& kind) {
+        return scenario::tad_note(o.notecodes, kind, rec, tables, hindcast_);
+    });
 }
 
 namespace {
@@ -1150,6 +1269,7 @@ void Tfmscenario::hydplots(bool analysis) {
     in.analysis = analysis;
     in.dtwidth = dtwid_;
     const scenario::NoteTables tables = scenario::readnotetables();
+    const scenario::TadNoteTables shared = scenario::readtadnotetables();
     const QString codes = table1_.asString(QStringLiteral("hydnotes"));
     const bool hindcast = hindcast_;
     lastPlots_.clear();
@@ -1157,7 +1277,7 @@ void Tfmscenario::hydplots(bool analysis) {
         in,
         [&](const QString& kind) {
             return scenario::hyd_note(codes, in.rec, tables, kind == QLatin1String("hf"), kind == QLatin1String("hr"),
-                                      kind == QLatin1String("hc"), hindcast);
+                                      kind == QLatin1String("hc"), hindcast, scenario::sharednoteitems(in.rec, shared));
         },
         &lastPlots_);
     if (!st)
@@ -1172,12 +1292,14 @@ void Tfmscenario::sasplots(bool analysis) {
     in.runsurge = runsurge_;
     in.runswab = runswab_;
     const scenario::NoteTables tables = scenario::readnotetables();
+    const scenario::TadNoteTables shared = scenario::readtadnotetables();
     const QString codes = table1_.asString(QStringLiteral("sasnotes"));
     lastPlots_.clear();
     const Status st = scenario::sasplots(
         in,
         [&](const QString& kind) {
-            return scenario::sas_note(codes, in.rec, tables, kind == QLatin1String("sv"), runsurge_, runswab_);
+            return scenario::sas_note(codes, in.rec, tables, kind == QLatin1String("sv"), runsurge_, runswab_,
+                                      scenario::sharednoteitems(in.rec, shared));
         },
         &lastPlots_);
     if (!st)

@@ -14,6 +14,7 @@
 
 #include "data/dataset.h"
 #include "scenario/progarray.h"
+#include "scenario/tadnotes.h"
 
 #include <QHash>
 #include <QPointer>
@@ -93,6 +94,17 @@ public:
     bool btnplotClick(int group, const QString& caption);
     // A cross plot button: "DFAWOB" or "RFAWOB".
     bool btncrossClick(const QString& code);
+    // A path plot button ("btn3d", "btnplan" ...): the code is the name after
+    // "btn". True when the plot was built.
+    bool btnpathplotclick(const QString& buttonName);
+
+    // The "&Notes" buttons of the plot tabs: choose and order the note items
+    // of the type in the dual-list dialog; "&Process" stores the codes in the
+    // window's record.
+    void btnnotesClick(scenario::NoteType type);
+    // A ticked check box adds its note letter to the torque-and-drag codes.
+    void addnote(QChar letter, bool checked);
+
     // The directions of the last swab/surge run.
     bool runsurge() const { return runsurge_; }
     bool runswab() const { return runswab_; }
@@ -145,6 +157,7 @@ private:
     void notAvailable(const QString& what);
     void showPage(const QString& objectName);
     void setResults(const QStringList& codes);
+    void wireNotes();
     void showResults();
 
     data::Dataset table1_{QStringLiteral("table1")};

@@ -73,16 +73,3 @@ QStringList tadplots(const TadPlotOptions& o, bool analysis,
                      const std::function<QString(const QString& kind)>& notesfor);
 
 } // namespace zelkor::scenario
-
-namespace zelkor::scenario {
-
-// The notes text of a kind's plots from the note codes (tadnotes): one item
-// per letter, read left to right and case-insensitively, a blank giving an
-// empty line; letters without an item are skipped. Items written: G casing
-// depth, B block weights, T top drive, J joint length, Q initial and bit
-// torque, W WOB, O overpull, R/E reaming parameters, F friction factors,
-// U the user's comments (taduser). The quantity the kind varies is given "as
-// per legend". Values are those of the saved scenario record, in display units.
-QString tad_note(const QString& codes, const QString& kind);
-
-} // namespace zelkor::scenario

@@ -1,5 +1,8 @@
 #include "scenario/wobplot.h"
 
+#include "calc/calcinputs.h"
+#include "scenario/tadnotes.h"
+
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -53,21 +56,7 @@ bool wobcrossplot(bool reaming, const WobPlotInputs& in) {
 }
 
 QString ream_note(bool reaming, bool rpmlegend, bool speedlegend) {
-    if (!reaming)
-        return translatetext(QStringLiteral("Not reaming"));
-    const data::Dataset& scen = data::table(QStringLiteral("scenario"));
-    const data::Field* rpm = scen.active() ? scen.findField(QStringLiteral("rpm")) : nullptr;
-    const data::Field* rop = scen.active() ? scen.findField(QStringLiteral("rop")) : nullptr;
-    const data::UnitSystem& u = data::units();
-    const QString first = rpmlegend ? translatetext(QStringLiteral("Reaming RPM as per legend"))
-                                    : translatetext(QStringLiteral("Reaming RPM")) + QStringLiteral(": ") +
-                                          (rpm ? rpm->asString() : QString());
-    const QString second =
-        speedlegend
-            ? translatetext(QStringLiteral("Reaming Speeds as per legend"))
-            : translatetext(QStringLiteral("Reaming Speed")) + QStringLiteral(": ") +
-                  data::floattrim((rop ? data::vartofloat(rop->value()) : 0.0) * u.rpfac(), 8, u.rpdec()) + u.rplab();
-    return first + QLatin1Char('\r') + second;
+    return ream_note(calc::readScenarioValues(), reaming, rpmlegend, speedlegend);
 }
 
 } // namespace zelkor::scenario

@@ -148,6 +148,30 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
         }
     EXPECT_GT(coloured, 300);
     EXPECT_GE(plot::plotengine().graphcount, 1);
+    // Its notes box: the example's codes "GB FWO", the varied friction factor by the legend.
+    data::Dataset& notes = data::table("dplnot");
+    ASSERT_TRUE(notes.findKey({"DFSUHL", 1, 1}));
+    EXPECT_EQ(notes.asString("text").split('\r'),
+              (QStringList{"Casing depth: 7000ft", "Block Weights (lbs) P/U: 35000  S/O: 35000  ROB: 35000", "",
+                           "Friction Factors: Top Depth P/U  S/O Trq", "        0.00  0.20  0.20  0.20",
+                           " 7000.00  As per legend", "WOB as per interval plot", "Overpull: 50000lbs", ""}));
+
+    // The Plots page's path plot buttons show the example's standard path plots.
+    for (const char* name : {"btnplan", "btn3d", "btnvertsect", "btncomposite"}) {
+        auto* b = scen->findChild<QPushButton*>(name);
+        ASSERT_TRUE(b) << name;
+        b->click();
+        EXPECT_TRUE(messages.messages.isEmpty()) << name << messages.messages.join('|').toStdString();
+        EXPECT_EQ(plot::current_plotcode(), QString(name).mid(3).toUpper());
+        QWidget* pathwindow = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "pfpath" && t->isVisible())
+                pathwindow = t;
+        ASSERT_TRUE(pathwindow) << name;
+        pathwindow->close();
+    }
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty())
+        scen->grab().save(QString::fromLocal8Bit(out) + "/plotspage.png");
 
     // A profile plot shows the profile at the plot's bit depth, recalculated there.
     plot::plotengine().bitdepth = 8000;

@@ -5,6 +5,7 @@
 #include "scenario/tfmscenario.h"
 
 #include "app/common/editorfixture.h"
+#include "app/shell/modal.h"
 #include "common/binding.h"
 #include "common/busy.h"
 #include "common/forms.h"
@@ -13,10 +14,12 @@
 #include "data/units.h"
 #include "scenario/tadengine.h"
 #include "shell/session.h"
+#include "shell/tdfdual.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -427,3 +430,103 @@ TEST_F(ScenarioWindow, PathButtonReloadsAfterTheSurveyDialogSaved) {
         if (t->objectName() == "tfpath")
             delete t;
 }
+
+namespace {
+
+QString listed(const QListWidget* l) {
+    QStringList t;
+    for (int i = 0; i < l->count(); ++i)
+        t << l->item(i)->text();
+    return t.join('|');
+}
+
+TEST_F(ScenarioWindow, NotesDialogAndCheckBoxesChooseTheNoteCodes) {
+    storeValidRecord();
+    data::Dataset& s = data::table("scenario");
+    s.edit();
+    s.setValue("tadnotes", "GC");
+    s.post();
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(1);
+
+    // The dialog lists the codes on the right (C is kept though it has no
+    // entry) and the rest with the blank lines on the left; Process stores
+    // the right list in order.
+    int srcCount = 0;
+    QString dst;
+    test::whenModal<Tdfdual>([&](Tdfdual* d) {
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->windowTitle(), "Select notes for Torque and Drag Plots");
+        srcCount = d->SrcList->count();
+        dst = listed(d->DstList);
+        d->SrcList->setCurrentRow(0); // B - Block wts
+        d->SrcList->item(0)->setSelected(true);
+        d->IncludeBtnClick();
+        d->SrcList->clearSelection();
+        d->SrcList->item(d->SrcList->count() - 1)->setSelected(true); // a blank line
+        d->IncludeBtnClick();
+        d->DstList->clearSelection();
+        d->DstList->item(0)->setSelected(true); // G to the end
+        if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty())
+            d->grab().save(QString::fromLocal8Bit(out) + "/tadnotes-dialog.png");
+        d->btndownClick();
+        d->btndownClick();
+        d->btndownClick();
+        d->OKBtnClick();
+    });
+    click("btntadnotes");
+    EXPECT_EQ(srcCount, 16 + 17);
+    EXPECT_EQ(dst, "G - casinG depth|C - Centralisers");
+    EXPECT_EQ(value("tadnotes"), "CB G");
+    EXPECT_EQ(edit("tadnotes")->text(), "CB G");
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty()) {
+        w->resize(1300, 900);
+        w->grab().save(QString::fromLocal8Bit(out) + "/tadnotes-tab.png");
+    }
+
+    // More entries than the field holds: refused with a message, the dialog
+    // stays open, and cancelling keeps the codes.
+    bool stillOpen = false;
+    test::whenModal<Tdfdual>([&](Tdfdual* d) {
+        d->IncAllBtnClick();
+        d->OKBtnClick();
+        stillOpen = d->isVisible();
+        d->CancelBtnClick();
+    });
+    click("btntadnotes");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(shown(), QStringList{"Maximum of 30 items may be selected"});
+    EXPECT_EQ(value("tadnotes"), "CB G");
+
+    // Ticking a box adds its letter after a blank (the codes hold one);
+    // unticking or ticking again adds nothing.
+    w->pages()->setCurrentIndex(0);
+    click("chkrollers");
+    EXPECT_EQ(value("tadnotes"), "CB G R");
+    click("chkrollers");
+    click("chkrollers");
+    EXPECT_EQ(value("tadnotes"), "CB G R");
+    // A box sharing the fill-weight box's handler passes that box's state.
+    w->pages()->setCurrentIndex(1);
+    click("chkhlfjet");
+    EXPECT_EQ(value("tadnotes"), "CB G R");
+    click("chkfwprofile");
+    EXPECT_EQ(value("tadnotes"), "CB G R P");
+    // Typed codes are kept in capitals.
+    type("tadnotes", "gw");
+    EXPECT_EQ(edit("tadnotes")->text(), "GW");
+
+    // The hydraulics dialog lists its own catalogue and saves into its own field.
+    test::whenModal<Tdfdual>([&](Tdfdual* d) {
+        EXPECT_EQ(d->windowTitle(), "Select notes for Hydraulics Plots");
+        EXPECT_EQ(d->SrcList->count(), 15 + 15);
+        d->SrcList->item(0)->setSelected(true); // R - Rheology model
+        d->IncludeBtnClick();
+        d->OKBtnClick();
+    });
+    w->pages()->setCurrentIndex(2);
+    click("btnhydnotes");
+    EXPECT_EQ(value("hydnotes"), "R");
+}
+
+} // namespace

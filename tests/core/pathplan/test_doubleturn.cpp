@@ -203,3 +203,74 @@ TEST(DoubleTurn, FromAnInclinedStartWithHoldsAndTypedDirection) {
     path.stations().erase(path.stations().begin()); // recompute from the start station as tie-in
     expectLands(path, "Turn 4a", 2.0, "Turn 4b", 5.0);
 }
+
+TEST(DoubleTurn, SecondTargetLevelOrStraightBelow) {
+    struct Case {
+        double n2, e2, z2, incf, extension;
+    };
+    for (const Case& c : {Case{500, 4000, 6000, 90, std::hypot(500.0, 1000.0)}, Case{0, 3000, 7000, 0, 1000}}) {
+        DoubleTurn p = twoTargets();
+        p.n2 = c.n2;
+        p.e2 = c.e2;
+        p.z2 = c.z2;
+        PlanPath path(100);
+        path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(calc3dd(p, path));
+        EXPECT_EQ(p.incf, c.incf);
+        EXPECT_NEAR(p.mdtd - p.mdt, c.extension, 1e-9);
+        expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+    }
+}
+
+// A final hold of 3200 ft converges slowly: the question comes after 21
+// passes, again after 21 more on Yes; No keeps the last pass.
+TEST(DoubleTurn, IterationQuestionYesGoesOnNoKeepsCancelDrops) {
+    DoubleTurn p = twoTargets();
+    p.hold2 = 3200;
+    PlanPath path(100);
+    path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    std::vector<double> asked;
+    DoubleTurn kept = p;
+    ASSERT_TRUE(calc3dd(kept, path, [&](double e) {
+        asked.push_back(e);
+        return asked.size() < 2 ? IterAnswer::Yes : IterAnswer::No;
+    }));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_GT(std::abs(asked[1]), 0.001);
+    EXPECT_LT(std::abs(asked[1]), std::abs(asked[0]));
+    EXPECT_NEAR(kept.error, asked[1], 1e-12);
+    EXPECT_NEAR(kept.finalHold, 3200 + asked[1], 1e-9);
+    EXPECT_NEAR(kept.mdt - kept.mde2, kept.finalHold, 1e-6);
+    EXPECT_EQ(path.stations().back().remark, "TD");
+    expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+
+    for (bool withQuestion : {true, false}) {
+        PlanPath untouched(100);
+        untouched.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+        DoubleTurn q = p;
+        const Status st =
+            withQuestion ? calc3dd(q, untouched, [](double) { return IterAnswer::Cancel; }) : calc3dd(q, untouched);
+        ASSERT_FALSE(st);
+        EXPECT_EQ(st.message().isEmpty(), withQuestion);
+        EXPECT_EQ(untouched.stations().size(), 1u);
+        EXPECT_EQ(q.mdt, 0.0);
+    }
+}
+
+TEST(Auto3d, NoKeepsTheLastPass) {
+    Auto3d p = formDefaults();
+    p.lh = 2000;
+    PlanPath path(100);
+    int asked = 0;
+    double shown = 0;
+    ASSERT_TRUE(calc3da(p, path, [&](double e) {
+        ++asked;
+        shown = e;
+        return IterAnswer::No;
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_GT(std::abs(shown), 0.001);
+    EXPECT_NEAR(p.finalHold, 2000 + shown, 1e-9);
+    EXPECT_NEAR(p.mdt - p.mdeoc2, p.finalHold, 1e-6);
+    expectLands(path, "Curve 1", 3.0, "Curve 2", 3.0);
+}

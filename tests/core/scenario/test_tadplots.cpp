@@ -275,29 +275,3 @@ TEST_F(TadPlots, CreationOptionsOnExistingAndReadOnlyPlots) {
 }
 
 } // namespace
-
-namespace {
-
-TEST_F(TadPlots, NotesFollowTheCodesInOrder) {
-    data::Dataset& s = data::table("scenario");
-    s.append();
-    s.setValue("casing", 7000.0);
-    s.setValue("pubw", 35000.0);
-    s.setValue("taduser", "Checked by A.");
-    s.post();
-    const QStringList lines = tad_note("g zUb", "DF").split('\r');
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[0].startsWith("Casing depth: 7000")) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2], "Checked by A.");
-    EXPECT_TRUE(lines[3].startsWith("Block Weights (")) << lines[3].toStdString();
-    EXPECT_TRUE(lines[3].contains("P/U: 35000")) << lines[3].toStdString();
-
-    // The quantity the kind varies is given by the legend.
-    EXPECT_EQ(tad_note("WOR", "DW").split('\r'),
-              (QStringList{"WOBs as per legend", "Overpull: 0" + data::units().wtlab(), "Not reaming"}));
-    EXPECT_EQ(tad_note("r", "RR").split('\r').first(), "Reaming RPM as per legend");
-    EXPECT_EQ(tad_note("O", "RO"), "Overpulls as per legend");
-}
-
-} // namespace

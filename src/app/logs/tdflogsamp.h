@@ -1,0 +1,93 @@
+#pragma once
+
+// The log dialogs that write curves or tables from a log table the data
+// window shows: resampling (Tdflogsamp, "Sample log table "), the depth curve
+// from a reference log (Tdftimedepth) and the TVD curve from a well path
+// (Tdflogtvd). The work is done by the core (logs/logsample.h,
+// logs/logcurves.h); these read the controls and show the messages.
+
+#include "data/dataset.h"
+#include "shell/translateform.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QFrame;
+
+namespace zelkor::app {
+
+class DatasetGrid;
+class DatasetModel;
+
+class Tdflogsamp : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tdflogsamp(QWidget* parent = nullptr);
+
+    QLineEdit* edttarget = nullptr;
+    QRadioButton* rbtime = nullptr;
+    QRadioButton* rbdepth = nullptr;
+    QLineEdit* edtinterval = nullptr;
+    QLabel* lblunit = nullptr;
+    QLabel* lblstatus = nullptr;
+    DatasetGrid* grid = nullptr;
+    QFrame* panel = nullptr;
+    QRadioButton* rbfn[5] = {}; // Minimum, Maximum, Average, None, Median
+    data::Dataset& fieldList() { return fields_; }
+
+    void prepare(const QString& source); // what showing does
+    bool sample();                       // "OK"
+    void chooseTarget();
+    void setFunction(int button);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void syncFunction();
+    QString source_;
+    data::Dataset fields_;
+    DatasetModel* model_ = nullptr;
+    TranslationMemo translation_;
+};
+
+class Tdftimedepth : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tdftimedepth(QWidget* parent = nullptr);
+    QLineEdit* edtref = nullptr;
+    QLabel* lblstatus = nullptr;
+    void prepare(const QString& table);
+    void chooseReference();
+    bool run(); // "OK"
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QString table_;
+    TranslationMemo translation_;
+};
+
+class Tdflogtvd : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tdflogtvd(QWidget* parent = nullptr);
+    QRadioButton* rbpath = nullptr;
+    QRadioButton* rbplan = nullptr;
+    QRadioButton* rbactual = nullptr;
+    QLabel* lblstatus = nullptr;
+    void prepare(const QString& table);
+    bool run(); // "Process"
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QString table_;
+    TranslationMemo translation_;
+};
+
+} // namespace zelkor::app
