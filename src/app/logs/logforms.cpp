@@ -1,10 +1,14 @@
 #include "common/forms.h"
+
 #include "logs/logdialogs.h"
 #include "logs/tdfimportlog.h"
+#include "logs/tdflplwiz.h"
+#include "logs/tpflog.h"
 #include "logs/tdflogcalc.h"
 #include "logs/tdflogsamp.h"
 #include "logs/ttflogdef.h"
 #include "logs/ttflogdet.h"
+#include <QPointer>
 
 namespace zelkor::app {
 
@@ -17,6 +21,16 @@ void registerLogForms() {
     // The import is made afresh for each table; its boxes remember what was typed.
     registerForm(QStringLiteral("dfimportlog"), [](QWidget* parent) { return new Tdfimportlog(parent); });
     registerForm(QStringLiteral("dflulogtab"), [](QWidget* parent) { return &sharedDialog<Tdflulogtab>(parent); });
+    registerForm(QStringLiteral("dflplwiz"), [](QWidget* parent) { return new Tdflplwiz(parent); });
+    // One log plot window for the program: the plot engine holds one log plot.
+    registerForm(QStringLiteral("pflog"), [](QWidget* parent) {
+        static QPointer<Tpflog> window;
+        if (!window)
+            window = new Tpflog(parent);
+        else if (window->isVisible())
+            window->startshow(); // already open: it shows the plot built last
+        return window.data();
+    });
     registerForm(QStringLiteral("dflulogtmp"), [](QWidget* parent) { return &sharedDialog<Tdflulogtmp>(parent); });
     // The dialogs the data window shows modally and deletes afterwards.
     registerForm(QStringLiteral("dflogcalc"), [](QWidget* parent) { return new Tdflogcalc(parent); });

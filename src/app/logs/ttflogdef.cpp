@@ -1,4 +1,5 @@
 #include "logs/ttflogdef.h"
+#include "plot/logplot.h"
 
 #include "common/busy.h"
 #include "common/forms.h"
@@ -538,7 +539,8 @@ void LogDefWindow::createPlot() {
         return;
     wizard->exec();
     delete wizard;
-    if (!data::isblank(QVariant(ctx.xstring)))
+    // The new plot is built and shown; a build that fails has said why.
+    if (!data::isblank(QVariant(ctx.xstring)) && plot::build_logplot(data::rtrim(ctx.xstring)))
         showform(QStringLiteral("pflog"));
 }
 

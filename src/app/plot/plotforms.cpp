@@ -7,6 +7,7 @@
 #include "plot/tpfcross.h"
 #include "plot/tpfdepth.h"
 #include "plot/tpfpath.h"
+#include "plot/twfdpl.h"
 
 namespace zelkor::app {
 
@@ -22,6 +23,7 @@ void registerPlotForms() {
     registerForm(QStringLiteral("pfcross"), [](QWidget* parent) { return new Tpfcross(parent); });
     registerForm(QStringLiteral("dfpplscale"), [](QWidget* parent) { return &dfpplscale(parent); });
     // A new path plot window at every opening, on the path plot built last.
+    registerForm(QStringLiteral("wfdpl"), [](QWidget* parent) { return new Twfdpl(parent); });
     registerForm(QStringLiteral("pfpath"), [](QWidget* parent) { return new Tpfpath(parent); });
 }
 

@@ -872,13 +872,15 @@ void Tfmscenario::wireNotes() {
     for (const NoteBox& nb : kNoteBoxes) {
         const QString state = QStringLiteral("chk") + QString::fromLatin1(nb.state);
         const QChar letter = QLatin1Char(nb.letter);
+        const bool own = qstrcmp(nb.field, nb.state) == 0;
         for (QCheckBox* box : findChildren<QCheckBox*>(QStringLiteral("chk") + QString::fromLatin1(nb.field)))
-            connect(box, &QCheckBox::clicked, this, [this, state, letter] {
+            connect(box, &QCheckBox::clicked, this, [this, box, own, state, letter] {
                 runGuarded([&] {
                     if (loading_ || settingButtons_)
                         return;
-                    auto* from = findChild<QCheckBox*>(state);
-                    addnote(letter, from ? from->isChecked() : false);
+                    // A box on several pages (the mud programme) counts as the one clicked.
+                    QCheckBox* from = own ? box : findChild<QCheckBox*>(state);
+                    addnote(letter, from && from->isChecked());
                 });
             });
     }

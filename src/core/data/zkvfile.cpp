@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <functional>
 #include <limits>
 #include <string>
@@ -825,6 +827,87 @@ PacketReadOptions optionsFromEnvironment(PacketReadOptions o) {
 
 } // namespace
 
+// A mapped table file that another program shortens while it is read would
+// stop the program with SIGBUS at the first page past the new end. While a
+// file is read its mapping is registered here; a fault inside it gets a page
+// of zeros in place of the missing one and marks the read as failed, so the
+// reader finishes on harmless bytes and reports the file. Faults anywhere
+// else go to the handler that was there before (or the default one).
+namespace {
+
+struct MappedRange {
+    std::atomic<uintptr_t> begin{0}, end{0};
+    std::atomic<bool> shortened{false};
+};
+constexpr int kMappedRanges = 64;
+MappedRange g_mapped[kMappedRanges];
+struct sigaction g_previousBus {};
+uintptr_t g_pageSize = 4096;
+
+void onBusError(int sig, siginfo_t* info, void* context) {
+    const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (MappedRange& r : g_mapped) {
+        const uintptr_t b = r.begin.load(std::memory_order_acquire), e = r.end.load(std::memory_order_acquire);
+        if (b != 0 && at >= b && at < e) {
+            void* page = reinterpret_cast<void*>(at & ~(g_pageSize - 1));
+            if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+                r.shortened.store(true, std::memory_order_release);
+                return;
+            }
+        }
+    }
+    if ((g_previousBus.sa_flags & SA_SIGINFO) && g_previousBus.sa_sigaction) {
+        g_previousBus.sa_sigaction(sig, info, context);
+    } else if (g_previousBus.sa_handler != SIG_DFL && g_previousBus.sa_handler != SIG_IGN) {
+        g_previousBus.sa_handler(sig);
+    } else {
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+    }
+}
+
+// Registers a mapping for the time of one read.
+class MappingGuard {
+public:
+    MappingGuard(const void* map, size_t size) {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            g_pageSize = uintptr_t(::sysconf(_SC_PAGESIZE));
+            struct sigaction act {};
+            act.sa_sigaction = onBusError;
+            act.sa_flags = SA_SIGINFO | SA_NODEFER;
+            sigemptyset(&act.sa_mask);
+            ::sigaction(SIGBUS, &act, &g_previousBus);
+        });
+        const auto b = reinterpret_cast<uintptr_t>(map);
+        for (MappedRange& r : g_mapped) {
+            uintptr_t free = 0;
+            if (r.begin.compare_exchange_strong(free, b)) {
+                r.shortened.store(false);
+                r.end.store(b + size, std::memory_order_release);
+                range_ = &r;
+                break;
+            }
+        }
+    }
+    ~MappingGuard() {
+        if (range_) {
+            range_->end.store(0);
+            range_->begin.store(0, std::memory_order_release);
+        }
+    }
+    MappingGuard(const MappingGuard&) = delete;
+    MappingGuard& operator=(const MappingGuard&) = delete;
+    // False when the file got shorter while it was read (or, with all ranges
+    // taken by other reads, when the read could not be guarded: never here).
+    bool shortened() const { return range_ && range_->shortened.load(std::memory_order_acquire); }
+
+private:
+    MappedRange* range_ = nullptr;
+};
+
+} // namespace
+
 Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds, const PacketReadOptions& options) {
     const PacketReadOptions opt = optionsFromEnvironment(options);
     return readText(std::string_view(bytes.constData(), size_t(bytes.size())), &bytes, name, opt, {}, ds);
@@ -872,7 +955,20 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
         if (e > b)
             ::madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
     };
-    Status s = readText(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, release, ds);
+    Status s;
+    {
+        const MappingGuard guard(map, size);
+        if (opt.afterMap)
+            opt.afterMap();
+        Dataset read(ds.name());
+        s = readText(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, release, read);
+        if (guard.shortened())
+            s = Status::error(
+                data::translatetext(QStringLiteral("The table file %1 was shortened by another program while it was read"))
+                    .arg(path));
+        else if (s)
+            ds.takeFrom(read);
+    }
     ::munmap(map, size);
     return s;
 }

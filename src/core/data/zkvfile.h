@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The ".zkv" table file: one table as an XML data packet (field list, then the
 // rows as attributes). Read with pugixml into the column store; written by hand
 // into one buffer and renamed over the old file, so a failed write never leaves
@@ -23,6 +25,7 @@ struct PacketReadOptions {
     size_t pieceBytes = 0;        // rows parsed per piece; 0: chosen from the size
     bool documentOnly = false;    // read as one document tree, never the fast way
     bool* tookFastPath = nullptr; // told whether the fast reader read the rows
+    std::function<void()> afterMap; // called once the file is mapped, before it is read (tests)
 };
 
 // Replaces the dataset's structure and rows with the packet's. On failure the

@@ -481,6 +481,12 @@ Status calculatelog(const QString& table, const CalcSteps& steps, const CalcOutp
                            [&n](const LogField& f) { return f.field.compare(n, Qt::CaseInsensitive) == 0; });
     };
     // Checked before anything is written.
+    for (const LogField& f : fields)
+        if (f.field.compare(name, Qt::CaseInsensitive) == 0) {
+            const data::FieldType t = data::fieldTypeFromLetter(f.type, true);
+            if (t != data::FieldType::Float && t != data::FieldType::Integer)
+                return Status::error(translatetext(QStringLiteral("The output field does not hold numbers: ")) + name);
+        }
     CompiledCalc calc;
     Status st = compilelogcalc(steps, isField, calc);
     if (!st.ok())

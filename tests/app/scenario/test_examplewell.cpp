@@ -220,12 +220,26 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     EXPECT_GT(surge->asFloat("ecd1"), 10.5);
     EXPECT_LT(swab->asFloat("ecd1"), 10.5);
 
+    // Their notes take the casing depth and mud from the items torque-and-drag
+    // notes share; the quantity each kind varies reads "as per legend".
+    for (const auto& [code, legend] :
+         {std::pair{"HFSUEC", "Flow rate as per legend"}, std::pair{"SVSUEC", "String Velocity as per legend"}}) {
+        ASSERT_TRUE(notes.findKey({code, 1, 1})) << code;
+        const QStringList lines = notes.asString("text").split('\r');
+        EXPECT_TRUE(lines.value(0).startsWith("Rheological Model : ")) << code;
+        EXPECT_EQ(lines.value(1), "Casing depth: 7000ft") << code;
+        EXPECT_TRUE(lines.contains("Base Mud Weight: 10.5ppg")) << code;
+        EXPECT_TRUE(lines.contains(legend)) << code;
+    }
+
     // The ECD plots of both runs build and draw from their tables.
     for (const char* code : {"HFSUEC", "SVSUEC", "HFPREC"}) {
         ASSERT_TRUE(plot::build_depthplot(code)) << code;
         plot::plotinitpage();
         const QImage page = plot::renderpicture([code] { plot::draw_depthplot(code); }, 100);
         EXPECT_FALSE(page.isNull()) << code;
+        if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty())
+            page.save(QString::fromLocal8Bit(out) + "/" + code + ".png");
     }
 
     // The hidden BHA button: the model at TD, reported on the progress line.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelkor;
 using namespace zelkor::data;
@@ -409,6 +410,45 @@ TEST(ZkvFile, OnlyRegularFilesAreRead) {
         ASSERT_FALSE(s.ok()) << path.toStdString();
         EXPECT_TRUE(s.message().contains(path)) << s.message().toStdString();
     }
+}
+
+// Another program shortening a table file while it is read (mapped) gives a
+// message naming the file; the program goes on and the dataset keeps its rows.
+TEST(ZkvFile, AFileShortenedWhileReadIsReportedNotFatal) {
+    Dataset ds("big");
+    ds.addField("A", FieldType::Float);
+    ds.addField("S", FieldType::WideString, 10);
+    ds.createDataSet();
+    for (int r = 0; r < 200000; ++r) {
+        const int p = ds.appendRaw();
+        ds.setCell(p, 0, r * 0.25);
+        ds.setCell(p, 1, QStringLiteral("row%1").arg(r % 1000));
+    }
+    ds.invalidateOrder();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.zkv");
+    ASSERT_TRUE(writePacket(ds, path).ok());
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_GT(size, 2 * 4096);
+
+    Dataset kept("big");
+    ASSERT_TRUE(readPacket(path, kept).ok());
+    for (const qint64 cut : {qint64(0), qint64(4096), size / 2, size - 100}) {
+        for (const bool document : {false, true}) {
+            ASSERT_TRUE(writePacket(ds, path).ok());
+            PacketReadOptions opt;
+            opt.documentOnly = document;
+            opt.afterMap = [&] { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), cut), 0); };
+            const Status s = readPacket(path, kept, opt);
+            EXPECT_FALSE(s.ok()) << cut;
+            EXPECT_TRUE(s.message().contains(path)) << s.message().toStdString();
+            EXPECT_EQ(kept.physicalCount(), 200000) << cut;
+        }
+    }
+    // Reads go on as before afterwards.
+    ASSERT_TRUE(writePacket(ds, path).ok());
+    ASSERT_TRUE(readPacket(path, kept).ok());
+    EXPECT_EQ(kept.cell(199999, 0), ds.cell(199999, 0));
 }
 
 TEST(ZkvFile, SavingKeepsLinksAndReadOnlyFilesAndGivesTheSystemsReason) {

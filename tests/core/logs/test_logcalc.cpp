@@ -196,12 +196,15 @@ TEST_F(LogCalcTable, ABadStepStopsWithNothingChanged) {
     const QByteArray file = test::readAll(scen + "calc.zkv");
     const QByteArray fld = test::readAll(scen + "logfld.zkv");
     bool changed = false;
+    addField("CALC", 4, "NOTE", "W", 0);
+    EXPECT_EQ(calculatelog("CALC", {{1, "ADD", "A", "1"}}, {"NOTE", "", 0, ""}, "", changed).message(),
+              "The output field does not hold numbers: NOTE");
     for (const CalcSteps& steps : {CalcSteps{{1, "ADD", "A", "MISSING"}}, CalcSteps{{1, "ADD", "A", "#3"}}}) {
         EXPECT_FALSE(calculatelog("CALC", steps, {"NEWCURVE", "", 0, ""}, "", changed).ok());
         EXPECT_FALSE(changed);
         EXPECT_EQ(test::readAll(scen + "calc.zkv"), file);
         EXPECT_EQ(test::readAll(scen + "logfld.zkv"), fld);
-        EXPECT_EQ(logfields("CALC").size(), 3u);
+        EXPECT_EQ(logfields("CALC").size(), 4u);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "pathplan/single.h"
+#include "pathplan/solve2d.h"
 
 #include <gtest/gtest.h>
 
@@ -70,5 +71,52 @@ TEST(SingleTurn, FailuresLeaveThePathAlone) {
         EXPECT_FALSE(calcsingle(p, path));
         EXPECT_EQ(path.stations().size(), 1u);
         EXPECT_EQ(p.hold, before.hold);
+    }
+}
+
+// From a vertical start the turn is the 2D build and hold in the target's
+// vertical plane. At 3 deg/100 ft a target 1000 ft below and 500 ft north lies
+// inside the turning circle (radius 1909.86 ft), so no turn reaches it.
+TEST(SingleTurn, VerticalStartIsTheTwoDimensionalBuildAndHold) {
+    SingleTurn p = fromSurface();
+    p.tn = 500;
+    p.tz = 1000;
+    PlanPath path(100);
+    path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    SingleTurn inside = p;
+    EXPECT_FALSE(calcsingle(inside, path));
+    EXPECT_EQ(path.stations().size(), 1u);
+    p.dls = 6;
+    ASSERT_TRUE(calcsingle(p, path));
+    EXPECT_NEAR(p.theta, inc2dv(1000, 500, 6), 1e-9);
+    EXPECT_NEAR(p.inc1, p.theta, 1e-9);
+    EXPECT_EQ(p.az1, 0.0);
+    ASSERT_TRUE(dogleg(path.stations(), 0));
+    EXPECT_NEAR(path.stations().back().north, 500, 0.1);
+    EXPECT_NEAR(path.stations().back().tvd, 1000, 0.1);
+}
+
+TEST(SingleTurn, HoldsThatDoNotFitAreRefused) {
+    SingleTurn longKick = fromSurface();
+    longKick.kick = 2900;
+    SingleTurn longHold = fromSurface();
+    longHold.fixed = SingleFixed::Hold;
+    longHold.hold = 3100;
+    SingleTurn zeroRate = fromSurface();
+    zeroRate.dls = 0;
+    struct Case {
+        SingleTurn plan;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{longKick, "End of build not reached before target"}, Case{longHold, "End of build before kickoff"},
+          Case{zeroRate, "The turn rate must be above 0"}}) {
+        PlanPath path;
+        path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+        SingleTurn p = c.plan;
+        const zelkor::Status st = calcsingle(p, path);
+        ASSERT_FALSE(st) << c.message;
+        EXPECT_TRUE(st.message().startsWith(c.message)) << st.message().toStdString();
+        EXPECT_EQ(path.stations().size(), 1u);
     }
 }

@@ -1,0 +1,386 @@
+#include "data/hbqutils.h"
+#include "data/sink.h"
+#include "plot/depthrows.h"
+#include "plot/hbqplot.h"
+#include "plot/logplot.h"
+#include "plot/plotframe.h"
+#include "plot/plotstate.h"
+#include "shell/context.h"
+#include "shell/session.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelkor::plot {
+
+namespace {
+
+constexpr double kMissing = -999;
+constexpr Rgb kSilver = 0xC0C0C0;
+constexpr Rgb kGridGrey = 0xA0A0A4; // RGB A4A0A0 in 0x00BBGGRR
+
+// Page geometry of the page being drawn.
+struct LogPage {
+    double left = 1.0, width = 0, bottom = 0, height = 0, top = 0, ref = 0, legendband = 0;
+    bool legendtop = true;
+    double ymin = 0, ymax = 0, yscale = 0;
+    int frequency = 1;
+};
+LogPage& page() {
+    static LogPage pg;
+    return pg;
+}
+
+double ypos(double v) {
+    const LogPage& g = page();
+    return g.bottom - (g.ymax - v) * g.yscale;
+}
+
+void fontstyle(const QString& letters) {
+    const QString s = letters.toUpper();
+    plotbold(s.contains(QLatin1Char('B')));
+    plotitalic(s.contains(QLatin1Char('I')));
+    plotunderline(s.contains(QLatin1Char('U')));
+    plotstrikeout(s.contains(QLatin1Char('S')));
+}
+
+detail::DefRow headerrow(const QString& code) {
+    data::Dataset* ds = data::store().find(QStringLiteral("lplhdr"));
+    if (!ds || !ds->active())
+        return {};
+    const int fp = ds->fieldIndex(QStringLiteral("plot"));
+    for (int r = 0; fp >= 0 && r < ds->physicalCount(); ++r)
+        if (data::rtrim(ds->cellString(r, fp)) == code)
+            return {ds, r};
+    return {};
+}
+
+// A loop step for count lines over a range: the step itself while the loop
+// stays within kMaxTicks lines, else none (the lines are left out).
+bool usablestep(double step, double range) {
+    return step > 0 && std::isfinite(step) && range / step <= kMaxTicks;
+}
+
+// The time of day and the date of a time axis value.
+QString hhnn(double days) {
+    return logdatetime(days).toString(QStringLiteral("HH:mm"));
+}
+QString yymmdd(double days) {
+    return logdatetime(days).toString(QStringLiteral("yy-MM-dd"));
+}
+
+} // namespace
+
+void draw_logplot(const QString& codeIn) {
+    const QString code = data::rtrim(codeIn);
+    LogPlot& p = logplot();
+    if (p.code != code || plotengine().plotcode != code)
+        if (!build_logplot(code))
+            return;
+    const detail::DefRow h = headerrow(code);
+
+    // 1., 2. Page.
+    plotbegin(nullptr);
+    const double W = plotpagewidth(), H = plotpageheight();
+    plotpenmode(pmCopy);
+    LogPage& g = page();
+    g.left = 1.0;
+    g.width = W - 1.0 - 0.5;
+    plotpencolour(0);
+    plotfont(QStringLiteral("Arial"), 8);
+    g.frequency = std::max(1, h.i("frequency"));
+
+    // 3. Title font and band.
+    const QString face = h.s("fonttype").trimmed().isEmpty() ? QStringLiteral("Arial") : h.s("fonttype").trimmed();
+    const int size = h.i("fontsize") < 1 ? 14 : h.i("fontsize");
+    const double ah = plotfont(face, size);
+    plotfontcolour(h.i("fcolour"));
+    fontstyle(h.s("fontstyle"));
+    const double T = 0.25 + ah + 0.2;
+
+    // 4. Frames of the page area and the title band.
+    plotpenwidth(2);
+    plotframerect(0, g.left, 0.25, g.left + g.width, H - 0.25);
+    plotframerect(0, g.left, 0.25, g.left + g.width, T);
+
+    // 5. Legend band and plot area.
+    g.legendtop = h.s("legpos").trimmed().toUpper() == QLatin1String("T");
+    g.legendband = 0.2 + 0.2 * p.maxcurves;
+    if (g.legendtop) {
+        g.bottom = H - 0.25;
+        g.height = g.bottom - T - g.legendband;
+        g.top = g.bottom - g.height;
+        g.ref = g.top;
+    } else {
+        g.bottom = H - 0.25 - g.legendband;
+        g.height = g.bottom - T;
+        g.top = g.bottom - g.height;
+        g.ref = g.bottom;
+    }
+
+    // 6. Title.
+    plottextcentre(h.s("title"), g.left + g.width / 2, 0.26);
+    const double titleheight = plottextheight(QStringLiteral("A"));
+
+    // 7. Footer.
+    plotfont(QStringLiteral("Arial"), 8);
+    plotfontcolour(0);
+    fontstyle(QString());
+    const shell::Context& ctx = shell::context();
+    plottext(code + QStringLiteral(" - ") + ctx.wellname, g.left, H - 0.2);
+    plottextcentre(QString::fromLatin1(shell::kAppcode) + QLatin1Char(' ') + shell::appversion(), g.left + g.width / 2,
+                   H - 0.2);
+    plottextright(data::formatshortdate(QDate::currentDate()) + QStringLiteral(" - ") + p.analyst, g.left + g.width,
+                  H - 0.2);
+
+    // 8. The page of a paged plot (a page length of 0 or less shows the whole range).
+    g.ymin = p.ymin;
+    g.ymax = p.ymax;
+    if (p.multi && p.pagelength > 0) {
+        g.ymin = p.pagestart;
+        g.ymax = p.pagestart + p.pagelength;
+    }
+    g.yscale = g.ymax > g.ymin ? g.height / (g.ymax - g.ymin) : 0;
+
+    // 9. Well line.
+    const double wy = 0.27 + titleheight;
+    const double q = g.width / 4;
+    plottext(data::translatetext(QStringLiteral("Well: ")) + p.name, g.left + 0.02, wy);
+    plottext(data::translatetext(QStringLiteral("Field: ")) + p.field, g.left + 0.02 + q, wy);
+    plottext(data::translatetext(QStringLiteral("Operator: ")) + p.operatorname, g.left + 0.02 + 2 * q, wy);
+    plottext(data::translatetext(QStringLiteral("Location: ")) + p.location, g.left + 0.02 + 3 * q, wy);
+
+    // 10. Axis.
+    plotfont(QStringLiteral("Arial"), 8);
+    plotfontcolour(0);
+    const double th = plottextheight(QStringLiteral("0"));
+    plotpencolour(0);
+    plotlinestyle(0);
+    plotline(g.left, g.bottom, g.left, g.top);
+    plotpenwidth(1);
+
+    const double range = g.ymax - g.ymin;
+    const auto tick = [&](double y) { plotline(g.left - 0.05, y, g.left, y); };
+    if (p.timeplot) {
+        // 11. Times, with the date where a day starts.
+        const double step = p.yinc / 24;
+        double previous = 0;
+        const auto label = [&](double t, bool date) {
+            const double y = ypos(t);
+            if (date) {
+                plotfontsize(6);
+                plottextright(yymmdd(t), g.left - 0.1, y - 1.5 * th);
+                plotfontsize(8);
+            }
+            plottextright(hhnn(t), g.left - 0.1, y - th / 2);
+            tick(y);
+        };
+        if (usablestep(step, range))
+            for (double t = g.ymin; t < g.ymax - 1e-9; t += step) {
+                label(t, std::floor(t + 0.01) > std::floor(previous + 0.01));
+                previous = t;
+            }
+        label(g.ymax, true);
+    } else {
+        // 12. Depths.
+        const int dec = logdepthdecimals(p.yinc);
+        const auto label = [&](double d) {
+            const double y = ypos(d);
+            plottextright(data::ltrim(data::floattext(d, 12, dec)) + p.unitlabel, g.left - 0.1, y - th / 2);
+            tick(y);
+        };
+        if (usablestep(p.yinc, range))
+            for (double d = g.ymin; d < g.ymax - 1e-9; d += p.yinc)
+                label(d);
+        label(g.ymax);
+    }
+
+    // 13. Tracks: grid, frame and legend box.
+    plotfontcolour(0);
+    plotpencolour(0);
+    const double ystep = p.timeplot ? p.yinc / 24 : p.yinc;
+    for (int n = 1; n <= p.trackcount; ++n) {
+        const LogTrack& t = p.tracks[size_t(n)];
+        if (t.track < 1)
+            continue;
+        const double tl = g.left + t.left * g.width;
+        const double tw = (t.right - t.left) * g.width;
+        const double tr = tl + tw;
+        if (t.grid) {
+            plotpenrgb(kSilver);
+            plotpenstyle(psDot);
+            plotpenwidth(1);
+            if (p.ytick > 0 && usablestep(ystep / p.ytick, range))
+                for (double y = g.ymin; y < g.ymax - 1e-9; y += ystep / p.ytick)
+                    plotline(tl, ypos(y), tr, ypos(y));
+            if (t.xinc >= 1 && t.xtick >= 1 && t.xinc * t.xtick <= kMaxTicks && tw > 0) {
+                const double s = tw / t.xinc / t.xtick;
+                for (double x = tl + s; x <= tr + 1e-9; x += s)
+                    plotline(x, g.bottom, x, g.top);
+            }
+            plotpenrgb(kGridGrey);
+            plotpenstyle(psSolid);
+            if (usablestep(ystep, range))
+                for (double y = g.ymin; y < g.ymax - 1e-9; y += ystep)
+                    plotline(tl, ypos(y), tr, ypos(y));
+            plotline(tl, ypos(g.ymax), tr, ypos(g.ymax));
+            if (t.xinc > 0 && t.xinc <= kMaxTicks && tw > 0) {
+                const double s = tw / t.xinc;
+                for (double x = tl + s; x < tr - 1e-9; x += s)
+                    plotline(x, g.bottom, x, g.top);
+            }
+        }
+        plotpenwidth(2);
+        plotpenstyle(psSolid);
+        plotframerect(0, tl, g.bottom, tr, g.top);
+        if (g.legendtop)
+            plotframerect(0, tl, g.ref, tr, g.ref - g.legendband);
+        else
+            plotframerect(0, tl, g.ref, tr, g.ref + g.legendband);
+        plotpenwidth(1);
+    }
+
+    // 14. Curves.
+    draw_logcurves(code);
+    plotend();
+}
+
+void draw_logcurves(const QString& /*code*/) {
+    const LogPlot& p = logplot();
+    const LogPage& g = page();
+    for (int n = 1; n <= p.curvecount; ++n) {
+        const LogCurve& c = p.curves[size_t(n)];
+        const LogTrack& t = p.tracks[size_t(c.trackslot)];
+        const double tl = g.left + t.left * g.width;
+        const double tw = (t.right - t.left) * g.width;
+        const double tr = tl + tw;
+        const double xmin = c.xmin, xmax = c.xmax;
+        const double xscale = xmax != xmin ? tw / (xmax - xmin) : 0;
+        const auto xpos = [&](double v) { return tl + (v - xmin) * xscale; };
+
+        // 2. Pen.
+        const int symbol = std::max(0, c.symbol);
+        plotpencolour(c.colour);
+        plotlinestyle(c.style);
+
+        // 3.-5. Legend row.
+        const double rowy = g.legendtop ? g.ref - 0.05 - c.order * 0.23 : g.ref + 0.05 + (c.order - 1) * 0.23;
+        const double centre = tl + tw / 2;
+        if (symbol > 0)
+            plotsymbol(centre - 0.02, rowy + 0.2, symbol, 2);
+        else
+            plotthickline(std::max(1, c.thick), tl + 0.25 * tw, rowy + 0.15, tl + 0.75 * tw, rowy + 0.15);
+        plotfont(QStringLiteral("Arial"), 8);
+        plotfontcolour(0);
+        int dec = 0;
+        {
+            const int div = t.xinc >= 1 ? t.xinc : 5;
+            const double r = (xmax - xmin) / div;
+            if (r > 0 && std::isfinite(r)) {
+                const int d = int(std::trunc(std::log10(r)));
+                dec = d > 0 ? 0 : -d;
+            }
+        }
+        plottextcentre(c.legend + QLatin1Char(' ') + data::rtrim(c.unitlabel), centre, rowy);
+        plottext(data::floattrim(xmin, 12, dec).trimmed(), tl + 0.03, rowy);
+        plottextright(data::floattrim(xmax, 12, dec).trimmed(), tr - 0.03, rowy);
+        plotpencolour(c.colour);
+        plotlinestyle(c.style);
+
+        // 6. Clip box.
+        const double bx1 = tl, bx2 = tr, by1 = g.top, by2 = g.bottom;
+        const int count = c.count();
+        if (count == 0 || xscale == 0)
+            continue;
+        const std::vector<double>& axis = c.series->axis;
+        const std::vector<double>& values = c.values;
+
+        // 7. Position.
+        int i = 0;
+        if (p.multi && p.pagelength > 0) {
+            i = int(std::lower_bound(axis.begin(), axis.end(), p.pagestart) - axis.begin());
+            if (i >= count)
+                i = count - 1;
+            if (i > 0)
+                --i;
+        }
+        while (i < count && (axis[size_t(i)] < 0 || axis[size_t(i)] == kMissing || values[size_t(i)] == kMissing))
+            ++i;
+        if (i > 0)
+            --i;
+
+        // 8. Walk.
+        double last = -999999;
+        double rx = 0, ry = 0;
+        bool penup = symbol == 0;
+        const int step = g.frequency;
+        const auto outcode = [&](double x, double y) {
+            int o = 0;
+            if (x < bx1)
+                o |= 1;
+            else if (x > bx2)
+                o |= 2;
+            if (y < by1)
+                o |= 4;
+            else if (y > by2)
+                o |= 8;
+            return o;
+        };
+        const int thick = std::max(1, c.thick);
+        while (last < g.ymax && i < count) {
+            const double yv = axis[size_t(i)], xv = values[size_t(i)];
+            last = yv;
+            if (yv != kMissing && xv != kMissing) {
+                const double px = xpos(xv), py = ypos(yv);
+                if (!penup && (outcode(rx, ry) & outcode(px, py)) != 0)
+                    penup = true;
+                if (penup) {
+                    rx = px;
+                    ry = py;
+                } else if (symbol > 0) {
+                    // A marker outside its track is not drawn.
+                    if (outcode(px, py) == 0)
+                        plotsymbol(px, py, symbol, thick);
+                } else if (std::abs(rx - px) + std::abs(ry - py) > 0.01) {
+                    double x1 = rx, y1 = ry, x2 = px, y2 = py;
+                    const auto clipx = [&](double& xa, double& ya, double xb, double yb) {
+                        if (xa < bx1 && xb != xa) {
+                            ya += (bx1 - xa) * (yb - ya) / (xb - xa);
+                            xa = bx1;
+                        } else if (xa > bx2 && xb != xa) {
+                            ya += (bx2 - xa) * (yb - ya) / (xb - xa);
+                            xa = bx2;
+                        }
+                    };
+                    const auto clipy = [&](double& xa, double& ya, double xb, double yb) {
+                        if (ya < by1 && yb != ya) {
+                            xa += (by1 - ya) * (xb - xa) / (yb - ya);
+                            ya = by1;
+                        } else if (ya > by2 && yb != ya) {
+                            xa += (by2 - ya) * (xb - xa) / (yb - ya);
+                            ya = by2;
+                        }
+                    };
+                    clipx(x1, y1, x2, y2);
+                    clipx(x2, y2, x1, y1);
+                    clipy(x1, y1, x2, y2);
+                    clipy(x2, y2, x1, y1);
+                    const auto inside = [&](double x) { return x >= bx1 - 0.0001 && x <= bx2 + 0.0001; };
+                    if (inside(x1) && inside(x2)) {
+                        plotthickline(thick, x1, y1, x2, y2);
+                        rx = px;
+                        ry = py;
+                    }
+                }
+                penup = false;
+            }
+            i += step;
+        }
+    }
+    plotlinestyle(0);
+    plotpencolour(0);
+}
+
+} // namespace zelkor::plot

@@ -1,0 +1,406 @@
+// Log plots: building from lplhdr/lpltrk/lplcrv over pooled log tables, the
+// automatic scales written back, the record filter, paging and the page drawing.
+
+#include "../logs/logfixture.h"
+#include "data/hbqutils.h"
+#include "data/logpool.h"
+#include "plot/hbqplot.h"
+#include "plot/logplot.h"
+#include "plot/plotstate.h"
+#include "plotfixture.h"
+#include "shell/context.h"
+
+#include <QFileInfo>
+#include <QVariantMap>
+
+using namespace zelkor;
+using namespace zelkor::plot;
+
+namespace {
+
+class LogPlotTest : public test::LogFixture {
+protected:
+    void SetUp() override {
+        LogFixture::SetUp();
+        logplot() = LogPlot{};
+        shell::context().wellname = QStringLiteral("WELL1");
+        resetplotlayer();
+        setprinterpagesource(nullptr);
+        plotinitpage();
+        plotlayer().screenppi = 96;
+        plotsetcanvas(&rec);
+        plotsetscreenscale(96, 1.0);
+    }
+    void TearDown() override {
+        release_logplot();
+        logplot() = LogPlot{};
+        plotsetcanvas(nullptr);
+        resetplotlayer();
+        shell::context() = shell::Context{};
+        LogFixture::TearDown();
+    }
+    static void addrow(const QString& table, const QVariantMap& values) {
+        data::Dataset& ds = data::table(table);
+        ds.append();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            ds.setValue(it.key(), it.value());
+        ds.post();
+    }
+    static void header(const QString& code, const QVariantMap& extra = {}) {
+        QVariantMap v{{"plot", code},   {"title", "Log title"}, {"timeplot", true},    {"ymin", "-999"},
+                      {"ymax", "-999"}, {"yinc", -999.0},       {"ytick", 5},          {"multi", false},
+                      {"ypage", 0.0},   {"frequency", 1},       {"fonttype", "Arial"}, {"fontsize", 14},
+                      {"orient", "P"},  {"legpos", "T"}};
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            v[it.key()] = it.value();
+        addrow("lplhdr", v);
+    }
+    static void track(const QString& code, int n, double l, double r, int xinc = 5, bool grid = true) {
+        addrow("lpltrk", {{"plot", code},
+                          {"track", n},
+                          {"leftpc", l},
+                          {"rightpc", r},
+                          {"xinc", xinc},
+                          {"xtick", 5},
+                          {"grid", grid},
+                          {"log", false}});
+    }
+    static void curve(const QString& code, int trk, int no, const QString& table, const QString& field,
+                      const QVariantMap& extra = {}) {
+        QVariantMap v{{"plot", code},    {"track", trk},   {"no", no},        {"table", table}, {"field", field},
+                      {"legend", field}, {"xmin", -999.0}, {"xmax", -999.0},  {"symbol", 0},    {"colour", 1},
+                      {"thick", 1},      {"style", 0},     {"visible", true}, {"unittype", 0},  {"unitdesc", ""}};
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            v[it.key()] = it.value();
+        addrow("lplcrv", v);
+    }
+    static QVariant cell(const QString& table, const QString& code, const char* field, int track = 0, int no = 0) {
+        data::Dataset& ds = data::table(table);
+        for (int r = 0; r < ds.physicalCount(); ++r) {
+            if (data::rtrim(ds.cell(r, ds.fieldIndex("plot")).toString()) != code)
+                continue;
+            if (track > 0 && ds.cell(r, ds.fieldIndex("track")).toInt() != track)
+                continue;
+            if (no > 0 && ds.cell(r, ds.fieldIndex("no")).toInt() != no)
+                continue;
+            return ds.cell(r, ds.fieldIndex(field));
+        }
+        return {};
+    }
+    // GR TR02: gamma rising from 3.2 to 47.9 over 9 hours from 2024-05-09 00:00.
+    void grlog() {
+        std::vector<std::array<double, 3>> rows;
+        for (int i = 0; i <= 9; ++i)
+            rows.push_back({double(i), 1000.0 + 10 * i, 3.2 + (47.9 - 3.2) * i / 9});
+        makeGr(rows);
+    }
+    test::FixedTextCanvas rec;
+};
+
+TEST_F(LogPlotTest, AutomaticScalesAreComputedWrittenBackAndSaved) {
+    grlog();
+    header("LP1");
+    track("LP1", 1, 0, 100, 5);
+    curve("LP1", 1, 1, "gr tr02", "gamma"); // lower case: found in upper case
+    ASSERT_TRUE(build_logplot("LP1")) << messages.join("\n").toStdString();
+    const LogPlot& p = logplot();
+    ASSERT_EQ(p.curvecount, 1);
+    EXPECT_FLOAT_EQ(p.curves[1].xmin, 0);
+    EXPECT_FLOAT_EQ(p.curves[1].xmax, 50);
+    EXPECT_DOUBLE_EQ(cell("lplcrv", "LP1", "xmin").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(cell("lplcrv", "LP1", "xmax").toDouble(), 50);
+    // 9 hours: increment 0.5 h; the range is already on whole increments.
+    EXPECT_DOUBLE_EQ(p.yinc, 0.5);
+    EXPECT_EQ(cell("lplhdr", "LP1", "ymin").toString(), "2024-05-09 00:00:00");
+    EXPECT_EQ(cell("lplhdr", "LP1", "ymax").toString(), "2024-05-09 09:00:00");
+    EXPECT_DOUBLE_EQ(cell("lplhdr", "LP1", "yinc").toDouble(), 0.5);
+    EXPECT_EQ(shell::context().plot, "LP1");
+    EXPECT_EQ(plotengine().plotcode, "LP1");
+    EXPECT_EQ(plotengine().state, -1);
+    // Saved: a fresh load of the files holds the computed scales.
+    data::Dataset crv;
+    ASSERT_TRUE(data::definetable(crv, "lplcrv"));
+    ASSERT_TRUE(crv.loadFromFile(scen + "lplcrv.zkv").ok());
+    crv.first();
+    EXPECT_DOUBLE_EQ(crv.fieldByName("xmax").asFloat(), 50);
+    EXPECT_TRUE(QFileInfo::exists(scen + "lplhdr.zkv"));
+}
+
+TEST_F(LogPlotTest, GivenScalesAreNeitherRoundedNorWrittenBack) {
+    grlog();
+    header("LP1", {{"ymin", "2024-05-09 01:00"}, {"ymax", "2024-05-09 07:00"}, {"yinc", 2.5}});
+    track("LP1", 1, 0, 100, 5);
+    curve("LP1", 1, 1, "GR TR02", "GAMMA", {{"xmin", 10.0}, {"xmax", 40.0}});
+    ASSERT_TRUE(build_logplot("LP1")) << messages.join("\n").toStdString();
+    const LogPlot& p = logplot();
+    EXPECT_DOUBLE_EQ(p.yinc, 2); // 2.5 reads as 2
+    EXPECT_NEAR(p.ymin, logdays(QDateTime(QDate(2024, 5, 9), QTime(1, 0), Qt::UTC)), 1e-9);
+    EXPECT_FLOAT_EQ(p.curves[1].xmin, 10);
+    EXPECT_EQ(cell("lplhdr", "LP1", "ymin").toString(), "2024-05-09 01:00");
+    EXPECT_FALSE(QFileInfo::exists(scen + "lplhdr.zkv"));
+    EXPECT_FALSE(QFileInfo::exists(scen + "lplcrv.zkv"));
+}
+
+TEST_F(LogPlotTest, IncrementsAndScaleRules) {
+    struct {
+        double in, out;
+    } yincs[] = {{2.6, 3}, {2.5, 2}, {3.5, 4}, {0, 1}, {0.4, 1}, {-999, -999}, {-999.05, -999}, {-5, -999}};
+    for (const auto& c : yincs)
+        EXPECT_DOUBLE_EQ(logyinc(c.in), c.out) << c.in;
+    struct {
+        float lo, hi;
+        int div;
+        float xmin, xmax;
+    } xs[] = {{3.2f, 47.9f, 5, 0, 50},
+              {-12, 13, 5, -10, 15},
+              {0, 0.03f, 3, 0, 0.06f},
+              {3.2f, 47.9f, 0, 0, 50},
+              {3.2f, 47.9f, -2, 0, 50}};
+    for (const auto& c : xs) {
+        float lo = c.lo, hi = c.hi;
+        logxscale(lo, hi, c.div);
+        EXPECT_FLOAT_EQ(lo, c.xmin) << c.lo << " " << c.div;
+        EXPECT_FLOAT_EQ(hi, c.xmax) << c.hi << " " << c.div;
+    }
+    EXPECT_EQ(logdepthdecimals(0.5), 1);
+    EXPECT_EQ(logdepthdecimals(0.25), 2);
+    EXPECT_EQ(logdepthdecimals(10), 0);
+}
+
+TEST_F(LogPlotTest, EmptyDepthPlotTakesTheDefaultRange) {
+    // The algorithm's increment over 0..100 is 10 (the range in fewer than 20 parts).
+    header("LP2", {{"timeplot", false}});
+    track("LP2", 1, 0, 100);
+    ASSERT_TRUE(build_logplot("LP2")) << messages.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(logplot().ymin, 0);
+    EXPECT_DOUBLE_EQ(logplot().ymax, 100);
+    EXPECT_DOUBLE_EQ(logplot().yinc, 10);
+    EXPECT_EQ(cell("lplhdr", "LP2", "ymax").toString(), "  100.00");
+}
+
+TEST_F(LogPlotTest, DefinitionFaultsAreReportedOnce) {
+    grlog();
+    struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"NONE", "Log Plot definition not found for NONE"},   {"T21", "Maximum of 20 tracks are allowed per plot"},
+        {"C21", "Maximum of 20 curves are allowed per plot"}, {"NOTAB", "Log table XX does not exist for curve  1"},
+        {"NOFLD", "Field NOPE does not exist for curve  2"},  {"NOAX", "Field DEPTH does not exist Table GR TR02"}};
+    header("T21");
+    for (int t = 1; t <= 21; ++t)
+        track("T21", t, 0, 100);
+    header("C21");
+    track("C21", 1, 0, 100);
+    for (int c = 1; c <= 21; ++c)
+        curve("C21", 1, c, "GR TR02", "GAMMA");
+    header("NOTAB");
+    track("NOTAB", 1, 0, 100);
+    curve("NOTAB", 1, 1, "XX", "GAMMA");
+    header("NOFLD");
+    track("NOFLD", 1, 0, 100);
+    curve("NOFLD", 1, 2, "GR TR02", "NOPE");
+    header("NOAX", {{"timeplot", false}});
+    track("NOAX", 1, 0, 100);
+    data::Dataset& lf = data::table("logfld");
+    for (lf.first(); !lf.eof(); lf.next())
+        if (lf.fieldByName("FIELD").asString() == "DEPTH")
+            lf.deleteRecord();
+    curve("NOAX", 1, 1, "GR TR02", "GAMMA");
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_FALSE(build_logplot(c.code)) << c.code;
+        ASSERT_EQ(messages.size(), 1) << c.code;
+        EXPECT_EQ(messages[0], c.message);
+    }
+    // Every handle the failed builds took is given back by the next build.
+    release_logplot();
+    const int handle = data::openlogpool("GR TR02");
+    EXPECT_EQ(data::logpoolcount(handle), 1);
+    data::releaselogpool(handle);
+}
+
+TEST_F(LogPlotTest, TrackZeroTakesASlotButNoCurvesAndIsNotDrawn) {
+    grlog();
+    header("LP1");
+    track("LP1", 0, 0, 50);
+    track("LP1", 1, 50, 100);
+    curve("LP1", 0, 1, "GR TR02", "GAMMA");
+    curve("LP1", 1, 2, "GR TR02", "GAMMA");
+    ASSERT_TRUE(build_logplot("LP1")) << messages.join("\n").toStdString();
+    EXPECT_EQ(logplot().trackcount, 2);
+    EXPECT_EQ(logplot().tracks[1].track, -1);
+    ASSERT_EQ(logplot().curvecount, 1);
+    EXPECT_EQ(logplot().curves[1].trackslot, 2);
+    rec.clear();
+    draw_logplot("LP1");
+    // Frames: page, title band, then one track and its legend box.
+    EXPECT_EQ(rec.callsOf("plotframerect").size(), 4u);
+}
+
+TEST_F(LogPlotTest, RecordFilterAppliesToItsTableOnlyAndPoolHandlesAreReleased) {
+    grlog();
+    test::addLogTable("GR TR03", "copy");
+    test::addLogField("GR TR03", 1, "TIME", "T", 0);
+    test::addLogField("GR TR03", 2, "GAMMA", "F", -1, "API");
+    {
+        data::Dataset ds;
+        ASSERT_TRUE(data::definelogtable(ds, "GR TR03"));
+        for (int i = 0; i < 5; ++i) {
+            ds.append();
+            ds.setValue("TIME", QDateTime(QDate(2024, 5, 9), QTime(i, 0), Qt::UTC));
+            ds.setValue("GAMMA", 20.0 + i);
+            ds.post();
+        }
+        ASSERT_TRUE(data::savelogtable(ds, "GR TR03").ok());
+    }
+    header("LP1");
+    track("LP1", 1, 0, 50);
+    track("LP1", 2, 50, 100);
+    curve("LP1", 1, 1, "GR TR02", "GAMMA");
+    curve("LP1", 1, 2, "GR TR02", "DEPTH");
+    curve("LP1", 2, 3, "GR TR03", "GAMMA");
+    set_logfilter(true, "GR TR02", "GAMMA > 20 and DEPTH < 1080");
+    ASSERT_TRUE(build_logplot("LP1")) << messages.join("\n").toStdString();
+    const LogPlot& p = logplot();
+    EXPECT_EQ(p.curves[1].count(), 4); // rows 4 to 7: gamma above 20 at depths 1040 to 1070
+    EXPECT_EQ(p.curves[2].count(), p.curves[1].count());
+    EXPECT_EQ(p.curves[3].count(), 5); // other table: unfiltered
+    EXPECT_EQ(p.maxcurves, 2);
+    EXPECT_EQ(p.curves[2].order, 2);
+    const int h1 = p.curves[1].loghandle, h3 = p.curves[3].loghandle;
+    EXPECT_EQ(data::logpoolcount(h1), 2);
+    // A rebuild holds its own handles and gives the earlier ones back.
+    set_logfilter(false, QString(), QString());
+    ASSERT_TRUE(build_logplot("LP1"));
+    EXPECT_EQ(p.curves[1].count(), 10);
+    EXPECT_EQ(data::logpoolcount(h1), 2);
+    release_logplot();
+    EXPECT_EQ(data::logpoolcount(h1), 0);
+    EXPECT_EQ(data::logpoolcount(h3), 0);
+    // A filter the parser refuses is reported before it is applied.
+    EXPECT_FALSE(checklogfilter("GR TR02", "GAMMA >").ok());
+    EXPECT_FALSE(checklogfilter("GR TR02", "NOFIELD > 1").ok());
+    EXPECT_TRUE(checklogfilter("GR TR02", "GAMMA > 1").ok());
+}
+
+// --- Drawing ------------------------------------------------------------------------------
+
+TEST_F(LogPlotTest, TimeAxisLabelsDatesAndLegendRows) {
+    grlog();
+    header("LP1", {{"ymin", "2024-05-08 22:00"}, {"ymax", "2024-05-09 06:00"}, {"yinc", 2.0}});
+    track("LP1", 1, 0, 100, 5);
+    curve("LP1", 1, 1, "GR TR02", "GAMMA");
+    curve("LP1", 1, 2, "GR TR02", "DEPTH");
+    curve("LP1", 1, 3, "GR TR02", "GAMMA", {{"symbol", 4}});
+    ASSERT_TRUE(build_logplot("LP1")) << messages.join("\n").toStdString();
+    rec.clear();
+    draw_logplot("LP1");
+    QStringList times, dates;
+    std::vector<double> timey, datey;
+    for (const auto& c : rec.callsOf("plottextright")) {
+        if (c.call.text.contains(':') && c.call.text.size() == 5) {
+            times << c.call.text;
+            timey.push_back(c.call.args[1]);
+        } else if (c.call.text.size() == 8 && c.call.text[2] == '-') {
+            dates << c.call.text;
+            datey.push_back(c.call.args[1]);
+        }
+    }
+    EXPECT_EQ(times, QStringList({"22:00", "00:00", "02:00", "04:00", "06:00"}));
+    EXPECT_EQ(dates, QStringList({"24-05-08", "24-05-09", "24-05-09"}));
+    ASSERT_EQ(timey.size(), 5u);
+    ASSERT_EQ(datey.size(), 3u);
+    // Dates stand above their time labels: at 22:00, 00:00 and the end.
+    EXPECT_LT(datey[0], timey[0]);
+    EXPECT_LT(datey[1], timey[1]);
+    EXPECT_GT(datey[1], timey[0]);
+    EXPECT_LT(datey[2], timey[4]);
+    EXPECT_GT(datey[2], timey[3]);
+
+    // Legend rows of the three curves: 0.28, 0.51, 0.74 in above the plot top.
+    std::vector<double> rows;
+    for (const auto& c : rec.callsOf("plottextcentre"))
+        if (c.call.text.startsWith("GAMMA") || c.call.text.startsWith("DEPTH"))
+            rows.push_back(c.call.args[1]);
+    ASSERT_EQ(rows.size(), 3u);
+    const double top = rows[0] + 0.28;
+    EXPECT_NEAR(top - rows[1], 0.51, 1e-9);
+    EXPECT_NEAR(top - rows[2], 0.74, 1e-9);
+    // The legend box spans 0.2 + 0.2 x 3 curves above the top.
+    bool box = false;
+    for (const auto& c : rec.callsOf("plotframerect"))
+        box = box || (std::abs(c.call.args[2] - top) < 1e-9 && std::abs(c.call.args[4] - (top - 0.8)) < 1e-9);
+    EXPECT_TRUE(box);
+}
+
+TEST_F(LogPlotTest, FrequencyThinsRecordsAndLinesAreClippedToTheTrack) {
+    std::vector<std::array<double, 3>> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({double(i), 1000.0 + i, double(i)});
+    makeGr(rows);
+    header("LP1", {{"ymin", "2024-05-09 00:00"}, {"ymax", "2024-05-09 12:00"}, {"yinc", 1.0}, {"frequency", 5}});
+    track("LP1", 1, 0, 50, 5);
+    curve("LP1", 1, 1, "GR TR02", "GAMMA", {{"symbol", 5}, {"xmin", 0.0}, {"xmax", 20.0}});
+    ASSERT_TRUE(build_logplot("LP1"));
+    rec.clear();
+    draw_logplot("LP1");
+    auto symbols = rec.callsOf("plotsymbol");
+    ASSERT_EQ(symbols.size(), 4u); // the legend sample, then records 1, 6, 11
+    const double tl = 1.0, tw = 0.5 * (plotpagewidth() - 1.5);
+    EXPECT_NEAR(symbols[1].call.args[0], tl, 1e-9);
+    EXPECT_NEAR(symbols[2].call.args[0], tl + 5 * tw / 20, 1e-9);
+    EXPECT_NEAR(symbols[3].call.args[0], tl + 10 * tw / 20, 1e-9);
+
+    // A line curve with the right part beyond the track: joined to the edge,
+    // and the run of points all right of it draws nothing.
+    data::Dataset& crv = data::table("lplcrv");
+    crv.first();
+    crv.edit();
+    crv.setValue("symbol", 0);
+    crv.setValue("xmax", 4.0);
+    crv.post();
+    data::Dataset& hdr = data::table("lplhdr");
+    hdr.first();
+    hdr.edit();
+    hdr.setValue("frequency", 1);
+    hdr.post();
+    ASSERT_TRUE(build_logplot("LP1"));
+    rec.clear();
+    draw_logplot("LP1");
+    const auto lines = rec.callsOf("plotthickline");
+    ASSERT_EQ(lines.size(), 6u); // legend sample; 0-1, 1-2, 2-3, 3-4, 4-5 clipped at the edge
+    EXPECT_NEAR(lines.back().call.args[3], tl + tw, 1e-9);
+    for (const auto& l : lines) {
+        EXPECT_LE(l.call.args[1], tl + tw + 1e-9);
+        EXPECT_LE(l.call.args[3], tl + tw + 1e-9);
+    }
+}
+
+TEST_F(LogPlotTest, PagedPlotShowsItsPageAndDepthLabels) {
+    std::vector<std::array<double, 3>> rows;
+    for (int i = 0; i < 48; ++i)
+        rows.push_back({i * 0.5, 1000.0 + i * 0.5, 10.0 + i});
+    makeGr(rows);
+    header("LP1",
+           {{"timeplot", false}, {"multi", true}, {"ypage", 5.0}, {"yinc", 1.0}, {"ymin", "1000"}, {"ymax", "1024"}});
+    track("LP1", 1, 0, 100, 5);
+    curve("LP1", 1, 1, "GR TR02", "GAMMA", {{"xmin", 0.0}, {"xmax", 100.0}});
+    ASSERT_TRUE(build_logplot("LP1"));
+    EXPECT_DOUBLE_EQ(logplot().pagelength, 5);
+    set_logstart(1010);
+    rec.clear();
+    draw_logplot("LP1");
+    QStringList labels;
+    for (const auto& c : rec.callsOf("plottextright"))
+        if (c.call.text.endsWith("ft"))
+            labels << c.call.text;
+    // An increment of 1 is not above 1: one decimal.
+    EXPECT_EQ(labels, QStringList({"1010.0ft", "1011.0ft", "1012.0ft", "1013.0ft", "1014.0ft", "1015.0ft"}));
+    // Only the page's records (and one either side, joined to the frame) are drawn.
+    const auto lines = rec.callsOf("plotthickline");
+    EXPECT_GE(lines.size(), 10u);
+    EXPECT_LE(lines.size(), 13u);
+}
+
+} // namespace
