@@ -1,12 +1,22 @@
 #include "common/forms.h"
-#include "pathplan/tdfpathplots.h"
+#include "pathplan/pathplanhooks.h"
+#include "pathplan/tpfpathplan.h"
 
 namespace zelkor::app {
 
+PathplanHooks& pathplanhooks() {
+    static PathplanHooks hooks;
+    return hooks;
+}
+
+// The standard path plots dialog and the window's preview, tortuosity page
+// and standard plot check (planextras.cpp).
+void registerPathplanExtras();
+
 // The path-planning windows shown by name.
 void registerPathplanForms() {
-    // A new dialog at every opening; the choices it keeps live with the session, not the instance.
-    registerForm(QStringLiteral("dfpathplots"), [](QWidget* parent) { return new Tdfpathplots(parent); });
+    registerForm(QStringLiteral("pfpathplan"), [](QWidget* parent) { return new Tpfpathplan(parent); });
+    registerPathplanExtras();
 }
 
 } // namespace zelkor::app

@@ -62,7 +62,7 @@ QString codeOf(const QObject* rb) {
 
 } // namespace
 
-TortPage::TortPage(data::Dataset& tort, QWidget* parent) : QWidget(parent), tort_(tort) {
+TortPage::TortPage(QWidget* parent) : QWidget(parent), tort_(QStringLiteral("tort")) {
     setObjectName(QStringLiteral("tortpage"));
     tort_.afterInsert = [this](data::Dataset&) { afterInsert(); };
     tort_.afterScroll = [this](data::Dataset&) { afterScroll(); };
@@ -193,14 +193,26 @@ TortPage::TortPage(data::Dataset& tort, QWidget* parent) : QWidget(parent), tort
 }
 
 TortPage::~TortPage() {
+    // The controls let go of the sections before they go.
     binder_->setDataset(nullptr);
     model_->setDataset(nullptr);
     nav->setDataset(nullptr);
-    tort_.afterInsert = nullptr;
-    tort_.afterScroll = nullptr;
 }
 
-// The window defines its display copy afresh at every showing: follow it again.
+void TortPage::load() {
+    LoadingGuard guard(&loading_, nullptr);
+    binder_->setDataset(nullptr);
+    model_->setDataset(nullptr);
+    nav->setDataset(nullptr);
+    tort_.close();
+    data::definetable(tort_, kPcsect);
+    runGuarded([this] {
+        showfailure(data::showtable(data::table(kPcsect), tort_, kPcsect));
+        tort_.first();
+    });
+    stale_ = false;
+}
+
 void TortPage::attach() {
     binder_->setDataset(nullptr);
     model_->setDataset(nullptr);
@@ -297,6 +309,8 @@ void TortPage::check_tort_plots(QString& plotcode) {
 }
 
 void TortPage::enter(QString& plotcode) {
+    if (stale_)
+        load();
     attach();
     if (tort_.active() && tort_.isEmpty()) {
         const double td = pathTD ? pathTD() : 0.0;

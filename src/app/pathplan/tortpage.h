@@ -1,9 +1,9 @@
 #pragma once
 
 // "Add tortuosity": the sections of the calculation path edited on the
-// planning window's page, through the window's display copy of `pcsect`
-// (display units), and the run that builds the calculation path `path` from
-// them. The host window gives the depth of the last planned station, the
+// planning window's page, through the page's display copy `tort` of `pcsect`
+// (display units, read at the first entry after each showing of the window),
+// and the run that builds the calculation path `path` from them. The host window gives the depth of the last planned station, the
 // vertical-section azimuth, and refreshes its path table and preview after a run.
 
 #include "data/dataset.h"
@@ -27,12 +27,16 @@ class DatasetNavigator;
 class TortPage : public QWidget {
     Q_OBJECT
 public:
-    TortPage(data::Dataset& tort, QWidget* parent = nullptr);
+    explicit TortPage(QWidget* parent = nullptr);
     ~TortPage() override;
 
     std::function<double()> pathTD;  // depth of the last displayed station, display units
     std::function<double()> vsazi;   // vertical-section azimuth of the run, degrees
     std::function<void()> afterRun;  // the host shows the new path and redraws
+
+    // The window was shown again: the next entry reads `pcsect` afresh.
+    void windowShown() { stale_ = true; }
+    data::Dataset& tort() { return tort_; }
 
     // Entering the page: a first section from 0 to the planned path's end with
     // the "Good" preset when there is none, then the standard plots checked.
@@ -56,11 +60,13 @@ public:
 
 private:
     void attach();
+    void load();
     void afterInsert();
     void afterScroll();
     void setStatus(const QString& text);
 
-    data::Dataset& tort_;
+    data::Dataset tort_;
+    bool stale_ = true;
     DatasetModel* model_ = nullptr;
     DataBinder* binder_ = nullptr;
     QList<QRadioButton*> radios_;

@@ -176,17 +176,13 @@ LineEditor::LineEditor(DetailKind kind, QWidget* parent)
     if (auto* thick = qobject_cast<QLineEdit*>(panelControl(QStringLiteral("thick"))))
         connect(thick, &QLineEdit::textEdited, this, [this] { redraw(); });
 
-    auto* styleRow = new QWidget(panel);
-    auto* sh = new QHBoxLayout(styleRow);
-    sh->setContentsMargins(0, 0, 0, 0);
-    auto* styleCaption = new QLabel(translatetext(QStringLiteral("Style")), styleRow);
-    cbstyle_ = new QComboBox(styleRow);
+    // The style list beside the colour.
+    auto* styleCaption = new QLabel(translatetext(QStringLiteral("Style")), panel);
+    addBesideControl(QStringLiteral("editcolour"), styleCaption);
+    cbstyle_ = new QComboBox(panel);
     cbstyle_->setObjectName(QStringLiteral("cbstyle"));
     fillpenstyles(cbstyle_);
-    sh->addWidget(styleCaption);
-    sh->addWidget(cbstyle_);
-    sh->addStretch(1);
-    addPanelWidget(styleRow);
+    addBesideControl(QStringLiteral("editcolour"), cbstyle_);
     connect(cbstyle_, &QComboBox::activated, this, &LineEditor::styleChosen);
 }
 

@@ -40,6 +40,7 @@ TableEditorConfig shadingconfig() {
                deffield("user", "(Not deleted during regeneration)"),
                deffield("legend", "Legend", 0, 24),
                deffield("newcol", "New column for legend"),
+               deffield("type", "Type", 0, 2, true),
                deffield("ano", "&1st item no", 0, 4),
                deffield("bno", "&2nd item no", 0, 4),
                deffield("overlap", "Overlap only"),
@@ -72,12 +73,13 @@ Ttfdplshd::Ttfdplshd(QWidget* parent)
         addPanelWidget(box);
         return h;
     };
-    QHBoxLayout* typeRow = row("Type");
+    // The two letters are typed or chosen from the list beside them.
     auto* cbtype = new QComboBox(panel);
     cbtype->setObjectName(QStringLiteral("cbtype"));
     cbtype->addItems(plotdef::shadingtypes());
-    typeRow->addWidget(cbtype);
-    typeRow->addStretch(1);
+    addBesideControl(QStringLiteral("edittype"), cbtype);
+    if (auto* e = qobject_cast<QLineEdit*>(panelControl(QStringLiteral("type"))))
+        connect(e, &QLineEdit::textChanged, this, [this] { rowShown(); });
     connect(cbtype, &QComboBox::activated, this, [this, cbtype](int i) {
         if (i >= 0)
             setRowValue(QStringLiteral("type"), cbtype->itemText(i).left(2));
@@ -163,8 +165,14 @@ Ttfdplshd::Ttfdplshd(QWidget* parent)
     connect(windows, &QPushButton::clicked, this, &Ttfdplshd::windowsColourClick);
 }
 
+// The type being typed, else the row's.
+QString Ttfdplshd::typeText() {
+    auto* e = qobject_cast<QLineEdit*>(panelControl(QStringLiteral("type")));
+    return (e && e->isModified() ? e->text() : rowValue(QStringLiteral("type")).toString()).trimmed().toUpper();
+}
+
 QString Ttfdplshd::letter(int i) {
-    return rowValue(QStringLiteral("type")).toString().mid(i, 1).toUpper();
+    return typeText().mid(i, 1);
 }
 
 void Ttfdplshd::showDescriptions() {
@@ -188,10 +196,10 @@ void Ttfdplshd::showRgb() {
 void Ttfdplshd::rowShown() {
     showDescriptions();
     if (auto* cbtype = editPanel()->findChild<QComboBox*>(QStringLiteral("cbtype"))) {
-        const QString t = rowValue(QStringLiteral("type")).toString().trimmed().toUpper();
+        const QString t = typeText();
         int at = -1;
         for (int i = 0; i < cbtype->count() && !t.isEmpty(); ++i)
-            if (cbtype->itemText(i).startsWith(t))
+            if (cbtype->itemText(i).left(2) == t)
                 at = i;
         cbtype->setCurrentIndex(at);
     }

@@ -40,6 +40,7 @@ protected:
 private:
     void showDescriptions();
     void showRgb();
+    QString typeText();
     QString letter(int i);
 
     QLabel* labadesc_ = nullptr;

@@ -491,6 +491,14 @@ Status calculatelog(const QString& table, const CalcSteps& steps, const CalcOutp
     Status st = compilelogcalc(steps, isField, calc);
     if (!st.ok())
         return st;
+    // A date or a text is no operand.
+    for (const QString& used : calc.fields)
+        for (const LogField& f : fields)
+            if (f.field.compare(used, Qt::CaseInsensitive) == 0) {
+                const data::FieldType t = data::fieldTypeFromLetter(f.type, true);
+                if (t != data::FieldType::Float && t != data::FieldType::Integer)
+                    return Status::error(translatetext(QStringLiteral("The field does not hold numbers: ")) + used);
+            }
     if (!isField(name)) {
         Dataset* logfld = data::store().find(QStringLiteral("logfld"));
         if (!logfld || !logfld->active())

@@ -204,6 +204,23 @@ Status write_stdpathplots(const StdPathPlotOptions& o) {
     return data::saveplotdefs();
 }
 
+void resetpathplotscales() {
+    data::Dataset& gph = data::table(QStringLiteral("pplgph"));
+    if (!gph.active())
+        return;
+    const bool filtered = gph.filtered();
+    gph.setFiltered(false);
+    const auto mark = gph.bookmark();
+    for (gph.first(); !gph.eof(); gph.next()) {
+        data::editrecord(gph);
+        for (const char* f : {"xmin", "xmax", "xinc", "ymin", "ymax", "yinc"})
+            gph.setValue(QLatin1String(f), -999.0);
+        data::postrecord(gph);
+    }
+    gph.gotoBookmark(mark);
+    gph.setFiltered(filtered);
+}
+
 bool stdpathplots_missing(const QStringList& codes, const QString& letters) {
     data::Dataset& hdr = data::table(QStringLiteral("pplhdr"));
     data::Dataset& crv = data::table(QStringLiteral("pplcrv"));

@@ -50,6 +50,11 @@ bool takespart(const StdPathPlotOptions& o, int row);
 // read-only plot kept when the user says No) and saves every plot definition table.
 Status write_stdpathplots(const StdPathPlotOptions& o);
 
+// Every path plot graph back to automatic scales (posted, not saved), so the
+// next build fits the paths as they are now: a build writes the ranges it
+// settled into the graph rows.
+void resetpathplotscales();
+
 // True when a standard plot header is missing, or when one of the plots in
 // `codes` has no curve on one of the path letters in `letters`.
 bool stdpathplots_missing(const QStringList& codes, const QString& letters);

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -240,6 +241,45 @@ TEST_F(DetailEditors, PreviousAndNextGraphSaveAndLoadSiblingsOpenOnTheOpeningGra
     EXPECT_EQ(qobject_cast<DetailEditor*>(windowsNamed("tfdpllin")[0])->graph(), 2);
 }
 
+TEST_F(DetailEditors, PathCurvesWriteOnCloseAndARefusedRowKeepsTheWindowOpen) {
+    row("pplgph", {{"plot", "PV"}, {"graph", 1}, {"type", "3"}});
+    for (int no : {1, 2})
+        row("pplcrv", {{"plot", "PV"}, {"graph", 1}, {"no", no}, {"xfield", "REACH"}, {"yfield", "TVD"}});
+    ASSERT_TRUE(data::saveplotdefs());
+    auto p = open<Ttfpplcrv>(code("PV", 1));
+    // Deleting and adding reach the file only when the window closes.
+    p->deleteRow();
+    p->startInsert();
+    EXPECT_EQ(p->table1().asInteger("no"), 3);
+    EXPECT_EQ(p->table1().asString("xfield"), "REACH");
+    p->postRow();
+    EXPECT_EQ(keysInFile("pplcrv"), QStringList({"PV/1/1", "PV/1/2"}));
+    p->close();
+    EXPECT_EQ(keysInFile("pplcrv"), QStringList({"PV/1/2", "PV/1/3"}));
+
+    // A depth curve that fails its checks keeps its window open on close.
+    graphs("DFSUHL", {1});
+    for (auto [no, colour] : std::initializer_list<std::pair<int, int>>{{1, 9}, {2, 3}}) {
+        row("dplcrv", {{"plot", "DFSUHL"}, {"graph", 1}, {"no", no}, {"field", "F"}, {"colour", colour}});
+    }
+    auto w = open<Ttfdplcrv>(code("DFSUHL", 1));
+    // The Colour title orders the rows by colour; Legend does nothing.
+    const int colourColumn = 7, legendColumn = 3;
+    emit w->grid()->horizontalHeader()->sectionClicked(colourColumn);
+    EXPECT_EQ(w->table1().indexFieldNames(), "plot;graph;colour");
+    w->table1().first();
+    EXPECT_EQ(w->table1().asInteger("no"), 2);
+    emit w->grid()->horizontalHeader()->sectionClicked(legendColumn);
+    EXPECT_EQ(w->table1().indexFieldNames(), "plot;graph;colour");
+    w->startInsert();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(shown().back().contains("Curve field must be entered"));
+    w->cancelRow();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+}
+
 // --- Curves ------------------------------------------------------------------------------
 
 int inkOf(const QImage& img, QRgb colour) {
@@ -426,6 +466,36 @@ TEST_F(DetailEditors, LinePositionsConvertWithTheGraphUnitsAndButtonsAssign) {
     EXPECT_EQ(w->table1().asInteger("no"), 2);
     w->postRow();
     EXPECT_EQ(keysInFile("dpllin"), QStringList({"DFSUHL/1/1", "DFSUHL/1/2"}));
+
+    // The next graph's values are in its own unit (here depths, in metres).
+    row("dplgph", {{"plot", "DFSUHL"}, {"graph", 2}, {"table", "DFSURF"}, {"unittype", 1}});
+    row("dpllin", {{"plot", "DFSUHL"}, {"graph", 2}, {"no", 1}, {"svalue", 1000.0}, {"svrel", false}});
+    w->stepGraph(1);
+    ASSERT_EQ(w->graph(), 2);
+    w->startEdit();
+    EXPECT_EQ(w->findChild<QLineEdit*>("editsvalue")->text(), "304.8");
+    EXPECT_EQ(w->positionUnit(1)->text(), data::unitlabel(1));
+    w->cancelRow();
+}
+
+TEST_F(DetailEditors, CrossNotePositionsConvertByTheirOwnAxis) {
+    data::applywellunits(QStringLiteral("2"));
+    row("cplgph", {{"plot", "AWOB"}, {"graph", 1}, {"table", "DFWOB"}, {"xunit", 1}, {"yunit", 0}});
+    ASSERT_TRUE(data::saveplotdefs());
+    auto w = open<Ttfcplnot>(code("AWOB", 1));
+    EXPECT_EQ(w->windowTitle(), "Notes for Cross Plot AWOB, Graph 1");
+    w->startInsert();
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("xpos"), 2);
+    EXPECT_TRUE(w->table1().asBoolean("yrel"));
+    w->findChild<QCheckBox*>("cbxrel")->click();
+    EXPECT_FALSE(w->table1().asBoolean("xrel"));
+    type(w.get(), "editxpos", "304.8");
+    w->textBox()->setPlainText("Bit balling");
+    w->postRow();
+    ASSERT_FALSE(w->table1().editing()) << shown().join("|").toStdString();
+    EXPECT_NEAR(inFile("cplnot", "AWOB", 1, 1, "xpos").toDouble(), 1000, 1e-6);
+    EXPECT_DOUBLE_EQ(inFile("cplnot", "AWOB", 1, 1, "ypos").toDouble(), 2);
+    EXPECT_EQ(w->positionUnit(0)->text(), data::unitlabel(1));
 }
 
 // --- Notes -------------------------------------------------------------------------------

@@ -199,7 +199,8 @@ TEST_F(LogCalcTable, ABadStepStopsWithNothingChanged) {
     addField("CALC", 4, "NOTE", "W", 0);
     EXPECT_EQ(calculatelog("CALC", {{1, "ADD", "A", "1"}}, {"NOTE", "", 0, ""}, "", changed).message(),
               "The output field does not hold numbers: NOTE");
-    for (const CalcSteps& steps : {CalcSteps{{1, "ADD", "A", "MISSING"}}, CalcSteps{{1, "ADD", "A", "#3"}}}) {
+    for (const CalcSteps& steps : {CalcSteps{{1, "ADD", "A", "MISSING"}}, CalcSteps{{1, "ADD", "A", "#3"}},
+                                  CalcSteps{{1, "ADD", "A", "NOTE"}}}) {
         EXPECT_FALSE(calculatelog("CALC", steps, {"NEWCURVE", "", 0, ""}, "", changed).ok());
         EXPECT_FALSE(changed);
         EXPECT_EQ(test::readAll(scen + "calc.zkv"), file);

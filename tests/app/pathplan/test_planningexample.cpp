@@ -1,0 +1,130 @@
+// The example well, tried as a new user would: the path editor opened from
+// the main menu, Path Planning, a build-and-hold planned to a target typed
+// below sea level, the window closed, and the planned path found in the path
+// editor and in its file with the target where it was typed.
+
+#include "pathplan/tpfpathplan.h"
+
+#include "common/forms.h"
+#include "common/messages.h"
+#include "core/shell/shellfixture.h"
+#include "data/dataset.h"
+#include "data/store.h"
+#include "pathplan/planrun.h"
+#include "shell/context.h"
+#include "shell/mainform.h"
+#include "wellbore/ttfpath.h"
+
+#include "app/wellbore/modal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+
+namespace {
+
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = to + QDir(from).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(f, target);
+    }
+}
+
+} // namespace
+
+TEST(PlanningExampleWell, BuildAndHoldBelowSeaLevelFromThePathEditor) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    app::Tpfpathplan::forgetTyped();
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+    test::ShellFixture::resetsession();
+    app::MessageRecorder messages(QMessageBox::Yes);
+
+    auto w = std::make_unique<app::Tmfmain>(sys);
+    ASSERT_TRUE(w->started());
+    w->show();
+    auto* wells = w->findChild<QComboBox*>("cbowell");
+    const int at = wells->findText("EXAMPLE");
+    ASSERT_GE(at, 0);
+    wells->setCurrentIndex(at);
+    emit wells->activated(at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+
+    QAction* pathItem = w->menuitem("mipath");
+    ASSERT_TRUE(pathItem && pathItem->isEnabled());
+    pathItem->trigger();
+    auto* editor = w->findChild<app::Ttfpath*>("tfpath");
+    ASSERT_TRUE(editor);
+    auto* planning = editor->findChild<QPushButton*>("btnplanning");
+    ASSERT_TRUE(planning && planning->isEnabled());
+
+    bool planned = false;
+    QString shot;
+    test::whenModal([&](QWidget* dlg) {
+        auto* p = qobject_cast<app::Tpfpathplan*>(dlg);
+        ASSERT_TRUE(p);
+        auto box = [p](const char* n) { return p->findChild<QLineEdit*>(n); };
+        auto radio = [p](const char* n) { return p->findChild<QRadioButton*>(n); };
+        // KB 82 ft above sea level; depths typed below sea level.
+        box("edittvdref")->setText("82");
+        radio("rbss")->click();
+        radio("rb2dbh")->click(); // the example's planned path exists: Yes replaces it
+        ASSERT_EQ(p->currentPage()->objectName(), "ts2d");
+        radio("rb2dinc1")->click();
+        box("edit2dkick1")->setText("918");
+        box("edit2dbuild1")->setText("2.5");
+        box("edit2dtargn")->setText("3000");
+        box("edit2dtarge")->setText("4000");
+        box("edit2dtargz")->setText("8918");
+        box("edit2doff")->setText("1000");
+        p->findChild<QPushButton*>("btncalc")->click();
+        planned = p->findChild<QTableWidget*>("gridpath")->rowCount() > 10;
+        p->findChild<QPushButton*>("btnexit")->click();
+    });
+    planning->click();
+    EXPECT_TRUE(planned) << messages.messages.join('|').toStdString();
+
+    // The path editor shows the planned path now.
+    EXPECT_TRUE(editor->findChild<QRadioButton*>("rbplanpath")->isChecked());
+    data::Dataset& shown = data::table("planpath");
+    bool target = false;
+    for (shown.first(); !shown.eof(); shown.next())
+        if (shown.asString("REMARK") == "Target") {
+            target = true;
+            EXPECT_NEAR(shown.asFloat("TVD"), 9000.0, 0.01);
+            EXPECT_NEAR(shown.asFloat("NORTH"), 3000.0, 0.01);
+            EXPECT_NEAR(shown.asFloat("EAST"), 4000.0, 0.01);
+        }
+    EXPECT_TRUE(target);
+
+    data::Dataset file;
+    ASSERT_TRUE(file.loadFromFile(sys + "EXAMPLE/PLAN1/planpath.zkv").ok());
+    const auto stations = pathplan::readplanpath(file);
+    const auto it = std::find_if(stations.begin(), stations.end(), [](const auto& s) { return s.remark == "Target"; });
+    ASSERT_NE(it, stations.end());
+    EXPECT_NEAR(it->tvd, 9000.0, 0.01);
+    EXPECT_NEAR(it->north, 3000.0, 0.01);
+    EXPECT_NEAR(it->east, 4000.0, 0.01);
+    const auto kop =
+        std::find_if(stations.begin(), stations.end(), [](const auto& s) { return s.remark == "Kick off 1"; });
+    ASSERT_NE(kop, stations.end());
+    EXPECT_NEAR(kop->depth, 1000.0, 0.01);
+    EXPECT_DOUBLE_EQ(stations.front().depth, 0.0);
+    w->closeallforms();
+}

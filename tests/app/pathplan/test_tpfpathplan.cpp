@@ -1,0 +1,302 @@
+#include "pathplan/tpfpathplan.h"
+
+#include "app/common/editorfixture.h"
+#include "common/forms.h"
+#include "data/store.h"
+#include "data/units.h"
+#include "pathplan/planrun.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace zelkor;
+using namespace zelkor::app;
+
+namespace {
+
+class PathPlanning : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        test::EditorFixture::SetUp();
+        data::setunits(QString(30, u'1'));
+        registerAllForms();
+        Tpfpathplan::forgetTyped();
+        // A scenario 1000 ft north and 500 ft east of the well's origin, KB 80 ft above sea level.
+        data::Dataset& scen = data::table("scenario");
+        scen.emptyDataSet();
+        scen.append();
+        scen.setValue("north", 1000.0);
+        scen.setValue("east", 500.0);
+        scen.setValue("tvd", 80.0);
+        scen.setValue("plandir", 0.0);
+        scen.post();
+    }
+    void TearDown() override {
+        delete w.data();
+        test::EditorFixture::TearDown();
+    }
+
+    Tpfpathplan* open() {
+        w = qobject_cast<Tpfpathplan*>(createForm("pfpathplan"));
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    QLineEdit* box(const char* name) { return w->findChild<QLineEdit*>(name); }
+    void type(const char* name, const QString& text) {
+        QLineEdit* e = box(name);
+        ASSERT_TRUE(e) << name;
+        e->setText(text);
+    }
+    void click(const char* name) {
+        auto* b = w->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(b) << name;
+        b->click();
+    }
+    QString current() { return w->currentPage()->objectName(); }
+    QTableWidget* grid() { return w->findChild<QTableWidget*>("gridpath"); }
+    // The grid's text of a column (by title) in a row.
+    QString cell(int row, const QString& title) {
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            if (grid()->horizontalHeaderItem(c)->text() == title)
+                return grid()->item(row, c)->text();
+        return "?";
+    }
+    std::vector<pathplan::PlanStation> planFile() {
+        auto ds = readFile(scen + "planpath.zkv");
+        return pathplan::readplanpath(*ds);
+    }
+    static const pathplan::PlanStation* find(const std::vector<pathplan::PlanStation>& p, const QString& remark) {
+        for (const auto& s : p)
+            if (s.remark == remark)
+                return &s;
+        return nullptr;
+    }
+    void shot(const char* name) {
+        const QByteArray dir = qgetenv("ZELKOR_SHOT_DIR");
+        if (!dir.isEmpty())
+            w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+    }
+
+    QPointer<Tpfpathplan> w;
+};
+
+TEST_F(PathPlanning, VerticalWellWithBlankIntervalAndThePathAlreadyDefinedQuestion) {
+    open();
+    EXPECT_EQ(current(), "tsstart");
+    click("rbvert");
+    EXPECT_EQ(current(), "tsvert");
+    EXPECT_EQ(box("editvertn")->text(), "0");
+    shot("pathplan_vert.png");
+    type("editvertz", "1000");
+    type("Editint", "");
+    ASSERT_TRUE(w->btncalcClick());
+    // 300 ft stations when the interval is blank and the unit is the foot.
+    auto p = planFile();
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[0].remark, "Surface");
+    EXPECT_DOUBLE_EQ(p[1].depth, 300.0);
+    EXPECT_EQ(p[1].remark, "Vert point");
+    EXPECT_EQ(p[4].remark, "TD");
+    EXPECT_DOUBLE_EQ(p[4].tvd, 1000.0);
+    EXPECT_EQ(grid()->rowCount(), 5);
+    w->findChild<QCheckBox*>("chkkey")->setChecked(true);
+    EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(cell(1, "Key Point"), "Yes");
+
+    // A path exists: No keeps the Start page, Yes goes on.
+    w->btnbackClick();
+    recorder->setAnswer(QMessageBox::No);
+    click("rb2dbh");
+    EXPECT_EQ(current(), "tsstart");
+    EXPECT_TRUE(shown().last().startsWith("Path already defined"));
+    recorder->setAnswer(QMessageBox::Yes);
+    click("rb2dbh");
+    EXPECT_EQ(current(), "ts2d");
+}
+
+// Typed under the sea-level reference with absolute coordinates: stored once
+// converted, shown converted back, and the solved boxes agree.
+TEST_F(PathPlanning, BuildAndHoldTypedAbsoluteBelowSeaLevel) {
+    open();
+    click("rbabs");
+    click("rbss");
+    EXPECT_EQ(w->findChild<QLabel*>("labreldep")->text(), "Depths are RSS");
+    click("rb2dbh");
+    EXPECT_EQ(box("edit2dsurfn")->text(), "1000.00");
+    EXPECT_EQ(box("edit2dsurfe")->text(), "500.00");
+    click("rb2dinc1");
+    type("edit2dkick1", "420"); // MD 500 below the KB
+    type("edit2dbuild1", "3");
+    type("edit2dtargn", "1000"); // straight east of the surface
+    type("edit2dtarge", "2500"); // 2000 east
+    type("edit2dtargz", "3920"); // TVD 4000 below the KB
+    type("edit2doff", "500");
+    shot("pathplan_2d.png");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    auto p = planFile();
+    const auto* t = find(p, "Target");
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->tvd, 4000.0, 0.01);
+    EXPECT_NEAR(t->north, 0.0, 0.01);
+    EXPECT_NEAR(t->east, 2000.0, 0.01);
+    const auto* k = find(p, "Kick off 1");
+    ASSERT_TRUE(k);
+    EXPECT_NEAR(k->depth, 500.0, 0.01);
+    // The grid shows positions as they were typed.
+    bool seen = false;
+    for (int r = 0; r < grid()->rowCount(); ++r)
+        if (cell(r, "Description") == "Target") {
+            seen = true;
+            EXPECT_EQ(cell(r, "TVD"), "3920.00");
+            EXPECT_EQ(cell(r, "North"), "1000.00");
+            EXPECT_EQ(cell(r, "East"), "2500.00");
+        }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(box("edit2dtargz")->text(), "3920.00");
+    w->showgrid();
+    shot("pathplan_grid.png");
+
+    // Back to KB: the same station shows 80 ft deeper.
+    click("rbkb");
+    for (int r = 0; r < grid()->rowCount(); ++r) {
+        if (cell(r, "Description") == "Target") {
+            EXPECT_EQ(cell(r, "TVD"), "4000.00");
+        }
+    }
+}
+
+TEST_F(PathPlanning, AFailedRunLeavesThePlannedPathAsItWas) {
+    open();
+    click("rbvert");
+    type("editvertz", "2000");
+    ASSERT_TRUE(w->btncalcClick());
+    const QByteArray before = [&] {
+        QFile f(scen + "planpath.zkv");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    w->btnbackClick();
+    recorder->setAnswer(QMessageBox::Yes);
+    click("rb2dbh");
+    click("rb2dinc1");
+    type("edit2dkick1", "5000"); // kick-off below the target
+    type("edit2dtargz", "3000");
+    EXPECT_FALSE(w->btncalcClick());
+    EXPECT_FALSE(shown().isEmpty());
+    QFile f(scen + "planpath.zkv");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(data::table("planpath").recordCount(), 21);
+    EXPECT_EQ(grid()->rowCount(), 21);
+
+    // A blank input is named and the run stops.
+    type("edit2dtargz", "");
+    shown().clear();
+    EXPECT_EQ(current(), "ts2d");
+    EXPECT_FALSE(w->btncalcClick());
+    EXPECT_EQ(shown().value(0), "No value entered for Target TVD") << shown().join("|").toStdString();
+}
+
+TEST_F(PathPlanning, Automatic3dRunSavesAndFillsTheGrid) {
+    open();
+    click("rb3da");
+    EXPECT_EQ(current(), "ts3dauto");
+    shot("pathplan_3dauto.png");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    auto p = planFile();
+    ASSERT_GT(p.size(), 10u);
+    EXPECT_GT(grid()->rowCount(), 10);
+    EXPECT_FALSE(box("edit3dainc1")->text().isEmpty());
+    const auto& td = p.back();
+    EXPECT_NEAR(td.north, 1000.0, 0.5);
+    EXPECT_NEAR(td.east, 6000.0, 0.5);
+    EXPECT_NEAR(td.tvd, 2500.0, 0.5);
+}
+
+// Sections chain through "End of current path"; a side track from an MD
+// replaces everything below it.
+TEST_F(PathPlanning, SectionsChainAndASideTrackReplacesTheRest) {
+    open();
+    click("rb3dn");
+    EXPECT_EQ(current(), "ts3dman");
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rb3dsurf")->isChecked());
+    EXPECT_EQ(box("Edit3dstartm")->text(), "0.00");
+    auto* pc = w->findChild<QTabWidget*>("pc3d");
+    pc->setCurrentWidget(w->page("tssingle"));
+    type("edit3dsnorth", "0");
+    type("edit3dseast", "1000");
+    type("edit3dstvd", "3000");
+    type("edit3dskick", "1000");
+    shot("pathplan_single.png");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rb3dend")->isChecked());
+    auto first = planFile();
+    ASSERT_TRUE(find(first, "Target 3"));
+    EXPECT_DOUBLE_EQ(first.front().depth, 0.0);
+    const double end1 = first.back().depth;
+    EXPECT_EQ(box("Edit3dstartm")->text(), QString::number(end1, 'f', 2));
+
+    // A double turn continues from the end.
+    pc->setCurrentWidget(w->page("tsdouble"));
+    type("edit3ddnorth1", "0");
+    type("edit3ddeast1", "5000");
+    type("edit3ddtvd1", "4500");
+    type("edit3ddnorth2", "500");
+    type("edit3ddeast2", "7000");
+    type("edit3ddtvd2", "5000");
+    shot("pathplan_double.png");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    auto second = planFile();
+    // The new section starts where the last one ended.
+    QStringList remarks;
+    for (const auto& s : second)
+        if (s.keypnt)
+            remarks << s.remark + "@" + QString::number(s.depth);
+    ASSERT_TRUE(find(second, "Kick off 4a")) << remarks.join(" ").toStdString();
+    EXPECT_NEAR(find(second, "Kick off 4a")->depth, end1, 0.01);
+    ASSERT_TRUE(find(second, "Target 4"));
+    EXPECT_GT(second.back().depth, end1);
+
+    // Side track at MD 2000 (typed, start values calculated on MD).
+    click("rb3dmd");
+    type("Edit3dstartm", "2000");
+    ASSERT_TRUE(w->btnstartClick());
+    EXPECT_EQ(box("Edit3dstartm")->text(), "2000.00");
+    pc->setCurrentWidget(w->page("tssingle"));
+    type("edit3dsnorth", "-1000");
+    type("edit3dseast", "1500");
+    type("edit3dstvd", "3500");
+    type("edit3dsseq", "5");
+    type("edit3dskick", "0");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    auto third = planFile();
+    EXPECT_FALSE(find(third, "Target 4"));
+    ASSERT_TRUE(find(third, "Target 5"));
+    for (const auto& s : third) {
+        if (s.depth > 2000.0 + 0.01) {
+            EXPECT_TRUE(s.remark.contains("5")) << s.remark.toStdString();
+        }
+    }
+}
+
+TEST_F(PathPlanning, StartPageScreenshotAndNoChoice) {
+    open();
+    shot("pathplan_start.png");
+    EXPECT_FALSE(w->btnnextClick());
+    EXPECT_EQ(shown().value(0), "Select path type");
+    // Tortuosity needs a planned path.
+    click("rbtort");
+    EXPECT_EQ(current(), "tsstart");
+    EXPECT_EQ(shown().value(1), "Planned path must be created first");
+}
+
+} // namespace
