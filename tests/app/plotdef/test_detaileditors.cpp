@@ -19,6 +19,7 @@
 #include "plot/plotstate.h"
 #include "plot/tpfdepth.h"
 #include "plotdef/ttfdplcrv.h"
+#include "plotdef/ttfdplhdr.h"
 #include "plotdef/ttfdpllin.h"
 #include "plotdef/ttfdplnot.h"
 #include "plotdef/ttfdplshd.h"
@@ -278,6 +279,30 @@ TEST_F(DetailEditors, PathCurvesWriteOnCloseAndARefusedRowKeepsTheWindowOpen) {
     w->cancelRow();
     w->close();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(DetailEditors, TheHeaderEditorsButtonsOpenTheDetailEditorsOnTheCurrentGraph) {
+    row("dplhdr", {{"plot", "DFSUHL"}, {"title", "Hook load"}, {"fonttype", "Arial"}});
+    graphs("DFSUHL", {1, 3});
+    ASSERT_TRUE(data::saveplotdefs());
+    shell::context().plot = "DFSUHL";
+    auto h = std::make_unique<Ttfdplhdr>();
+    h->setAttribute(Qt::WA_DeleteOnClose, false);
+    h->show();
+    ASSERT_EQ(h->headerCode(), "DFSUHL");
+    ASSERT_TRUE(h->graphSet().locate("graph", 3));
+    for (const char* button : {"btncurves", "btnnotes", "btnlines", "btnshading"}) {
+        auto* b = h->findChild<QPushButton*>(button);
+        ASSERT_TRUE(b && b->isEnabled()) << button;
+        b->click();
+    }
+    for (const char* form : {"tfdplcrv", "tfdplnot", "tfdpllin", "tfdplshd"}) {
+        const QList<QWidget*> w = windowsNamed(form);
+        ASSERT_EQ(w.size(), 1) << form;
+        auto* e = qobject_cast<DetailEditor*>(w[0]);
+        EXPECT_EQ(e->plotCode(), "DFSUHL");
+        EXPECT_EQ(e->graph(), 3) << form;
+    }
 }
 
 // --- Curves ------------------------------------------------------------------------------
