@@ -2,12 +2,13 @@
 
 #include "logs/logdialogs.h"
 #include "logs/tdfimportlog.h"
-#include "logs/tdflplwiz.h"
-#include "logs/tpflog.h"
 #include "logs/tdflogcalc.h"
 #include "logs/tdflogsamp.h"
+#include "logs/tdflplwiz.h"
+#include "logs/tpflog.h"
 #include "logs/ttflogdef.h"
 #include "logs/ttflogdet.h"
+#include "logs/ttflplhdr.h"
 #include <QPointer>
 
 namespace zelkor::app {
@@ -21,6 +22,7 @@ void registerLogForms() {
     // The import is made afresh for each table; its boxes remember what was typed.
     registerForm(QStringLiteral("dfimportlog"), [](QWidget* parent) { return new Tdfimportlog(parent); });
     registerForm(QStringLiteral("dflulogtab"), [](QWidget* parent) { return &sharedDialog<Tdflulogtab>(parent); });
+    registerForm(QStringLiteral("tflplhdr"), [](QWidget* parent) { return new Ttflplhdr(parent); });
     registerForm(QStringLiteral("dflplwiz"), [](QWidget* parent) { return new Tdflplwiz(parent); });
     // One log plot window for the program: the plot engine holds one log plot.
     registerForm(QStringLiteral("pflog"), [](QWidget* parent) {

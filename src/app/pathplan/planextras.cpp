@@ -11,6 +11,7 @@
 #include "pathplan/pathplanhooks.h"
 #include "pathplan/planpreview.h"
 #include "pathplan/stdpathplots.h"
+#include "pathplan/tdfpathplan.h"
 #include "pathplan/tdfpathplots.h"
 #include "pathplan/tortpage.h"
 #include "pathplan/tpfpathplan.h"
@@ -111,6 +112,8 @@ void addDisplayChoice(Tpfpathplan& w) {
 void registerPathplanExtras() {
     // A new dialog at every opening; the choices it keeps live with the session, not the instance.
     registerForm(QStringLiteral("dfpathplots"), [](QWidget* parent) { return new Tdfpathplots(parent); });
+    // The second planning form: registered, opened by nothing.
+    registerForm(QStringLiteral("dfpathplan"), [](QWidget* parent) { return new Tdfpathplan(parent); });
 
     PathplanHooks& h = pathplanhooks();
     h.buildPreview = [](Tpfpathplan& w, QWidget* pane) {

@@ -90,6 +90,8 @@ private:
     QWidget* build2dPage();
     QWidget* build3dAutoPage();
     QWidget* build3dManPage();
+    QWidget* buildTangentPage();
+    QWidget* buildCurvePage();
     QWidget* buildSinglePage();
     QWidget* buildDoublePage();
     QWidget* buildGridPage();

@@ -113,18 +113,6 @@ DefRow logfieldrow(const QString& table, const QString& field) {
     return {};
 }
 
-// Display value of a stored float (-999 and null stay -999).
-double shownvalue(const data::Dataset::Column& c, int row, double factor, bool plain, int unittype) {
-    if (c.null[size_t(row)])
-        return kMissing;
-    const double v = c.f[size_t(row)];
-    if (v == kMissing)
-        return kMissing;
-    if (plain)
-        return v * factor;
-    return data::shownumber(v, unittype);
-}
-
 // The visible rows of a pooled table ordered by its axis, with the record
 // filter applied when filter is not empty.
 Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, bool filtered, const QString& filter,
@@ -389,6 +377,9 @@ bool build_logplot(const QString& codeIn) {
 
     // 9. Tracks and their visible curves.
     QHash<QString, std::shared_ptr<const LogSeries>> series;
+    // Each curve's smallest and largest stored value and unit type (automatic scales).
+    std::array<double, kMaxLogCurves + 1> storedlo{}, storedhi{};
+    std::array<int, kMaxLogCurves + 1> unittypes{};
     for (const DefRow& t : lplrows("lpltrk", code)) {
         if (p.trackcount >= kMaxLogTracks)
             return failed(tr("Maximum of 20 tracks are allowed per plot"));
@@ -466,21 +457,35 @@ bool build_logplot(const QString& codeIn) {
             curve.series = it.value();
             const int fv = pooled->fieldIndex(field);
             curve.values.assign(curve.series->rows.size(), kMissing);
+            double& slo = storedlo[size_t(cs)];
+            double& shi = storedhi[size_t(cs)];
+            slo = 999999;
+            shi = -999999;
             if (fv >= 0) {
                 const data::Dataset::Column& col = pooled->column(fv);
                 const int ut = logs::logunittypes(*pooled, table)[size_t(fv)];
-                const double factor = data::toDisplay(ut, 1.0);
-                // Values as the display copy holds them (rounded to their display
-                // decimals); plain numbers without a unit type keep every digit.
-                const bool plain = ut == 0;
-                if (col.usesF()) {
-                    for (size_t i = 0; i < curve.values.size(); ++i)
-                        curve.values[i] = shownvalue(col, curve.series->rows[i], factor, plain, ut);
-                } else {
-                    for (size_t i = 0; i < curve.values.size(); ++i) {
-                        const int r = curve.series->rows[i];
-                        curve.values[i] = pooled->cellIsNull(r, fv) ? kMissing : pooled->cellFloat(r, fv);
+                unittypes[size_t(cs)] = ut;
+                // Values in display units. The drawing needs no rounding to the
+                // display decimals; the automatic scale rounds its two limits.
+                const double factor = data::toDisplay(ut, 1.0), offset = data::toDisplay(ut, 0.0);
+                const std::vector<int>& rows = curve.series->rows;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const size_t r = size_t(rows[i]);
+                    double v;
+                    if (col.usesF()) {
+                        if (col.null[r] || col.f[r] == kMissing)
+                            continue;
+                        v = col.f[r];
+                    } else {
+                        if (pooled->cellIsNull(int(r), fv))
+                            continue;
+                        v = pooled->cellFloat(int(r), fv);
+                        if (v == kMissing)
+                            continue;
                     }
+                    slo = std::min(slo, v);
+                    shi = std::max(shi, v);
+                    curve.values[i] = v * (factor - offset) + offset;
                 }
             }
         }
@@ -507,11 +512,9 @@ bool build_logplot(const QString& codeIn) {
             ydatamin = std::min(ydatamin, axisat(0));
         if (c.autox) {
             double lo = 999999, hi = -999999;
-            for (double v : c.values) {
-                if (v == kMissing)
-                    continue;
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
+            if (storedlo[size_t(n)] <= storedhi[size_t(n)]) {
+                lo = data::shownumber(storedlo[size_t(n)], unittypes[size_t(n)]);
+                hi = data::shownumber(storedhi[size_t(n)], unittypes[size_t(n)]);
             }
             if (autolo)
                 c.xmin = float(lo);

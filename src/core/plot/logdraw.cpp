@@ -71,6 +71,45 @@ QString yymmdd(double days) {
     return logdatetime(days).toString(QStringLiteral("yy-MM-dd"));
 }
 
+// Of each run of consecutive records (nulls left out: they draw nothing)
+// whose axis value falls on one device pixel row: the first, the one with the
+// smallest value, the one with the largest and the last, in record order.
+std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<double>& axis,
+                           const std::vector<double>& values) {
+    std::vector<int> out;
+    out.reserve(std::min<size_t>(visit.size(), 4096));
+    int row = 0, first = -1, lo = -1, hi = -1, last = -1;
+    const auto flush = [&] {
+        if (first < 0)
+            return;
+        int pick[4] = {first, lo, hi, last};
+        std::sort(pick, pick + 4);
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || pick[k] != pick[k - 1])
+                out.push_back(pick[k]);
+        first = -1;
+    };
+    for (const int k : visit) {
+        const double y = axis[size_t(k)], x = values[size_t(k)];
+        if (y == kMissing || x == kMissing)
+            continue;
+        const int r = plotypix(ypos(y));
+        if (first < 0 || r != row) {
+            flush();
+            row = r;
+            first = lo = hi = last = k;
+            continue;
+        }
+        if (x < values[size_t(lo)])
+            lo = k;
+        if (x > values[size_t(hi)])
+            hi = k;
+        last = k;
+    }
+    flush();
+    return out;
+}
+
 } // namespace
 
 void draw_logplot(const QString& codeIn) {
@@ -312,7 +351,6 @@ void draw_logcurves(const QString& /*code*/) {
             --i;
 
         // 8. Walk.
-        double last = -999999;
         double rx = 0, ry = 0;
         bool penup = symbol == 0;
         const int step = g.frequency;
@@ -329,9 +367,20 @@ void draw_logcurves(const QString& /*code*/) {
             return o;
         };
         const int thick = std::max(1, c.thick);
-        while (last < g.ymax && i < count) {
-            const double yv = axis[size_t(i)], xv = values[size_t(i)];
-            last = yv;
+        // The records of the walk: every frequency-th from the start while the
+        // last one read lies above the page bottom. A line curve keeps of each
+        // run of records on one device pixel row the first, the leftmost, the
+        // rightmost and the last: the same pixels as every record, so a long
+        // log draws in time on the screen, a picture or paper alike.
+        std::vector<int> visit;
+        for (double last = -999999; last < g.ymax && i < count; i += step) {
+            last = axis[size_t(i)];
+            visit.push_back(i);
+        }
+        if (symbol == 0)
+            visit = pixelruns(visit, axis, values);
+        for (const int k : visit) {
+            const double yv = axis[size_t(k)], xv = values[size_t(k)];
             if (yv != kMissing && xv != kMissing) {
                 const double px = xpos(xv), py = ypos(yv);
                 if (!penup && (outcode(rx, ry) & outcode(px, py)) != 0)
@@ -376,7 +425,6 @@ void draw_logcurves(const QString& /*code*/) {
                 }
                 penup = false;
             }
-            i += step;
         }
     }
     plotlinestyle(0);

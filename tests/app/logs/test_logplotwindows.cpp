@@ -218,6 +218,25 @@ TEST_F(LogPlotWindows, WizardPlotIsShownPagedPrintedAndSavedAsPicture) {
         QDir().mkpath(dir);
         w->grab().save(dir + "/pflog.png");
         img.save(dir + "/logplot_page.png");
+        // A three-day time log (a record a minute) for trying the program by hand.
+        const char* fields[] = {"ROP", "WOB", "HKLD", "SPP", "GAMMA"};
+        test::addLogTable("MWD TR01", "MWD Time Raw Run 01");
+        test::addLogField("MWD TR01", 1, "TIME", "T", 0);
+        test::addLogField("MWD TR01", 2, "DEPTH", "F", 1);
+        for (int f = 0; f < 5; ++f)
+            test::addLogField("MWD TR01", 3 + f, fields[f], "F", -1);
+        data::Dataset big;
+        ASSERT_TRUE(data::definelogtable(big, "MWD TR01"));
+        const QDateTime t0(QDate(2024, 5, 8), QTime(6, 0), Qt::UTC);
+        for (int m = 0; m < 3 * 24 * 60; ++m) {
+            const int r = big.appendRaw();
+            big.setCell(r, 0, t0.addSecs(m * 60));
+            big.setCell(r, 1, 2000.0 + m * 0.35);
+            for (int f = 0; f < 5; ++f)
+                big.setCell(r, 2 + f, 50 + 10 * f + 20 * std::sin(m * 0.003 * (f + 1)) + (m % 5) * 0.7);
+        }
+        big.invalidateOrder();
+        ASSERT_TRUE(big.saveToFile(dir + "/mwd tr01.zkv").ok());
     }
     w->close();
     // Closing gives the tables back to the pool.

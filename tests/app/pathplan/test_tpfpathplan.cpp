@@ -288,6 +288,39 @@ TEST_F(PathPlanning, SectionsChainAndASideTrackReplacesTheRest) {
     }
 }
 
+// Straight and constant-toolface sections, a target MD typed below sea level.
+TEST_F(PathPlanning, TangentAndCurveSectionsChain) {
+    open();
+    click("rbss"); // KB 80 ft above sea level
+    click("rb3dn");
+    auto* pc = w->findChild<QTabWidget*>("pc3d");
+    pc->setCurrentWidget(w->page("tstang"));
+    type("edit3dtdist", "920"); // MD 1000 below the KB
+    click("rbtargmd");
+    type("edit3dtdesc", "Casing point");
+    shot("pathplan_tangent.png");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    auto p = planFile();
+    ASSERT_TRUE(find(p, "Casing point"));
+    EXPECT_NEAR(find(p, "Casing point")->depth, 1000.0, 0.01);
+    EXPECT_EQ(box("Edit3dstartm")->text(), "920.00");
+
+    pc->setCurrentWidget(w->page("tstoolface"));
+    type("edit3dtfangle", "45");
+    type("edit3dtfbuild", "3");
+    type("edit3dtfdist", "30");
+    click("rb3dtfinc");
+    shot("pathplan_curve.png");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    p = planFile();
+    EXPECT_NEAR(p.back().inc, 30.0, 0.05);
+    EXPECT_GT(p.back().depth, 1000.0);
+    // The curve starts on the end station.
+    ASSERT_TRUE(find(p, "Start turn 2"));
+    EXPECT_NEAR(find(p, "Start turn 2")->depth, 1000.0, 0.01);
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rb3dend")->isChecked());
+}
+
 TEST_F(PathPlanning, StartPageScreenshotAndNoChoice) {
     open();
     shot("pathplan_start.png");

@@ -1,0 +1,199 @@
+// Measured loads on the delivered example well, tried as a user would: the
+// planning run's loads at one friction factor written to a text file,
+// imported into the T&D measured data window, friction factors calculated
+// back from them, and a torque-and-drag analysis whose hook-load plot shows
+// the measured loads beside the calculated ones.
+
+#include "measured/tdfffcalc.h"
+#include "measured/tdfimportmd.h"
+#include "measured/ttfmeasured.h"
+#include "scenario/tfmscenario.h"
+
+#include "app/wellbore/modal.h"
+#include "common/forms.h"
+#include "common/messages.h"
+#include "core/shell/shellfixture.h"
+#include "core/testutil.h"
+#include "data/dataset.h"
+#include "data/store.h"
+#include "plot/depthplot.h"
+#include "plot/hbqplot.h"
+#include "plot/plotoutput.h"
+#include "plot/plotstate.h"
+#include "shell/context.h"
+#include "shell/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+using namespace zelkor;
+
+namespace {
+
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = to + QDir(from).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(f, target);
+    }
+}
+
+std::unique_ptr<data::Dataset> tableIn(const QString& dir, const char* table) {
+    auto ds = std::make_unique<data::Dataset>(QString::fromLatin1(table));
+    data::definetable(*ds, QString::fromLatin1(table));
+    EXPECT_TRUE(data::loadfrom(*ds, QString::fromLatin1(table), dir).ok()) << table;
+    ds->setIndexFieldNames(QStringLiteral("depth"));
+    ds->first();
+    return ds;
+}
+
+void tick(QWidget* window, std::initializer_list<const char*> boxes) {
+    window->findChild<QPushButton*>("btnnone")->click();
+    for (const char* box : boxes) {
+        auto* c = window->findChild<QCheckBox*>(box);
+        ASSERT_TRUE(c) << box;
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+        EXPECT_TRUE(c->isChecked()) << box;
+    }
+}
+
+} // namespace
+
+TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+    test::ShellFixture::resetsession();
+    app::MessageRecorder messages;
+
+    auto w = std::make_unique<app::Tmfmain>(sys);
+    ASSERT_TRUE(w->started());
+    w->show();
+    auto* wells = w->findChild<QComboBox*>("cbowell");
+    const int at = wells->findText("EXAMPLE");
+    ASSERT_GE(at, 0);
+    wells->setCurrentIndex(at);
+    emit wells->activated(at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    const QString dir = shell::context().scendir();
+
+    // A planning run gives the loads the rig "measured": case 3 of the drag risk.
+    w->menuitem("midcalculations")->trigger();
+    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
+    tick(scen, {"chkdf"});
+    scen->findChild<QPushButton*>("btntadcalc")->click();
+    ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    data::Dataset& rec = data::table("scenario");
+    const double ffmin = rec.asFloat("ffmin"), ffinc = rec.asFloat("ffinc");
+    const double pubw = rec.asFloat("pubw"), sobw = rec.asFloat("sobw"), bittrq = rec.asFloat("bittrq");
+    ASSERT_GT(ffinc, 0);
+    // Five surface rows from 8000 ft to TD.
+    struct Load {
+        double depth, pu, so, tq;
+    };
+    std::vector<Load> loads;
+    for (auto surf = tableIn(dir, "dfsurf"); !surf->eof(); surf->next())
+        if (surf->asFloat("depth") >= 8000)
+            loads.push_back({surf->asFloat("depth"), surf->asFloat("puw3") + pubw, surf->asFloat("sow3") + sobw,
+                             surf->asFloat("obt3") + bittrq});
+    ASSERT_GE(loads.size(), 5u);
+    QString text = "Depth,WOB,PU,SO,OBT\n";
+    for (size_t i = 0; i < 5; ++i) {
+        const Load& l = loads[i * (loads.size() - 1) / 4];
+        text += QString("%1,0,%2,%3,%4\n").arg(l.depth).arg(l.pu, 0, 'f', 1).arg(l.so, 0, 'f', 1).arg(l.tq, 0, 'f', 1);
+    }
+    const QString file = sys + "rig.csv";
+    test::writeAll(file, text.toUtf8());
+
+    // Scenario > T&D Measured Data, Import: the comma-separated file by columns.
+    w->menuitem("mitadmd")->trigger();
+    auto* md = w->findChild<app::Ttfmeasured*>();
+    ASSERT_TRUE(md);
+    app::setmeasuredfilechooser([file](QWidget*) { return file; });
+    messages.setAnswer(QMessageBox::Yes);
+    test::whenModal([](QWidget* dlg) {
+        auto* d = qobject_cast<app::Tdfimportmd*>(dlg);
+        ASSERT_TRUE(d);
+        d->findChild<QLineEdit*>("editfirst")->setText("2");
+        for (const auto& [box, column] : {std::pair{"editsdep", "1"}, std::pair{"editswob", "2"},
+                                          std::pair{"editspuh", "3"}, std::pair{"editssoh", "4"},
+                                          std::pair{"editsobt", "5"}}) {
+            auto* e = d->findChild<QLineEdit*>(box);
+            ASSERT_TRUE(e) << box;
+            e->setText(column);
+        }
+        d->findChild<QRadioButton*>("rbdel")->setChecked(true);
+        d->btnimportClick();
+        if (d->isVisible())
+            d->reject();
+    });
+    md->findChild<QPushButton*>("btnimport")->click();
+    app::setmeasuredfilechooser(nullptr);
+    ASSERT_EQ(tableIn(dir, "mdtad")->recordCount(), 5) << messages.messages.join('|').toStdString();
+
+    // Calculate FFs over all depths, fixed WOB 0, the scenario's mud.
+    messages.messages.clear();
+    test::whenModal([](QWidget* dlg) {
+        ASSERT_EQ(dlg->objectName(), "dfffcalc");
+        dlg->findChild<QPushButton*>("btnalldepths")->click();
+        dlg->findChild<QPushButton*>("btnallff")->click();
+        dlg->findChild<QRadioButton*>("rbfwob")->setChecked(true);
+        dlg->findChild<QLineEdit*>("editwob")->setText("25000"); // the planning programme's WOB below 3600 ft
+        dlg->findChild<QCheckBox*>("cbmud")->setChecked(false);
+        dlg->findChild<QPushButton*>("btnok")->click();
+        dlg->findChild<QPushButton*>("btnclose")->click();
+    });
+    md->findChild<QPushButton*>("btnff")->click();
+    ASSERT_FALSE(messages.messages.isEmpty());
+    EXPECT_TRUE(messages.messages.last().startsWith("Friction factors calculated for 5 rows"))
+        << messages.messages.join('|').toStdString();
+    // The factors the loads came from, found again (pick-up and slack-off).
+    auto mdtad = tableIn(dir, "mdtad");
+    for (; !mdtad->eof(); mdtad->next()) {
+        EXPECT_NEAR(mdtad->asFloat("puff"), ffmin + 2 * ffinc, 0.02) << mdtad->asFloat("depth");
+        EXPECT_NEAR(mdtad->asFloat("soff"), ffmin + 2 * ffinc, 0.02) << mdtad->asFloat("depth");
+    }
+    md->close();
+
+    // An analysis run: the hook-load plot carries the measured loads in its own graph.
+    messages.messages.clear();
+    scen->findChild<QRadioButton*>("rba")->click();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].startsWith("When changing to Analysis"));
+    messages.messages.clear();
+    scen->findChild<QRadioButton*>("rbtadnew")->click(); // the plots made again, with the measured graphs
+    scen->findChild<QRadioButton*>("rbtadhc")->click();  // hindcast at the measured depths
+    tick(scen, {"chkdf"});
+    scen->findChild<QPushButton*>("btntadcalc")->click();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    EXPECT_TRUE(scen->lastplots().contains("DFSUHL"));
+    EXPECT_TRUE(scen->lastplots().contains("DFMDFF"));
+    ASSERT_TRUE(plot::build_depthplot("DFSUHL"));
+    EXPECT_GE(plot::plotengine().graphcount, 2);
+    data::Dataset& graphs = data::table("dplgph");
+    ASSERT_TRUE(graphs.findKey({"DFSUHL", 2}));
+    EXPECT_EQ(graphs.asString("table").trimmed().toUpper(), "MDTAD");
+    plot::plotinitpage();
+    const QImage page = plot::renderpicture([] { plot::draw_depthplot("DFSUHL"); }, 100);
+    EXPECT_FALSE(page.isNull());
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty())
+        page.save(QString::fromLocal8Bit(out) + "/example-measured-hookload.png");
+
+    EXPECT_TRUE(w->close());
+    w.reset();
+}
