@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -173,6 +174,11 @@ Tpflog::Tpflog(QWidget* parent) : PlotWindow(QStringLiteral("pflog"), QStringLit
     connect(btnclear, &QPushButton::clicked, this, &Tpflog::clearfilterClick);
     connect(btnsavelog, &QPushButton::clicked, this, &Tpflog::savefilteredClick);
     pnlmulti->setVisible(false);
+    // The screen's size (30 pixels less high) until the user sizes it otherwise.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->availableGeometry();
+        resize(g.width(), qMax(300, g.height() - 30));
+    }
 }
 
 void Tpflog::showEvent(QShowEvent* e) {

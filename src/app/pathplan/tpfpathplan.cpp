@@ -400,6 +400,11 @@ QWidget* Tpfpathplan::buildStartPage() {
     c.radio(1, 0, "rbabs", "Absolute  (applying surface offsets)");
     c.box(2, 0, "editnorthref", "North", "0");
     c.box(3, 0, "editeastref", "East", "0");
+    for (const auto& [row, name] : {std::pair{2, "labnorthref"}, std::pair{3, "labeastref"}}) {
+        auto* unit = new QLabel(page);
+        unit->setObjectName(QLatin1String(name));
+        c.grid->addWidget(unit, row, 2);
+    }
     exclusive(this, {radio("rbrel"), radio("rbabs")});
     connect(radio("rbrel"), &QRadioButton::clicked, this, &Tpfpathplan::coordinateClick);
     connect(radio("rbabs"), &QRadioButton::clicked, this, &Tpfpathplan::coordinateClick);
@@ -410,6 +415,9 @@ QWidget* Tpfpathplan::buildStartPage() {
     d.radio(0, 0, "rbkb", "Relative to KB", true);
     d.radio(1, 0, "rbss", "Relative to Sea Level  (subtracting Elevation)");
     d.box(2, 0, "edittvdref", "TVD above MSL", "0");
+    auto* tvdUnit = new QLabel(page);
+    tvdUnit->setObjectName(QStringLiteral("labtvdref"));
+    d.grid->addWidget(tvdUnit, 2, 2);
     exclusive(this, {radio("rbkb"), radio("rbss")});
     connect(radio("rbkb"), &QRadioButton::clicked, this, &Tpfpathplan::depthrefClick);
     connect(radio("rbss"), &QRadioButton::clicked, this, &Tpfpathplan::depthrefClick);
@@ -822,8 +830,9 @@ void Tpfpathplan::formShow() {
     eastref = num("editeastref") / lnfac;
     if (radio("rbss")->isChecked())
         tvdref = num("edittvdref") / lnfac;
-    if (auto* l = findChild<QLabel*>(QStringLiteral("labint")))
-        l->setText(lnlab);
+    for (const char* n : {"labint", "labnorthref", "labeastref", "labtvdref"})
+        if (auto* l = findChild<QLabel*>(QLatin1String(n)))
+            l->setText(lnlab);
     labunits_->setText(tr_("Units : Length/co-ordinates in ") + lnlab + QStringLiteral(", ") +
                        tr_("build and turn rates in ") + data::units().dllab());
     loadpath();
