@@ -1,5 +1,6 @@
 #include "calc/tpfrheo.h"
 
+#include "common/forms.h"
 #include "data/dataset.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zelkor::app {
@@ -47,6 +49,8 @@ Tpfrheo::Tpfrheo(QWidget* parent) : QDialog(parent) {
     paper_ = new Paper(this);
     layout->addWidget(paper_);
     resize(800, 600);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { showhelp(QStringLiteral("rheology")); });
 }
 
 void Tpfrheo::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 #include "shell/context.h"
 #include "shell/editorforms.h"
 #include "shell/mainform.h"
+#include "shell/tdfhelp.h"
 #include "shell/tdflanguage.h"
 #include "shell/translate.h"
 #include "shell/translationeditors.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,34 @@ TEST_F(LanguageSetup, ALanguageDefinedAndTranslationsTypedChangeTheOpenWindows) 
     chk->click();
     EXPECT_FALSE(context().ftrans);
     EXPECT_EQ(w->findChild<QPushButton*>("btnwell")->text(), "Current Well");
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+}
+
+// The help window follows the translation switch: a page with an alternate
+// text shows it, and switching back shows the English text again.
+TEST_F(LanguageSetup, TheOpenHelpPageFollowsTheTranslationSwitch) {
+    auto w = open();
+    definelanguage(*w, "French", "Francais");
+    data::Dataset& help = data::table("help");
+    help.setIndexFieldNames("code");
+    ASSERT_TRUE(help.findKey({"PATHPLOTS"})) << "the delivered page";
+    help.edit();
+    help.setValue("translate", "<h2>Traces du puits</h2>Cree un jeu de traces standard.");
+    help.post();
+
+    w->showhelp("pathplots");
+    auto* page = w->findChild<app::Tdfhelp*>("dfhelp");
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_TRUE(page->browser()->toPlainText().contains("Creates a standard set of path plot definitions"));
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty()) {
+        page->resize(760, 620);
+        page->grab().save(QString::fromLocal8Bit(out) + "/help_pathplots.png");
+    }
+    auto* chk = w->findChild<QCheckBox*>("chktranslate");
+    chk->click();
+    EXPECT_EQ(page->browser()->toPlainText(), "Traces du puits\nCree un jeu de traces standard.");
+    chk->click();
+    EXPECT_TRUE(page->browser()->toPlainText().contains("Creates a standard set of path plot definitions"));
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
 }
 
