@@ -5,6 +5,7 @@
 #include "data/displaycopy.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "shell/dialogparts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ QHBoxLayout* buttonRow(QDialog* d) {
 Tdfimpload::Tdfimpload(QWidget* parent) : QDialog(parent), table1_(QStringLiteral("table1")) {
     setObjectName(QStringLiteral("dfimpload"));
     setWindowTitle(translatetext(QStringLiteral("Load Import format")));
+    helpOnF1(this, QStringLiteral("impload"));
     auto* lay = new QVBoxLayout(this);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("labtitle"));

@@ -4,6 +4,7 @@
 
 #include "data/hbqutils.h"
 #include "shell/context.h"
+#include "shell/dialogparts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -64,6 +65,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text) {
 Tlfstdcol::Tlfstdcol(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("lfstdcol"));
     setWindowTitle(QStringLiteral("Colour selection"));
+    helpOnF1(this, QStringLiteral("stdcol"));
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
 
