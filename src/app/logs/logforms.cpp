@@ -1,6 +1,7 @@
 #include "common/forms.h"
 
 #include "logs/logdialogs.h"
+#include "logs/tdfimportlog.h"
 #include "logs/tdflogcalc.h"
 #include "logs/tdflogsamp.h"
 #include "logs/tdflplwiz.h"
@@ -18,6 +19,8 @@ void registerLogForms() {
     registerForm(QStringLiteral("tflogtemp"), [](QWidget* parent) { return new Ttflogtemp(parent); });
     // A new data window at every opening; the registry closes the open one first.
     registerForm(QStringLiteral("tflogdet"), [](QWidget* parent) { return new Ttflogdet(parent); });
+    // The import is made afresh for each table; its boxes remember what was typed.
+    registerForm(QStringLiteral("dfimportlog"), [](QWidget* parent) { return new Tdfimportlog(parent); });
     registerForm(QStringLiteral("dflulogtab"), [](QWidget* parent) { return &sharedDialog<Tdflulogtab>(parent); });
     registerForm(QStringLiteral("tflplhdr"), [](QWidget* parent) { return new Ttflplhdr(parent); });
     registerForm(QStringLiteral("dflplwiz"), [](QWidget* parent) { return new Tdflplwiz(parent); });

@@ -1,11 +1,13 @@
 #pragma once
 
 // Column storage of a dataset, shared by the dataset and the table file reader
-// and writer. Not for other callers: they go through Dataset.
+// and writer. Other callers go through Dataset, or through the cell spans at
+// the end for bulk readers that fill whole columns.
 
 #include "data/dataset.h"
 
 #include <cmath>
+#include <span>
 
 namespace zelkor::data {
 
@@ -236,5 +238,27 @@ struct Dataset::Column {
         return QDate();
     }
 };
+
+// The storage of one column, physicalCount() values long, for readers that
+// fill many rows at once (from several threads, each on its own rows): the
+// floats of a Float field; the whole numbers of an Integer, Boolean, Date
+// (Julian day), DateTime (ms since the epoch, UTC) or Time (ms) field; the
+// texts of a text field; the null marks (1 = null) of any field. Empty for a
+// field of another kind. Call invalidateOrder() when done.
+inline std::span<double> floatCells(Dataset& ds, int field) {
+    Dataset::Column& c = ds.column(field);
+    return c.usesF() ? std::span<double>(c.f) : std::span<double>();
+}
+inline std::span<qint64> numberCells(Dataset& ds, int field) {
+    Dataset::Column& c = ds.column(field);
+    return !c.usesF() && !c.usesS() ? std::span<qint64>(c.n) : std::span<qint64>();
+}
+inline std::span<QString> textCells(Dataset& ds, int field) {
+    Dataset::Column& c = ds.column(field);
+    return c.usesS() ? std::span<QString>(c.s) : std::span<QString>();
+}
+inline std::span<uint8_t> nullCells(Dataset& ds, int field) {
+    return std::span<uint8_t>(ds.column(field).null);
+}
 
 } // namespace zelkor::data

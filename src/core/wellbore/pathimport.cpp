@@ -51,6 +51,10 @@ QString cannotRead(const QString& fileName, const QFile& file) {
 
 } // namespace
 
+QString decodeline(QByteArrayView bytes) {
+    return decodeLine(bytes.toByteArray());
+}
+
 Status eachline(const QString& fileName, const std::function<bool(int, const QString&)>& visit) {
     QFile file(fileName);
     if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))

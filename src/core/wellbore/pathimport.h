@@ -14,6 +14,7 @@
 #include "data/status.h"
 #include "wellbore/surveycalcs.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -107,6 +108,9 @@ PathImportResult importpath(const QString& fileName, const PathImportFormat& for
 // until it returns false. UTF-8 when the bytes are valid UTF-8, else Latin-1;
 // a lone CR also ends a line. Fails with the reason when the file cannot be read.
 Status eachline(const QString& fileName, const std::function<bool(int lineNo, const QString& line)>& visit);
+// The text of one line's bytes (without its line end): UTF-8 when they are
+// valid UTF-8, else Latin-1; a leading byte order mark is dropped.
+QString decodeline(QByteArrayView bytes);
 // The text of one value on a line: positional, the characters start to end
 // (fewer or none at the line's end; none when end is below start); tab and
 // comma separated, field number start. Empty when start is below 1.

@@ -1,0 +1,109 @@
+#pragma once
+
+// "Import Log Data": fills the open log table passed in the mailbox's xno
+// (its pool handle) from a positional, tab separated or comma separated text
+// file. The user places each field of the table on a column or character
+// span, names the units of the file and, for a time-based table, where and
+// how the date and time are written; a preview of the file's first lines
+// marks the places. The settings can be saved and loaded as log import
+// formats. The import reads the whole file into a copy first: the table and
+// its file change only when every line was read.
+
+#include "logs/logimport.h"
+#include "shell/translateform.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace zelkor::app {
+
+// The open-file dialog of the log import; "" when cancelled. Tests replace it.
+QString chooselogfile(QWidget* parent);
+void setlogfilechooser(std::function<QString(QWidget*)> chooser);
+
+class Tdfimportlog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tdfimportlog(QWidget* parent = nullptr);
+    ~Tdfimportlog() override;
+
+    // The show steps (what showing the dialog does before it waits).
+    void begin();
+    int exec() override;
+
+    // The buttons' work, for tests and the window alike.
+    void chooseFile();
+    void openFile(const QString& fileName);
+    void display();
+    void importData();
+    void loadFormat();
+    void saveFormat();
+    void presetUnits(bool metric);
+
+    const logs::LogImportTable& target() const { return table_; }
+    logs::LogImportSettings settings() const;
+    QListWidget* preview() const { return lbfile_; }
+    QTableWidget* positions() const { return grdpos_; }
+    QComboBox* unitBox(int category) const;
+    QFrame* timePanel() const { return pnltime_; }
+    QProgressBar* progress() const { return progress_; }
+    bool busy() const { return busy_; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildForm();
+    void fillPositions();
+    void readPositions();
+    void setLayoutCaptions();
+    logs::ImportLayout layout() const;
+    bool hasLayout() const;
+    void setEnabledWhileBusy(bool enabled);
+
+    int handle_ = 0;
+    logs::LogImportTable table_;
+    bool busy_ = false;
+    TranslationMemo translation_;
+
+    QPushButton* btnfile_ = nullptr;
+    QLineEdit* edtfile_ = nullptr;
+    QRadioButton *rbpos_ = nullptr, *rbtab_ = nullptr, *rbcsv_ = nullptr;
+    QButtonGroup* layoutGroup_ = nullptr;
+    QLineEdit* edtfirst_ = nullptr;
+    QLineEdit* edtnull_ = nullptr;
+    QLineEdit* edtwidth_ = nullptr;
+    QPushButton* btndisplay_ = nullptr;
+    QTableWidget* grdpos_ = nullptr;
+    QFrame* pnltime_ = nullptr;
+    QLineEdit *edtdatefmt_ = nullptr, *edttimefmt_ = nullptr;
+    QLineEdit *edtdatestart_ = nullptr, *edtdatefirst_ = nullptr;
+    QLineEdit *edttimestart_ = nullptr, *edttimefirst_ = nullptr;
+    QLabel *labdatestart_ = nullptr, *labtimestart_ = nullptr;
+    QLineEdit* edtjoint_ = nullptr;
+    QLabel* labjointunit_ = nullptr;
+    std::vector<std::pair<int, QComboBox*>> unitBoxes_; // category, box
+    QListWidget* lbfile_ = nullptr;
+    QPushButton *btnload_ = nullptr, *btnsave_ = nullptr, *btnoilfield_ = nullptr, *btnmetric_ = nullptr;
+    QPushButton *btnimport_ = nullptr, *btncancel_ = nullptr, *btnhelp_ = nullptr;
+    QLabel* labstatus_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+};
+
+} // namespace zelkor::app

@@ -1,0 +1,193 @@
+#include "logs/tdfimportlog.h"
+#include "logs/ttflogdet.h"
+#include "logs/logimpformats.h"
+
+#include "app/common/editorfixture.h"
+#include "app/shell/modal.h"
+#include "common/forms.h"
+#include "core/logs/logfixture.h"
+#include "data/logpool.h"
+#include "data/units.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace zelkor;
+using namespace zelkor::data;
+
+namespace {
+
+class LogImportWindow : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        setunits(QString()); // oilfield display units: depths in feet
+        app::registerAllForms();
+    }
+    void TearDown() override {
+        if (window) {
+            window->close();
+            delete window.data();
+        }
+        app::setlogfilechooser(nullptr);
+        initunits();
+        EditorFixture::TearDown();
+    }
+    app::Ttflogdet* openData(const QString& table) {
+        shell::context().xcode = table;
+        window = qobject_cast<app::Ttflogdet*>(app::createForm("tflogdet"));
+        EXPECT_TRUE(window);
+        if (!window)
+            return nullptr;
+        window->resize(1100, 420);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile f(scen + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return scen + name;
+    }
+    static void place(app::Tdfimportlog* d, const QString& field, int start, int end = 0) {
+        QTableWidget* g = d->positions();
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 2)->text() == field) {
+                g->item(r, 3)->setText(QString::number(start));
+                g->item(r, 4)->setText(QString::number(end));
+                return;
+            }
+        ADD_FAILURE() << "no row for " << field.toStdString();
+    }
+    static QStringList column(app::DatasetModel* m, const QString& field) {
+        QStringList l;
+        for (int r = 0; r < m->rowCount(); ++r)
+            l << m->data(m->index(r, m->columnOfField(field))).toString();
+        return l;
+    }
+    static void shoot(QWidget* w, const char* name) {
+        if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(out) + '/' + name);
+    }
+    // Runs the import dialog from the data window's button; act drives it.
+    void runImport(const std::function<void(app::Tdfimportlog*)>& act) {
+        bool ran = false;
+        test::whenModal<app::Tdfimportlog>([&](app::Tdfimportlog* d) {
+            ASSERT_TRUE(d);
+            // The file is chosen once the dialog shows.
+            auto* name = d->findChild<QLineEdit*>("edtfile");
+            QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), 2000);
+            ASSERT_FALSE(name->text().isEmpty()) << shown().join('|').toStdString();
+            act(d);
+            ran = true;
+            if (d->isVisible())
+                d->reject();
+        });
+        window->findChild<QPushButton*>("btnimport")->click();
+        EXPECT_TRUE(ran);
+    }
+    QPointer<app::Ttflogdet> window;
+};
+
+TEST_F(LogImportWindow, TimeBasedCsvIsImportedAndShownInTheDataWindow) {
+    test::writeGrLog({{0, 1000, 10}});
+    const QString file = write("rig.csv", "Time,Depth m,Gamma\r\n"
+                                          "2020-01-02 12:34:56,100,45.5\r\n"
+                                          "2020-01-02 12:35:01,100.5,-999\r\n"
+                                          "2020-01-02 12:35:06,101,47.25\r\n");
+    app::setlogfilechooser([file](QWidget*) { return file; });
+    ASSERT_TRUE(openData("GR TR02"));
+    recorder->setAnswer(QMessageBox::Yes);
+    runImport([&](app::Tdfimportlog* d) {
+        EXPECT_EQ(d->windowTitle(), "Import Log Data - GR TR02");
+        EXPECT_TRUE(d->findChild<QRadioButton*>("rbcsv")->isChecked());
+        EXPECT_TRUE(d->timePanel()->isVisibleTo(d));
+        EXPECT_TRUE(d->unitBox(1)->isEnabled());
+        EXPECT_FALSE(d->unitBox(2)->isEnabled());
+        EXPECT_EQ(d->positions()->rowCount(), 2); // DEPTH and GAMMA; TIME comes from the date and time
+        d->findChild<QLineEdit*>("edtfirst")->setText("2");
+        place(d, "DEPTH", 2);
+        place(d, "GAMMA", 3);
+        d->display();
+        EXPECT_EQ(d->preview()->item(0)->text(), "  |YYYY-MM-   DEPTH   GAMMA");
+        EXPECT_EQ(d->preview()->item(1)->text(), "  |       1       2       3");
+
+        // Without the depth unit nothing happens but the message.
+        d->importData();
+        EXPECT_EQ(shown().value(0), "Select depth units");
+        d->findChild<QPushButton*>("btnmetric")->click();
+        EXPECT_EQ(d->unitBox(1)->currentIndex(), 1);
+        shoot(d, "dfimportlog-csv.png");
+        d->importData();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(shown().value(1), "Confirm that existing data is to be deleted");
+    auto* m = window->model();
+    EXPECT_EQ(column(m, "TIME"), (QStringList{"2020-01-02 12:34:56", "2020-01-02 12:35:01", "2020-01-02 12:35:06"}));
+    EXPECT_EQ(column(m, "DEPTH"), (QStringList{"328.08", "329.72", "331.36"}));
+    EXPECT_EQ(column(m, "GAMMA"), (QStringList{"45.5", "-999", "47.3"}));
+    shoot(window, "tflogdet-csv.png");
+    // Saved with the table.
+    EXPECT_EQ(readFile(scen + "gr tr02.zkv")->recordCount(), 3);
+}
+
+TEST_F(LogImportWindow, DepthBasedPositionalLogIsImportedAndShown) {
+    test::addLogTable("DEPTHLOG", "Depth log");
+    test::addLogField("DEPTHLOG", 1, "DEPTH", "F", 1);
+    test::addLogField("DEPTHLOG", 2, "ROP", "F", 17);
+    test::addLogField("DEPTHLOG", 3, "WOB", "F", 2);
+    const QString file = write("depth.txt", "   DEPTH     ROP     WOB\n"
+                                            "  1000.0    55.5    12.0\n"
+                                            "  1010.0    60.0    12.5\n"
+                                            "  1020.0    61.0    13.0\n");
+    app::setlogfilechooser([file](QWidget*) { return file; });
+    ASSERT_TRUE(openData("DEPTHLOG"));
+    recorder->setAnswer(QMessageBox::Yes);
+    runImport([&](app::Tdfimportlog* d) {
+        EXPECT_TRUE(d->findChild<QRadioButton*>("rbpos")->isChecked());
+        EXPECT_FALSE(d->timePanel()->isVisibleTo(d));
+        d->findChild<QLineEdit*>("edtfirst")->setText("2");
+        place(d, "DEPTH", 1, 8);
+        place(d, "ROP", 9, 16);
+        place(d, "WOB", 17, 24);
+        d->display();
+        EXPECT_EQ(d->preview()->item(0)->text(), "  |DEPTH---ROP-----WOB-----");
+        EXPECT_EQ(d->preview()->item(1)->text(), "  |....:....1....:....2....:....3");
+        d->findChild<QPushButton*>("btnoilfield")->click();
+        shoot(d, "dfimportlog-positional.png");
+        d->importData();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    });
+    auto* m = window->model();
+    EXPECT_EQ(column(m, "DEPTH"), (QStringList{"1000.00", "1010.00", "1020.00"}));
+    EXPECT_EQ(m->rowCount(), 3);
+    shoot(window, "tflogdet-positional.png");
+}
+
+TEST_F(LogImportWindow, NoToTheDeleteQuestionKeepsTableAndDialog) {
+    test::writeGrLog({{0, 1000, 10}, {1, 2000, 20}});
+    const QByteArray before = test::readAll(scen + "gr tr02.zkv");
+    const QString file = write("rig.csv", "2020-01-02 12:34:56,100,45.5\n");
+    app::setlogfilechooser([file](QWidget*) { return file; });
+    ASSERT_TRUE(openData("GR TR02"));
+    recorder->setAnswer(QMessageBox::No);
+    runImport([&](app::Tdfimportlog* d) {
+        place(d, "DEPTH", 2);
+        d->presetUnits(false);
+        d->importData();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(shown(), QStringList{"Confirm that existing data is to be deleted"});
+    });
+    EXPECT_EQ(window->model()->rowCount(), 2);
+    EXPECT_EQ(test::readAll(scen + "gr tr02.zkv"), before);
+}
+
+} // namespace
