@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zelkor::app {
@@ -428,6 +429,8 @@ bool Tdftimedepth::run() {
 Tdflogtvd::Tdflogtvd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dflogtvd"));
     setWindowTitle(tr_("Add TVD curve"));
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { showhelp(QStringLiteral("logtvd")); });
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(note(this, tr_("This option will create a True Vertical Depth curve  (TVD) in the current Log Table "
                                   "by interpolation from the Time and Depth curves in a reference Path table.")));
