@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -226,28 +227,32 @@ bool equalsNoCase(std::string_view v, const char* word) {
     return v.size() == n && strncasecmp(v.data(), word, n) == 0;
 }
 
+// A number text into a Float column; false when it is no number. Numbers
+// are read whole and without regard to locale.
+inline bool storeFloat(Dataset::Column& c, size_t row, std::string_view v) {
+    const char* b = v.data();
+    const char* e = b + v.size();
+    while (b < e && *b == ' ')
+        ++b;
+    while (e > b && e[-1] == ' ')
+        --e;
+    if (b < e && *b == '+')
+        ++b;
+    double d = 0;
+    auto r = std::from_chars(b, e, d);
+    if (r.ec != std::errc() || r.ptr != e)
+        return false;
+    c.f[row] = d;
+    c.null[row] = 0;
+    return true;
+}
+
 // A decoded value text into the column; false when it does not read as the field's type.
 bool storeValue(Dataset::Column& c, size_t row, std::string_view v, bool singleByte) {
     const char* const end = v.data() + v.size();
     switch (c.type) {
-    case FieldType::Float: {
-        // Numbers are read whole and without regard to locale.
-        const char* b = v.data();
-        const char* e = end;
-        while (b < e && *b == ' ')
-            ++b;
-        while (e > b && e[-1] == ' ')
-            --e;
-        if (b < e && *b == '+')
-            ++b;
-        double d = 0;
-        auto r = std::from_chars(b, e, d);
-        if (r.ec != std::errc() || r.ptr != e)
-            return false;
-        c.f[row] = d;
-        c.null[row] = 0;
-        return true;
-    }
+    case FieldType::Float:
+        return storeFloat(c, row, v);
     case FieldType::Integer: {
         const char* b = v.data();
         if (b < end && *b == '+')
@@ -497,14 +502,28 @@ Status readWhole(QByteArray& bytes, const QString& name, size_t fileBytes, Datas
 // file back to the whole-document reader, so the result never depends on
 // which reader read it.
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+// What a character may be in the markup of a plain file, looked up per byte.
+enum : uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4 };
+constexpr std::array<uint8_t, 256> charClasses() {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+        const bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        t[size_t(c)] = uint8_t((space ? kSpace : 0) | (start ? kNameStart : 0) | (name ? kNameChar : 0));
+    }
+    return t;
 }
-bool isNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+constexpr std::array<uint8_t, 256> kCharClasses = charClasses();
+
+inline bool isSpace(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)] & kSpace;
 }
-bool isNameChar(char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+inline bool isNameStart(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)] & kNameStart;
+}
+inline bool isNameChar(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)] & kNameChar;
 }
 
 // The text of a file and where its parts lie.
@@ -619,6 +638,26 @@ bool parsePiece(std::string_view text, const Piece& piece, const std::vector<Pac
     const char* p = text.data() + piece.begin;
     const char* const e = text.data() + piece.end;
     std::string buf;
+    const int nf = int(pf.size());
+    // Field names that read as one name in the markup (the others are never
+    // compared whole: the scan decides what they are); those of up to seven
+    // characters as one word.
+    struct Name {
+        bool whole = false;
+        size_t size = 0;
+        uint64_t word = 0, mask = 0;
+    };
+    std::vector<Name> names(pf.size());
+    for (size_t i = 0; i < pf.size(); ++i) {
+        const std::string& a = pf[i].attr;
+        Name& nm = names[i];
+        nm.whole = !a.empty() && isNameStart(a[0]) && std::all_of(a.begin(), a.end(), isNameChar);
+        nm.size = a.size();
+        if (std::endian::native == std::endian::little && nm.whole && a.size() < 8) {
+            std::memcpy(&nm.word, a.data(), a.size());
+            nm.mask = (uint64_t(1) << (8 * a.size())) - 1;
+        }
+    }
     size_t row = piece.firstRow;
     const size_t lastRow = piece.firstRow + piece.rows;
     for (;;) {
@@ -650,8 +689,28 @@ bool parsePiece(std::string_view text, const Piece& piece, const std::vector<Pac
             const char* n = p;
             if (!isNameStart(*p))
                 return false;
-            while (p < e && isNameChar(*p))
-                ++p;
+            // Rows list their values in field order: the name expected next
+            // is compared whole before the name is scanned character by character.
+            int fi = -1;
+            if (hint < nf && names[size_t(hint)].whole) {
+                const Name& nm = names[size_t(hint)];
+                const size_t k = nm.size;
+                bool same;
+                if (nm.mask != 0 && e - p >= 8) {
+                    uint64_t w;
+                    std::memcpy(&w, p, 8);
+                    same = (w & nm.mask) == nm.word;
+                } else {
+                    same = size_t(e - p) > k && std::memcmp(p, pf[size_t(hint)].attr.data(), k) == 0;
+                }
+                if (same && size_t(e - p) > k && !isNameChar(p[k])) {
+                    fi = hint;
+                    p += k;
+                }
+            }
+            if (fi < 0)
+                while (p < e && isNameChar(*p))
+                    ++p;
             const std::string_view an(n, size_t(p - n));
             while (p < e && isSpace(*p))
                 ++p;
@@ -682,20 +741,29 @@ bool parsePiece(std::string_view text, const Piece& piece, const std::vector<Pac
             ++p;
             if (an == "RowState")
                 return false; // a change log: the document reader sorts it out
-            const int fi = lookup.find(an, hint);
+            if (fi < 0)
+                fi = lookup.find(an, hint);
             if (fi < 0)
                 continue;
             hint = fi + 1;
-            if (!storeValue(*cols[size_t(fi)], row, plain ? raw : decodeValue(raw, buf), pf[size_t(fi)].singleByteText))
+            Dataset::Column& col = *cols[size_t(fi)];
+            if (plain && col.type == FieldType::Float) {
+                if (!storeFloat(col, row, raw))
+                    return false;
+            } else if (!storeValue(col, row, plain ? raw : decodeValue(raw, buf), pf[size_t(fi)].singleByteText)) {
                 return false;
+            }
         }
         ++row;
     }
     return row == lastRow;
 }
 
-// Tells the system that a part of a mapped file was read and may leave memory.
-using Release = std::function<void(size_t begin, size_t end)>;
+// Tells the system about a part of a mapped file: it is about to be read (its
+// pages are made ready in one call, not faulted in one by one), or it was read
+// and may leave memory.
+enum class Reading { Begins, Done };
+using MapAdvice = std::function<void(size_t begin, size_t end, Reading)>;
 
 // Runs work(i) for i in [0, n) on up to `threads` threads; stops handing out
 // work once stop is set.
@@ -715,9 +783,27 @@ void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::func
         t.join();
 }
 
+// Has the pages of a large column buffer, still untouched, made ready in one
+// call, in place of one page fault for every page as the columns fill. A
+// system that cannot do this faults them in as before.
+void prepareColumnPages(const void* data, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    if (bytes < (size_t(1) << 20))
+        return;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t b = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t e = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (e > b)
+        ::madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 // Reads a plain file into tmp. False (tmp in any state) when the file is not
 // plain or the fast reader met anything it leaves to the document reader.
-bool readFast(std::string_view all, const QString& name, const PacketReadOptions& opt, const Release& release,
+bool readFast(std::string_view all, const QString& name, const PacketReadOptions& opt, const MapAdvice& advise,
               Dataset& tmp) {
     Plain plain;
     if (!findPlain(all, plain))
@@ -751,6 +837,8 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     std::atomic<bool> stop{false};
     runParallel(pieces.size(), threads, stop, [&](size_t i) {
         Piece& piece = pieces[i];
+        if (advise)
+            advise(piece.begin, piece.end, Reading::Begins);
         size_t rows = 0;
         const char* p = all.data() + piece.begin;
         const char* const e = all.data() + piece.end;
@@ -759,8 +847,8 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
             ++p;
         }
         piece.rows = rows;
-        if (release)
-            release(piece.begin, piece.end);
+        if (advise)
+            advise(piece.begin, piece.end, Reading::Done);
     });
     size_t total = 0;
     for (Piece& piece : pieces) {
@@ -770,28 +858,36 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     if (total > maxRows(pf, all.size()))
         return false; // the document reader tells what is wrong
     defineLike(pf, tmp);
-    tmp.setPhysicalCount(int(total));
     std::vector<Dataset::Column*> cols;
     for (int i = 0; i < int(pf.size()); ++i)
         cols.push_back(&tmp.column(i));
+    for (Dataset::Column* c : cols) {
+        c->reserve(total);
+        prepareColumnPages(c->f.data(), c->f.capacity() * sizeof(double));
+        prepareColumnPages(c->n.data(), c->n.capacity() * sizeof(qint64));
+        prepareColumnPages(c->null.data(), c->null.capacity());
+    }
+    tmp.setPhysicalCount(int(total));
     const FieldLookup lookup(pf);
 
     runParallel(pieces.size(), threads, stop, [&](size_t i) {
+        if (advise)
+            advise(pieces[i].begin, pieces[i].end, Reading::Begins);
         if (!parsePiece(all, pieces[i], pf, lookup, cols))
             stop = true;
-        if (release)
-            release(pieces[i].begin, pieces[i].end);
+        if (advise)
+            advise(pieces[i].begin, pieces[i].end, Reading::Done);
     });
     return !stop.load();
 }
 
 // The file's bytes, either mapped (read-only) or held in memory.
 Status readText(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
-                const Release& release, Dataset& ds) {
+                const MapAdvice& advise, Dataset& ds) {
     Dataset tmp(ds.name());
     bool fast = false;
     if (!opt.documentOnly)
-        fast = readFast(all, name, opt, release, tmp);
+        fast = readFast(all, name, opt, advise, tmp);
     if (opt.tookFastPath)
         *opt.tookFastPath = fast;
     if (!fast) {
@@ -949,7 +1045,18 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
     const auto base = reinterpret_cast<uintptr_t>(map);
     const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     // Pages read are let go at once: the file never sits in memory whole.
-    const Release release = [base, page](size_t begin, size_t end) {
+    const MapAdvice advise = [base, page](size_t begin, size_t end, Reading r) {
+        if (r == Reading::Begins) {
+#if defined(MADV_POPULATE_READ)
+            // Past a shortened file's end this fails without a fault; the
+            // read itself then meets the guarded fault.
+            const uintptr_t b = (base + begin) & ~(page - 1);
+            const uintptr_t e = base + end;
+            if (e > b)
+                ::madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_READ);
+#endif
+            return;
+        }
         const uintptr_t b = (base + begin + page - 1) & ~(page - 1);
         const uintptr_t e = (base + end) & ~(page - 1);
         if (e > b)
@@ -961,7 +1068,7 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
         if (opt.afterMap)
             opt.afterMap();
         Dataset read(ds.name());
-        s = readText(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, release, read);
+        s = readText(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, advise, read);
         if (guard.shortened())
             s = Status::error(
                 data::translatetext(QStringLiteral("The table file %1 was shortened by another program while it was read"))

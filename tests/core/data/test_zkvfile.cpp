@@ -331,6 +331,40 @@ TEST(ZkvFile, PlainFilesReadTheSameOnEveryPathAndPieceSize) {
     }
 }
 
+// Names that begin with another field's name, attributes out of field order
+// or missing, and a name of another field where the next one is expected: the
+// fast reader takes each value to the field the document reader does.
+TEST(ZkvFile, AttributeNamesThatShareABeginningFindTheirOwnField) {
+    const QByteArray packet = "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                              "<FIELD attrname=\"A\" fieldtype=\"r8\"/><FIELD attrname=\"AB\" fieldtype=\"r8\"/>"
+                              "<FIELD attrname=\"A.B\" fieldtype=\"r8\"/><FIELD attrname=\"A-B_C:D\" fieldtype=\"i4\"/>"
+                              "<FIELD attrname=\"LONGER_NAME_X\" fieldtype=\"string\" WIDTH=\"9\"/>"
+                              "</FIELDS><PARAMS/></METADATA><ROWDATA>\n"
+                              "<ROW A=\"1\" AB=\"2\" A.B=\"3\" A-B_C:D=\"4\" LONGER_NAME_X=\"x\"/>\n"
+                              "<ROW AB=\"5\" A=\"6\" A-B_C:D=\"7\" A.B=\"8\"/>\n"
+                              "<ROW A.B=\"9\" LONGER_NAME_X=\"y\" LONGER_NAME_XY=\"z\" ABC=\"10\" A=\"11\"/>\n"
+                              "<ROW A = \"12\"\tAB\n=\"13\"/>\n"
+                              "</ROWDATA></DATAPACKET>\n";
+    PacketReadOptions document;
+    document.documentOnly = true;
+    Dataset whole("t");
+    ASSERT_TRUE(readPacketBytes(packet, "t.zkv", whole, document).ok());
+    ASSERT_EQ(whole.physicalCount(), 4);
+    EXPECT_EQ(whole.cell(2, 0), QVariant(11.0));
+    EXPECT_EQ(whole.cell(2, 1), QVariant());
+    EXPECT_EQ(whole.cell(2, 4), QVariant("y"));
+    for (size_t piece : {size_t(0), size_t(1)}) {
+        bool fast = false;
+        PacketReadOptions o;
+        o.pieceBytes = piece;
+        o.tookFastPath = &fast;
+        Dataset read("t");
+        ASSERT_TRUE(readPacketBytes(packet, "t.zkv", read, o).ok());
+        EXPECT_TRUE(fast);
+        expectSameTable(read, whole);
+    }
+}
+
 TEST(ZkvFile, CharactersXmlCannotCarryAreWrittenAndReadAsTheReplacementCharacter) {
     Dataset ds("t");
     ds.addField("S", FieldType::WideString, 40);
