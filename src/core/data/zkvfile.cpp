@@ -788,7 +788,7 @@ void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::func
 // system that cannot do this faults them in as before.
 void prepareColumnPages(const void* data, size_t bytes) {
 #if defined(MADV_POPULATE_WRITE)
-    if (bytes < (size_t(1) << 20))
+    if (bytes < (size_t(16) << 10))
         return;
     const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     const uintptr_t b = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
@@ -799,6 +799,73 @@ void prepareColumnPages(const void* data, size_t bytes) {
     (void)data;
     (void)bytes;
 #endif
+}
+
+size_t countRows(std::string_view all, const Piece& piece) {
+    size_t rows = 0;
+    const char* p = all.data() + piece.begin;
+    const char* const e = all.data() + piece.end;
+    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(e - p)))) != nullptr) {
+        ++rows;
+        ++p;
+    }
+    return rows;
+}
+
+// Makes the column pages of rows [from, to) ready, as far as the columns hold them.
+void prepareRows(const std::vector<Dataset::Column*>& cols, size_t from, size_t to) {
+    for (Dataset::Column* c : cols) {
+        auto prepare = [from, to](const auto& v) {
+            const size_t end = std::min(to, v.capacity());
+            if (end > from)
+                prepareColumnPages(v.data() + from, (end - from) * sizeof(v[0]));
+        };
+        prepare(c->f);
+        prepare(c->n);
+        prepare(c->null);
+    }
+}
+
+// One thread reads the pieces in turn, each counted just before it is parsed,
+// so that its text comes from memory once and is parsed from the cache. The
+// columns are reserved for the rows the first piece lets expect and grow
+// further if need be; their pages are made ready a stretch of rows ahead.
+bool readInTurn(std::string_view all, std::vector<Piece>& pieces, const std::vector<PacketField>& pf,
+                const MapAdvice& advise, Dataset& tmp) {
+    constexpr size_t kStretch = size_t(1) << 15; // rows
+    const size_t limit = maxRows(pf, all.size());
+    const size_t rowsBytes = pieces.back().end - pieces.front().begin;
+    defineLike(pf, tmp);
+    std::vector<Dataset::Column*> cols;
+    for (int i = 0; i < int(pf.size()); ++i)
+        cols.push_back(&tmp.column(i));
+    const FieldLookup lookup(pf);
+    size_t total = 0, ready = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& piece = pieces[i];
+        if (advise)
+            advise(piece.begin, piece.end, Reading::Begins);
+        piece.rows = countRows(all, piece);
+        piece.firstRow = total;
+        total += piece.rows;
+        if (total > limit)
+            return false; // the document reader tells what is wrong
+        if (i == 0 && pieces.size() > 1) {
+            const double perByte = double(piece.rows) / double(std::max<size_t>(piece.end - piece.begin, 1));
+            tmp.reserve(int(std::min<double>(double(limit), perByte * double(rowsBytes) * 1.02 + 16)));
+        }
+        if (total > ready) {
+            ready = total + kStretch;
+            prepareRows(cols, piece.firstRow, ready);
+        }
+        tmp.setPhysicalCount(int(total));
+        const bool ok = parsePiece(all, piece, pf, lookup, cols);
+        if (advise)
+            advise(piece.begin, piece.end, Reading::Done);
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 // Reads a plain file into tmp. False (tmp in any state) when the file is not
@@ -816,8 +883,12 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     threads = std::max(threads, 1);
     const size_t rowsBytes = plain.rowsEnd - plain.rowsBegin;
     size_t pieceBytes = opt.pieceBytes;
+    // On one thread a piece is read twice in a row (counted, then parsed): it
+    // is kept small enough to stay in the cache in between.
     if (pieceBytes == 0)
-        pieceBytes = std::clamp<size_t>(rowsBytes / (size_t(threads) * 4), size_t(256) << 10, size_t(8) << 20);
+        pieceBytes = threads == 1 ? size_t(1) << 20
+                                  : std::clamp<size_t>(rowsBytes / (size_t(threads) * 4), size_t(256) << 10,
+                                                       size_t(8) << 20);
     // Pieces begin at a "<" (a row's start in a plain file).
     std::vector<Piece> pieces;
     for (size_t at = plain.rowsBegin; at < plain.rowsEnd;) {
@@ -832,6 +903,9 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
         pieces.push_back(piece);
         at = cut;
     }
+
+    if (threads == 1 || pieces.size() == 1)
+        return readInTurn(all, pieces, pf, advise, tmp);
 
     // Count the rows of every piece, then size the columns once.
     std::atomic<bool> stop{false};

@@ -33,6 +33,8 @@ void makeAllTypes(Dataset& ds) {
     ds.createDataSet();
 }
 
+void expectSameTable(const Dataset& a, const Dataset& b);
+
 } // namespace
 
 TEST(ZkvFile, RoundTripsEveryTypeExactly) {
@@ -234,6 +236,31 @@ TEST(ZkvFile, LargeTablesReadInChunksAsTheWholeDocumentWould) {
             EXPECT_EQ(whole.cell(r, f), ds.cell(r, f));
         }
 
+    // On one thread the columns are sized from the first piece: rows that get
+    // shorter (more rows than expected) or longer (fewer) further on read the same.
+    for (bool longFirst : {true, false}) {
+        Dataset uneven("big");
+        uneven.addField("A", FieldType::Float);
+        uneven.addField("S", FieldType::String, 200);
+        uneven.createDataSet();
+        for (int r = 0; r < 60000; ++r) {
+            const int p = uneven.appendRaw();
+            uneven.setCell(p, 0, r * 0.25);
+            if ((r < 30000) == longFirst)
+                uneven.setCell(p, 1, QString(150, QChar('a' + r % 26)));
+        }
+        uneven.invalidateOrder();
+        const QByteArray text = packetBytes(uneven);
+        PacketReadOptions one;
+        one.threads = 1;
+        bool fast = false;
+        one.tookFastPath = &fast;
+        Dataset read("big");
+        ASSERT_TRUE(readPacketBytes(text, "big.zkv", read, one).ok());
+        EXPECT_TRUE(fast);
+        expectSameTable(read, uneven);
+    }
+
     // Damage in a late piece fails the whole load and leaves the dataset alone.
     QByteArray broken = bytes;
     broken.replace(broken.size() - 200, 5, "<<<<<");
@@ -288,17 +315,18 @@ TEST(ZkvFile, PlainFilesReadTheSameOnEveryPathAndPieceSize) {
     Dataset whole("t");
     ASSERT_TRUE(readPacketBytes(bytes, "t.zkv", whole, document).ok());
     expectSameTable(whole, ds);
-    for (size_t piece : {size_t(0), size_t(1), size_t(100), size_t(4096)}) {
-        bool fast = false;
-        PacketReadOptions o;
-        o.threads = 4;
-        o.pieceBytes = piece;
-        o.tookFastPath = &fast;
-        Dataset read("t");
-        ASSERT_TRUE(readPacketBytes(bytes, "t.zkv", read, o).ok());
-        EXPECT_TRUE(fast) << piece;
-        expectSameTable(read, whole);
-    }
+    for (int threads : {1, 4})
+        for (size_t piece : {size_t(0), size_t(1), size_t(100), size_t(4096)}) {
+            bool fast = false;
+            PacketReadOptions o;
+            o.threads = threads;
+            o.pieceBytes = piece;
+            o.tookFastPath = &fast;
+            Dataset read("t");
+            ASSERT_TRUE(readPacketBytes(bytes, "t.zkv", read, o).ok());
+            EXPECT_TRUE(fast) << threads << " " << piece;
+            expectSameTable(read, whole);
+        }
 
     // Less usual text reads the same; what the fast reader does not expect is
     // left to the document reader.
