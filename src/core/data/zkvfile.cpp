@@ -834,7 +834,7 @@ bool readInTurn(std::string_view all, std::vector<Piece>& pieces, const std::vec
                 const MapAdvice& advise, Dataset& tmp) {
     constexpr size_t kStretch = size_t(1) << 15; // rows
     const size_t limit = maxRows(pf, all.size());
-    const size_t rowsBytes = pieces.back().end - pieces.front().begin;
+    const size_t rowsBytes = pieces.empty() ? 0 : pieces.back().end - pieces.front().begin;
     defineLike(pf, tmp);
     std::vector<Dataset::Column*> cols;
     for (int i = 0; i < int(pf.size()); ++i)
@@ -913,14 +913,7 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
         Piece& piece = pieces[i];
         if (advise)
             advise(piece.begin, piece.end, Reading::Begins);
-        size_t rows = 0;
-        const char* p = all.data() + piece.begin;
-        const char* const e = all.data() + piece.end;
-        while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(e - p)))) != nullptr) {
-            ++rows;
-            ++p;
-        }
-        piece.rows = rows;
+        piece.rows = countRows(all, piece);
         if (advise)
             advise(piece.begin, piece.end, Reading::Done);
     });

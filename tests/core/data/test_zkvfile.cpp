@@ -381,15 +381,28 @@ TEST(ZkvFile, AttributeNamesThatShareABeginningFindTheirOwnField) {
     EXPECT_EQ(whole.cell(2, 0), QVariant(11.0));
     EXPECT_EQ(whole.cell(2, 1), QVariant());
     EXPECT_EQ(whole.cell(2, 4), QVariant("y"));
-    for (size_t piece : {size_t(0), size_t(1)}) {
-        bool fast = false;
+    for (int threads : {1, 4})
+        for (size_t piece : {size_t(0), size_t(1)}) {
+            bool fast = false;
+            PacketReadOptions o;
+            o.threads = threads;
+            o.pieceBytes = piece;
+            o.tookFastPath = &fast;
+            Dataset read("t");
+            ASSERT_TRUE(readPacketBytes(packet, "t.zkv", read, o).ok());
+            EXPECT_TRUE(fast);
+            expectSameTable(read, whole);
+        }
+
+    // No rows at all, on one thread and on several.
+    const QByteArray empty = packet.left(packet.indexOf("<ROWDATA>") + 9) + "</ROWDATA></DATAPACKET>";
+    for (int threads : {1, 4}) {
         PacketReadOptions o;
-        o.pieceBytes = piece;
-        o.tookFastPath = &fast;
+        o.threads = threads;
         Dataset read("t");
-        ASSERT_TRUE(readPacketBytes(packet, "t.zkv", read, o).ok());
-        EXPECT_TRUE(fast);
-        expectSameTable(read, whole);
+        ASSERT_TRUE(readPacketBytes(empty, "t.zkv", read, o).ok()) << threads;
+        EXPECT_EQ(read.fieldCount(), 5);
+        EXPECT_EQ(read.physicalCount(), 0);
     }
 }
 
