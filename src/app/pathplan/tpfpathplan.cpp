@@ -316,8 +316,10 @@ void Tpfpathplan::buildWindow() {
         plotPage->setObjectName(QStringLiteral("tsplot"));
         pcright_->addTab(plotPage, tr_("Plot"));
     }
-    split->setStretchFactor(0, second_ ? 1 : 0);
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    if (second_)
+        pcright_->setMinimumHeight(220);
 
     // The bottom bar.
     bar_ = new QHBoxLayout;
@@ -888,6 +890,7 @@ QWidget* Tpfpathplan::buildMultiPage() {
         auto* copy = new QPushButton(tr_("Copy"), page);
         copy->setObjectName(QStringLiteral("btncopymt") + n);
         copy->setAutoDefault(false);
+        copy->setMaximumWidth(60);
         grid->addWidget(copy, row, colBox + 3);
         box(row, colBox + 4, QStringLiteral("Editmtbuild") + n, k == 1 ? "3" : "=", true);
         box(row, colBox + 5, QStringLiteral("editmtkick") + n, k == 1 ? "200" : "=", true);
@@ -895,6 +898,7 @@ QWidget* Tpfpathplan::buildMultiPage() {
         box(row, colBox + 7, QStringLiteral("editmtinc") + n, "", false);
         box(row, colBox + 8, QStringLiteral("editmtazi") + n, "", false);
     }
+    grid->setColumnStretch(colBox + 9, 1);
     auto* group = new QButtonGroup(page);
     for (QRadioButton* rb : lastTargets)
         group->addButton(rb);
