@@ -8,6 +8,7 @@
 #include "logs/tpflog.h"
 #include "logs/ttflogdef.h"
 #include "logs/ttflogdet.h"
+#include "logs/ttflogimpfmt.h"
 #include "logs/ttflplhdr.h"
 #include <QPointer>
 
@@ -22,6 +23,7 @@ void registerLogForms() {
     // The import is made afresh for each table; its boxes remember what was typed.
     registerForm(QStringLiteral("dfimportlog"), [](QWidget* parent) { return new Tdfimportlog(parent); });
     registerForm(QStringLiteral("dflulogtab"), [](QWidget* parent) { return &sharedDialog<Tdflulogtab>(parent); });
+    registerForm(QStringLiteral("tflogimpfmt"), [](QWidget* parent) { return new Ttflogimpfmt(parent); });
     registerForm(QStringLiteral("tflplhdr"), [](QWidget* parent) { return new Ttflplhdr(parent); });
     registerForm(QStringLiteral("dflplwiz"), [](QWidget* parent) { return new Tdflplwiz(parent); });
     // One log plot window for the program: the plot engine holds one log plot.

@@ -50,7 +50,11 @@ bool same(const QVariant& v, const QString& text) {
 
 } // namespace
 
-Ttfimpfmt::Ttfimpfmt(QWidget* parent) : TableEditor(impfmtConfig(), parent), details_(QStringLiteral("impdet")) {
+Ttfimpfmt::Ttfimpfmt(QWidget* parent)
+    : Ttfimpfmt(impfmtConfig(), QStringLiteral("impdet"), QStringLiteral("table;code"), parent) {}
+
+Ttfimpfmt::Ttfimpfmt(TableEditorConfig config, const QString& detailTable, const QString& order, QWidget* parent)
+    : TableEditor(std::move(config), parent), detailTable_(detailTable), order_(order), details_(detailTable) {
     if (QWidget* f = panelControl(QStringLiteral("FORMAT")))
         f->setToolTip(translatetext(QStringLiteral("Csv,Tab, Positional")));
 
@@ -62,7 +66,7 @@ Ttfimpfmt::Ttfimpfmt(QWidget* parent) : TableEditor(impfmtConfig(), parent), det
                               {QStringLiteral("FIELD"), QStringLiteral("Field")},
                               {QStringLiteral("SPOS"), QStringLiteral("Start Pos")},
                               {QStringLiteral("EPOS"), QStringLiteral("End pos")}});
-    if (data::definetable(details_, QStringLiteral("impdet")))
+    if (data::definetable(details_, detailTable_))
         details_.createDataSet();
     details_.setIndexFieldNames(QStringLiteral("no"));
     detailModel_->setDataset(&details_);
@@ -72,7 +76,8 @@ Ttfimpfmt::Ttfimpfmt(QWidget* parent) : TableEditor(impfmtConfig(), parent), det
     gridArea()->layout()->addWidget(detailGrid_);
 
     details_.onNewRecord = [this](Dataset& d) {
-        d.setValue(QStringLiteral("TABLE"), shownTable_);
+        if (d.fieldIndex(QStringLiteral("TABLE")) >= 0)
+            d.setValue(QStringLiteral("TABLE"), shownTable_);
         d.setValue(QStringLiteral("CODE"), shownCode_);
         d.setValue(QStringLiteral("NO"), d.recordCount() + 1);
     };
@@ -99,12 +104,12 @@ Ttfimpfmt::Ttfimpfmt(QWidget* parent) : TableEditor(impfmtConfig(), parent), det
             guard(d);
         if (loading())
             return;
-        const QString table = d.asString(QStringLiteral("TABLE")), code = d.asString(QStringLiteral("CODE"));
+        const QString table = currentTable(), code = d.asString(QStringLiteral("CODE"));
         refilling_ = true;
         details_.emptyDataSet();
         refilling_ = false;
         removeStored(table, code);
-        showfailure(data::savesys(data::table(QStringLiteral("impdet")), QStringLiteral("impdet")));
+        showfailure(data::savesys(data::table(detailTable_), detailTable_));
     };
     auto posted = table1_.afterPost;
     table1_.afterPost = [this, posted](Dataset& d) {
@@ -128,7 +133,7 @@ Ttfimpfmt::~Ttfimpfmt() {
 void Ttfimpfmt::afterFill() {
     model()->setColumnReadOnly(QStringLiteral("CODE"), true);
     binder()->setFieldReadOnly(QStringLiteral("CODE"), true);
-    runGuarded([&] { table1_.setIndexFieldNames(QStringLiteral("table;code")); });
+    runGuarded([&] { table1_.setIndexFieldNames(order_); });
     runGuarded([&] { table1_.first(); });
     showDetails();
 }
@@ -145,8 +150,9 @@ void Ttfimpfmt::panelShown(bool inserting) {
 }
 
 QString Ttfimpfmt::currentTable() const {
-    return table1_.active() && !table1_.isEmpty() ? data::alltrim(table1_.asString(QStringLiteral("TABLE")))
-                                                  : QString();
+    return table1_.active() && !table1_.isEmpty() && table1_.fieldIndex(QStringLiteral("TABLE")) >= 0
+               ? data::alltrim(table1_.asString(QStringLiteral("TABLE")))
+               : QString();
 }
 
 QString Ttfimpfmt::currentCode() const {
@@ -163,12 +169,12 @@ void Ttfimpfmt::showDetails() {
     runGuarded([&] {
         details_.cancel();
         details_.emptyDataSet();
-        const Dataset& det = data::table(QStringLiteral("impdet"));
+        const Dataset& det = data::table(detailTable_);
         if (!det.active() || shownCode_.isEmpty())
             return;
         const int cT = det.fieldIndex(QStringLiteral("TABLE")), cC = det.fieldIndex(QStringLiteral("CODE"));
         for (int r = 1; r <= det.recordCount(); ++r) {
-            if (!same(det.valueAt(r, cT), shownTable_) || !same(det.valueAt(r, cC), shownCode_))
+            if ((cT >= 0 && !same(det.valueAt(r, cT), shownTable_)) || !same(det.valueAt(r, cC), shownCode_))
                 continue;
             const int p = details_.appendRaw();
             for (int f = 0; f < details_.fieldCount(); ++f) {
@@ -184,14 +190,14 @@ void Ttfimpfmt::showDetails() {
 }
 
 void Ttfimpfmt::removeStored(const QString& table, const QString& code) {
-    Dataset& det = data::table(QStringLiteral("impdet"));
+    Dataset& det = data::table(detailTable_);
     if (!det.active())
         return;
     det.setFiltered(false);
     const int cT = det.fieldIndex(QStringLiteral("TABLE")), cC = det.fieldIndex(QStringLiteral("CODE"));
     runGuarded([&] {
         for (int r = det.recordCount(); r >= 1; --r)
-            if (same(det.valueAt(r, cT), table) && same(det.valueAt(r, cC), code)) {
+            if ((cT < 0 || same(det.valueAt(r, cT), table)) && same(det.valueAt(r, cC), code)) {
                 det.setRecNo(r);
                 det.deleteRecord();
             }
@@ -201,22 +207,24 @@ void Ttfimpfmt::removeStored(const QString& table, const QString& code) {
 void Ttfimpfmt::storeDetails() {
     if (shownCode_.isEmpty())
         return;
-    Dataset& det = data::table(QStringLiteral("impdet"));
+    Dataset& det = data::table(detailTable_);
     if (!det.active())
         return;
+    const bool hasTable = det.fieldIndex(QStringLiteral("TABLE")) >= 0;
     removeStored(shownTable_, shownCode_);
     runGuarded([&] {
         for (int r = 1; r <= details_.recordCount(); ++r) {
             det.append();
             for (int f = 0; f < details_.fieldCount(); ++f)
                 det.setValue(details_.field(f).name(), details_.valueAt(r, f));
-            det.setValue(QStringLiteral("TABLE"), shownTable_);
+            if (hasTable)
+                det.setValue(QStringLiteral("TABLE"), shownTable_);
             if (data::alltrim(det.asString(QStringLiteral("CODE"))).isEmpty())
                 det.setValue(QStringLiteral("CODE"), shownCode_);
             det.post();
         }
     });
-    showfailure(data::savesys(det, QStringLiteral("impdet")));
+    showfailure(data::savesys(det, detailTable_));
 }
 
 void Ttfimpfmt::appendDetail() {
@@ -240,7 +248,7 @@ void Ttfimpfmt::titleClick(int column) {
     if (field == u"CODE")
         order = QStringLiteral("code");
     else if (field == u"TABLE")
-        order = QStringLiteral("table;code");
+        order = order_;
     if (order.isEmpty() || !runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
         return;
     runGuarded([&] { table1_.setIndexFieldNames(order); });

@@ -27,6 +27,11 @@ public:
     void titleClick(int column);
 
 protected:
+    // Another format library of the same shape: config.table holds the
+    // formats (with or without a TABLE field), detailTable their fields
+    // (NO, FIELD, SPOS, EPOS), order is the formats' order.
+    Ttfimpfmt(TableEditorConfig config, const QString& detailTable, const QString& order, QWidget* parent);
+
     void afterFill() override;
     void panelShown(bool inserting) override;
     void closing() override;
@@ -37,6 +42,8 @@ private:
     QString currentCode() const;
     void removeStored(const QString& table, const QString& code);
 
+    const QString detailTable_; // impdet
+    const QString order_;       // the formats' order on opening
     data::Dataset details_;
     DatasetModel* detailModel_ = nullptr;
     DatasetGrid* detailGrid_ = nullptr;

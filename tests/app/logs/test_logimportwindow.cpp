@@ -1,5 +1,6 @@
 #include "logs/tdfimportlog.h"
 #include "logs/ttflogdet.h"
+#include "logs/ttflogimpfmt.h"
 #include "logs/logimpformats.h"
 
 #include "app/common/editorfixture.h"
@@ -188,6 +189,61 @@ TEST_F(LogImportWindow, NoToTheDeleteQuestionKeepsTableAndDialog) {
     });
     EXPECT_EQ(window->model()->rowCount(), 2);
     EXPECT_EQ(test::readAll(scen + "gr tr02.zkv"), before);
+}
+
+// The formats editor from the Log Data menu: a field row is written at once,
+// the format rows when the window closes, and deleting a format takes its
+// fields out of litdet before the format row itself is written.
+TEST_F(LogImportWindow, FormatEditorWritesFieldsAtOnceAndDeletesThemWithTheFormat) {
+    logs::LogImportFormat a;
+    a.code = "RIGA";
+    a.format = "C";
+    a.fields = {{"TIME", 1, 0}, {"GR", 2, 0}};
+    logs::LogImportFormat b = a;
+    b.code = "RIGB";
+    b.fields = {{"DEPTH", 1, 8}};
+    ASSERT_TRUE(logs::savelogformat(a, true).ok());
+    ASSERT_TRUE(logs::savelogformat(b, false).ok());
+    const auto litdet = [&] { return readFile(sys + "litdet.zkv")->recordCount(); };
+    ASSERT_EQ(litdet(), 3);
+
+    QPointer<QWidget> w = app::createForm("tflogimpfmt");
+    auto* f = qobject_cast<app::Ttflogimpfmt*>(w.data());
+    ASSERT_TRUE(f);
+    f->resize(1100, 600);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    EXPECT_EQ(f->windowTitle(), "Log Import text file formats");
+    EXPECT_EQ(f->table1().asString("CODE").trimmed(), "RIGA");
+    EXPECT_EQ(f->details().recordCount(), 2);
+    shoot(f, "logimpfmt.png");
+
+    // A field row posted: in the file at once, under the format's code.
+    f->details().last();
+    f->details().edit();
+    f->details().setValue("SPOS", 5);
+    f->details().post();
+    logs::LogImportFormat read;
+    ASSERT_TRUE(logs::loadlogformat("RIGA", read));
+    ASSERT_EQ(read.fields.size(), 2u);
+    EXPECT_EQ(read.fields[1].spos, 5);
+
+    // Deleting the first format removes only its fields, from the file.
+    f->table1().first();
+    QTest::keyClick(f->grid(), Qt::Key_F6);
+    EXPECT_EQ(litdet(), 1);
+    EXPECT_EQ(f->table1().asString("CODE").trimmed(), "RIGB");
+    EXPECT_EQ(f->details().recordCount(), 1);
+    f->table1().edit();
+    f->table1().setValue("DESC", "Rig B mud logger");
+    f->table1().post();
+    f->close();
+    delete w.data();
+    EXPECT_FALSE(logs::loadlogformat("RIGA", read));
+    ASSERT_TRUE(logs::loadlogformat("RIGB", read));
+    EXPECT_EQ(read.desc, "Rig B mud logger");
+    ASSERT_EQ(read.fields.size(), 1u);
+    EXPECT_EQ(read.fields[0].epos, 8);
 }
 
 } // namespace

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zelkor;
 
 namespace {
@@ -101,6 +103,7 @@ TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
     data::Dataset& rec = data::table("scenario");
     const double ffmin = rec.asFloat("ffmin"), ffinc = rec.asFloat("ffinc");
     const double pubw = rec.asFloat("pubw"), sobw = rec.asFloat("sobw"), bittrq = rec.asFloat("bittrq");
+    const double opull = rec.asFloat("opull");
     ASSERT_GT(ffinc, 0);
     // Five surface rows from 8000 ft to TD.
     struct Load {
@@ -112,10 +115,18 @@ TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
             loads.push_back({surf->asFloat("depth"), surf->asFloat("puw3") + pubw, surf->asFloat("sow3") + sobw,
                              surf->asFloat("obt3") + bittrq});
     ASSERT_GE(loads.size(), 5u);
-    QString text = "Depth,WOB,PU,SO,OBT\n";
+    // The rig's file carries the WOB and overpull the run was made with.
+    QString text = "Depth,WOB,PU,SO,OBT,OPL\n";
+    std::vector<Load> measured;
     for (size_t i = 0; i < 5; ++i) {
         const Load& l = loads[i * (loads.size() - 1) / 4];
-        text += QString("%1,0,%2,%3,%4\n").arg(l.depth).arg(l.pu, 0, 'f', 1).arg(l.so, 0, 'f', 1).arg(l.tq, 0, 'f', 1);
+        measured.push_back(l);
+        text += QString("%1,25000,%2,%3,%4,%5\n")
+                    .arg(l.depth)
+                    .arg(l.pu, 0, 'f', 1)
+                    .arg(l.so, 0, 'f', 1)
+                    .arg(l.tq, 0, 'f', 1)
+                    .arg(opull);
     }
     const QString file = sys + "rig.csv";
     test::writeAll(file, text.toUtf8());
@@ -132,7 +143,7 @@ TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
         d->findChild<QLineEdit*>("editfirst")->setText("2");
         for (const auto& [box, column] : {std::pair{"editsdep", "1"}, std::pair{"editswob", "2"},
                                           std::pair{"editspuh", "3"}, std::pair{"editssoh", "4"},
-                                          std::pair{"editsobt", "5"}}) {
+                                          std::pair{"editsobt", "5"}, std::pair{"editsopl", "6"}}) {
             auto* e = d->findChild<QLineEdit*>(box);
             ASSERT_TRUE(e) << box;
             e->setText(column);
@@ -146,14 +157,13 @@ TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
     app::setmeasuredfilechooser(nullptr);
     ASSERT_EQ(tableIn(dir, "mdtad")->recordCount(), 5) << messages.messages.join('|').toStdString();
 
-    // Calculate FFs over all depths, fixed WOB 0, the scenario's mud.
+    // Calculate FFs over all depths with the measured WOB and the scenario's mud.
     messages.messages.clear();
     test::whenModal([](QWidget* dlg) {
         ASSERT_EQ(dlg->objectName(), "dfffcalc");
         dlg->findChild<QPushButton*>("btnalldepths")->click();
         dlg->findChild<QPushButton*>("btnallff")->click();
-        dlg->findChild<QRadioButton*>("rbfwob")->setChecked(true);
-        dlg->findChild<QLineEdit*>("editwob")->setText("25000"); // the planning programme's WOB below 3600 ft
+        dlg->findChild<QRadioButton*>("rbmwob")->setChecked(true); // the planning programme's 25000 lbf
         dlg->findChild<QCheckBox*>("cbmud")->setChecked(false);
         dlg->findChild<QPushButton*>("btnok")->click();
         dlg->findChild<QPushButton*>("btnclose")->click();
@@ -182,6 +192,20 @@ TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
     scen->findChild<QPushButton*>("btntadcalc")->click();
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
     EXPECT_TRUE(scen->lastplots().contains("DFSUHL"));
+    // The hindcast at the measured depths gives back the loads of the planning
+    // run's third friction factor.
+    auto hind = tableIn(dir, "dfsurf");
+    for (const Load& l : measured) {
+        bool found = false;
+        for (hind->first(); !hind->eof(); hind->next()) {
+            if (std::abs(hind->asFloat("depth") - l.depth) > 0.01)
+                continue;
+            found = true;
+            EXPECT_NEAR(hind->asFloat("puw3") + pubw, l.pu, 1.0) << l.depth;
+            EXPECT_NEAR(hind->asFloat("sow3") + sobw, l.so, 1.0) << l.depth;
+        }
+        EXPECT_TRUE(found) << l.depth;
+    }
     EXPECT_TRUE(scen->lastplots().contains("DFMDFF"));
     ASSERT_TRUE(plot::build_depthplot("DFSUHL"));
     EXPECT_GE(plot::plotengine().graphcount, 2);
