@@ -165,6 +165,12 @@ TEST_F(SecondPlanning, ItsOwnFormWithoutTortuosityOrPreview) {
     click("btnback");
     EXPECT_EQ(next->text(), "&Next");
     EXPECT_TRUE(next->isEnabled());
+    // A page's own exit closes the dialog.
+    click("rbvert");
+    for (QPushButton* b : d->page("tsvert")->findChildren<QPushButton*>())
+        if (b->toolTip() == "Exit")
+            b->click();
+    EXPECT_FALSE(d->isVisible());
 }
 
 // The run of every page kind, in both references, by coordinates and by offset.
@@ -290,6 +296,15 @@ TEST_F(SecondPlanning, RunsOfEveryPageByCoordinatesAndByOffset) {
         EXPECT_EQ(next->text(), "&Save");
     }
     shot("dfpathplan_run.png");
+
+    // A plot button builds its plot and opens the path plot window.
+    shell::context().flag = false;
+    ASSERT_TRUE(d->plotClick("btncomposite"));
+    EXPECT_TRUE(shell::context().flag);
+    EXPECT_EQ(shell::context().pplot, "COMPOSITE");
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "pfpath")
+            top->deleteLater();
 }
 
 // Save keeps the page's surface location in the scenario record: a value typed
