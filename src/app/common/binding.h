@@ -62,7 +62,8 @@ public:
     QWidget* control(const QString& field) const;
     void setFieldReadOnly(const QString& field, bool readOnly);
     void setReadOnly(bool readOnly);
-    // The edit boxes of a field show and read its values through format.
+    // The edit boxes and combo boxes of a field show and read its values
+    // through format (a combo box selects the item whose text the format shows).
     void setFieldFormat(const QString& field, const FieldFormat& format);
 
     // Writes every control whose text the user changed into its field. False

@@ -1,8 +1,10 @@
 #include "common/stylelists.h"
 
+#include "data/hbqutils.h"
 #include "data/tablesets.h"
 
 #include <QComboBox>
+#include <QPointer>
 
 namespace zelkor::app {
 
@@ -27,6 +29,20 @@ void fillpenstyles(QComboBox* combo) {
 void fillsymbols(QComboBox* combo, int first) {
     fill(combo, data::symbolitems(first), true);
 }
+FieldFormat numbereditemformat(QComboBox* combo) {
+    const QPointer<QComboBox> list(combo);
+    return {[list](const QVariant& v, const RowValue&) {
+                if (!list || v.isNull())
+                    return QString();
+                const int n = data::vartoint(v);
+                for (int i = 0; i < list->count(); ++i)
+                    if (data::texttoint(list->itemText(i).left(2)) == n)
+                        return list->itemText(i);
+                return QString();
+            },
+            [](const QString& text, const RowValue&) -> QVariant { return data::texttoint(text.left(2)); }};
+}
+
 void fillresulttables(QComboBox* combo) {
     addresulttables(combo, true);
 }

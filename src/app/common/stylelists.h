@@ -3,6 +3,8 @@
 // Combo boxes of the plot-definition editors: fill, line and marker styles as
 // "n - name" items, and the result catalogue.
 
+#include "common/datasetmodel.h"
+
 class QComboBox;
 
 namespace zelkor::app {
@@ -11,6 +13,10 @@ void fillbrushstyles(QComboBox* combo); // 0 to 7
 void fillpenstyles(QComboBox* combo);   // 0 to 4
 // Symbols first to 15; the list stays empty when first is above 15.
 void fillsymbols(QComboBox* combo, int first);
+// A number field bound to a combo of "n - name" items: the item of the field's
+// number is shown (none when no item has it) and the number of the chosen item
+// is written (DataBinder::setFieldFormat).
+FieldFormat numbereditemformat(QComboBox* combo);
 // The 49 catalogue rows; addresulttables keeps the present items unless clear.
 void fillresulttables(QComboBox* combo);
 void addresulttables(QComboBox* combo, bool clear);

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <utility>
+
 namespace zelkor::app {
 
 namespace {
@@ -56,6 +58,21 @@ Ttflogimpfmt::Ttflogimpfmt(QWidget* parent)
     auto* hint = new QLabel(data::translatetext(QStringLiteral("Csv,Tab, Positional")), this);
     hint->setObjectName(QStringLiteral("labformathint"));
     addBesideControl(QStringLiteral("editformat"), hint);
+
+    // A new format, once stored, hides the edit panel; an edited one keeps it.
+    const auto before = table1_.beforePost;
+    table1_.beforePost = [this, before](data::Dataset& d) {
+        if (before)
+            before(d);
+        postingNew_ = d.state() == data::DatasetState::Insert;
+    };
+    const auto after = table1_.afterPost;
+    table1_.afterPost = [this, after](data::Dataset& d) {
+        if (after)
+            after(d);
+        if (std::exchange(postingNew_, false))
+            hidePanel();
+    };
 }
 
 } // namespace zelkor::app

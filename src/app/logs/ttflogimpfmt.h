@@ -15,6 +15,9 @@ class Ttflogimpfmt : public Ttfimpfmt {
     Q_OBJECT
 public:
     explicit Ttflogimpfmt(QWidget* parent = nullptr);
+
+private:
+    bool postingNew_ = false;
 };
 
 } // namespace zelkor::app

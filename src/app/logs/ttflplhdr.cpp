@@ -1,7 +1,9 @@
 #include "logs/ttflplhdr.h"
 
+#include "common/controls.h"
 #include "common/forms.h"
 #include "common/messages.h"
+#include "common/stylelists.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -10,9 +12,12 @@
 #include "logs/logdialogs.h"
 #include "logs/logplotdefs.h"
 #include "plot/logplot.h"
+#include "plotdef/detaileditor.h"
+#include "plotdef/lookups.h"
 #include "shell/context.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -88,6 +93,48 @@ FieldFormat xscaleformat() {
             }};
 }
 
+// The physical row of a field of a log table in logfld; -1 when it is not registered.
+int logfieldrow(const QString& table, const QString& field) {
+    const Dataset* lf = data::store().find(QStringLiteral("logfld"));
+    if (!lf || !lf->active() || table.isEmpty() || field.isEmpty())
+        return -1;
+    const int ct = lf->fieldIndex(QStringLiteral("table")), cf = lf->fieldIndex(QStringLiteral("field"));
+    for (int r = 0; ct >= 0 && cf >= 0 && r < lf->physicalCount(); ++r)
+        if (data::rtrim(lf->cellString(r, ct)).trimmed().toUpper() == table &&
+            data::rtrim(lf->cellString(r, cf)).trimmed().toUpper() == field)
+            return r;
+    return -1;
+}
+
+// A value of a row logfieldrow found ("" and 0 for none).
+QString logfieldtext(int row, const char* field) {
+    if (row < 0)
+        return QString();
+    const Dataset& lf = data::table(QStringLiteral("logfld"));
+    const int c = lf.fieldIndex(QString::fromLatin1(field));
+    return c < 0 ? QString() : data::rtrim(lf.cellString(row, c));
+}
+
+int logfieldunit(int row) {
+    if (row < 0)
+        return 0;
+    const Dataset& lf = data::table(QStringLiteral("logfld"));
+    const int c = lf.fieldIndex(QStringLiteral("unittype"));
+    return c < 0 ? 0 : int(lf.cellFloat(row, c));
+}
+
+// The description of a registered log table; "" when it is not registered.
+QString logtabledesc(const QString& table) {
+    const Dataset* lt = data::store().find(QStringLiteral("logtab"));
+    if (!lt || !lt->active() || table.isEmpty())
+        return QString();
+    const int ct = lt->fieldIndex(QStringLiteral("table")), cd = lt->fieldIndex(QStringLiteral("desc"));
+    for (int r = 0; ct >= 0 && cd >= 0 && r < lt->physicalCount(); ++r)
+        if (data::rtrim(lt->cellString(r, ct)).trimmed().toUpper() == table)
+            return data::rtrim(lt->cellString(r, cd));
+    return QString();
+}
+
 TableEditorConfig paneconfig(const char* name, const char* table) {
     TableEditorConfig c;
     c.formName = QString::fromLatin1(name);
@@ -132,6 +179,10 @@ QStringList LogPlotPane::checkRow(Dataset& row, bool inserting) {
 void LogPlotPane::rowInserted() {
     if (!loading())
         frame_->rowInserted(this);
+}
+void LogPlotPane::afterFill() {
+    if (kind_ == Curve)
+        frame_->curvesFilled();
 }
 void LogPlotPane::panelShown(bool inserting) {
     showPanel();
@@ -227,12 +278,15 @@ Ttflplhdr::Ttflplhdr(QWidget* parent) : QWidget(parent) {
                fld("legend", "Legend", 24),
                fld("xmin", "X Axis Minimum", 10, false, xscaleformat()),
                fld("xmax", "X Axis Max", 10, false, xscaleformat()),
-               fld("symbol", "Symbol", 4),
-               fld("colour", "Colour", 8),
+               fld("unittype", "Unit type", 4),
+               fld("unitdesc", "Unit description", 10),
+               fld("symbol", "Symbol"),
+               fld("style", "Style"),
                fld("thick", "Line Thickness", 4),
-               fld("style", "Style", 4),
+               fld("colour", "Colour", 8),
                fld("visible", "Visible")};
-    c.panel[7].kind = PanelField::Kind::Edit;
+    c.panel[7].readOnly = c.panel[8].readOnly = true;
+    c.panel[9].kind = c.panel[10].kind = PanelField::Kind::Combo;
     c.notes = {QStringLiteral("Maximum of 20 curves")};
     curves_ = new LogPlotPane(c, this, LogPlotPane::Curve);
 
@@ -266,6 +320,7 @@ Ttflplhdr::Ttflplhdr(QWidget* parent) : QWidget(parent) {
     lookup->setFocusPolicy(Qt::NoFocus);
     curves_->addBesideControl(QStringLiteral("edittable"), lookup);
     connect(lookup, &QPushButton::clicked, this, &Ttflplhdr::tableLookup);
+    buildCurvePanel();
     if (auto* unit = headers_->findChild<QLabel*>(QStringLiteral("unit_timeplot")))
         unit->setText(data::units().lnlab());
 
@@ -364,6 +419,8 @@ void Ttflplhdr::loadDetails() {
         showfailure(loadCopy(p));
         p->table1().first();
     }
+    if (pbline_)
+        curveShown();
 }
 
 Status Ttflplhdr::loadCopy(LogPlotPane* pane) {
@@ -478,20 +535,12 @@ QStringList Ttflplhdr::checkRow(LogPlotPane* pane, Dataset& row, bool /*insertin
         const QString table = s("table").toUpper(), field = s("field").toUpper();
         set("table", table);
         set("field", field);
-        if (Dataset* lf = data::store().find(QStringLiteral("logfld")); lf && lf->active() && !field.isEmpty()) {
-            const int ft = lf->fieldIndex(QStringLiteral("table")), ff = lf->fieldIndex(QStringLiteral("field"));
-            for (int r = 0; ft >= 0 && ff >= 0 && r < lf->physicalCount(); ++r) {
-                if (data::rtrim(lf->cellString(r, ft)).toUpper() != table ||
-                    data::rtrim(lf->cellString(r, ff)).toUpper() != field)
-                    continue;
-                const int ut = int(lf->cellFloat(r, lf->fieldIndex(QStringLiteral("unittype"))));
-                set("unittype", ut);
-                set("unitdesc",
-                    ut > 0 ? QString() : data::rtrim(lf->cellString(r, lf->fieldIndex(QStringLiteral("unitdesc")))));
-                if (s("legend").isEmpty())
-                    set("legend", data::rtrim(lf->cellString(r, lf->fieldIndex(QStringLiteral("desc")))).left(24));
-                break;
-            }
+        if (const int r = logfieldrow(table, field); r >= 0) {
+            const int ut = logfieldunit(r);
+            set("unittype", ut);
+            set("unitdesc", ut > 0 ? QString() : logfieldtext(r, "unitdesc"));
+            if (s("legend").isEmpty())
+                set("legend", logfieldtext(r, "desc").left(24));
         }
         break;
     }
@@ -544,13 +593,13 @@ void Ttflplhdr::rowInserted(LogPlotPane* pane) {
     }
     case LogPlotPane::Curve: {
         int track = 1, no = 0;
-        QString table;
         for (int r = 1; r <= row.recordCount(); ++r) {
             const int phys = row.physicalRow(r);
             no = std::max(no, int(row.cellFloat(phys, row.fieldIndex(QStringLiteral("no")))));
             track = int(row.cellFloat(phys, row.fieldIndex(QStringLiteral("track"))));
-            table = data::rtrim(row.cellString(phys, row.fieldIndex(QStringLiteral("table"))));
         }
+        // The table of the curve last selected (or looked up) in the editor.
+        const QString table = currentTable_;
         set("plot", code);
         set("track", track);
         set("no", no + 1);
@@ -562,6 +611,8 @@ void Ttflplhdr::rowInserted(LogPlotPane* pane) {
         set("thick", 2);
         set("style", 0);
         set("visible", true);
+        if (pbline_)
+            pbline_->update();
         break;
     }
     }
@@ -660,6 +711,162 @@ void Ttflplhdr::tableLookup() {
         return;
     c.editIfNeeded();
     c.setValue(QStringLiteral("table"), chosen.trimmed().toUpper());
+}
+
+// "Curve field": the fields of the curve's table; the chosen one with its unit.
+void Ttflplhdr::fieldLookup() {
+    Dataset& c = curves_->table1();
+    if (!c.active())
+        return;
+    curves_->binder()->writeAll();
+    shell::Context& ctx = shell::context();
+    const QString table = data::rtrim(c.asString(QStringLiteral("table"))).trimmed().toUpper();
+    ctx.xstring = table;
+    ctx.xcode = data::rtrim(c.asString(QStringLiteral("field")));
+    ctx.xint = -99;
+    dflulog(this).run();
+    const QString field = ctx.xcode.trimmed().toUpper();
+    if (field.isEmpty())
+        return;
+    c.editIfNeeded();
+    c.setValue(QStringLiteral("field"), field);
+    const int r = logfieldrow(table, field);
+    const int ut = logfieldunit(r);
+    c.setValue(QStringLiteral("unittype"), ut);
+    // A unit text belongs to a field without a unit category only.
+    c.setValue(QStringLiteral("unitdesc"), ut > 0 ? QString() : logfieldtext(r, "unitdesc"));
+}
+
+// The symbol and style lists, the look-up of the field, the descriptions, the
+// unit of the field and the sample.
+void Ttflplhdr::buildCurvePanel() {
+    QWidget* panel = curves_->editPanel();
+    DataBinder* binder = curves_->binder();
+    cbsymbol_ = qobject_cast<QComboBox*>(curves_->panelControl(QStringLiteral("symbol")));
+    cbstyle_ = qobject_cast<QComboBox*>(curves_->panelControl(QStringLiteral("style")));
+    fillsymbols(cbsymbol_, 0);
+    fillpenstyles(cbstyle_);
+    for (QComboBox* list : {cbsymbol_, cbstyle_}) {
+        list->setMinimumWidth(200);
+        binder->setFieldFormat(list == cbsymbol_ ? QStringLiteral("symbol") : QStringLiteral("style"),
+                               numbereditemformat(list));
+    }
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        if (l->buddy() == curves_->panelControl(QStringLiteral("thick")))
+            labthick_ = l;
+    if (labthick_)
+        labthick_->setObjectName(QStringLiteral("labthick"));
+
+    const auto label = [panel](const char* name) {
+        auto* l = new QLabel(panel);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setMinimumWidth(120);
+        return l;
+    };
+    labtabledesc_ = label("labtabledesc");
+    curves_->addBesideControl(QStringLiteral("edittable"), labtabledesc_);
+    auto* field = new QPushButton(translatetext(QStringLiteral("Curve field")), panel);
+    field->setObjectName(QStringLiteral("btnfield"));
+    field->setFocusPolicy(Qt::NoFocus);
+    curves_->addBesideControl(QStringLiteral("editfield"), field);
+    connect(field, &QPushButton::clicked, this, &Ttflplhdr::fieldLookup);
+    labfielddesc_ = label("labfielddesc");
+    curves_->addBesideControl(QStringLiteral("editfield"), labfielddesc_);
+    labunitcat_ = label("labunitcat");
+    curves_->addBesideControl(QStringLiteral("editunittype"), labunitcat_);
+    labunitlabel_ = label("labunitlabel");
+    curves_->addBesideControl(QStringLiteral("editunitdesc"), labunitlabel_);
+
+    pbline_ = new PreviewBox(panel);
+    pbline_->setObjectName(QStringLiteral("pbline"));
+    pbline_->setFixedSize(166, 24);
+    pbline_->draw = [this](QPainter& p, const QSize& size) {
+        Dataset& c = curves_->table1();
+        const bool row = c.active() && (c.editing() || !c.isEmpty());
+        const auto value = [&](const char* f) { return row ? c.asInteger(QString::fromLatin1(f)) : 0; };
+        drawlinepreview(p, size, value("colour"), value("style"), thickText(), value("symbol"));
+    };
+    curves_->addBesideControl(QStringLiteral("editthick"), pbline_);
+    if (auto* thick = qobject_cast<QLineEdit*>(curves_->panelControl(QStringLiteral("thick"))))
+        connect(thick, &QLineEdit::textEdited, pbline_, qOverload<>(&QWidget::update));
+
+    curves_->table1().afterScroll = [this](Dataset&) { curveShown(); };
+    curves_->table1().afterCancel = [this](Dataset&) { curveShown(); };
+}
+
+// The field handlers hold while the curve list keeps its fields.
+void Ttflplhdr::curvesFilled() {
+    Dataset& c = curves_->table1();
+    const auto on = [&c](const char* name, std::function<void()> f) {
+        if (data::Field* field = c.findField(QString::fromLatin1(name)))
+            field->onChange = [f](data::Field&) { f(); };
+    };
+    on("table", [this] { tableChanged(); });
+    on("field", [this] { fieldChanged(true); });
+    on("unittype", [this] { unittypeShown(); });
+    on("symbol", [this] { symbolShown(); });
+    on("colour", [this] { pbline_->update(); });
+    on("style", [this] { pbline_->update(); });
+    on("thick", [this] { pbline_->update(); });
+    curveShown();
+}
+
+void Ttflplhdr::curveShown() {
+    Dataset& c = curves_->table1();
+    const bool row = c.active() && (c.editing() || !c.isEmpty());
+    currentTable_ = row ? data::rtrim(c.asString(QStringLiteral("table"))).trimmed().toUpper() : QString();
+    labtabledesc_->setText(logtabledesc(currentTable_));
+    fieldChanged(false);
+    unittypeShown();
+    symbolShown();
+}
+
+void Ttflplhdr::tableChanged() {
+    currentTable_ = data::rtrim(curves_->table1().asString(QStringLiteral("table"))).trimmed().toUpper();
+    labtabledesc_->setText(logtabledesc(currentTable_));
+}
+
+void Ttflplhdr::fieldChanged(bool edit) {
+    Dataset& c = curves_->table1();
+    const bool row = c.active() && (c.editing() || !c.isEmpty());
+    const QString field = row ? data::rtrim(c.asString(QStringLiteral("field"))).trimmed().toUpper() : QString();
+    const int r = logfieldrow(currentTable_, field);
+    const QString desc = logfieldtext(r, "desc");
+    labfielddesc_->setText(desc);
+    if (!edit || r < 0 || !c.editing())
+        return;
+    if (data::rtrim(c.asString(QStringLiteral("legend"))).trimmed().isEmpty())
+        c.setValue(QStringLiteral("legend"), desc.left(24));
+    if (logfieldunit(r) > 0 && !data::rtrim(c.asString(QStringLiteral("unitdesc"))).isEmpty())
+        c.setValue(QStringLiteral("unitdesc"), QString());
+}
+
+void Ttflplhdr::unittypeShown() {
+    Dataset& c = curves_->table1();
+    const bool row = c.active() && (c.editing() || !c.isEmpty());
+    const int ut = row ? c.asInteger(QStringLiteral("unittype")) : 0;
+    labunitcat_->setText(ut < 1 ? translatetext(QStringLiteral("None or fixed")) : data::unitcatname(ut));
+    labunitlabel_->setText(ut < 1 ? QString() : data::unitlabel(ut));
+}
+
+// A marker has a size and no line style.
+void Ttflplhdr::symbolShown() {
+    Dataset& c = curves_->table1();
+    const bool row = c.active() && (c.editing() || !c.isEmpty());
+    const bool marker = row && c.asInteger(QStringLiteral("symbol")) >= 1;
+    if (labthick_)
+        labthick_->setText(translatetext(marker ? QStringLiteral("Symbol size") : QStringLiteral("Line Thickness")));
+    enablecombo(cbstyle_, !marker);
+    pbline_->update();
+}
+
+// The thickness as typed in the open panel, else the row's.
+int Ttflplhdr::thickText() const {
+    auto* e = qobject_cast<QLineEdit*>(curves_->panelControl(QStringLiteral("thick")));
+    if (e && curves_->editPanel()->isVisible())
+        return data::texttoint(e->text());
+    Dataset& c = curves_->table1();
+    return c.active() && (c.editing() || !c.isEmpty()) ? c.asInteger(QStringLiteral("thick")) : 0;
 }
 
 void Ttflplhdr::layoutPanes() {

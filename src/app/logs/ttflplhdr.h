@@ -11,13 +11,20 @@
 // table. Deleting a header deletes its tracks, curves and lplgph rows; deleting
 // a track the curves of that track. "&Plot" (and a double click) posts what is
 // pending, builds the plot and shows the log plot window.
+//
+// The curve panel looks up the table and the field of a curve, shows their
+// descriptions and the field's unit, offers the marker symbols and line styles
+// as lists and draws a sample of the curve's line or marker.
 
 #include "common/tableeditor.h"
 
 #include <QWidget>
 
+class QComboBox;
+
 namespace zelkor::app {
 
+class PreviewBox;
 class Ttflplhdr;
 
 class LogPlotPane : public TableEditor {
@@ -34,6 +41,7 @@ protected:
     QStringList checkRow(data::Dataset& row, bool inserting) override;
     void rowInserted() override;
     void rowDeleted() override;
+    void afterFill() override;
     void panelShown(bool inserting) override;
     void closeWindow() override;
     void closing() override {}
@@ -58,6 +66,7 @@ public:
     void autoscaleHeader();
     void autoscaleCurve();
     void tableLookup();
+    void fieldLookup(); // "Curve field"
     void bigger();
     void smaller();
     int lowerTenths() const { return lower_; }
@@ -69,6 +78,18 @@ public:
     void rowInserted(LogPlotPane* pane);
     void beforeDelete(LogPlotPane* pane);
     void rowDeleted(LogPlotPane* pane);
+    void curvesFilled();
+
+    // The curve panel's displays.
+    QString currentTable() const { return currentTable_; }
+    QComboBox* symbolList() const { return cbsymbol_; }
+    QComboBox* styleList() const { return cbstyle_; }
+    PreviewBox* sample() const { return pbline_; }
+    QLabel* thicknessCaption() const { return labthick_; }
+    QLabel* tableDesc() const { return labtabledesc_; }
+    QLabel* fieldDesc() const { return labfielddesc_; }
+    QLabel* unitCategory() const { return labunitcat_; }
+    QLabel* unitLabel() const { return labunitlabel_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -77,12 +98,24 @@ protected:
 
 private:
     void layoutPanes();
+    void buildCurvePanel();
     void activated();
+    void curveShown();          // the curve list moved
+    void tableChanged();        // TABLE changed
+    void fieldChanged(bool edit); // FIELD changed (edit: the legend and unit text follow)
+    void unittypeShown();
+    void symbolShown();
+    int thickText() const;
 
     LogPlotPane *headers_, *tracks_, *curves_;
     int lower_ = 6; // tenths of the height under the header area (header k = 10 - lower_)
     bool started_ = false;
     bool headerLoading_ = false;
+    QString currentTable_; // of the curve last selected, looked up or typed
+    QComboBox *cbsymbol_ = nullptr, *cbstyle_ = nullptr;
+    PreviewBox* pbline_ = nullptr;
+    QLabel *labthick_ = nullptr, *labtabledesc_ = nullptr, *labfielddesc_ = nullptr;
+    QLabel *labunitcat_ = nullptr, *labunitlabel_ = nullptr;
 };
 
 } // namespace zelkor::app

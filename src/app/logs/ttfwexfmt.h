@@ -5,6 +5,7 @@
 // (wexdet) in the lower. Deleting a selection deletes its curves. Both tables
 // are written back and saved when the window closes.
 
+#include "common/detailpane.h"
 #include "common/tableeditor.h"
 
 namespace zelkor::app {
@@ -13,32 +14,24 @@ class Ttfwexfmt : public TableEditor {
     Q_OBJECT
 public:
     explicit Ttfwexfmt(QWidget* parent = nullptr);
+    ~Ttfwexfmt() override;
 
     data::Dataset& details() { return detail_; }
-    DatasetGrid* detailGrid() const { return detailGrid_; }
-    DatasetNavigator* detailNavigator() const { return detailNav_; }
+    DatasetGrid* detailGrid() const { return pane_->grid(); }
+    DatasetNavigator* detailNavigator() const { return pane_->navigator(); }
     // The curve edit panel floating over the curve grid ("Seq number", "Field name").
-    QFrame* detailPanel() const { return detailPanel_; }
+    QFrame* detailPanel() const { return pane_->panel(); }
 
 protected:
     void afterFill() override;
     void rowPosted() override;
     void rowDeleted() override;
     void closing() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void filterDetails();
-    void showDetailPanel();
-    void hideDetailPanel();
-    // The function keys of the curve grid; true when the key was used.
-    bool detailKey(int key, Qt::KeyboardModifiers modifiers);
     data::Dataset detail_;
-    DatasetModel* detailModel_ = nullptr;
-    DatasetGrid* detailGrid_ = nullptr;
-    DatasetNavigator* detailNav_ = nullptr;
-    DataBinder* detailBinder_ = nullptr;
-    QFrame* detailPanel_ = nullptr;
+    DetailPane* pane_ = nullptr;
     QString deletingCode_;
 };
 

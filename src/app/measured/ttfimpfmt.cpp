@@ -8,7 +8,6 @@
 #include "data/store.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 
@@ -58,22 +57,25 @@ Ttfimpfmt::Ttfimpfmt(TableEditorConfig config, const QString& detailTable, const
     if (QWidget* f = panelControl(QStringLiteral("FORMAT")))
         f->setToolTip(translatetext(QStringLiteral("Csv,Tab, Positional")));
 
-    auto* caption = new QLabel(translatetext(QStringLiteral("Fields of the format")), gridArea());
-    detailGrid_ = new DatasetGrid(gridArea());
-    detailGrid_->setObjectName(QStringLiteral("Dbgrid2"));
-    detailModel_ = new DatasetModel(this);
-    detailModel_->setColumns({{QStringLiteral("NO"), QStringLiteral("Seq No")},
-                              {QStringLiteral("FIELD"), QStringLiteral("Field")},
-                              {QStringLiteral("SPOS"), QStringLiteral("Start Pos")},
-                              {QStringLiteral("EPOS"), QStringLiteral("End pos")}});
+    pane_ = new DetailPane({QStringLiteral("Fields of the format"),
+                            {{QStringLiteral("NO"), QStringLiteral("Seq No")},
+                             {QStringLiteral("FIELD"), QStringLiteral("Field")},
+                             {QStringLiteral("SPOS"), QStringLiteral("Start Pos")},
+                             {QStringLiteral("EPOS"), QStringLiteral("End pos")}},
+                            {{QStringLiteral("NO"), QStringLiteral("Seq number")},
+                             {QStringLiteral("FIELD"), QStringLiteral("Field name")},
+                             {QStringLiteral("SPOS"), QStringLiteral("Tab/CSV or start character position")},
+                             {QStringLiteral("EPOS"), QStringLiteral("End character positional files")}},
+                            QStringLiteral("FIELD")},
+                           gridArea());
+    pane_->onPrint = [this](bool withoutPreview) { print(withoutPreview); };
+    pane_->onClose = [this] { close(); };
+    pane_->onRefresh = [this] { showDetails(); };
     if (data::definetable(details_, detailTable_))
         details_.createDataSet();
     details_.setIndexFieldNames(QStringLiteral("no"));
-    detailModel_->setDataset(&details_);
-    detailGrid_->setDatasetModel(detailModel_);
-    detailGrid_->installEventFilter(this);
-    gridArea()->layout()->addWidget(caption);
-    gridArea()->layout()->addWidget(detailGrid_);
+    pane_->setDataset(&details_);
+    gridArea()->layout()->addWidget(pane_);
 
     details_.onNewRecord = [this](Dataset& d) {
         if (d.fieldIndex(QStringLiteral("TABLE")) >= 0)
@@ -127,7 +129,7 @@ Ttfimpfmt::Ttfimpfmt(TableEditorConfig config, const QString& detailTable, const
 }
 
 Ttfimpfmt::~Ttfimpfmt() {
-    detailModel_->setDataset(nullptr);
+    pane_->setDataset(nullptr);
 }
 
 void Ttfimpfmt::afterFill() {
@@ -187,6 +189,8 @@ void Ttfimpfmt::showDetails() {
         details_.first();
     });
     refilling_ = false;
+    // Fields belong to a format: none to add to without one.
+    pane_->setEnabled(!shownCode_.isEmpty());
 }
 
 void Ttfimpfmt::removeStored(const QString& table, const QString& code) {
@@ -227,21 +231,6 @@ void Ttfimpfmt::storeDetails() {
     showfailure(data::savesys(det, detailTable_));
 }
 
-void Ttfimpfmt::appendDetail() {
-    if (shownCode_.isEmpty())
-        return;
-    runGuarded([&] { details_.append(); });
-    detailGrid_->setFocus();
-    const int col = detailModel_->columnOfField(QStringLiteral("FIELD"));
-    detailGrid_->setCurrentIndex(detailModel_->index(detailModel_->currentRow(), std::max(col, 0)));
-}
-
-void Ttfimpfmt::deleteDetail() {
-    if (details_.isEmpty() && !details_.editing())
-        return;
-    runGuarded([&] { details_.deleteRecord(); });
-}
-
 void Ttfimpfmt::titleClick(int column) {
     const QString field = column >= 0 && column < cfg_.columns.size() ? cfg_.columns[column].field : QString();
     QString order;
@@ -255,43 +244,10 @@ void Ttfimpfmt::titleClick(int column) {
 }
 
 void Ttfimpfmt::closing() {
+    pane_->grid()->commitEdit();
     if (details_.editing())
         runGuarded([&] { details_.post(); });
     TableEditor::closing();
-}
-
-bool Ttfimpfmt::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == detailGrid_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_F10:
-            appendDetail();
-            return true;
-        case Qt::Key_F6:
-            deleteDetail();
-            return true;
-        case Qt::Key_F12:
-            if (detailGrid_->commitEdit() && details_.editing())
-                runGuarded([&] { details_.post(); });
-            return true;
-        case Qt::Key_Escape:
-            if (details_.editing()) {
-                runGuarded([&] { details_.cancel(); });
-                return true;
-            }
-            close();
-            return true;
-        case Qt::Key_F7:
-            print(true);
-            return true;
-        case Qt::Key_F8:
-            print(false);
-            return true;
-        default:
-            break;
-        }
-    }
-    return TableEditor::eventFilter(watched, event);
 }
 
 } // namespace zelkor::app

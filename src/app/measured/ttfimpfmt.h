@@ -6,6 +6,7 @@
 // format's code can be typed only while the format is new, so its fields stay
 // under the code they were saved with; deleting a format deletes its fields.
 
+#include "common/detailpane.h"
 #include "common/tableeditor.h"
 
 namespace zelkor::app {
@@ -17,13 +18,12 @@ public:
     ~Ttfimpfmt() override;
 
     data::Dataset& details() { return details_; }
-    DatasetGrid* detailGrid() const { return detailGrid_; }
+    DatasetGrid* detailGrid() const { return pane_->grid(); }
+    QFrame* detailPanel() const { return pane_->panel(); }
     // The fields of the current format, afresh from impdet.
     void showDetails();
     // The current format's stored fields replaced by the detail list; impdet saved.
     void storeDetails();
-    void appendDetail();
-    void deleteDetail();
     void titleClick(int column);
 
 protected:
@@ -35,7 +35,6 @@ protected:
     void afterFill() override;
     void panelShown(bool inserting) override;
     void closing() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString currentTable() const;
@@ -45,8 +44,7 @@ private:
     const QString detailTable_; // impdet
     const QString order_;       // the formats' order on opening
     data::Dataset details_;
-    DatasetModel* detailModel_ = nullptr;
-    DatasetGrid* detailGrid_ = nullptr;
+    DetailPane* pane_ = nullptr;
     bool refilling_ = false;
     QString shownTable_, shownCode_; // the format the detail list belongs to
 };

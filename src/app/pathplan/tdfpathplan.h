@@ -2,11 +2,11 @@
 
 // "Well path planning", the second and smaller form of the planning window:
 // the same Start page and method pages with the same solvers, but no
-// tortuosity page and no plot preview. The path grid stays in view; Next
-// reads "&Save" on a method page and keeps the page's surface location (and
-// direction) in the scenario record; the plot buttons of its bottom bar open
-// the path plot window. Its planning state is its own, apart from the window's.
-// Nothing in the program opens it; it is registered by its form name.
+// tortuosity page and no plot preview. The path grid sits below the pages;
+// Next reads "&Save" on a method page and keeps the page's surface location
+// (and direction) in the scenario record; the plot buttons of its bottom bar
+// open the path plot window. Its planning state is its own, apart from the
+// window's. Nothing in the program opens it; it is registered by its form name.
 
 #include "pathplan/tpfpathplan.h"
 
@@ -28,13 +28,14 @@ public:
     bool btnsaveClick();
     // A plot button ("btnplan", "btnvertsect" ...): the plot built and shown in the path plot window.
     bool plotClick(const QString& buttonName);
-    // Next's caption and state, the plot buttons, after every page change or run.
-    void setbuttons2();
 
     QList<QPushButton*> plotButtons;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    // Next's caption and state after every page change.
+    void setbuttons() override;
+    // The plot buttons come up, and the focus goes to "C&omposite".
+    void runDone() override;
 };
 
 } // namespace zelkor::app

@@ -9,6 +9,7 @@
 #include "data/trigdeg.h"
 #include "data/units.h"
 #include "pathplan/doubleturn.h"
+#include "pathplan/multitarget.h"
 #include "pathplan/pathplanhooks.h"
 #include "pathplan/sections.h"
 #include "pathplan/single.h"
@@ -37,6 +38,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace zelkor::app {
 
@@ -53,16 +55,19 @@ QString tr_(const char* text) {
 }
 
 // What the user typed into the method pages, kept for the rest of the
-// session whichever caller made and dropped the window.
+// session whichever caller made and dropped the window; each form keeps its own.
 struct TypedState {
     QHash<QString, QString> text;
     QHash<QString, bool> enabled;
     QHash<QString, bool> checked;
     bool saved = false;
 };
-TypedState& typed() {
-    static TypedState s;
+QHash<QString, TypedState>& typedForms() {
+    static QHash<QString, TypedState> s;
     return s;
+}
+TypedState& typed(const QString& form) {
+    return typedForms()[form];
 }
 
 // Boxes of the Start page that show the scenario record: never kept.
@@ -95,8 +100,10 @@ constexpr GridColumn kGridColumns[] = {
 
 // --- Building ------------------------------------------------------------------
 
-Tpfpathplan::Tpfpathplan(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("pfpathplan"));
+Tpfpathplan::Tpfpathplan(QWidget* parent) : Tpfpathplan(parent, false) {}
+
+Tpfpathplan::Tpfpathplan(QWidget* parent, bool secondForm) : QDialog(parent), second_(secondForm) {
+    setObjectName(second_ ? QStringLiteral("dfpathplan") : QStringLiteral("pfpathplan"));
     setWindowTitle(tr_("Well path planning"));
     data::definetable(path_, QStringLiteral("path"));
     data::definetable(tort_, QStringLiteral("pcsect"));
@@ -107,8 +114,14 @@ Tpfpathplan::Tpfpathplan(QWidget* parent) : QDialog(parent) {
         enableedit(edit(n), true);
     labrel_->setText(tr_("North and East are relative"));
     labreldep_->setText(tr_("Depths are RKB"));
+    // The sample targets of the multiple-target page are for the developers.
+    if (!shell::context().developer)
+        for (const char* col : {"Editmtnorth", "Editmteast", "Editmttvd"})
+            for (int k = 1; k <= 8; ++k)
+                if (auto* e = findChild<QLineEdit*>(QLatin1String(col) + QString::number(k)))
+                    e->clear();
 
-    TypedState& t = typed();
+    TypedState& t = typed(objectName());
     if (t.saved) {
         for (QLineEdit* e : findChildren<QLineEdit*>()) {
             const QString n = e->objectName();
@@ -126,7 +139,7 @@ Tpfpathplan::Tpfpathplan(QWidget* parent) : QDialog(parent) {
 }
 
 Tpfpathplan::~Tpfpathplan() {
-    TypedState& t = typed();
+    TypedState& t = typed(objectName());
     t.saved = true;
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         if (e->objectName().isEmpty() || scenarioBox(e->objectName()))
@@ -141,7 +154,7 @@ Tpfpathplan::~Tpfpathplan() {
 }
 
 void Tpfpathplan::forgetTyped() {
-    typed() = TypedState{};
+    typedForms().clear();
 }
 
 QLineEdit* Tpfpathplan::edit(const char* name) const {
@@ -223,7 +236,9 @@ QLabel* note(const char* text, QWidget* parent) {
 
 void Tpfpathplan::buildWindow() {
     auto* top = new QVBoxLayout(this);
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    // The window: the pages on the left, the stations or a plot on the right.
+    // The second form: the stations below the pages.
+    auto* split = new QSplitter(second_ ? Qt::Vertical : Qt::Horizontal, this);
     top->addWidget(split, 1);
 
     pcmain_ = new QTabWidget(split);
@@ -234,23 +249,29 @@ void Tpfpathplan::buildWindow() {
         const char* caption;
         QWidget* w;
     };
-    auto* tort = new QWidget;
-    new QVBoxLayout(tort);
-    auto* multi = new QWidget;
-    auto* ml = new QVBoxLayout(multi);
-    ml->addWidget(heading(tr_("Multiple targets"), multi));
-    ml->addStretch();
     auto* recalc = new QWidget;
     auto* rl = new QVBoxLayout(recalc);
     rl->addWidget(heading(tr_("Recalculate path"), recalc));
     rl->addWidget(note("Values do not include N, E or KB offsets", recalc));
     rl->addStretch();
-    for (const P& p : {P{"tsstart", "Start", buildStartPage()}, P{"tsvert", "tsvert", buildVertPage()},
-                       P{"ts2d", "2D path", build2dPage()}, P{"ts3dauto", "3D Auto path", build3dAutoPage()},
-                       P{"ts3dman", "3D Manual path", build3dManPage()}, P{"tsmulti", "Multiple targets", multi},
-                       P{"tsrecalc", "Recalculate path", recalc}, P{"tstort", "Add tortuosity", tort}}) {
+    std::vector<P> pages{P{"tsstart", "Start", buildStartPage()},        P{"tsvert", "tsvert", buildVertPage()},
+                         P{"ts2d", "2D path", build2dPage()},            P{"ts3dauto", "3D Auto path", build3dAutoPage()},
+                         P{"ts3dman", "3D Manual path", build3dManPage()}, P{"tsmulti", "Multiple targets", buildMultiPage()},
+                         P{"tsrecalc", "Recalculate path", recalc}};
+    QWidget* tort = nullptr;
+    if (!second_) {
+        tort = new QWidget;
+        new QVBoxLayout(tort);
+        pages.push_back(P{"tstort", "Add tortuosity", tort});
+    }
+    for (const P& p : pages) {
         p.w->setObjectName(QLatin1String(p.name));
         pcmain_->addTab(p.w, tr_(p.caption));
+        // The multiple-target page, and every method page of the second form,
+        // has its own exit button.
+        const QLatin1String name(p.name);
+        if (second_ ? name != u"tsstart" : name == u"tsmulti")
+            addExit(p.w);
     }
 
     pcright_ = new QTabWidget(split);
@@ -259,44 +280,50 @@ void Tpfpathplan::buildWindow() {
     QWidget* gridPage = buildGridPage();
     gridPage->setObjectName(QStringLiteral("tsgrid"));
     pcright_->addTab(gridPage, tr_("Table"));
-    auto* plotPage = new QWidget;
-    auto* pl = new QVBoxLayout(plotPage);
-    auto* plotButtons = new QHBoxLayout;
-    for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"btnplan", "&Plan"},
-                                                                    {"btnvertsect", "&VS"},
-                                                                    {"btnunwrapped", "&Unwrap"},
-                                                                    {"btnreach", "&Reach"},
-                                                                    {"btn3d", "&3D"},
-                                                                    {"btncomposite", "C&omposite"},
-                                                                    {"btndogleg", "&Dogleg"}}) {
-        auto* b = new QPushButton(tr_(caption), plotPage);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tr_("Generate plot definitions"));
-        b->setAutoDefault(false);
-        const QString code = QString::fromLatin1(name).mid(3, 10).toUpper().trimmed();
-        connect(b, &QPushButton::clicked, this, [this, code] {
-            showplot();
-            plotcode = code;
-            if (pathplanhooks().drawPreview)
-                pathplanhooks().drawPreview(*this);
-        });
-        plotButtons->addWidget(b);
+    QWidget* pane = nullptr;
+    if (!second_) {
+        auto* plotPage = new QWidget;
+        auto* pl = new QVBoxLayout(plotPage);
+        auto* plotButtons = new QHBoxLayout;
+        for (const auto& [name, caption] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"btnplan", "&Plan"},
+                                                                        {"btnvertsect", "&VS"},
+                                                                        {"btnunwrapped", "&Unwrap"},
+                                                                        {"btnreach", "&Reach"},
+                                                                        {"btn3d", "&3D"},
+                                                                        {"btncomposite", "C&omposite"},
+                                                                        {"btndogleg", "&Dogleg"}}) {
+            auto* b = new QPushButton(tr_(caption), plotPage);
+            b->setObjectName(QLatin1String(name));
+            b->setToolTip(tr_("Generate plot definitions"));
+            b->setAutoDefault(false);
+            const QString code = QString::fromLatin1(name).mid(3, 10).toUpper().trimmed();
+            connect(b, &QPushButton::clicked, this, [this, code] {
+                showplot();
+                plotcode = code;
+                if (pathplanhooks().drawPreview)
+                    pathplanhooks().drawPreview(*this);
+            });
+            plotButtons->addWidget(b);
+        }
+        plotButtons->addStretch();
+        pl->addLayout(plotButtons);
+        pane = new QWidget(plotPage);
+        pane->setObjectName(QStringLiteral("pnlpreview"));
+        pane->setMinimumSize(360, 360);
+        new QVBoxLayout(pane);
+        pl->addWidget(pane, 1);
+        plotPage->setObjectName(QStringLiteral("tsplot"));
+        pcright_->addTab(plotPage, tr_("Plot"));
     }
-    plotButtons->addStretch();
-    pl->addLayout(plotButtons);
-    auto* pane = new QWidget(plotPage);
-    pane->setObjectName(QStringLiteral("pnlpreview"));
-    pane->setMinimumSize(360, 360);
-    new QVBoxLayout(pane);
-    pl->addWidget(pane, 1);
-    plotPage->setObjectName(QStringLiteral("tsplot"));
-    pcright_->addTab(plotPage, tr_("Plot"));
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    if (second_)
+        pcright_->setMinimumHeight(220);
 
     // The bottom bar.
-    auto* bar = new QHBoxLayout;
+    bar_ = new QHBoxLayout;
+    auto* bar = bar_;
     auto* labels = new QVBoxLayout;
     labunits_ = new QLabel(this);
     labunits_->setObjectName(QStringLiteral("labunits"));
@@ -312,15 +339,17 @@ void Tpfpathplan::buildWindow() {
     refLine->addStretch();
     labels->addLayout(refLine);
     bar->addLayout(labels, 1);
-    rbplot_ = new QRadioButton(tr_("Plot"), this);
-    rbplot_->setObjectName(QStringLiteral("rbplot"));
-    rbtable_ = new QRadioButton(tr_("Table"), this);
-    rbtable_->setObjectName(QStringLiteral("rbtable"));
-    exclusive(this, {rbplot_, rbtable_});
-    connect(rbplot_, &QRadioButton::clicked, this, &Tpfpathplan::showplot);
-    connect(rbtable_, &QRadioButton::clicked, this, &Tpfpathplan::showgrid);
-    bar->addWidget(rbplot_);
-    bar->addWidget(rbtable_);
+    if (!second_) {
+        rbplot_ = new QRadioButton(tr_("Plot"), this);
+        rbplot_->setObjectName(QStringLiteral("rbplot"));
+        rbtable_ = new QRadioButton(tr_("Table"), this);
+        rbtable_->setObjectName(QStringLiteral("rbtable"));
+        exclusive(this, {rbplot_, rbtable_});
+        connect(rbplot_, &QRadioButton::clicked, this, &Tpfpathplan::showplot);
+        connect(rbtable_, &QRadioButton::clicked, this, &Tpfpathplan::showgrid);
+        bar->addWidget(rbplot_);
+        bar->addWidget(rbtable_);
+    }
     auto button = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(tr_(caption), this);
         b->setObjectName(QLatin1String(name));
@@ -328,23 +357,50 @@ void Tpfpathplan::buildWindow() {
         return b;
     };
     connect(button("btnhelp", "&Help"), &QPushButton::clicked, this, [] { showhelp(QStringLiteral("pathplan")); });
-    btnback_ = button("btnback", "< &Back");
-    btnnext_ = button("btnnext", "&Next >");
-    btncalc_ = button("btncalc", "&Calculate");
-    QPushButton* exitButton = button("btnexit", "E&xit");
-    exitButton->setToolTip(tr_("Exit"));
-    exitButton->setAutoDefault(false);
+    if (second_) {
+        btnnext_ = button("btnnext", "&Next");
+        btnback_ = button("btnback", "< &Back");
+        btncalc_ = button("btncalc", "&Calculate");
+        // Steps of a recalculation; nothing shows it.
+        QPushButton* steps = button("btnsteps", "&Steps");
+        steps->setAutoDefault(false);
+        steps->hide();
+        bar->addWidget(chkkey_);
+    } else {
+        btnback_ = button("btnback", "< &Back");
+        btnnext_ = button("btnnext", "&Next >");
+        btncalc_ = button("btncalc", "&Calculate");
+        QPushButton* exitButton = button("btnexit", "E&xit");
+        exitButton->setToolTip(tr_("Exit"));
+        exitButton->setAutoDefault(false);
+        connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+    }
     connect(btnback_, &QPushButton::clicked, this, &Tpfpathplan::btnbackClick);
     connect(btnnext_, &QPushButton::clicked, this, &Tpfpathplan::btnnextClick);
     connect(btncalc_, &QPushButton::clicked, this, &Tpfpathplan::btncalcClick);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
     top->addLayout(bar);
 
-    if (pathplanhooks().buildTortPage)
+    if (tort && pathplanhooks().buildTortPage)
         pathplanhooks().buildTortPage(*this, tort);
-    if (pathplanhooks().buildPreview)
+    if (pane && pathplanhooks().buildPreview)
         pathplanhooks().buildPreview(*this, pane);
-    resize(1180, 720);
+    resize(second_ ? 900 : 1180, second_ ? 860 : 720);
+}
+
+// A page's own exit button, at its foot.
+void Tpfpathplan::addExit(QWidget* p) {
+    auto* lay = qobject_cast<QBoxLayout*>(p->layout());
+    if (!lay)
+        return;
+    auto* b = new QPushButton(tr_("E&xit"), p);
+    b->setObjectName(QStringLiteral("btnexit") + p->objectName().mid(2));
+    b->setToolTip(tr_("Exit"));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(b);
+    lay->addLayout(row);
 }
 
 QWidget* Tpfpathplan::buildStartPage() {
@@ -537,6 +593,14 @@ QWidget* Tpfpathplan::build2dPage() {
 }
 
 QWidget* Tpfpathplan::build3dAutoPage() {
+    // The copy buttons change nothing; only the second form shows them.
+    auto addCopy = [this](Form& f, const char* name) {
+        auto* copy = new QPushButton(tr_("Copy"), f.page);
+        copy->setObjectName(QLatin1String(name));
+        copy->setAutoDefault(false);
+        copy->setVisible(second_);
+        f.grid->addWidget(copy, 0, 5);
+    };
     auto* page = new QWidget(this);
     auto* lay = new QVBoxLayout(page);
     lay->addWidget(heading(tr_("Automated 3D path"), page));
@@ -556,6 +620,7 @@ QWidget* Tpfpathplan::build3dAutoPage() {
     t.radio(2, 0, "rb3daoffset", "&Offset");
     t.box(2, 1, "edit3dadepart", "Distance", "", false);
     t.box(2, 3, "edit3daazi", "Azimuth", "", false);
+    addCopy(t, "btncopy3datrg");
     exclusive(this, {radio("rb3datargcoord"), radio("rb3daoffset")});
     connect(radio("rb3datargcoord"), &QRadioButton::clicked, this, &Tpfpathplan::target3daModeClick);
     connect(radio("rb3daoffset"), &QRadioButton::clicked, this, &Tpfpathplan::target3daModeClick);
@@ -571,6 +636,7 @@ QWidget* Tpfpathplan::build3dAutoPage() {
     d.box(2, 1, "edit3dainc2", "Inclination", "", false);
     d.box(2, 3, "edit3daazi2", "Azimuth", "", false);
     d.box(3, 1, "edit3daoff", "Length drilled below target", "", false);
+    addCopy(d, "btncopy3datd");
     auto* chk = new QCheckBox(tr_("Check for TVD length, blank for MD length"), td);
     chk->setObjectName(QStringLiteral("chk3datvd"));
     chk->setEnabled(false);
@@ -620,18 +686,23 @@ QWidget* Tpfpathplan::build3dManPage() {
         g->addButton(r);
         connect(r, &QRadioButton::clicked, this, s.click);
     }
-    f.box(0, 1, "Edit3dstartm", "MD", "3600", false);
-    f.box(1, 1, "Edit3dstarti", "Inclination", "1.51", false);
-    f.box(2, 1, "Edit3dstarta", "Azimuth", "84.73", false);
-    f.box(0, 3, "Edit3dstartz", "TVD", "3598.57", false);
-    f.box(1, 3, "Edit3dstartn", "North", "-20.37", false);
-    f.box(2, 3, "Edit3dstarte", "East", "26.09", false);
+    // The second form starts every box at 0.
+    const bool zero = second_;
+    f.box(0, 1, "Edit3dstartm", "MD", zero ? "0" : "3600", false);
+    f.box(1, 1, "Edit3dstarti", second_ ? "Incl" : "Inclination", zero ? "0" : "1.51", false);
+    f.box(2, 1, "Edit3dstarta", second_ ? "Azi" : "Azimuth", zero ? "0" : "84.73", false);
+    f.box(0, 3, "Edit3dstartz", "TVD", zero ? "0" : "3598.57", false);
+    f.box(1, 3, "Edit3dstartn", "North", zero ? "0" : "-20.37", false);
+    f.box(2, 3, "Edit3dstarte", "East", zero ? "0" : "26.09", false);
     btnstart_ = new QPushButton(tr_("&Calculate start values"), start);
     btnstart_->setObjectName(QStringLiteral("btnstart"));
     btnstart_->hide();
     connect(btnstart_, &QPushButton::clicked, this, &Tpfpathplan::btnstartClick);
     f.grid->addWidget(btnstart_, 3, 3, 1, 2);
-    f.grid->addWidget(note("Double click on line on table to select start depth", start), 5, 0, 1, 5);
+    f.grid->addWidget(note(second_ ? "You can also select the start point by double clicking on a line in the table"
+                                   : "Double click on line on table to select start depth",
+                           start),
+                      5, 0, 1, 5);
     lay->addWidget(start);
 
     pc3d_ = new QTabWidget(page);
@@ -702,9 +773,9 @@ QWidget* Tpfpathplan::buildSinglePage() {
     lay->addWidget(heading(tr_("Target co-ordinates"), page));
     Form f{page, new QGridLayout};
     lay->addLayout(f.grid);
-    f.box(0, 0, "edit3dsnorth", "North", "-19.59");
-    f.box(1, 0, "edit3dseast", "East", "27.22");
-    f.box(2, 0, "edit3dstvd", "TVD", "3628.54");
+    f.box(0, 0, "edit3dsnorth", "North", second_ ? "-3000" : "-19.59");
+    f.box(1, 0, "edit3dseast", "East", second_ ? "6400" : "27.22");
+    f.box(2, 0, "edit3dstvd", "TVD", second_ ? "3000" : "3628.54");
     f.radio(3, 0, "rb3dskick", "Hold before kickoff", true);
     f.box(3, 0, "edit3dskick", "", "0");
     f.radio(4, 0, "rb3dshold", "Hold before target");
@@ -715,9 +786,12 @@ QWidget* Tpfpathplan::buildSinglePage() {
     f.box(7, 0, "edit3dsseq", "ID/seq for turn", "3");
     edit("edit3dsseq")->setMaxLength(3);
     f.grid->addWidget(note("Maximum 3 chars - only used for point description", page), 7, 2);
+    // Its copy button changes nothing; only the second form shows it.
     auto* copy = new QPushButton(tr_("Copy"), page);
     copy->setObjectName(QStringLiteral("btncopy3dstrg"));
-    copy->hide();
+    copy->setAutoDefault(false);
+    copy->setVisible(second_);
+    f.grid->addWidget(copy, 0, 2);
     exclusive(this, {radio("rb3dskick"), radio("rb3dshold"), radio("rb3dsinc")});
     for (const char* n : {"rb3dskick", "rb3dshold", "rb3dsinc"})
         connect(radio(n), &QRadioButton::clicked, this, &Tpfpathplan::single3dsClick);
@@ -749,14 +823,96 @@ QWidget* Tpfpathplan::buildDoublePage() {
     f.box(9, 0, "edit3ddseq", "ID/Seq for section", "4");
     edit("edit3ddseq")->setMaxLength(3);
     f.grid->addWidget(note("Max 3 characters - For point description only", page), 9, 2, 1, 4);
-    for (const char* n : {"btncopy3ddt1", "btncopy3ddt2"}) {
+    // The copy buttons change nothing; only the second form shows them.
+    for (const auto& [n, row] : {std::pair{"btncopy3ddt1", 0}, std::pair{"btncopy3ddt2", 2}}) {
         auto* copy = new QPushButton(tr_("Copy"), page);
         copy->setObjectName(QLatin1String(n));
-        copy->hide();
+        copy->setAutoDefault(false);
+        copy->setVisible(second_);
+        f.grid->addWidget(copy, row, 6);
     }
     exclusive(this, {radio("rb3ddtarg"), radio("rb3dddir")});
     connect(radio("rb3ddtarg"), &QRadioButton::clicked, this, &Tpfpathplan::double3ddClick);
     connect(radio("rb3dddir"), &QRadioButton::clicked, this, &Tpfpathplan::double3ddClick);
+    lay->addStretch();
+    return page;
+}
+
+QWidget* Tpfpathplan::buildMultiPage() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->addWidget(heading(tr_("Complex 3D well with multiple targets"), page));
+    auto* grid = new QGridLayout;
+    lay->addLayout(grid);
+    const int colBox = 1; // north, east, TVD, copy, rate, hold, actual rate, inclination, azimuth
+    const char* titles[] = {"North", "East", "TVD", "", "Target Turn rate", "Hold before Kick Off ", "Actual Turn rate"};
+    for (int c = 0; c < int(std::size(titles)); ++c)
+        if (*titles[c])
+            grid->addWidget(note(titles[c], page), 1, colBox + c);
+    grid->addWidget(new QLabel(tr_("Target direction"), page), 0, colBox + 7, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(note("Inclination", page), 1, colBox + 7);
+    grid->addWidget(note("Azimuth", page), 1, colBox + 8);
+    grid->addWidget(note("Select last target", page), 1, 0);
+    // Sample targets, kept in developer mode only (the window clears them).
+    const char* samples[5][3] = {{"0", "500", "1500"},
+                                 {"100", "800", "4000"},
+                                 {"500", "1000", "6000"},
+                                 {"2000", "1000", "8000"},
+                                 {"3992.92", "840.35", "10000"}};
+    const char* ordinals[] = {"First target", "Second target", "Third target",   "Fourth target",
+                              "Fifth target", "Sixth target",  "Seventh target", "Eight target"};
+    QList<QRadioButton*> lastTargets;
+    auto box = [&](int row, int col, const QString& name, const char* text, bool enabled) {
+        auto* e = new QLineEdit(QLatin1String(text), page);
+        e->setObjectName(name);
+        e->setMaximumWidth(80);
+        enableedit(e, enabled);
+        grid->addWidget(e, row, col);
+        return e;
+    };
+    for (int k = 1; k <= 8; ++k) {
+        const int row = k + 1;
+        const QString n = QString::number(k);
+        if (k == 1) {
+            grid->addWidget(new QLabel(tr_(ordinals[0]), page), row, 0);
+        } else {
+            auto* rb = new QRadioButton(tr_(ordinals[k - 1]), page);
+            rb->setObjectName(QStringLiteral("rbmt") + n);
+            rb->setChecked(k == 2);
+            lastTargets << rb;
+            grid->addWidget(rb, row, 0);
+        }
+        const bool sample = k <= 5;
+        box(row, colBox, QStringLiteral("Editmtnorth") + n, sample ? samples[k - 1][0] : "", true);
+        box(row, colBox + 1, QStringLiteral("Editmteast") + n, sample ? samples[k - 1][1] : "", true);
+        box(row, colBox + 2, QStringLiteral("Editmttvd") + n, sample ? samples[k - 1][2] : "", true);
+        // The row's copy button changes nothing.
+        auto* copy = new QPushButton(tr_("Copy"), page);
+        copy->setObjectName(QStringLiteral("btncopymt") + n);
+        copy->setAutoDefault(false);
+        copy->setMaximumWidth(60);
+        grid->addWidget(copy, row, colBox + 3);
+        box(row, colBox + 4, QStringLiteral("Editmtbuild") + n, k == 1 ? "3" : "=", true);
+        box(row, colBox + 5, QStringLiteral("editmtkick") + n, k == 1 ? "200" : "=", true);
+        box(row, colBox + 6, QStringLiteral("editmtact") + n, "", false);
+        box(row, colBox + 7, QStringLiteral("editmtinc") + n, "", false);
+        box(row, colBox + 8, QStringLiteral("editmtazi") + n, "", false);
+    }
+    grid->setColumnStretch(colBox + 9, 1);
+    auto* group = new QButtonGroup(page);
+    for (QRadioButton* rb : lastTargets)
+        group->addButton(rb);
+    lay->addWidget(note("Enter = to copy previous values", page));
+    auto* retry = new QHBoxLayout;
+    retry->addWidget(new QLabel(tr_("If Error, inc by            to max "), page));
+    for (const auto& [name, text] : {std::pair{"editbinc", "0.5"}, std::pair{"editbmax", "10"}}) {
+        auto* e = new QLineEdit(QLatin1String(text), page);
+        e->setObjectName(QLatin1String(name));
+        e->setMaximumWidth(60);
+        retry->addWidget(e);
+    }
+    retry->addStretch();
+    lay->addLayout(retry);
     lay->addStretch();
     return page;
 }
@@ -767,7 +923,9 @@ QWidget* Tpfpathplan::buildGridPage() {
     chkkey_ = new QCheckBox(tr_("Show only key points on path"), page);
     chkkey_->setObjectName(QStringLiteral("chkkey"));
     connect(chkkey_, &QCheckBox::toggled, this, &Tpfpathplan::setKeyPointsOnly);
-    lay->addWidget(chkkey_);
+    // The second form has the box in its bottom bar.
+    if (!second_)
+        lay->addWidget(chkkey_);
     grid_ = new QTableWidget(page);
     grid_->setObjectName(QStringLiteral("gridpath"));
     grid_->setColumnCount(int(std::size(kGridColumns)));
@@ -813,7 +971,7 @@ void Tpfpathplan::showEvent(QShowEvent* e) {
 void Tpfpathplan::formShow() {
     if (pathplanhooks().ensurePlots)
         pathplanhooks().ensurePlots(*this);
-    if (plotcode.isEmpty())
+    if (plotcode.isEmpty() && !second_)
         plotcode = QStringLiteral("COMPOSITE");
     const double lnfac = data::units().lnfac();
     const QString lnlab = data::units().lnlab();
@@ -836,13 +994,15 @@ void Tpfpathplan::formShow() {
     labunits_->setText(tr_("Units : Length/co-ordinates in ") + lnlab + QStringLiteral(", ") +
                        tr_("build and turn rates in ") + data::units().dllab());
     loadpath();
-    tort_.close();
-    data::definetable(tort_, QStringLiteral("pcsect"));
-    data::Dataset& pcsect = data::table(QStringLiteral("pcsect"));
-    data::showtable(pcsect, tort_, QStringLiteral("pcsect"));
+    if (!second_) {
+        tort_.close();
+        data::definetable(tort_, QStringLiteral("pcsect"));
+        data::Dataset& pcsect = data::table(QStringLiteral("pcsect"));
+        data::showtable(pcsect, tort_, QStringLiteral("pcsect"));
+    }
     showpage(QStringLiteral("tsstart"));
     // Without a preview the stations are what there is to see.
-    if (pathplanhooks().drawPreview)
+    if (pathplanhooks().drawPreview && !second_)
         showplot();
     else
         showgrid();
@@ -881,11 +1041,14 @@ void Tpfpathplan::btnbackClick() {
 }
 
 void Tpfpathplan::showgrid() {
-    rbtable_->setChecked(true);
+    if (rbtable_)
+        rbtable_->setChecked(true);
     pcright_->setCurrentWidget(page(QStringLiteral("tsgrid")));
 }
 
 void Tpfpathplan::showplot() {
+    if (!rbplot_) // no plot page in the second form
+        return;
     rbplot_->setChecked(true);
     pcright_->setCurrentWidget(page(QStringLiteral("tsplot")));
     if (pathplanhooks().drawPreview && isVisible())
@@ -1100,6 +1263,7 @@ bool Tpfpathplan::eventFilter(QObject* watched, QEvent* event) {
             if (row >= 0 && path_.gotoBookmark(grid_->item(row, 0)->data(Qt::UserRole).value<qint64>())) {
                 path_.deleteRecord();
                 refreshgrid();
+                setbuttons();
             }
             return true;
         }
@@ -1751,6 +1915,78 @@ bool Tpfpathplan::run3dm() {
     return finishRun(pathplan::runplan(data::table(kPlanpath), run, solver));
 }
 
+// --- Multiple targets --------------------------------------------------------------
+
+bool Tpfpathplan::runmt() {
+    // Each leg is a single turn from its hold before kick-off; the manual
+    // page's sheet shows that choice afterwards.
+    radio("rb3dskick")->setChecked(true);
+    single3dsClick();
+    const pathplan::PlanRefs r = refs();
+    const double dlfac = data::units().dlfac();
+    auto text = [this](const QString& name) {
+        QLineEdit* e = findChild<QLineEdit*>(name);
+        return e ? e->text() : QString();
+    };
+    auto show = [this](const QString& name, const QString& value) {
+        if (QLineEdit* e = findChild<QLineEdit*>(name))
+            e->setText(value);
+    };
+    pathplan::MultiTarget m;
+    m.rateStep = float(num("editbinc") / dlfac);
+    m.rateMax = float(num("editbmax") / dlfac);
+    int last = 2;
+    for (int k = 2; k <= 8; ++k)
+        if (QRadioButton* rb = findChild<QRadioButton*>(QStringLiteral("rbmt") + QString::number(k));
+            rb && rb->isChecked())
+            last = k;
+    for (int k = 1; k <= 8; ++k) {
+        const QString n = QString::number(k);
+        for (const char* col : {"editmtact", "editmtinc", "editmtazi"})
+            show(QLatin1String(col) + n, QString());
+        if (k > last)
+            continue;
+        pathplan::TargetRow row;
+        row.north = r.storedNorth(data::texttofloat(text(QStringLiteral("Editmtnorth") + n)));
+        row.east = r.storedEast(data::texttofloat(text(QStringLiteral("Editmteast") + n)));
+        row.tvd = r.storedDepth(data::texttofloat(text(QStringLiteral("Editmttvd") + n)));
+        // "=" (exactly) keeps the row before's value; in the first row it is 0.
+        const QString rate = text(QStringLiteral("Editmtbuild") + n);
+        const QString kick = text(QStringLiteral("editmtkick") + n);
+        if (k == 1 || rate != u"=")
+            row.rate = data::texttofloat(rate) / dlfac;
+        if (k == 1 || kick != u"=")
+            row.kick = r.storedLength(data::texttofloat(kick));
+        m.rows.push_back(row);
+    }
+    pathplan::PlanRun run;
+    run.planint = planint;
+    run.vsazi = vsazi;
+    std::vector<pathplan::LegOutcome> legs;
+    const Status st = pathplan::runplan(data::table(kPlanpath), run, [&](pathplan::PlanPath& path) {
+        return pathplan::calcmt(m, path, legs);
+    });
+    bool legFailed = false;
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        const pathplan::LegOutcome& leg = legs[i];
+        if (!leg.tried)
+            break;
+        const QString n = QString::number(i + 1);
+        show(QStringLiteral("editmtact") + n, data::ltrim(data::floattrim(leg.rate * dlfac, 6, 2)));
+        if (leg.solved) {
+            show(QStringLiteral("editmtinc") + n, data::ltrim(data::floattrim(leg.inc, 6, 2)));
+            show(QStringLiteral("editmtazi") + n, data::ltrim(data::floattrim(leg.azi, 6, 2)));
+        } else {
+            const QString error = i == 7 ? QStringLiteral("Error") : tr_("Error");
+            show(QStringLiteral("editmtinc") + n, error);
+            show(QStringLiteral("editmtazi") + n, error);
+            legFailed = true;
+        }
+    }
+    // A leg given up is told by its row, not by a message.
+    return finishRun(legFailed ? Status::error(QString()) : st);
+}
+
 // --- The run -----------------------------------------------------------------------
 
 bool Tpfpathplan::btncalcClick() {
@@ -1782,6 +2018,8 @@ bool Tpfpathplan::btncalcClick() {
         return run3da();
     if (p == page(QStringLiteral("ts3dman")))
         return run3dm();
+    if (p == page(QStringLiteral("tsmulti")))
+        return runmt();
     if (p == page(QStringLiteral("tstort")) && pathplanhooks().calcTort) {
         pathplanhooks().calcTort(*this);
         return true;
@@ -1818,10 +2056,11 @@ bool Tpfpathplan::finishRun(const Status& st) {
         data::postrecord(gph);
     }
     gph.setFiltered(filtered);
-    if (pathplanhooks().drawPreview)
+    if (pathplanhooks().drawPreview && !second_)
         showplot();
     else
         showgrid();
+    runDone();
     return true;
 }
 

@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -79,6 +80,18 @@ public:
     bool editempty(QLineEdit* edit, const QString& name);
 
 protected:
+    // The second, smaller form: no tortuosity page and no preview; the path
+    // grid sits below the pages and every method page has its own exit.
+    Tpfpathplan(QWidget* parent, bool secondForm);
+    bool secondForm() const { return second_; }
+    // The buttons of the bottom bar after every page change.
+    virtual void setbuttons();
+    // After a successful run, once the path is saved and shown.
+    virtual void runDone() {}
+    // The bottom bar, for the buttons a form adds.
+    QHBoxLayout* bar() const { return bar_; }
+    QPushButton* nextButton() const { return btnnext_; }
+    QCheckBox* keyPointsBox() const { return chkkey_; }
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,9 +107,10 @@ private:
     QWidget* buildCurvePage();
     QWidget* buildSinglePage();
     QWidget* buildDoublePage();
+    QWidget* buildMultiPage();
     QWidget* buildGridPage();
+    void addExit(QWidget* page);
     void formShow();
-    void setbuttons();
     void showpage(const QString& name);
     void loadpath();
     void fillStart(const pathplan::PlanStation& stored);
@@ -126,6 +140,7 @@ private:
     bool run2d();
     bool run3da();
     bool run3dm();
+    bool runmt();
     bool finishRun(const Status& st);
 
     QLineEdit* edit(const char* name) const;
@@ -133,6 +148,7 @@ private:
     double num(const char* name) const;
     void setText(const char* name, const QString& text);
 
+    const bool second_ = false;
     data::Dataset path_;
     data::Dataset tort_;
     QTabWidget* pcmain_ = nullptr;
@@ -150,6 +166,7 @@ private:
     QLabel* labrel_ = nullptr;
     QLabel* labreldep_ = nullptr;
     QLabel* lab2dheader_ = nullptr;
+    QHBoxLayout* bar_ = nullptr;
     QList<QRadioButton*> pathTypes_;
     bool running_ = false;
 };

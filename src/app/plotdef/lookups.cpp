@@ -94,7 +94,7 @@ int PlotLookup::run() {
     prepare();
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
-    const int result = exec();
+    const int result = execdialog(this);
     finished();
     return result;
 }

@@ -218,15 +218,32 @@ TEST_F(LogImportWindow, FormatEditorWritesFieldsAtOnceAndDeletesThemWithTheForma
     EXPECT_EQ(f->details().recordCount(), 2);
     shoot(f, "logimpfmt.png");
 
-    // A field row posted: in the file at once, under the format's code.
+    // A field row edited in its panel (F2, F12): in the file at once.
     f->details().last();
-    f->details().edit();
-    f->details().setValue("SPOS", 5);
-    f->details().post();
+    QTest::keyClick(f->detailGrid(), Qt::Key_F2);
+    ASSERT_TRUE(f->detailPanel()->isVisible());
+    shoot(f, "logimpfmt-field.png");
+    auto* spos = f->detailPanel()->findChild<QLineEdit*>("editspos");
+    ASSERT_TRUE(spos);
+    spos->selectAll();
+    QTest::keyClicks(spos, "5");
+    QTest::keyClick(spos, Qt::Key_F12);
+    EXPECT_FALSE(f->detailPanel()->isVisible());
     logs::LogImportFormat read;
     ASSERT_TRUE(logs::loadlogformat("RIGA", read));
     ASSERT_EQ(read.fields.size(), 2u);
     EXPECT_EQ(read.fields[1].spos, 5);
+
+    // A new format (F10, F12): stored, its panel hidden, no fields yet.
+    QTest::keyClick(f->grid(), Qt::Key_F10);
+    ASSERT_TRUE(f->editPanel()->isVisible());
+    auto* code = f->editPanel()->findChild<QLineEdit*>("editcode");
+    ASSERT_TRUE(code);
+    QTest::keyClicks(code, "rigc");
+    QTest::keyClick(code, Qt::Key_F12);
+    EXPECT_FALSE(f->editPanel()->isVisible());
+    EXPECT_EQ(f->table1().asString("CODE").trimmed(), "RIGC");
+    EXPECT_EQ(f->details().recordCount(), 0);
 
     // Deleting the first format removes only its fields, from the file.
     f->table1().first();

@@ -11,7 +11,10 @@
 #include "logs/logplotdefs.h"
 #include "plot/logplot.h"
 #include "plot/plotframe.h"
+#include "plotdef/detaileditor.h"
+#include "plotdef/lookups.h"
 
+#include <QComboBox>
 #include <QtTest>
 
 using namespace zelkor;
@@ -131,6 +134,145 @@ TEST_F(LogPlotEditor, RulesCascadesAndWriteBack) {
     EXPECT_EQ(rowsOf("lplcrv", "LP1"), 0);
     EXPECT_EQ(rowsOf("lplhdr", "LP1"), 0);
     EXPECT_EQ(readFile(scen + "lpltrk.zkv")->recordCount(), 0);
+    w.close();
+}
+
+int inkOf(const QImage& img, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+void describeField(const QString& table, const QString& field, const QString& desc) {
+    Dataset& lf = data::table("logfld");
+    for (int r = 1; r <= lf.recordCount(); ++r) {
+        lf.setRecNo(r);
+        if (data::rtrim(lf.asString("table")) == table && data::rtrim(lf.asString("field")) == field) {
+            lf.edit();
+            lf.setValue("DESC", desc);
+            lf.post();
+        }
+    }
+}
+
+// The "Curve field" look-up answers with the field of that name (nullptr: Cancel),
+// noting what the list offered.
+void answerFieldLookup(const char* field, QStringList* offered = nullptr) {
+    setDialogDriver("dflulog", [field, offered](QDialog* d) {
+        auto* lu = static_cast<PlotLookup*>(d);
+        if (offered) {
+            offered->clear();
+            for (int r = 1; r <= lu->rows().recordCount(); ++r)
+                *offered << lu->rows().valueAt(r, 0).toString().trimmed();
+        }
+        if (!field) {
+            d->findChild<QPushButton*>("CancelBtn")->click();
+            return;
+        }
+        ASSERT_TRUE(lu->rows().locate("field", field));
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+}
+
+TEST_F(LogPlotEditor, CurvePanelLooksUpFieldsShowsUnitsSymbolsAndSample) {
+    test::writeGrLog({{0, 1000, 10}, {1, 1010, 20}});
+    test::addLogField("GR TR02", 4, "HKLD", "F", 1);
+    describeField("GR TR02", "GAMMA", "Gamma ray");
+    describeField("GR TR02", "HKLD", "Hook load");
+    logs::WizardPlot p;
+    p.code = "LP1";
+    p.title = "Log one";
+    p.table = "GR TR02";
+    p.selected = {logs::wizardentries("GR TR02", "TIME")[0]};
+    ASSERT_TRUE(logs::createlogplot(p).ok());
+
+    Ttflplhdr w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    LogPlotPane* c = w.curves();
+    Dataset& crv = c->table1();
+    ASSERT_EQ(crv.recordCount(), 1);
+    EXPECT_EQ(w.currentTable(), "GR TR02");
+    EXPECT_EQ(w.tableDesc()->text(), "GR Time Raw Run 02");
+    ASSERT_EQ(w.symbolList()->count(), 16);
+    EXPECT_TRUE(w.symbolList()->itemText(0).startsWith("0 - "));
+    EXPECT_EQ(w.styleList()->count(), 5);
+
+    // A new curve takes the current table; its field and unit come from the look-up.
+    c->startInsert();
+    ASSERT_TRUE(c->editPanel()->isVisible());
+    EXPECT_EQ(data::rtrim(crv.asString("table")), "GR TR02");
+    QStringList offered;
+    answerFieldLookup("GAMMA", &offered);
+    w.findChild<QPushButton*>("btnfield")->click();
+    EXPECT_EQ(offered, QStringList({"DEPTH", "GAMMA", "HKLD", "TIME"}));
+    EXPECT_EQ(data::rtrim(crv.asString("field")), "GAMMA");
+    EXPECT_EQ(crv.asInteger("unittype"), -1);
+    EXPECT_EQ(data::rtrim(crv.asString("unitdesc")), "API"); // a fixed unit keeps its text
+    EXPECT_EQ(data::rtrim(crv.asString("legend")), "Gamma ray");
+    EXPECT_EQ(w.fieldDesc()->text(), "Gamma ray");
+    EXPECT_EQ(w.unitCategory()->text(), "None or fixed");
+    EXPECT_EQ(w.unitLabel()->text(), "");
+    // Another field: the legend typed stays, a unit category drops the unit text.
+    answerFieldLookup("HKLD");
+    w.findChild<QPushButton*>("btnfield")->click();
+    EXPECT_EQ(data::rtrim(crv.asString("field")), "HKLD");
+    EXPECT_EQ(crv.asInteger("unittype"), 1);
+    EXPECT_EQ(data::rtrim(crv.asString("unitdesc")), "");
+    EXPECT_EQ(data::rtrim(crv.asString("legend")), "Gamma ray");
+    EXPECT_EQ(w.fieldDesc()->text(), "Hook load");
+    EXPECT_EQ(w.unitCategory()->text(), data::unitcatname(1));
+    EXPECT_EQ(w.unitLabel()->text(), data::unitlabel(1));
+    // Cancel changes nothing.
+    answerFieldLookup(nullptr);
+    w.findChild<QPushButton*>("btnfield")->click();
+    EXPECT_EQ(data::rtrim(crv.asString("field")), "HKLD");
+    setDialogDriver("dflulog", nullptr);
+
+    // A palette red line of thickness 3 is five rows of pixels in the sample.
+    crv.setValue("colour", 12);
+    crv.setValue("thick", 3);
+    const QRgb red = detailcolour(12).rgb();
+    QImage img = w.sample()->grab().toImage();
+    EXPECT_EQ(inkOf(img, red), 5 * (int(0.9 * img.width()) - int(0.1 * img.width()) + 1));
+    // Choosing a marker: its number into SYMBOL, the size caption, no line style.
+    w.symbolList()->setCurrentIndex(4);
+    emit w.symbolList()->activated(4);
+    EXPECT_EQ(crv.asInteger("symbol"), 4);
+    EXPECT_EQ(w.thicknessCaption()->text(), "Symbol size");
+    EXPECT_FALSE(w.styleList()->isEnabled());
+    img = w.sample()->grab().toImage();
+    EXPECT_GT(inkOf(img, red), 10);
+    EXPECT_LT(inkOf(img, red), 5 * (int(0.9 * img.width()) - int(0.1 * img.width()) + 1));
+    // SYMBOL set back to a line: the list follows, the style is offered again and chosen.
+    crv.setValue("symbol", 0);
+    EXPECT_EQ(w.symbolList()->currentIndex(), 0);
+    EXPECT_EQ(w.thicknessCaption()->text(), "Line Thickness");
+    EXPECT_TRUE(w.styleList()->isEnabled());
+    w.styleList()->setCurrentIndex(2);
+    emit w.styleList()->activated(2);
+    EXPECT_EQ(crv.asInteger("style"), 2);
+    c->postRow();
+    ASSERT_FALSE(crv.editing()) << shown().join("|").toStdString();
+    EXPECT_EQ(rowsOf("lplcrv", "LP1"), 2);
+    Dataset& stored = data::table("lplcrv");
+    ASSERT_TRUE(stored.locate("field", "HKLD"));
+    EXPECT_EQ(stored.asInteger("style"), 2);
+    EXPECT_EQ(stored.asInteger("unittype"), 1);
+    EXPECT_EQ(stored.asInteger("colour"), 12);
+
+    // Moving between curves shows each one's field, unit, symbol and style.
+    crv.first();
+    EXPECT_NE(data::rtrim(crv.asString("field")), "HKLD");
+    EXPECT_EQ(w.symbolList()->currentIndex(), 0);
+    EXPECT_EQ(w.styleList()->currentIndex(), 0);
+    crv.last();
+    EXPECT_EQ(w.fieldDesc()->text(), "Hook load");
+    EXPECT_EQ(w.unitLabel()->text(), data::unitlabel(1));
+    EXPECT_EQ(w.styleList()->currentIndex(), 2);
     w.close();
 }
 

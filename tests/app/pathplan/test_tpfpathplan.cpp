@@ -3,11 +3,13 @@
 #include "app/common/editorfixture.h"
 #include "common/forms.h"
 #include "data/store.h"
+#include "data/hbqutils.h"
 #include "data/units.h"
 #include "pathplan/planrun.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +53,7 @@ protected:
         return w;
     }
     QLineEdit* box(const char* name) { return w->findChild<QLineEdit*>(name); }
+    QLineEdit* box(const QString& name) { return w->findChild<QLineEdit*>(name); }
     void type(const char* name, const QString& text) {
         QLineEdit* e = box(name);
         ASSERT_TRUE(e) << name;
@@ -319,6 +322,80 @@ TEST_F(PathPlanning, TangentAndCurveSectionsChain) {
     ASSERT_TRUE(find(p, "Start turn 2"));
     EXPECT_NEAR(find(p, "Start turn 2")->depth, 1000.0, 0.01);
     EXPECT_TRUE(w->findChild<QRadioButton*>("rb3dend")->isChecked());
+}
+
+// The multiple-target page: hidden from the Start page, its sample targets
+// cleared, a chain planned through the rows up to the last target chosen.
+TEST_F(PathPlanning, MultipleTargetsChainThroughTheRowsAndMarkALegGivenUp) {
+    open();
+    auto* multi = w->findChild<QRadioButton*>("rbmulti");
+    ASSERT_TRUE(multi);
+    EXPECT_TRUE(multi->isHidden());
+    for (const char* col : {"Editmtnorth", "Editmteast", "Editmttvd"})
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_TRUE(w->findChild<QLineEdit*>(QLatin1String(col) + QString::number(k))->text().isEmpty());
+    EXPECT_EQ(box("Editmtbuild1")->text(), "3");
+    EXPECT_EQ(box("editmtkick2")->text(), "=");
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbmt2")->isChecked());
+
+    click("rbss"); // targets typed below sea level, stored below the KB
+    multi->setChecked(true);
+    ASSERT_TRUE(w->btnnextClick());
+    EXPECT_EQ(current(), "tsmulti");
+    // Rows 1 to 3 planned, row 4 filled but past the last target; rows 2 and 3
+    // take the hold and rate of row 1.
+    const char* rows[4][3] = {{"0", "500", "1420"}, {"100", "800", "3920"}, {"500", "1000", "5920"}, {"2000", "1000", "7920"}};
+    for (int k = 0; k < 4; ++k) {
+        const QString n = QString::number(k + 1);
+        box(("Editmtnorth" + n))->setText(rows[k][0]);
+        box(("Editmteast" + n))->setText(rows[k][1]);
+        box(("Editmttvd" + n))->setText(rows[k][2]);
+    }
+    click("rbmt3");
+    shot("pathplan_multi.png");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rb3dskick")->isChecked());
+    auto p = planFile();
+    EXPECT_FALSE(find(p, "Target4"));
+    const double want[3][3] = {{0, 500, 1500}, {100, 800, 4000}, {500, 1000, 6000}};
+    for (int k = 0; k < 3; ++k) {
+        const QString n = QString::number(k + 1);
+        SCOPED_TRACE(n.toStdString());
+        const auto* t = find(p, "Target" + n);
+        ASSERT_TRUE(t);
+        EXPECT_NEAR(t->north, want[k][0], 0.5);
+        EXPECT_NEAR(t->east, want[k][1], 0.5);
+        EXPECT_NEAR(t->tvd, want[k][2], 0.5);
+        EXPECT_EQ(box(("editmtact" + n))->text(), "3");
+        EXPECT_EQ(box(("editmtinc" + n))->text(), data::ltrim(data::floattrim(t->inc, 6, 2)));
+        EXPECT_EQ(box(("editmtazi" + n))->text(), data::ltrim(data::floattrim(t->azi, 6, 2)));
+        // Each leg holds 200 ft along its start direction before it turns.
+        const auto* kick = find(p, "Kick off" + n);
+        ASSERT_TRUE(kick);
+        const double start = k == 0 ? 0.0 : find(p, "Target" + QString::number(k))->depth;
+        EXPECT_NEAR(kick->depth - start, 200.0, 0.01);
+    }
+    EXPECT_TRUE(box("editmtact4")->text().isEmpty());
+    EXPECT_TRUE(box("editmtinc4")->text().isEmpty());
+    const int planned = grid()->rowCount();
+    EXPECT_EQ(planned, int(p.size()));
+
+    // A second target just past the first cannot be reached at any rate up to
+    // the limit: its row says so, the later rows stay empty and the planned
+    // path stays as it was, without a message.
+    box("Editmtnorth2")->setText("0");
+    box("Editmteast2")->setText("520");
+    box("Editmttvd2")->setText("1425");
+    EXPECT_FALSE(w->btncalcClick());
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(box("editmtinc1")->text().isEmpty(), false);
+    EXPECT_EQ(box("editmtinc2")->text(), "Error");
+    EXPECT_EQ(box("editmtazi2")->text(), "Error");
+    EXPECT_EQ(box("editmtact2")->text(), "10");
+    EXPECT_TRUE(box("editmtact3")->text().isEmpty());
+    EXPECT_EQ(planFile().size(), p.size());
+    EXPECT_EQ(grid()->rowCount(), planned);
 }
 
 TEST_F(PathPlanning, StartPageScreenshotAndNoChoice) {
