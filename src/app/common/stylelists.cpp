@@ -1,9 +1,11 @@
 #include "common/stylelists.h"
 
+#include "data/dataset.h"
 #include "data/hbqutils.h"
 #include "data/tablesets.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QPointer>
 
 namespace zelkor::app {
@@ -48,6 +50,35 @@ void fillresulttables(QComboBox* combo) {
 }
 void addresulttables(QComboBox* combo, bool clear) {
     fill(combo, data::resulttableitems(), clear);
+}
+
+QFont fontoffields(const QString& type, const QString& sizeText, const QString& style) {
+    QFont f(type.trimmed());
+    const int size = int(data::texttofloat(sizeText));
+    if (size > 0)
+        f.setPointSize(size);
+    const QString letters = style.toUpper();
+    f.setBold(letters.contains(QLatin1Char('B')));
+    f.setItalic(letters.contains(QLatin1Char('I')));
+    f.setUnderline(letters.contains(QLatin1Char('U')));
+    f.setStrikeOut(letters.contains(QLatin1Char('S')));
+    return f;
+}
+
+void storefont(data::Dataset& row, const QFont& font) {
+    row.editIfNeeded();
+    row.setValue(QStringLiteral("fonttype"), font.family());
+    row.setValue(QStringLiteral("fontsize"), font.pointSize() > 0 ? font.pointSize() : 14);
+    QString style;
+    if (font.bold())
+        style += QLatin1Char('B');
+    if (font.italic())
+        style += QLatin1Char('I');
+    if (font.underline())
+        style += QLatin1Char('U');
+    if (font.strikeOut())
+        style += QLatin1Char('S');
+    row.setValue(QStringLiteral("fontstyle"), style);
 }
 
 } // namespace zelkor::app

@@ -6,6 +6,11 @@
 #include "common/datasetmodel.h"
 
 class QComboBox;
+class QFont;
+
+namespace zelkor::data {
+class Dataset;
+}
 
 namespace zelkor::app {
 
@@ -19,6 +24,12 @@ void fillsymbols(QComboBox* combo, int first);
 FieldFormat numbereditemformat(QComboBox* combo);
 // The 49 catalogue rows; addresulttables keeps the present items unless clear.
 void fillresulttables(QComboBox* combo);
+// A plot title font from its fields as typed: font name, size (ignored below 1)
+// and style letters "B", "I", "U", "S".
+QFont fontoffields(const QString& type, const QString& sizeText, const QString& style);
+// The row (put into edit) takes the font's name, size (14 when it has none) and
+// style letters in the order B, I, U, S, into fonttype, fontsize, fontstyle.
+void storefont(data::Dataset& row, const QFont& font);
 void addresulttables(QComboBox* combo, bool clear);
 
 } // namespace zelkor::app

@@ -18,8 +18,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -320,6 +322,22 @@ Ttflplhdr::Ttflplhdr(QWidget* parent) : QWidget(parent) {
     lookup->setFocusPolicy(Qt::NoFocus);
     curves_->addBesideControl(QStringLiteral("edittable"), lookup);
     connect(lookup, &QPushButton::clicked, this, &Ttflplhdr::tableLookup);
+    auto* font = new QPushButton(translatetext(QStringLiteral("&Font")), headers_->editPanel());
+    font->setObjectName(QStringLiteral("btnfont"));
+    font->setFocusPolicy(Qt::NoFocus);
+    headers_->addBesideControl(QStringLiteral("editfonttype"), font);
+    connect(font, &QPushButton::clicked, this, &Ttflplhdr::fontClick);
+    // The hints beside the header and track boxes.
+    const auto hint = [](LogPlotPane* pane, const char* control, const char* text) {
+        auto* l = new QLabel(translatetext(QString::fromLatin1(text)), pane->editPanel());
+        l->setObjectName(QStringLiteral("hint") + QString::fromLatin1(control).mid(4));
+        pane->addBesideControl(QString::fromLatin1(control), l);
+    };
+    hint(headers_, "editfontstyle", "[Bold/Italic/Underline/Strikeout]");
+    hint(headers_, "editorient", "Portrait or Landscape");
+    hint(headers_, "editlegpos", "Top or bottom");
+    hint(headers_, "editfrequency", "For large files, set number of records between plot points. (1=all points)");
+    hint(tracks_, "editrightpc", "as % of plot width");
     buildCurvePanel();
     if (auto* unit = headers_->findChild<QLabel*>(QStringLiteral("unit_timeplot")))
         unit->setText(data::units().lnlab());
@@ -677,6 +695,24 @@ void Ttflplhdr::plotClick() {
     headerLoading_ = false;
     if (headerCode() != code)
         loadDetails();
+}
+
+void Ttflplhdr::fontClick() {
+    auto text = [this](const char* field) {
+        auto* e = qobject_cast<QLineEdit*>(headers_->panelControl(QString::fromLatin1(field)));
+        return e ? e->text() : QString();
+    };
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, fontoffields(text("fonttype"), text("fontsize"), text("fontstyle")),
+                                              this, translatetext(QStringLiteral("Font")));
+    if (ok)
+        applyFont(chosen);
+}
+
+void Ttflplhdr::applyFont(const QFont& font) {
+    Dataset& h = headers_->table1();
+    if (h.active() && !h.isEmpty())
+        runGuarded([&] { storefont(h, font); });
 }
 
 void Ttflplhdr::autoscaleHeader() {

@@ -67,6 +67,9 @@ public:
     void autoscaleCurve();
     void tableLookup();
     void fieldLookup(); // "Curve field"
+    // "&Font": the title font asked from the font dialog, and what OK writes.
+    void fontClick();
+    void applyFont(const QFont& font);
     void bigger();
     void smaller();
     int lowerTenths() const { return lower_; }

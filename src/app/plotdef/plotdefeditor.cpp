@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/forms.h"
 #include "common/messages.h"
+#include "common/stylelists.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -505,37 +506,13 @@ QFont PlotDefEditor::headerFont() {
         auto* e = qobject_cast<QLineEdit*>(headers_->panelControl(QString::fromLatin1(field)));
         return e ? e->text() : QString();
     };
-    QFont f(text("fonttype").trimmed());
-    const int size = int(data::texttofloat(text("fontsize")));
-    if (size > 0)
-        f.setPointSize(size);
-    const QString style = text("fontstyle").toUpper();
-    f.setBold(style.contains(QLatin1Char('B')));
-    f.setItalic(style.contains(QLatin1Char('I')));
-    f.setUnderline(style.contains(QLatin1Char('U')));
-    f.setStrikeOut(style.contains(QLatin1Char('S')));
-    return f;
+    return fontoffields(text("fonttype"), text("fontsize"), text("fontstyle"));
 }
 
 void PlotDefEditor::applyHeaderFont(const QFont& font) {
     Dataset& h = headerSet();
-    if (!h.active())
-        return;
-    runGuarded([&] {
-        h.editIfNeeded();
-        h.setValue(QStringLiteral("fonttype"), font.family());
-        h.setValue(QStringLiteral("fontsize"), font.pointSize() > 0 ? font.pointSize() : 14);
-        QString style;
-        if (font.bold())
-            style += QLatin1Char('B');
-        if (font.italic())
-            style += QLatin1Char('I');
-        if (font.underline())
-            style += QLatin1Char('U');
-        if (font.strikeOut())
-            style += QLatin1Char('S');
-        h.setValue(QStringLiteral("fontstyle"), style);
-    });
+    if (h.active())
+        runGuarded([&] { storefont(h, font); });
 }
 
 void PlotDefEditor::fontClick() {

@@ -292,4 +292,51 @@ TEST_F(LogPlotEditor, VerticalValuesShowAndStore) {
     EXPECT_DOUBLE_EQ(logs::yvaluestored("50", false, s), 100);
 }
 
+// "&Font" writes the title font's name, size and style letters into the
+// header; the panel's hints stand beside their boxes.
+TEST_F(LogPlotEditor, FontButtonWritesTheTitleFont) {
+    test::writeGrLog({{0, 1000, 10}, {1, 1010, 20}});
+    logs::WizardPlot p;
+    p.code = "LP1";
+    p.title = "Log one";
+    p.table = "GR TR02";
+    p.selected = {logs::wizardentries("GR TR02", "TIME")[0]};
+    ASSERT_TRUE(logs::createlogplot(p).ok());
+    shell::context().plot = "LP1";
+
+    Ttflplhdr w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.headers()->editPanel()->findChild<QPushButton*>("btnfont"));
+    const struct {
+        LogPlotPane* pane;
+        const char* name;
+        const char* text;
+    } hints[] = {{w.headers(), "hintfontstyle", "[Bold/Italic/Underline/Strikeout]"},
+                 {w.headers(), "hintorient", "Portrait or Landscape"},
+                 {w.headers(), "hintlegpos", "Top or bottom"},
+                 {w.tracks(), "hintrightpc", "as % of plot width"}};
+    for (const auto& h : hints) {
+        auto* l = h.pane->editPanel()->findChild<QLabel*>(h.name);
+        ASSERT_TRUE(l) << h.name;
+        EXPECT_EQ(l->text(), h.text);
+    }
+
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPointSize(18);
+    f.setUnderline(true);
+    f.setBold(true);
+    w.applyFont(f);
+    Dataset& h = w.headers()->table1();
+    ASSERT_TRUE(h.editing());
+    w.headers()->postRow();
+    ASSERT_FALSE(h.editing());
+    Dataset& stored = data::table("lplhdr");
+    ASSERT_TRUE(stored.findKey({"LP1"}));
+    EXPECT_EQ(data::rtrim(stored.asString("fonttype")), "DejaVu Serif");
+    EXPECT_EQ(stored.asInteger("fontsize"), 18);
+    EXPECT_EQ(data::rtrim(stored.asString("fontstyle")), "BU");
+}
+
 } // namespace
