@@ -65,10 +65,7 @@ QFont fontoffields(const QString& type, const QString& sizeText, const QString& 
     return f;
 }
 
-void storefont(data::Dataset& row, const QFont& font) {
-    row.editIfNeeded();
-    row.setValue(QStringLiteral("fonttype"), font.family());
-    row.setValue(QStringLiteral("fontsize"), font.pointSize() > 0 ? font.pointSize() : 14);
+QString fontstyleletters(const QFont& font) {
     QString style;
     if (font.bold())
         style += QLatin1Char('B');
@@ -78,7 +75,14 @@ void storefont(data::Dataset& row, const QFont& font) {
         style += QLatin1Char('U');
     if (font.strikeOut())
         style += QLatin1Char('S');
-    row.setValue(QStringLiteral("fontstyle"), style);
+    return style;
+}
+
+void storefont(data::Dataset& row, const QFont& font) {
+    row.editIfNeeded();
+    row.setValue(QStringLiteral("fonttype"), font.family());
+    row.setValue(QStringLiteral("fontsize"), font.pointSize() > 0 ? font.pointSize() : 14);
+    row.setValue(QStringLiteral("fontstyle"), fontstyleletters(font));
 }
 
 } // namespace zelkor::app

@@ -27,6 +27,8 @@ void fillresulttables(QComboBox* combo);
 // A plot title font from its fields as typed: font name, size (ignored below 1)
 // and style letters "B", "I", "U", "S".
 QFont fontoffields(const QString& type, const QString& sizeText, const QString& style);
+// The style letters of a font: "B", "I", "U", "S" in that order.
+QString fontstyleletters(const QFont& font);
 // The row (put into edit) takes the font's name, size (14 when it has none) and
 // style letters in the order B, I, U, S, into fonttype, fontsize, fontstyle.
 void storefont(data::Dataset& row, const QFont& font);

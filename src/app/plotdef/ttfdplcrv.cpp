@@ -366,31 +366,13 @@ QFont CurveEditor::labelFont() {
         auto* e = qobject_cast<QLineEdit*>(panelControl(QString::fromLatin1(f)));
         return e ? e->text() : QString();
     };
-    QFont font(text("labfont").trimmed());
-    const int size = int(data::texttofloat(text("labsize")));
-    if (size > 0)
-        font.setPointSize(size);
-    const QString style = text("labstyle");
-    font.setBold(style.contains(QLatin1Char('B')));
-    font.setItalic(style.contains(QLatin1Char('I')));
-    font.setUnderline(style.contains(QLatin1Char('U')));
-    font.setStrikeOut(style.contains(QLatin1Char('S')));
-    return font;
+    return fontoffields(text("labfont"), text("labsize"), text("labstyle"));
 }
 
 void CurveEditor::applyLabelFont(const QFont& font) {
-    QString style;
-    if (font.bold())
-        style += QLatin1Char('B');
-    if (font.italic())
-        style += QLatin1Char('I');
-    if (font.underline())
-        style += QLatin1Char('U');
-    if (font.strikeOut())
-        style += QLatin1Char('S');
     setRowValue(QStringLiteral("labfont"), font.family());
     setRowValue(QStringLiteral("labsize"), font.pointSize() > 0 ? font.pointSize() : 8);
-    setRowValue(QStringLiteral("labstyle"), style);
+    setRowValue(QStringLiteral("labstyle"), fontstyleletters(font));
 }
 
 void CurveEditor::fontClick() {

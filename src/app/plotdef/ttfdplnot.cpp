@@ -1,6 +1,7 @@
 #include "plotdef/ttfdplnot.h"
 
 #include "common/controls.h"
+#include "common/stylelists.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -268,31 +269,13 @@ QFont NoteEditor::noteFont() {
         auto* e = qobject_cast<QLineEdit*>(panelControl(QString::fromLatin1(f)));
         return e ? e->text() : QString();
     };
-    QFont font(text("fonttype").trimmed());
-    const int size = int(data::texttofloat(text("fontsize")));
-    if (size > 0)
-        font.setPointSize(size);
-    const QString style = text("fontstyle");
-    font.setBold(style.contains(QLatin1Char('B')));
-    font.setItalic(style.contains(QLatin1Char('I')));
-    font.setUnderline(style.contains(QLatin1Char('U')));
-    font.setStrikeOut(style.contains(QLatin1Char('S')));
-    return font;
+    return fontoffields(text("fonttype"), text("fontsize"), text("fontstyle"));
 }
 
 void NoteEditor::applyNoteFont(const QFont& font) {
-    QString style;
-    if (font.bold())
-        style += QLatin1Char('B');
-    if (font.italic())
-        style += QLatin1Char('I');
-    if (font.underline())
-        style += QLatin1Char('U');
-    if (font.strikeOut())
-        style += QLatin1Char('S');
     setRowValue(QStringLiteral("fonttype"), font.family());
     setRowValue(QStringLiteral("fontsize"), font.pointSize() > 0 ? font.pointSize() : 8);
-    setRowValue(QStringLiteral("fontstyle"), style);
+    setRowValue(QStringLiteral("fontstyle"), fontstyleletters(font));
 }
 
 void NoteEditor::fontClick() {
