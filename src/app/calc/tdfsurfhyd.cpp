@@ -209,8 +209,8 @@ void Tdfsurfhyd::btnsaveClick() {
         return;
     }
     // Saved at once, so the values outlive the session whatever window saves the
-    // scenario next; a failure has been reported by the store.
-    data::savescen(*scen, QStringLiteral("scenario"));
+    // scenario next.
+    showfailure(data::savescen(*scen, QStringLiteral("scenario")));
 }
 
 } // namespace zelkor::app

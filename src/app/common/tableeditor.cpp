@@ -561,14 +561,14 @@ void TableEditor::commit() {
         return;
     const int rec = table1_.recNo();
     const LoadingGuard frozen(nullptr, &table1_);
-    storeCopy();
+    showfailure(storeCopy());
     if (rec > 0 && !table1_.editing() && rec <= table1_.recordCount())
         runGuarded([&] { table1_.setRecNo(rec); });
 }
 
 Status TableEditor::storeCopy() {
     Status st = data::storetable(stored(), table1_, cfg_.definition);
-    if (showfailure(st))
+    if (!st)
         return st;
     switch (cfg_.home) {
     case TableHome::Scenario:
@@ -731,9 +731,13 @@ void TableEditor::copyFromScenario() {
     const QString dir = chooseCopyDirectory(cfg_.copyTitle.isEmpty() ? cfg_.title : cfg_.copyTitle, cfg_.table);
     if (dir.isEmpty())
         return;
-    const HourglassCursor hourglass;
-    const LoadingGuard loading = loadingScope(false);
-    data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
+    Status st;
+    {
+        const HourglassCursor hourglass;
+        const LoadingGuard loading = loadingScope(false);
+        st = data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
+    }
+    showfailure(st);
 }
 
 void TableEditor::searchChanged(const QString& text) {

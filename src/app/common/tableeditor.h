@@ -179,7 +179,8 @@ protected:
     virtual QStringList checkRow(data::Dataset& row, bool inserting);
     // After the display copy was filled, before the grid takes the focus.
     virtual void afterFill() {}
-    // Commit steps 3 and 4: the copy into the global table and its file.
+    // Commit steps 3 and 4: the copy into the global table and its file; a
+    // failure is returned, and commit shows it.
     virtual Status storeCopy();
     virtual void rowPosted(); // default: commit
     virtual void rowDeleted() {}

@@ -1,6 +1,7 @@
 #include "logs/tdflplscale.h"
 
 #include "common/forms.h"
+#include "common/messages.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -273,7 +274,7 @@ void Tdflplscale::okClick() {
             editlegpos->text().trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("B"));
         set("orient", rblandscape->isChecked() ? QStringLiteral("L") : QStringLiteral("P"));
         hdr.invalidateOrder();
-        data::savescen(hdr, QStringLiteral("lplhdr"));
+        showfailure(data::savescen(hdr, QStringLiteral("lplhdr")));
         data::Dataset& trk = data::table(QStringLiteral("lpltrk"));
         for (const Track& t : tracks_) {
             const auto tset = [&](const char* f, const QVariant& v) {
@@ -287,7 +288,7 @@ void Tdflplscale::okClick() {
             tset("grid", t.grid);
         }
         trk.invalidateOrder();
-        data::savescen(trk, QStringLiteral("lpltrk"));
+        showfailure(data::savescen(trk, QStringLiteral("lpltrk")));
     }
     accept();
 }

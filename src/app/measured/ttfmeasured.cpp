@@ -257,10 +257,12 @@ void Ttfmeasured::reload(const std::function<void()>& between) {
     commit();
     const int rec = table1_.recNo();
     between();
+    Status loaded;
     {
         const LoadingGuard loading = loadingScope();
-        data::loadscen(stored(), cfg_.table);
+        loaded = data::loadscen(stored(), cfg_.table);
     }
+    showfailure(loaded);
     fill();
     if (rec > 0 && rec <= table1_.recordCount())
         runGuarded([&] { table1_.setRecNo(rec); });
@@ -283,11 +285,13 @@ void Ttfmeasured::btncopyClick() {
     const QString dir = chooseCopyDirectory(QStringLiteral("Rock Mechanics Data"), cfg_.table);
     if (dir.isEmpty())
         return;
+    Status st;
     {
         const HourglassCursor hourglass;
         const LoadingGuard loading = loadingScope(false);
-        data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
+        st = data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
     }
+    showfailure(st);
     showfailure(data::importscenvalue(QStringLiteral("rockmech"), dir));
 }
 

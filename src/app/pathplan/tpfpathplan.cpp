@@ -1011,7 +1011,7 @@ void Tpfpathplan::formShow() {
 // Reloads the planned path from its file and shows it.
 void Tpfpathplan::loadpath() {
     data::Dataset& planpath = data::table(kPlanpath);
-    data::loadscen(planpath, kPlanpath);
+    showfailure(data::loadscen(planpath, kPlanpath));
     planpath.setIndexFieldNames(QStringLiteral("DEPTH"));
     data::showtable(planpath, path_, QStringLiteral("path"));
     path_.setIndexFieldNames(QStringLiteral("DEPTH"));

@@ -180,7 +180,7 @@ Status DetailEditor::loadCopy() {
 
 Status DetailEditor::storeCopy() {
     Status st = data::storesubset(stored(), table1_, cfg_.definition, filter_);
-    if (showfailure(st))
+    if (!st)
         return st;
     return data::savescen(stored(), cfg_.table);
 }

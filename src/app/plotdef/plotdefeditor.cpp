@@ -336,7 +336,7 @@ Status PlotDefEditor::storeCopy(PlotDefPane* pane) {
             return st;
         st = data::replacesubset(global, pane->table1(), table, plotdef::plotfilter(code));
     }
-    if (showfailure(st))
+    if (!st)
         return st;
     return data::savescen(global, table);
 }

@@ -1126,9 +1126,11 @@ void Tfmscenario::tadplots(const QStringList& computed, bool analysis) {
         o.kinds[k] = computed.contains(QString::fromLatin1(scenario::tadkinds()[k].code));
     const scenario::NoteRecord rec = calc::readScenarioValues();
     const scenario::TadNoteTables tables = scenario::readtadnotetables();
-    lastPlots_ = scenario::tadplots(o, analysis, [&](const QString& kind) {
-        return scenario::tad_note(o.notecodes, kind, rec, tables, hindcast_);
-    });
+    Status saved;
+    lastPlots_ = scenario::tadplots(
+        o, analysis, [&](const QString& kind) { return scenario::tad_note(o.notecodes, kind, rec, tables, hindcast_); },
+        saved);
+    showfailure(saved);
 }
 
 namespace {

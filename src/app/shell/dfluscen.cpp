@@ -57,7 +57,7 @@ void Tdfluscen::showEvent(QShowEvent* e) {
 void Tdfluscen::loadwells() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     data::Dataset& wells = data::table(QStringLiteral("wells"));
-    data::loadsys(wells, QStringLiteral("wells"));
+    showfailure(data::loadsys(wells, QStringLiteral("wells")));
     cbowell_->clear();
     const int c = wells.fieldIndex("code");
     for (int r = 1; c >= 0 && r <= wells.recordCount(); ++r)
@@ -81,7 +81,9 @@ void Tdfluscen::cbowellchange() {
     if (welldir_.isEmpty())
         return;
     const bool current = well.compare(shell::context().wellname, Qt::CaseInsensitive) == 0;
-    lbscen_->addItems(shell::scenarioitems(welldir_, current));
+    Status read;
+    lbscen_->addItems(shell::scenarioitems(welldir_, current, read));
+    showfailure(read);
 }
 
 void Tdfluscen::OKBtnClick() {

@@ -818,7 +818,7 @@ void Tmfmain::miunitsClick() {
     if (!closeall())
         return;
     dfunits()->exec();
-    shell::saveunitsofwell();
+    showfailure(shell::saveunitsofwell());
 }
 
 void Tmfmain::chktranslateClick() {
@@ -1127,7 +1127,7 @@ void Tmfmain::closeEvent(QCloseEvent* e) {
         if (!closeall())
             return false;
         // Written before the backup question, so skipping it keeps the settings.
-        shell::writecontrol();
+        showfailure(shell::writecontrol());
         context().xflag = true;
         return askbackup();
     }();
@@ -1141,7 +1141,7 @@ void Tmfmain::closeEvent(QCloseEvent* e) {
 void Tmfmain::miexitClick() {
     if (refusebusy())
         return;
-    shell::savewells();
+    showfailure(shell::savewells());
     close();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/tdfunits.h"
 
 #include "common/forms.h"
+#include "common/messages.h"
 #include "common/unitlists.h"
 #include "data/units.h"
 #include "shell/wellunits.h"
@@ -175,7 +176,8 @@ void Tdfunits::OKBtnClick() {
     // units string keep theirs.
     for (QListWidget* lb : lists)
         unitcombochange(lb);
-    data::saveunits(); // a failure to store has been told to the user; the units apply all the same
+    // A failure to store is shown; the units apply all the same.
+    showfailure(data::saveunits());
     accept();
 }
 

@@ -103,7 +103,7 @@ void Ttfscenlist::btnselectClick() {
         wells.edit();
         wells.setValue("lastscen", code);
         wells.post();
-        data::savesys(wells, QStringLiteral("wells"));
+        showfailure(data::savesys(wells, QStringLiteral("wells")));
         // The main window selects the well again, which opens its last scenario.
         shell::context().flag = true;
     }
@@ -124,7 +124,7 @@ void Ttfscenlist::openDialog(const QString& form) {
     {
         const LoadingGuard loading = loadingScope(false);
         Dataset& list = data::table(QStringLiteral("scenlist"));
-        data::loadwell(list, QStringLiteral("scenlist"));
+        showfailure(data::loadwell(list, QStringLiteral("scenlist")));
         showfailure(data::showtable(list, table1_, QStringLiteral("scenlist")));
     }
     afterFill();

@@ -171,7 +171,7 @@ void Ttfwells::afterFill() {
 void Ttfwells::storeWells() {
     Dataset& wells = data::table(QStringLiteral("wells"));
     if (!showfailure(data::storetable(wells, table1_, QStringLiteral("wells"))))
-        data::savesys(wells, QStringLiteral("wells"));
+        showfailure(data::savesys(wells, QStringLiteral("wells")));
 }
 
 QString Ttfwells::firstPanelField() const {

@@ -505,10 +505,7 @@ void Tdfimportpath::btnsaveClick() {
         {"depth", editmpos_, editmend_}, {"inc", editipos_, editiend_}, {"azi", editapos_, editaend_}};
     for (const PositionBoxes& b : boxes)
         f.fields.push_back({QLatin1String(b.field), data::texttoint(b.start->text()), data::texttoint(b.end->text())});
-    // A failed save of the format tables has been shown by the data store.
-    const Status st = shell::saveimportformat(f);
-    if (!st && !data::table(QStringLiteral("impdet")).active())
-        showmessage(st.message());
+    showfailure(shell::saveimportformat(f));
 }
 
 void Tdfimportpath::btnloadClick() {

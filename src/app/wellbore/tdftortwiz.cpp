@@ -842,6 +842,7 @@ void Tdftortwiz::btncreateClick() {
     if (!run) {
         setStatus(tt("Path not created"));
         showmessage(run.message());
+        showfailure(saved); // what the failed run drew is saved all the same
         return;
     }
     if (showfailure(saved))

@@ -183,10 +183,15 @@ void Ttfhole::btncopytempClick() {
     const QString dir = chooseCopyDirectory(QStringLiteral("Hole definition"), config().table);
     if (dir.isEmpty())
         return;
-    const HourglassCursor hourglass;
-    const LoadingGuard loading = loadingScope();
-    data::importtable(stored(), table1_, config().table, config().definition, dir);
-    data::importscenvalue(QStringLiteral("hole"), dir);
+    Status table, value;
+    {
+        const HourglassCursor hourglass;
+        const LoadingGuard loading = loadingScope();
+        table = data::importtable(stored(), table1_, config().table, config().definition, dir);
+        value = data::importscenvalue(QStringLiteral("hole"), dir);
+    }
+    showfailure(table);
+    showfailure(value);
 }
 
 } // namespace zelkor::app

@@ -296,7 +296,7 @@ void Ttfpath::showEvent(QShowEvent* e) {
     if (firstShow_) {
         firstShow_ = false;
         // The window opens on the calculation path as its file holds it.
-        data::loadscen(stored(), kPath);
+        showfailure(data::loadscen(stored(), kPath));
     }
     TableEditor::showEvent(e);
 }
@@ -365,7 +365,7 @@ void Ttfpath::saveScenarioRecord() {
         return;
     if (!runGuarded([&] { data::postrecord(*sc); }))
         return;
-    if (scenarioDirty_ && data::savescen(*sc, kScenario))
+    if (scenarioDirty_ && !showfailure(data::savescen(*sc, kScenario)))
         scenarioDirty_ = false;
 }
 
@@ -398,7 +398,7 @@ void Ttfpath::redisplay() {
 }
 
 void Ttfpath::reloadFromFile() {
-    data::loadscen(stored(), currentpath());
+    showfailure(data::loadscen(stored(), currentpath()));
     redisplay();
 }
 
@@ -584,8 +584,10 @@ void Ttfpath::btncopyClick() {
         table1_.setIndexFieldNames(QStringLiteral("DEPTH"));
         table1_.first();
     }
+    if (showfailure(copied) || !scenarioRecord())
+        return;
     // The path's description comes with it, and is saved with the scenario record.
-    if (copied && scenarioRecord() && data::importscenvalue(kPath, dir)) {
+    if (!showfailure(data::importscenvalue(kPath, dir))) {
         scenarioDirty_ = true;
         saveScenarioRecord();
     }
@@ -628,10 +630,10 @@ void Ttfpath::runForm(const QString& formName) {
     ctx.flag = false;
     // The wizard writes the calculation path, the planner the planned path.
     if (formName == u"dftortwiz") {
-        data::loadscen(data::table(kPath), kPath);
+        showfailure(data::loadscen(data::table(kPath), kPath));
         showpath(kPath);
     } else if (formName == u"pfpathplan") {
-        data::loadscen(data::table(QStringLiteral("planpath")), QStringLiteral("planpath"));
+        showfailure(data::loadscen(data::table(QStringLiteral("planpath")), QStringLiteral("planpath")));
         showpath(QStringLiteral("planpath"));
     }
 }

@@ -290,7 +290,7 @@ Status storeAll(Dataset& stored, Dataset& copy, const QString& table) {
     const bool was = copy.filtered();
     copy.setFiltered(false);
     Status st = data::storetable(stored, copy, table);
-    if (!showfailure(st))
+    if (st)
         st = data::savesys(stored, table);
     copy.setFiltered(was);
     return st;
@@ -302,8 +302,6 @@ Status Ttfstrlib::storeCopy() {
     Status st = storeAll(stored(), table1_, kStrlib);
     if (at >= 0)
         table1_.gotoBookmark(at);
-    if (!st)
-        showmessage(st.message());
     return st;
 }
 

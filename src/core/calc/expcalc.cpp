@@ -184,7 +184,11 @@ Status expcalc_run(const QStringList& codes, const ExpCalcOptions& options, QStr
             }
             Status copied;
             if (surface) {
-                copied = data::showresult(*stored, work, table);
+                // A result file that cannot be read is reported, like a failed recalculation.
+                if (copied = data::showresult(*stored, work, table); !copied) {
+                    message += table + QStringLiteral(": ") + copied.message() + u'\n';
+                    continue;
+                }
             } else {
                 // The profile at the plot bit depth; a failed recalculation is
                 // reported and the stale table is not written.

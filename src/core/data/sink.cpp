@@ -54,6 +54,13 @@ void showmessage(const QString& text) {
         qWarning().noquote() << text;
 }
 
+bool reportfailure(const Status& st) {
+    if (st)
+        return false;
+    showmessage(st.message());
+    return true;
+}
+
 bool askquestion(const QString& text) {
     const auto& q = uiSink().question;
     if (q)

@@ -37,14 +37,21 @@ QString translatetext(const QString& text);
 bool translationthread();
 // Shows text (already translated by the caller where it must be) in a message box.
 void showmessage(const QString& text);
+// Shows the message of a failed st through the sink; true when st failed. For
+// the store's own routines that must report and carry on (loading every table
+// of a group at start-up or on a change of well or scenario, a plot build that
+// draws what it can); everything else returns its Status to a window.
+bool reportfailure(const Status& st);
 // Asks a Yes/No question (already translated); false (No) while no box is installed.
 bool askquestion(const QString& text);
 // Shows a start-up step on the splash window's status line.
 void splashmsg(const QString& text);
 
-// While one lives, the messages the data store would show are kept here
-// instead, so that a core routine built on the store (load, compute, save)
-// hands every problem back in its status and the window shows it once.
+// While one lives, the messages the data store would show through the sink
+// (a table without its definition: definetable, a load's "Field definition not
+// found for ...") are kept here instead, so that a core routine built on the
+// store hands every problem back in its status and the window shows it once.
+// Loads and saves themselves show nothing: they return their failure.
 class MessageCapture {
 public:
     MessageCapture();

@@ -343,12 +343,15 @@ CopyResult copyRecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
     return changed ? CopyResult::Changed : CopyResult::Same;
 }
 
-void keepDamagedCopy(const QString& path, const Status& st) {
+// Copies a file that cannot be read to "<file>.damaged" before anything may
+// overwrite it; the failure names the copy.
+Status keepDamagedCopy(const QString& path, const Status& st) {
     const QString copy = path + QStringLiteral(".damaged");
     QFile::remove(copy);
     // Only a regular file is copied: a FIFO or a device would never end.
     bool kept = QFileInfo(path).isFile() && QFile::copy(path, copy);
-    showmessage(st.message() + (kept ? QStringLiteral("\nA copy of the file was kept as %1").arg(copy) : QString()));
+    return Status::error(st.message() +
+                         (kept ? QStringLiteral("\nA copy of the file was kept as %1").arg(copy) : QString()));
 }
 
 Status saveIn(Dataset& ds, const QString& dir, const QString& name) {
@@ -356,10 +359,7 @@ Status saveIn(Dataset& ds, const QString& dir, const QString& name) {
         return Status::error(
             data::translatetext(QStringLiteral("Cannot save %1: the table has no definition")).arg(name));
     const QString path = withSlash(dir) + name + QStringLiteral(".zkv");
-    Status st = ds.saveToFile(path);
-    if (!st)
-        showmessage(st.message());
-    return st;
+    return ds.saveToFile(path);
 }
 
 // Loads name from dir into ds; writeBack decides whether a converted, legacy
@@ -375,18 +375,14 @@ Status loadIn(Dataset& ds, const QString& dir, const QString& name, bool home) {
     Status result;
     if (QFileInfo::exists(zkv)) {
         Status st = buf.loadFromFile(zkv);
-        if (!st) {
-            keepDamagedCopy(zkv, st);
-            return st;
-        }
+        if (!st)
+            return keepDamagedCopy(zkv, st);
         if (copyRecords(buf, ds, name) == CopyResult::Changed)
             result = saveIn(ds, dir, name);
     } else if (QFileInfo::exists(xml)) {
         Status st = buf.loadFromFile(xml);
-        if (!st) {
-            keepDamagedCopy(xml, st);
-            return st;
-        }
+        if (!st)
+            return keepDamagedCopy(xml, st);
         // A legacy table whose definition is missing is not shadowed by an empty file.
         if (copyRecords(buf, ds, name) != CopyResult::NoDefinition)
             result = saveIn(ds, dir, name);

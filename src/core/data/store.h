@@ -71,8 +71,10 @@ QString withSlash(const QString& dir);
 // The file of a table in a directory, accepting a name that differs only in case.
 QString tablefile(const QString& dir, const QString& name, const QString& ext = QStringLiteral(".zkv"));
 
-// Loading. A file that cannot be read gives one message naming it, is copied to
-// "<file>.damaged", and the Status fails; the dataset is then empty and nothing is written.
+// Loading. A file that cannot be read is copied to "<file>.damaged" and the
+// Status fails with a message naming the file and its copy; the dataset is then
+// empty and nothing is written. The store shows nothing: the caller shows the
+// failure once (a window) or passes it on in its own Status (core).
 Status loadsys(Dataset& ds, const QString& name);
 Status loadwell(Dataset& ds, const QString& name);
 Status loadscen(Dataset& ds, const QString& name);
@@ -100,7 +102,8 @@ struct CopyPlanField {
 // rows were copied, so the caller should save ds again. No row events fire.
 bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan);
 
-// Saving: the whole table, every row, filter or not; a failure gives a message.
+// Saving: the whole table, every row, filter or not. A failure is returned, not
+// shown: the caller shows it once or passes it on.
 Status savesys(Dataset& ds, const QString& name);
 Status savewell(Dataset& ds, const QString& name);
 Status savescen(Dataset& ds, const QString& name);

@@ -65,13 +65,14 @@ template <size_t N> QStringList numberedItems(const char* const (&list)[N], int 
     return items;
 }
 
-// Loads each table under its own name, carrying on past a failure (a damaged
-// file has told the user already); the result is the first failure.
+// Loads each table under its own name, carrying on past a failure: each one
+// is shown here, once (a damaged file is named with its kept copy); the result
+// is the first failure.
 Status loadEach(const QStringList& tables, Status (*load)(Dataset&, const QString&)) {
     Status first;
     for (const QString& n : tables) {
         Status st = load(table(n), n);
-        if (!st && first)
+        if (reportfailure(st) && first)
             first = st;
     }
     return first;
@@ -132,11 +133,11 @@ Status loadscenario() {
         if (QFileInfo::exists(tablefile(dir, n)))
             continue;
         Status st = writeEmptyFile(n, dir);
-        if (!st && first)
+        if (reportfailure(st) && first)
             first = st;
     }
     Status st = loadscen(table("scenario"), QStringLiteral("scenario"));
-    if (!st && first)
+    if (reportfailure(st) && first)
         first = st;
     trimscenario();
     st = loadEach(scenarioinputtables(), loadscen);
@@ -159,7 +160,7 @@ void trimscenario() {
     }
     sc.first();
     if (deleted)
-        savescen(sc, QStringLiteral("scenario"));
+        reportfailure(savescen(sc, QStringLiteral("scenario")));
 }
 
 Status loadplotdefs() {
@@ -167,13 +168,11 @@ Status loadplotdefs() {
 }
 
 Status saveplotdefs() {
-    Status first;
-    for (const QString& n : plotdeftables()) {
-        Status st = savescen(table(n), n);
-        if (!st && first)
-            first = st;
-    }
-    return first;
+    QStringList failed;
+    for (const QString& n : plotdeftables())
+        if (Status st = savescen(table(n), n); !st)
+            failed << st.message();
+    return failed.isEmpty() ? Status::success() : Status::error(failed.join(u'\n'));
 }
 
 void clearresults() {
@@ -188,9 +187,7 @@ Dataset* librarydataset(const QString& name) {
 Status importtable(Dataset& ds, Dataset& display, const QString& name, const QString& defTable, const QString& dir) {
     const QString from = withSlash(dir);
     if (!QFileInfo::exists(tablefile(from, name)) && !QFileInfo::exists(tablefile(from, name, ".xml"))) {
-        Status st = Status::error(translatetext(QStringLiteral("Table file not found: ")) + tablefile(from, name));
-        showmessage(st.message());
-        return st;
+        return Status::error(translatetext(QStringLiteral("Table file not found: ")) + tablefile(from, name));
     }
     // Read into a copy of the structure first: a file that cannot be read must
     // not leave the current scenario's table (and then its file) empty.
@@ -211,21 +208,15 @@ Status importtable(Dataset& ds, Dataset& display, const QString& name, const QSt
     st = savescen(ds, name);
     if (!st)
         return st;
-    // Like the load and save above, the import reports its own failures.
-    st = showtable(ds, display, defTable);
-    if (!st)
-        showmessage(st.message());
-    return st;
+    return showtable(ds, display, defTable);
 }
 
 Status importscenvalue(const QString& field, const QString& dir) {
     Dataset& sc = table("scenario");
     Field* target = sc.findField(field);
     if (!target) {
-        Status st =
-            Status::error(data::translatetext(QStringLiteral("Field %1 not found in the scenario table")).arg(field));
-        showmessage(st.message());
-        return st;
+        return Status::error(
+            data::translatetext(QStringLiteral("Field %1 not found in the scenario table")).arg(field));
     }
     Dataset other(QStringLiteral("scenario"));
     if (!definetable(other, QStringLiteral("scenario")))

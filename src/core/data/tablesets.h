@@ -19,19 +19,24 @@ namespace zelkor::data {
 // the start-up directory (a missing file is created empty). The status is the
 // first failure; its message has already been shown.
 Status loadlibraries();
-// Loads language, trtext, trmenu, trcap, trsource from the start-up directory.
+// Loads language, trtext, trmenu, trcap, trsource from the start-up directory,
+// reporting as loadlibraries does.
 Status loadlanguage();
 
 // Opens the current scenario: writes an empty file for each missing result file
 // of the drag, hydraulics, surge and swab kinds (reaming results are left to
 // their first load), loads the scenario record (trimmed to one) and the input,
 // path, measured-data and log-registry tables. Without a scenario directory the
-// scenario tables are only emptied and nothing is written anywhere.
+// scenario tables are only emptied and nothing is written anywhere. Each file
+// that cannot be read or written has been shown, once; the status is the first
+// such failure, or the missing directory (which is not shown).
 Status loadscenario();
 // Removes the scenario records without a depth while more than one remains;
-// saves the table when it removed any.
+// saves the table when it removed any (a failed save is shown).
 void trimscenario();
-// The 19 plot-definition tables of the scenario.
+// The 19 plot-definition tables of the scenario. The load carries on past a
+// file it cannot read and shows each; the save tries every table and returns
+// the failures together, for the caller to show.
 Status loadplotdefs();
 Status saveplotdefs();
 // Empties the 42 result tables in memory; their files stay as they are.
@@ -51,10 +56,11 @@ Dataset* librarydataset(const QString& name);
 // Copies table name from another scenario's directory into the current
 // scenario: ds (the global table) takes the rows, its file is rewritten, and
 // display shows them in display units. A missing or unreadable file changes
-// nothing.
+// nothing. Failures are returned, not shown.
 Status importtable(Dataset& ds, Dataset& display, const QString& name, const QString& defTable, const QString& dir);
 // Copies one field of another scenario's scenario record into the current
 // scenario record (empty when that scenario has no record); nothing is saved.
+// Failures are returned, not shown.
 Status importscenvalue(const QString& field, const QString& dir);
 
 // Item texts of the style lists, "0 - Solid", each name translated.

@@ -19,13 +19,16 @@ Status calctort(double vsectAzimuth, const std::function<void(const QString&)>& 
     // The sections as run, with the seeds they were given, for the record of the run.
     in.report.say(data::translatetext(QStringLiteral("Saving steps to file")));
     const Status steps = data::savescen(data::table(QStringLiteral("pcsect")), QStringLiteral("pcsteps"));
-    if (!run)
-        return run;
-    if (!saved)
-        return saved;
-    if (steps)
+    if (run && saved && steps) {
         in.report.say(data::translatetext(QStringLiteral("Completed")));
-    return steps;
+        return steps;
+    }
+    // A failed run still saves what it drew: every failure is reported.
+    QStringList failed;
+    for (const Status* st : {&run, &saved, &steps})
+        if (!*st && !st->message().isEmpty())
+            failed << st->message();
+    return Status::error(failed.join(u'\n'));
 }
 
 } // namespace zelkor::pathplan

@@ -69,14 +69,25 @@ bool oneof(const QString& t, std::initializer_list<const char*> names) {
     return false;
 }
 
-// A table of the graph's scenario: read into a private dataset, shown in the slot.
-Status loadshow(data::Dataset& slot, const QString& t, const QString& deftable, const QString& datadir) {
+// A table of the graph's scenario: read into a private dataset, shown in the
+// slot. A file that cannot be read is shown here and the slot stays empty: the
+// build draws what it can.
+void loadshow(data::Dataset& slot, const QString& t, const QString& deftable, const QString& datadir) {
     data::Dataset tmp(t);
     if (!data::definetable(tmp, deftable))
-        return Status::error(QString());
-    if (Status st = data::loadfrom(tmp, t, datadir); !st)
-        return st;
-    return data::showtable(tmp, slot, deftable);
+        return;
+    if (data::reportfailure(data::loadfrom(tmp, t, datadir)))
+        return;
+    data::showtable(tmp, slot, deftable);
+}
+
+// A result table shown in the slot; one emptied by clearresults is read from
+// its file, and a file that cannot be read is shown here.
+void showstoredresult(data::Dataset& slot, const QString& t) {
+    data::Dataset& stored = data::table(t);
+    if (stored.physicalCount() == 0 && data::reportfailure(data::loadscen(stored, t)))
+        return;
+    data::showtable(stored, slot, t);
 }
 
 // The profile tables recalculated by the build under way.
@@ -93,7 +104,7 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
     const auto defined = [&](const QString& def) { return data::definetable(ds, def); };
     if (oneof(t, {"dfsurf", "dwsurf", "dosurf", "dlsurf", "rfsurf", "rwsurf", "rosurf", "rrsurf", "rssurf"})) {
         if (defined(t))
-            data::showresult(data::table(t), ds, t);
+            showstoredresult(ds, t);
         return true;
     }
     if (oneof(t,
@@ -111,7 +122,7 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
                     data::showmessage(st.message());
             }
             if (data::store().find(t))
-                data::showresult(data::table(t), ds, t);
+                showstoredresult(ds, t);
         }
         return true;
     }
@@ -502,8 +513,8 @@ bool build_depthplot(const QString& codeIn) {
     }
     hdr.invalidateOrder();
     gph.invalidateOrder();
-    data::savescen(hdr, QStringLiteral("dplhdr"));
-    data::savescen(gph, QStringLiteral("dplgph"));
+    data::reportfailure(data::savescen(hdr, QStringLiteral("dplhdr")));
+    data::reportfailure(data::savescen(gph, QStringLiteral("dplgph")));
 
     plotsetorientation(landscape ? 1 : 0);
     e.state = 1;

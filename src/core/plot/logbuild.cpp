@@ -545,7 +545,7 @@ bool build_logplot(const QString& codeIn) {
     // 12. The definition keeps the scales it now has.
     if (crvchanged) {
         crv.invalidateOrder();
-        data::savescen(crv, QStringLiteral("lplcrv"));
+        data::reportfailure(data::savescen(crv, QStringLiteral("lplcrv")));
     }
 
     // 13. Automatic vertical scale.
@@ -580,7 +580,7 @@ bool build_logplot(const QString& codeIn) {
             if (const int fi = hdr.fieldIndex(QStringLiteral("yinc")); fi >= 0)
                 hdr.setCell(h.phys, fi, yinc / p.axisscale);
         hdr.invalidateOrder();
-        data::savescen(hdr, QStringLiteral("lplhdr"));
+        data::reportfailure(data::savescen(hdr, QStringLiteral("lplhdr")));
     } else if (yinc <= 0 || !std::isfinite(yinc)) {
         yinc = nice_increment(20, ymin * (p.timeplot ? 24 : 1), ymax * (p.timeplot ? 24 : 1));
     }

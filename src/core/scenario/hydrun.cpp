@@ -127,6 +127,8 @@ void applyMeasured(calc::HydState& s, calc::HydKind kind, const MeasuredHyd& m) 
 RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadPlanHooks& hooks, bool analysis) {
     RunResult result;
     const QDateTime start = QDateTime::currentDateTimeUtc();
+    if (!in.measuredread)
+        tell(hooks, in.measuredread.message());
     if (!analysis)
         result.prog = create_hprog_array(in.prog);
     const double td = in.td;
@@ -399,7 +401,8 @@ HydRunInputs readhydruninputs(bool measured) {
     if (measured) {
         // The measured data are read from their file, which their editor saves.
         Dataset& md = data::table(QStringLiteral("mdhyd"));
-        if (Status st = data::loadscen(md, QStringLiteral("mdhyd")); st)
+        in.measuredread = data::loadscen(md, QStringLiteral("mdhyd"));
+        if (in.measuredread)
             in.measured = readmdhyd(md);
     }
     return in;

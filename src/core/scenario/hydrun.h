@@ -83,6 +83,9 @@ struct HydRunInputs {
     std::array<bool, 5> kinds{}; // in hydkinds() order
     ProgInputs prog;
     std::vector<MeasuredHyd> measured; // the analysis run's mdhyd rows
+    // The read of "mdhyd": a failure is told at the start of the run, which
+    // carries on without measured rows.
+    Status measuredread;
 };
 // From the scenario record and its tables; `measured` reads "mdhyd" from its file.
 HydRunInputs readhydruninputs(bool measured);

@@ -127,7 +127,8 @@ TadAnalInputs readtadanalinputs() {
     for (size_t i = 0; i < tadkinds().size(); ++i)
         in.kinds[i] = sc.flag(QString::fromLatin1(tadkinds()[i].calcField));
     Dataset& md = data::table(QStringLiteral("mdtad"));
-    if (Status st = data::loadscen(md, QStringLiteral("mdtad")); st)
+    in.measuredread = data::loadscen(md, QStringLiteral("mdtad"));
+    if (in.measuredread)
         in.measured = readmdtad(md);
     return in;
 }
@@ -136,6 +137,8 @@ TadPlanResult tadanal(TadEngine& engine, const TadAnalInputs& in, const TadPlanH
     TadPlanResult result;
     const double td = in.td;
     const double trpint = in.trpint > 0 ? in.trpint : 100;
+    if (!in.measuredread)
+        tell(hooks, in.measuredread.message());
     if (td < 10) {
         tell(hooks, translatetext(QStringLiteral("Enter Depth")));
         return result;

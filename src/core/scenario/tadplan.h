@@ -156,6 +156,9 @@ struct TadAnalInputs {
     double fcrpm = 0, fcrop = 0;
     std::array<bool, 8> kinds{}; // in tadkinds() order; RO has no analysis run
     std::vector<MeasuredTad> measured;
+    // The read of the measured file: a failure is told at the start of the
+    // run, which carries on without measured rows.
+    Status measuredread;
 };
 // From the scenario record; the measured data from the "mdtad" file.
 TadAnalInputs readtadanalinputs();

@@ -407,11 +407,12 @@ bool add_tadplot(const QString& rawcode, const QString& notes, const QString& co
 }
 
 QStringList tadplots(const TadPlotOptions& o, bool analysis,
-                     const std::function<QString(const QString& kind)>& notesfor) {
+                     const std::function<QString(const QString& kind)>& notesfor, Status& saved) {
     QStringList written;
     struct SaveAtEnd {
-        ~SaveAtEnd() { data::saveplotdefs(); }
-    } save;
+        Status& saved;
+        ~SaveAtEnd() { saved = data::saveplotdefs(); }
+    } save{saved};
     for (size_t k = 0; k < 8; ++k) {
         if (!o.kinds[k])
             continue;

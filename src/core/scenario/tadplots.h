@@ -7,6 +7,7 @@
 // six-letter code by add_tadplot (decoding tables in tadplots.cpp); the shared
 // steps are those of stdplots.h.
 
+#include "data/status.h"
 #include "scenario/stdplots.h"
 
 #include <QString>
@@ -67,9 +68,10 @@ bool add_tadplot(const QString& code, const QString& notes, const QString& corne
                  bool analysis, bool dtflag, bool geoflag);
 
 // The whole run over the kinds of o (the notes text of each kind from
-// notesfor(kind)); saves the plot definitions at the end whatever happened.
-// Returns the codes written in full.
+// notesfor(kind)); saves the plot definitions at the end whatever happened,
+// with the outcome in saved (for the window to show). Returns the codes
+// written in full.
 QStringList tadplots(const TadPlotOptions& o, bool analysis,
-                     const std::function<QString(const QString& kind)>& notesfor);
+                     const std::function<QString(const QString& kind)>& notesfor, Status& saved);
 
 } // namespace zelkor::scenario

@@ -243,17 +243,19 @@ Status restorebackups(const std::vector<BackupEntry>& entries, const std::functi
     for (const Step& s : steps)
         if (s.system)
             if (Dataset* ds = data::store().find(s.table))
-                data::loadsys(*ds, s.table);
+                if (Status st = data::loadsys(*ds, s.table); !st)
+                    failed << st.message();
     // Restored log tables are read again when next opened.
     auto& pool = data::logpool();
     for (int h = 1; h <= pool.logpoolsize; ++h)
         data::releaselogpool(h);
     if (anyScenario) {
-        data::loadscenario();
+        data::loadscenario(); // shows each file it cannot read, as at start-up
         for (const Step& s : steps)
             if (!s.system && data::isresulttable(s.table))
                 if (Dataset* ds = data::store().find(s.table))
-                    data::loadscen(*ds, s.table);
+                    if (Status st = data::loadscen(*ds, s.table); !st)
+                        failed << st.message();
     }
     if (!failed.isEmpty())
         return Status::error(failed.join('\n'));

@@ -139,8 +139,13 @@ Status copyscenfiles(const QString& source, const QString& target) {
     // scenario is refused, not copied.
     QStringList failed;
     Dataset logtab(QStringLiteral("logtab"));
-    if (data::definetable(logtab, QStringLiteral("logtab")) &&
-        data::loadfrom(logtab, QStringLiteral("logtab"), from).ok()) {
+    Status registry = data::definetable(logtab, QStringLiteral("logtab"))
+                          ? data::loadfrom(logtab, QStringLiteral("logtab"), from)
+                          : Status::error(QString());
+    // A register that cannot be read leaves its log tables uncopied: that is reported.
+    if (!registry && !registry.message().isEmpty())
+        failed << registry.message();
+    if (registry) {
         const int c = logtab.fieldIndex("table");
         for (int r = 1; c >= 0 && r <= logtab.recordCount(); ++r) {
             const QString name = logtab.valueAt(r, c).toString();
@@ -154,7 +159,7 @@ Status copyscenfiles(const QString& source, const QString& target) {
     }
 
     if (QDir(from).canonicalPath() == QDir(to).canonicalPath())
-        return Status::success();
+        return registry || registry.message().isEmpty() ? Status::success() : registry;
     for (const QString& n : names) {
         const QString src = data::tablefile(from, n);
         if (!QFileInfo::exists(src))
@@ -238,12 +243,14 @@ QString scenariocodeof(const QString& welldir, const QString& file) {
     return slash < 0 ? QString() : rest.left(slash);
 }
 
-QStringList scenarioitems(const QString& welldir, bool currentWell) {
+QStringList scenarioitems(const QString& welldir, bool currentWell, Status& status) {
+    status = Status::success();
     QStringList items;
     Dataset list(QStringLiteral("scenlist"));
     if (!data::definetable(list, QStringLiteral("scenlist")))
         return items;
-    if (!data::loadfrom(list, QStringLiteral("scenlist"), welldir))
+    status = data::loadfrom(list, QStringLiteral("scenlist"), welldir);
+    if (!status)
         return items;
     const int cCode = list.fieldIndex("code"), cType = list.fieldIndex("type"), cDesc = list.fieldIndex("desc");
     for (int r = 1; r <= list.recordCount(); ++r) {

@@ -48,6 +48,7 @@ QString scenariocodeof(const QString& welldir, const QString& file);
 // The items the scenario copy dialog lists for a well directory: the code
 // padded to 20 characters, " - ", "Analysis" or "Planning", " - " and the
 // description. The current scenario is left out when the well is the current one.
-QStringList scenarioitems(const QString& welldir, bool currentWell);
+// A scenario list that cannot be read gives no items and its failure in status.
+QStringList scenarioitems(const QString& welldir, bool currentWell, Status& status);
 
 } // namespace zelkor::shell

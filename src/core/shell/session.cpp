@@ -167,7 +167,7 @@ void readcontrol() {
     Dataset& t = controlrecord();
     if (!data::definetable(t, QStringLiteral("control")))
         return;
-    data::loadsys(t, QStringLiteral("control"));
+    data::reportfailure(data::loadsys(t, QStringLiteral("control")));
     t.first();
     if (t.isEmpty()) {
         t.append();
@@ -218,7 +218,8 @@ void readlanguage() {
     QString lang, alang;
     Dataset rec(QStringLiteral("language"));
     if (data::definetable(rec, QStringLiteral("language"))) {
-        data::loadsys(rec, QStringLiteral("language"));
+        // A file that cannot be read is named once, by loadlanguage below.
+        (void)data::loadsys(rec, QStringLiteral("language"));
         rec.first();
         lang = textOf(rec, "language");
         alang = textOf(rec, "altlang");
@@ -269,7 +270,7 @@ QString entrycode(const QString& entry) {
 
 void loadwells() {
     Dataset& wells = data::table(QStringLiteral("wells"));
-    data::loadsys(wells, QStringLiteral("wells"));
+    data::reportfailure(data::loadsys(wells, QStringLiteral("wells")));
     Panel& p = panel();
     p.wells.clear();
     p.wellIndex = -1;
@@ -355,10 +356,10 @@ bool selectwell(const QString& code) {
     if (c.welldir().isEmpty())
         emptytable(QStringLiteral("wellhdr"));
     else
-        data::loadwell(data::table(QStringLiteral("wellhdr")), QStringLiteral("wellhdr"));
+        data::reportfailure(data::loadwell(data::table(QStringLiteral("wellhdr")), QStringLiteral("wellhdr")));
     loadscenarios();
     if (found) {
-        data::applywellunits(units);
+        data::reportfailure(data::applywellunits(units));
     } else {
         // No row to keep the string in: first options, nothing written (the
         // saver would otherwise write into whatever row the cursor is on).
@@ -382,7 +383,7 @@ void loadscenarios() {
     if (c.welldir().isEmpty())
         emptytable(QStringLiteral("scenlist"));
     else
-        data::loadwell(list, QStringLiteral("scenlist"));
+        data::reportfailure(data::loadwell(list, QStringLiteral("scenlist")));
     p.scenarios.clear();
     int selected = 0;
     if (list.active() && list.findField(QStringLiteral("code")))
@@ -434,7 +435,7 @@ bool selectscenario(const QString& code) {
         data::editrecord(wells);
         wells.setValue(QStringLiteral("lastscen"), scen);
         wells.post();
-        data::savesys(wells, QStringLiteral("wells"));
+        data::reportfailure(data::savesys(wells, QStringLiteral("wells")));
     }
 
     c.bakdir() = c.scendir() + QStringLiteral("backup/");
@@ -474,7 +475,7 @@ void requestwellreload() {
         reloadwell();
 }
 
-void saveunitsofwell() {
+Status saveunitsofwell() {
     Context& c = context();
     const QString units = data::getunits();
     Dataset& wells = data::table(QStringLiteral("wells"));
@@ -490,9 +491,13 @@ void saveunitsofwell() {
         hdr.setValue(QStringLiteral("units"), units);
         hdr.post();
     }
-    data::savesys(wells, QStringLiteral("wells"));
+    QStringList failed;
+    if (Status st = data::savesys(wells, QStringLiteral("wells")); !st)
+        failed << st.message();
     if (!c.welldir().isEmpty())
-        data::savewell(hdr, QStringLiteral("wellhdr"));
+        if (Status st = data::savewell(hdr, QStringLiteral("wellhdr")); !st)
+            failed << st.message();
+    return failed.isEmpty() ? Status::success() : Status::error(failed.join(u'\n'));
 }
 
 Status savewells() {

@@ -60,6 +60,9 @@ void readlanguage();
 void startsession();
 
 // --- Current well and scenario --------------------------------------------------
+// Loading at start-up and on a change of well or scenario carries on past a
+// table file it cannot read or write: each such file is shown once, through the
+// message sink, as it happens.
 // What the main window's panel shows.
 struct Panel {
     QStringList wells;     // well codes in register order
@@ -121,8 +124,9 @@ QString scenentry(const QString& code, const QString& type);
 QString entrycode(const QString& entry);
 
 // Stores the units string in force in the current well's register row and its
-// well header, and saves both (after the unit dialog).
-void saveunitsofwell();
+// well header, and saves both (after the unit dialog). The failures together,
+// for the window to show.
+Status saveunitsofwell();
 // Saves the well register (the Exit menu item).
 Status savewells();
 

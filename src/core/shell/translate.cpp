@@ -138,8 +138,9 @@ void saveIfAdded(bool& added, const QString& name) {
     if (!added)
         return;
     added = false;
+    // Collected during a translation pass, which carries on: a failure is shown here.
     if (Dataset* ds = usable(name, QStringLiteral("original")))
-        data::savesys(*ds, name);
+        data::reportfailure(data::savesys(*ds, name));
 }
 
 } // namespace
@@ -385,7 +386,7 @@ void endtranslatemenus() {
         return;
     p.menuAdded = false;
     if (Dataset* ds = usable(QStringLiteral("trmenu"), QStringLiteral("menu")))
-        data::savesys(*ds, QStringLiteral("trmenu"));
+        data::reportfailure(data::savesys(*ds, QStringLiteral("trmenu")));
 }
 
 void titleline(int n, QString& text) {

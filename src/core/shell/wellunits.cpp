@@ -23,10 +23,7 @@ Status storewellunits(const QString& unitsString) {
     const bool found =
         wells.active() && (well.isEmpty() ? !wells.isEmpty() : wells.locate(QStringLiteral("code"), well));
     if (!found) {
-        const Status st =
-            Status::error(data::translatetext(QStringLiteral("There is no current well to store the units with")));
-        data::showmessage(st.message());
-        return st;
+        return Status::error(data::translatetext(QStringLiteral("There is no current well to store the units with")));
     }
     data::editrecord(wells);
     wells.setValue(QStringLiteral("units"), unitsString);

@@ -15,7 +15,7 @@ namespace zelkor::shell {
 
 // Writes the units string into the current well's row of `wells` and saves the
 // table. The row is the one of context().wellname; without a well name, the
-// table's current row. No such row: a message, and nothing is written.
+// table's current row. No such row: a failed status, and nothing is written.
 Status storewellunits(const QString& unitsString);
 // Makes storewellunits the units layer's saver.
 void installWellUnitsSaver();

@@ -151,11 +151,10 @@ Status saveplandir(double azimuth) {
     if (data::store().dirs.scen.isEmpty())
         return Status::error(
             data::translatetext(QStringLiteral("No scenario is open; the vertical section azimuth was not saved.")));
-    data::MessageCapture capture;
     data::editrecord(*scenario);
     scenario->setValue(QStringLiteral("plandir"), azimuth);
     data::postrecord(*scenario);
-    return capture.fold(data::savescen(*scenario, QStringLiteral("scenario")));
+    return data::savescen(*scenario, QStringLiteral("scenario"));
 }
 
 } // namespace zelkor::wellbore

@@ -456,7 +456,9 @@ TEST(DepthWindowExample, HookLoadAndProfileAfterARun) {
     ASSERT_TRUE(scenario::tadplan(*engine, in, hooks).ok);
     scenario::TadPlotOptions o = scenario::readtadplotoptions();
     o.kinds = in.kinds;
-    const QStringList written = scenario::tadplots(o, false, {});
+    Status saved;
+    const QStringList written = scenario::tadplots(o, false, {}, saved);
+    ASSERT_TRUE(saved.ok());
     ASSERT_TRUE(written.contains("DFSUHL"));
     ASSERT_TRUE(written.contains("DFPRTN")) << written.join(' ').toStdString();
     setprinterlister([] { return QStringList(); });

@@ -629,7 +629,9 @@ TEST(DetailEditorsExample, NoteAndLineFromTheHookLoadPlotWindowAreDrawn) {
     ASSERT_TRUE(scenario::tadplan(*engine, in, hooks).ok);
     scenario::TadPlotOptions o = scenario::readtadplotoptions();
     o.kinds = in.kinds;
-    ASSERT_TRUE(scenario::tadplots(o, false, {}).contains("DFSUHL"));
+    Status plotsSaved;
+    ASSERT_TRUE(scenario::tadplots(o, false, {}, plotsSaved).contains("DFSUHL"));
+    ASSERT_TRUE(plotsSaved.ok());
     setprinterlister([] { return QStringList(); });
     installplotprinter();
     plot::resetplotlayer();

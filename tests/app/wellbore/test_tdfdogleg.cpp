@@ -4,7 +4,10 @@
 #include "common/messages.h"
 #include "shell/context.h"
 #include "wellbore/pathimport.h"
+#include "wellbore/pathtable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +81,25 @@ TEST_F(DoglegDialog, AzimuthThatIsNoNumberIsSavedAsZero) {
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(loadFile("scenario")->asFloat("plandir"), 0.0);
     EXPECT_NEAR(loadFile("planpath")->asFloat("VSECT"), 2.617, 5e-4);
+}
+
+TEST_F(DoglegDialog, AFailedSaveOfTheAzimuthIsShownOnceAndTheDialogStays) {
+    QFile::remove(scenFile("scenario"));
+    ASSERT_TRUE(QDir().mkpath(scenFile("scenario"))); // a directory where the file must go
+    run("planpath", "90");
+    const QStringList all = shown() + messages;
+    ASSERT_EQ(all.size(), 1) << all.join('\n').toStdString();
+    EXPECT_TRUE(all.front().contains(scenFile("scenario"))) << all.front().toStdString();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(shell::context().xflag);
+
+    // The core routine the dialog calls hands the failure back and shows nothing itself.
+    shown().clear();
+    const Status saved = wellbore::saveplandir(10);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(saved.message(), all.front());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(DoglegDialog, CancelSavesNothingAndAnUnknownTableIsRefused) {

@@ -42,6 +42,19 @@ TEST_F(HoleEditor, IntervalsAreCheckedAndStoredInDepthOrder) {
     EXPECT_EQ(fileColumn("hole", "DIAM"), (std::vector<QVariant>{12.25, 8.5}));
 }
 
+TEST_F(HoleEditor, AFailedSaveIsShownOnce) {
+    Ttfhole* h = hole();
+    ASSERT_TRUE(h);
+    QFile::remove(scen + "hole.zkv");
+    ASSERT_TRUE(QDir().mkpath(scen + "hole.zkv")); // a directory where the file must go
+    addRow({{"DEPTH", "0"}, {"DIAM", "12.25"}});
+    // Neither the store nor the window is silent, and the two do not both speak.
+    const QStringList all = shown() + messages;
+    ASSERT_EQ(all.size(), 1) << all.join("|").toStdString();
+    EXPECT_TRUE(all.front().contains(scen + "hole.zkv")) << all.front().toStdString();
+    EXPECT_EQ(h->table1().recordCount(), 1);
+}
+
 TEST_F(HoleEditor, PickingASizeFillsDiameterAndDescriptionAndLeavesTheDepth) {
     Ttfhole* h = hole();
     QTest::keyClick(h->grid(), Qt::Key_F10);

@@ -292,8 +292,11 @@ TEST_F(StoreFixture, ADamagedFileIsReportedKeptAndNeverOverwritten) {
     test::writeAll(sys + "wells.zkv", "<DATAPACKET><METADATA><FIELDS>truncated");
     Status s = loadsys(w, "wells");
     EXPECT_FALSE(s.ok());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("wells.zkv"));
+    // The failure names the file and its kept copy; the caller shows it, the store does not.
+    EXPECT_TRUE(s.message().contains("wells.zkv")) << s.message().toStdString();
+    EXPECT_TRUE(s.message().endsWith("\nA copy of the file was kept as " + sys + "wells.zkv.damaged"))
+        << s.message().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_EQ(test::readAll(sys + "wells.zkv"), QByteArray("<DATAPACKET><METADATA><FIELDS>truncated"));
     EXPECT_EQ(test::readAll(sys + "wells.zkv.damaged"), QByteArray("<DATAPACKET><METADATA><FIELDS>truncated"));
     EXPECT_EQ(w.recordCount(), 0);
@@ -304,10 +307,12 @@ TEST_F(StoreFixture, ATableFileThatIsAFifoIsRefusedWithoutWaitingAndNotReplaced)
     definetable(w, "wells");
     ASSERT_EQ(::mkfifo(QFile::encodeName(sys + "wells.zkv").constData(), 0600), 0);
     // Neither the load nor the copy kept of a damaged file waits for a writer.
-    EXPECT_FALSE(loadsys(w, "wells").ok());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("not a regular file")) << messages[0].toStdString();
+    const Status loaded = loadsys(w, "wells");
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_TRUE(loaded.message().contains("not a regular file")) << loaded.message().toStdString();
+    EXPECT_FALSE(loaded.message().contains("A copy of the file was kept"));
     EXPECT_FALSE(savesys(w, "wells").ok());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_FALSE(QFileInfo(sys + "wells.zkv").isFile());
 }
 

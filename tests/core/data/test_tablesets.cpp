@@ -55,6 +55,28 @@ TEST_F(TableSets, ExistingResultFilesAreNeitherReadNorReplaced) {
     EXPECT_EQ(table("dfsurf").recordCount(), 0);
 }
 
+TEST_F(TableSets, ADamagedFileAtLoadIsNamedOnceWithItsKeptCopy) {
+    ASSERT_TRUE(loadscenario().ok());
+    test::writeAll(scen + "hole.zkv", "<DATAPACKET><METADATA><FIELDS>truncated");
+    test::writeAll(sys + "grades.zkv", "<not a table");
+    // The bulk loaders carry on past the file and show it themselves, once.
+    const Status scenario = loadscenario();
+    EXPECT_FALSE(scenario.ok());
+    const Status libraries = loadlibraries();
+    EXPECT_FALSE(libraries.ok());
+    ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].endsWith("\nA copy of the file was kept as " + scen + "hole.zkv.damaged"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(scen + "hole.zkv"));
+    EXPECT_EQ(messages[0], scenario.message());
+    EXPECT_TRUE(messages[1].endsWith("\nA copy of the file was kept as " + sys + "grades.zkv.damaged"))
+        << messages[1].toStdString();
+    EXPECT_EQ(test::readAll(scen + "hole.zkv.damaged"), QByteArray("<DATAPACKET><METADATA><FIELDS>truncated"));
+    // The other tables loaded all the same.
+    EXPECT_TRUE(table("string").active());
+    EXPECT_EQ(table("hole").recordCount(), 0);
+}
+
 TEST_F(TableSets, WithoutAScenarioDirectoryNothingIsWritten) {
     table("hole").append();
     table("hole").setValue("depth", 100);
@@ -193,13 +215,19 @@ TEST_F(ImportFromScenario, AMissingOrDamagedFileChangesNothing) {
     Dataset display;
     ASSERT_TRUE(definetable(display, "string"));
     const QByteArray before = test::readAll(scen + "string.zkv");
-    EXPECT_FALSE(importtable(table("string"), display, "string", "string", well + "NONE/").ok());
+    const Status missing = importtable(table("string"), display, "string", "string", well + "NONE/");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().startsWith("Table file not found: ")) << missing.message().toStdString();
     test::writeAll(other + "string.zkv", "<not a table");
-    EXPECT_FALSE(importtable(table("string"), display, "string", "string", other).ok());
+    const Status damaged = importtable(table("string"), display, "string", "string", other);
+    EXPECT_FALSE(damaged.ok());
+    EXPECT_TRUE(damaged.message().contains("A copy of the file was kept as " + other + "string.zkv.damaged"))
+        << damaged.message().toStdString();
     EXPECT_EQ(table("string").recordCount(), 1);
     EXPECT_EQ(table("string").asFloat("LENGTH"), 99.0);
     EXPECT_EQ(test::readAll(scen + "string.zkv"), before);
-    EXPECT_EQ(messages.size(), 2);
+    // Both failures are returned for the window to show; none is shown here.
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 TEST_F(ImportFromScenario, ScenarioValueCopiesOneField) {

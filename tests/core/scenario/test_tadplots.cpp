@@ -72,7 +72,10 @@ protected:
 };
 
 TEST_F(TadPlots, PlanningRunWritesTheCodesOfEveryKindAndSavesOnce) {
-    QStringList written = tadplots(options(), false, [](const QString& k) { return "Notes of " + k; });
+    Status saved;
+    QStringList written = tadplots(
+        options(), false, [](const QString& k) { return "Notes of " + k; }, saved);
+    EXPECT_TRUE(saved.ok()) << saved.message().toStdString();
     EXPECT_EQ(written.size(), 108);
     EXPECT_EQ(written.removeDuplicates(), 0);
     EXPECT_FALSE(written.contains("DFMDFF"));
@@ -106,7 +109,7 @@ TEST_F(TadPlots, PlanningRunWritesTheCodesOfEveryKindAndSavesOnce) {
     EXPECT_EQ(tadplotcodes("DF", true).size(), tadplotcodes("DF", false).size() + 1);
     TadPlotOptions none = options();
     none.kinds.fill(false);
-    EXPECT_TRUE(tadplots(none, false, {}).isEmpty());
+    EXPECT_TRUE(tadplots(none, false, {}, saved).isEmpty());
     EXPECT_FALSE(add_tadplot("XFSUHL", "", "TR", options(), false, false, false));
     EXPECT_FALSE(add_tadplot("DFSUZZ", "", "TR", options(), false, false, false));
     EXPECT_FALSE(plot::dplot_exists("XFSUHL"));

@@ -189,11 +189,13 @@ TEST_F(ScenRegister, ExistingScenarioDirectoryIsRegisteredWithItsDescription) {
 
 TEST_F(ScenRegister, CopyDialogListsOtherScenarios) {
     ASSERT_TRUE(newscenario("P2", "Second", ScenarioSource::None).ok());
-    const QStringList here = scenarioitems(well, true);
+    Status read;
+    const QStringList here = scenarioitems(well, true, read);
+    ASSERT_TRUE(read.ok());
     ASSERT_EQ(here.size(), 1);
     EXPECT_EQ(here.front(), "P2                   - Planning - Second");
     // In another well a scenario of the current scenario's code is another scenario.
-    const QStringList other = scenarioitems(well, false);
+    const QStringList other = scenarioitems(well, false, read);
     ASSERT_EQ(other.size(), 2);
     EXPECT_TRUE(other.contains("SC1                  - Analysis - Base case"));
 }
