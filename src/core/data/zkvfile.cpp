@@ -911,8 +911,6 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     std::atomic<bool> stop{false};
     runParallel(pieces.size(), threads, stop, [&](size_t i) {
         Piece& piece = pieces[i];
-        if (advise)
-            advise(piece.begin, piece.end, Reading::Begins);
         piece.rows = countRows(all, piece);
         if (advise)
             advise(piece.begin, piece.end, Reading::Done);
@@ -937,9 +935,9 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     tmp.setPhysicalCount(int(total));
     const FieldLookup lookup(pf);
 
+    // Here the pages of a piece are faulted in as it is read: made ready in
+    // advance, those of every thread's piece would be held at once.
     runParallel(pieces.size(), threads, stop, [&](size_t i) {
-        if (advise)
-            advise(pieces[i].begin, pieces[i].end, Reading::Begins);
         if (!parsePiece(all, pieces[i], pf, lookup, cols))
             stop = true;
         if (advise)
