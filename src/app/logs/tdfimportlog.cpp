@@ -3,6 +3,7 @@
 #include "common/busy.h"
 #include "common/controls.h"
 #include "common/forms.h"
+#include "common/importlayout.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
 #include "data/hbqutils.h"
@@ -382,11 +383,7 @@ void Tdfimportlog::readPositions() {
 }
 
 ImportLayout Tdfimportlog::layout() const {
-    if (rbtab_->isChecked())
-        return ImportLayout::Tabbed;
-    if (rbcsv_->isChecked())
-        return ImportLayout::Csv;
-    return ImportLayout::Positional;
+    return checkedlayout(rbtab_, rbcsv_);
 }
 
 bool Tdfimportlog::hasLayout() const {
@@ -436,17 +433,7 @@ void Tdfimportlog::openFile(const QString& fileName) {
         return;
     }
     edtfile_->setText(fileName);
-    switch (wellbore::guesslayout(first)) {
-    case ImportLayout::Tabbed:
-        rbtab_->setChecked(true);
-        break;
-    case ImportLayout::Csv:
-        rbcsv_->setChecked(true);
-        break;
-    case ImportLayout::Positional:
-        rbpos_->setChecked(true);
-        break;
-    }
+    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
     setLayoutCaptions();
     display();
     btnimport_->setEnabled(true);

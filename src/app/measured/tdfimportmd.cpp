@@ -1,6 +1,7 @@
 #include "measured/tdfimportmd.h"
 
 #include "common/forms.h"
+#include "common/importlayout.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
 #include "wellbore/eventpump.h"
@@ -397,28 +398,14 @@ void Tdfimportmd::openFile(const QString& fileName) {
         showmessage(st.message());
         return;
     }
-    switch (wellbore::guesslayout(first)) {
-    case ImportLayout::Tabbed:
-        rbtab_->setChecked(true);
-        break;
-    case ImportLayout::Csv:
-        rbcsv_->setChecked(true);
-        break;
-    case ImportLayout::Positional:
-        rbpos_->setChecked(true);
-        break;
-    }
+    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
     setLayoutCaptions();
     btndisplayClick();
     btnimport_->setEnabled(true);
 }
 
 ImportLayout Tdfimportmd::layout() const {
-    if (rbtab_->isChecked())
-        return ImportLayout::Tabbed;
-    if (rbcsv_->isChecked())
-        return ImportLayout::Csv;
-    return ImportLayout::Positional;
+    return checkedlayout(rbtab_, rbcsv_);
 }
 
 void Tdfimportmd::setLayoutCaptions() {

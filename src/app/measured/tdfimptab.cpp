@@ -1,6 +1,7 @@
 #include "measured/tdfimptab.h"
 
 #include "common/forms.h"
+#include "common/importlayout.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
 #include "wellbore/eventpump.h"
@@ -263,26 +264,14 @@ void Tdfimptab::openFile(const QString& fileName) {
         showmessage(st.message());
         return;
     }
-    switch (wellbore::guesslayout(first)) {
-    case ImportLayout::Tabbed:
-        rbtab_->setChecked(true);
-        break;
-    case ImportLayout::Csv:
-        rbcsv_->setChecked(true);
-        break;
-    case ImportLayout::Positional:
-        rbpos_->setChecked(true);
-        break;
-    }
+    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
     setLayoutCaptions();
     btndisplayClick();
     btnimport_->setEnabled(true);
 }
 
 ImportLayout Tdfimptab::layout() const {
-    return rbtab_->isChecked()   ? ImportLayout::Tabbed
-           : rbcsv_->isChecked() ? ImportLayout::Csv
-                                 : ImportLayout::Positional;
+    return checkedlayout(rbtab_, rbcsv_);
 }
 
 void Tdfimptab::setLayoutCaptions() {

@@ -1,6 +1,7 @@
 #include "wellbore/tdfimportpath.h"
 
 #include "common/forms.h"
+#include "common/importlayout.h"
 #include "common/messages.h"
 #include "wellbore/eventpump.h"
 
@@ -345,17 +346,7 @@ void Tdfimportpath::open_file() {
         showmessage(st.message());
         return;
     }
-    switch (wellbore::guesslayout(first)) {
-    case ImportLayout::Tabbed:
-        rbtab_->setChecked(true);
-        break;
-    case ImportLayout::Csv:
-        rbcsv_->setChecked(true);
-        break;
-    case ImportLayout::Positional:
-        rbpos_->setChecked(true);
-        break;
-    }
+    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
     setLayoutCaptions();
     btndisplayClick();
     btnimport_->setEnabled(true);
@@ -375,11 +366,7 @@ QString Tdfimportpath::minUnitText() const {
 }
 
 ImportLayout Tdfimportpath::layout() const {
-    if (rbtab_->isChecked())
-        return ImportLayout::Tabbed;
-    if (rbcsv_->isChecked())
-        return ImportLayout::Csv;
-    return ImportLayout::Positional;
+    return checkedlayout(rbtab_, rbcsv_);
 }
 
 wellbore::PathImportFormat Tdfimportpath::format() const {
