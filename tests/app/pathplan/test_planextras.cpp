@@ -1,6 +1,6 @@
 #include "pathplan/tpfpathplan.h"
 
-#include "app/common/editorfixture.h"
+#include "app/pathplan/planfixture.h"
 #include "common/forms.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -25,22 +25,11 @@ using namespace zelkor::app;
 
 namespace {
 
-class PlanningExtras : public test::EditorFixture {
+class PlanningExtras : public test::PlanningFixture {
 protected:
     void SetUp() override {
-        test::EditorFixture::SetUp();
-        data::setunits(QString(30, u'1'));
-        registerAllForms();
-        Tpfpathplan::forgetTyped();
-        data::Dataset& scen = data::table("scenario");
-        scen.emptyDataSet();
-        scen.append();
-        scen.setValue("depth", 3000.0);
-        scen.setValue("plandir", 45.0);
-        scen.setValue("rotfact", 10.0);
-        scen.setValue("elevfact", 0.5);
-        scen.setValue("tcalcint", 100.0);
-        scen.post();
+        test::PlanningFixture::SetUp();
+        scenario({{"depth", 3000.0}, {"plandir", 45.0}, {"rotfact", 10.0}, {"elevfact", 0.5}, {"tcalcint", 100.0}});
         // A build from vertical at 500 ft at 3 deg/100 ft to 3000 ft.
         std::vector<wellbore::SurveyStation> plan;
         for (double d = 0; d <= 3000; d += 100) {

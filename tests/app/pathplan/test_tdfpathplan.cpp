@@ -1,6 +1,6 @@
 #include "pathplan/tdfpathplan.h"
 
-#include "app/common/editorfixture.h"
+#include "app/pathplan/planfixture.h"
 #include "common/forms.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -27,22 +27,12 @@ using namespace zelkor::app;
 
 namespace {
 
-class SecondPlanning : public test::EditorFixture {
+class SecondPlanning : public test::PlanningFixture {
 protected:
     void SetUp() override {
-        test::EditorFixture::SetUp();
-        data::setunits(QString(30, u'1'));
-        registerAllForms();
-        Tpfpathplan::forgetTyped();
+        test::PlanningFixture::SetUp();
         // 1000 ft north and 500 ft east of the origin, KB 80 ft above sea level.
-        data::Dataset& scen = data::table("scenario");
-        scen.emptyDataSet();
-        scen.append();
-        scen.setValue("north", 1000.0);
-        scen.setValue("east", 500.0);
-        scen.setValue("tvd", 80.0);
-        scen.setValue("plandir", 30.0);
-        scen.post();
+        scenario({{"north", 1000.0}, {"east", 500.0}, {"tvd", 80.0}, {"plandir", 30.0}});
     }
     void TearDown() override {
         delete d.data();
