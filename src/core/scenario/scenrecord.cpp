@@ -149,9 +149,11 @@ QStringList sascalcproblems(const Dataset& rec) {
 }
 
 QString calcproblemtext(const QStringList& problems, bool torqueAndDrag) {
-    const QString list = problems.join('\n') + QStringLiteral("\n");
+    // Torque and drag writes its closing sentence untranslated; the other two
+    // families translate it. All three tell the user to click Ok first.
+    const QString list = problems.join('\n') + QStringLiteral("\nClick on Ok then ");
     if (torqueAndDrag)
-        return list + QStringLiteral("\nClick on Ok then \n\n    Fix problems before running the calculation again ");
+        return list + QStringLiteral("\n\n    Fix problems before running the calculation again ");
     return list + QStringLiteral("\n\n    ") + tr("Fix problems before running the calculation again") +
            QStringLiteral(" ");
 }
