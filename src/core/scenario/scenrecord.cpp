@@ -149,9 +149,10 @@ QStringList sascalcproblems(const Dataset& rec) {
 }
 
 QString calcproblemtext(const QStringList& problems, bool torqueAndDrag) {
-    // Torque and drag writes its closing sentence untranslated; the other two
-    // families translate it. All three tell the user to click Ok first.
-    const QString list = problems.join('\n') + QStringLiteral("\nClick on Ok then ");
+    // Each problem ends its line; after a blank line all three families tell
+    // the user to click Ok first. Torque and drag writes its closing sentence
+    // untranslated, the other two translate it.
+    const QString list = problems.join('\n') + QStringLiteral("\n\nClick on Ok then ");
     if (torqueAndDrag)
         return list + QStringLiteral("\n\n    Fix problems before running the calculation again ");
     return list + QStringLiteral("\n\n    ") + tr("Fix problems before running the calculation again") +

@@ -92,7 +92,7 @@ TEST_F(ScenarioRecord, CalculateChecks) {
     // Every family's message tells the user to click Ok before fixing the values.
     const QString tail = "\nClick on Ok then \n\n    Fix problems before running the calculation again ";
     for (bool tad : {true, false})
-        EXPECT_EQ(calcproblemtext({"A", "B"}, tad), "A\nB" + tail) << tad;
+        EXPECT_EQ(calcproblemtext({"A", "B"}, tad), "A\nB\n" + tail) << tad;
 }
 
 TEST(RheologyCalculators, BothWaysWithTheirOwnFactors) {
