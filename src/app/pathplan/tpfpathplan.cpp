@@ -82,7 +82,7 @@ QString fmt(double v, int width, int decimals) {
 }
 
 // The grid's columns: field, title, and how the value is written.
-enum class Col { Depth, Plain, North, East, Length, Key, Text };
+enum class Col { Depth, Plain, North, East, Length, Dogleg, Key, Text };
 struct GridColumn {
     const char* field;
     const char* title;
@@ -90,7 +90,7 @@ struct GridColumn {
 };
 constexpr GridColumn kGridColumns[] = {
     {"DEPTH", "Depth", Col::Depth},    {"INC", "Inclination", Col::Plain},   {"AZI", "Azimuth", Col::Plain},
-    {"DOGLEG", "DogLeg", Col::Plain},  {"TVD", "TVD", Col::Depth},           {"NORTH", "North", Col::North},
+    {"DOGLEG", "DogLeg", Col::Dogleg}, {"TVD", "TVD", Col::Depth},           {"NORTH", "North", Col::North},
     {"EAST", "East", Col::East},       {"REACH", "Reach", Col::Length},      {"UNWRAPPED", "Unwrap", Col::Length},
     {"VSECT", "V/Sect", Col::Length},  {"ACTDIR", "Dir", Col::Plain},        {"CUMDOGLEG", "Cum D/L", Col::Plain},
     {"KEYPNT", "Key Point", Col::Key}, {"REMARK", "Description", Col::Text},
@@ -249,14 +249,13 @@ void Tpfpathplan::buildWindow() {
         const char* caption;
         QWidget* w;
     };
-    auto* recalc = new QWidget;
-    auto* rl = new QVBoxLayout(recalc);
-    rl->addWidget(heading(tr_("Recalculate path"), recalc));
-    rl->addWidget(note("Values do not include N, E or KB offsets", recalc));
-    rl->addStretch();
-    std::vector<P> pages{P{"tsstart", "Start", buildStartPage()},        P{"tsvert", "tsvert", buildVertPage()},
-                         P{"ts2d", "2D path", build2dPage()},            P{"ts3dauto", "3D Auto path", build3dAutoPage()},
-                         P{"ts3dman", "3D Manual path", build3dManPage()}, P{"tsmulti", "Multiple targets", buildMultiPage()},
+    QWidget* recalc = buildRecalcPage();
+    std::vector<P> pages{P{"tsstart", "Start", buildStartPage()},
+                         P{"tsvert", "tsvert", buildVertPage()},
+                         P{"ts2d", "2D path", build2dPage()},
+                         P{"ts3dauto", "3D Auto path", build3dAutoPage()},
+                         P{"ts3dman", "3D Manual path", build3dManPage()},
+                         P{"tsmulti", "Multiple targets", buildMultiPage()},
                          P{"tsrecalc", "Recalculate path", recalc}};
     QWidget* tort = nullptr;
     if (!second_) {
@@ -361,15 +360,13 @@ void Tpfpathplan::buildWindow() {
         btnnext_ = button("btnnext", "&Next");
         btnback_ = button("btnback", "< &Back");
         btncalc_ = button("btncalc", "&Calculate");
-        // Steps of a recalculation; nothing shows it.
-        QPushButton* steps = button("btnsteps", "&Steps");
-        steps->setAutoDefault(false);
-        steps->hide();
+        addStepsButton(button);
         bar->addWidget(chkkey_);
     } else {
         btnback_ = button("btnback", "< &Back");
         btnnext_ = button("btnnext", "&Next >");
         btncalc_ = button("btncalc", "&Calculate");
+        addStepsButton(button);
         QPushButton* exitButton = button("btnexit", "E&xit");
         exitButton->setToolTip(tr_("Exit"));
         exitButton->setAutoDefault(false);
@@ -401,6 +398,70 @@ void Tpfpathplan::addExit(QWidget* p) {
     row->addStretch();
     row->addWidget(b);
     lay->addLayout(row);
+}
+
+// The recalculation page: the steps of the original and of the current
+// planning with their parameters. Nothing fills its grids and no choice of
+// the Start page that leads here is shown.
+QWidget* Tpfpathplan::buildRecalcPage() {
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    lay->addWidget(heading(tr_("Recalculate path"), page));
+    auto* cols = new QHBoxLayout;
+    auto grid = [page](const char* name, const char* first, const char* second) {
+        auto* g = new QTableWidget(0, 2, page);
+        g->setObjectName(QLatin1String(name));
+        g->setHorizontalHeaderLabels({tr_(first), tr_(second)});
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->hide();
+        g->horizontalHeader()->setStretchLastSection(true);
+        return g;
+    };
+    const struct {
+        const char* label;
+        const char* steps;
+        const char* params;
+    } sides[] = {{"Steps for original path", "DBGrid2", "DBGrid3"},
+                 {"Steps for current planning", "DBGrid4", "DBGrid5"}};
+    for (const auto& side : sides) {
+        auto* col = new QVBoxLayout;
+        col->addWidget(new QLabel(tr_(side.label), page));
+        col->addWidget(grid(side.steps, "Step", "Type"), 1);
+        col->addWidget(grid(side.params, "Parameter", "Value"), 1);
+        cols->addLayout(col);
+    }
+    lay->addLayout(cols, 1);
+    lay->addWidget(note("Values do not include N, E or KB offsets", page));
+    auto* buttons = new QHBoxLayout;
+    // "Rerun  step" (and a double click on the first grid) has nothing to rerun.
+    auto* rerun = new QPushButton(tr_("Rerun  step"), page);
+    rerun->setObjectName(QStringLiteral("btnrerun"));
+    rerun->setAutoDefault(false);
+    auto* extend = new QPushButton(tr_("&Extend path"), page);
+    extend->setObjectName(QStringLiteral("btnextend"));
+    extend->setAutoDefault(false);
+    connect(extend, &QPushButton::clicked, this, &Tpfpathplan::btnextendClick);
+    buttons->addWidget(rerun);
+    buttons->addWidget(extend);
+    buttons->addStretch();
+    lay->addLayout(buttons);
+    return page;
+}
+
+void Tpfpathplan::addStepsButton(const std::function<QPushButton*(const char*, const char*)>& button) {
+    // Shows the recalculation page; nothing shows the button.
+    QPushButton* steps = button("btnsteps", "&Steps");
+    steps->setAutoDefault(false);
+    steps->hide();
+    connect(steps, &QPushButton::clicked, this, &Tpfpathplan::btnstepsClick);
+}
+
+void Tpfpathplan::btnstepsClick() {
+    showpage(QStringLiteral("tsrecalc"));
+}
+
+void Tpfpathplan::btnextendClick() {
+    showpage(QStringLiteral("ts3dman"));
 }
 
 QWidget* Tpfpathplan::buildStartPage() {
@@ -845,7 +906,8 @@ QWidget* Tpfpathplan::buildMultiPage() {
     auto* grid = new QGridLayout;
     lay->addLayout(grid);
     const int colBox = 1; // north, east, TVD, copy, rate, hold, actual rate, inclination, azimuth
-    const char* titles[] = {"North", "East", "TVD", "", "Target Turn rate", "Hold before Kick Off ", "Actual Turn rate"};
+    const char* titles[] = {"North",           "East", "TVD", "", "Target Turn rate", "Hold before Kick Off ",
+                            "Actual Turn rate"};
     for (int c = 0; c < int(std::size(titles)); ++c)
         if (*titles[c])
             grid->addWidget(note(titles[c], page), 1, colBox + c);
@@ -1190,6 +1252,11 @@ void Tpfpathplan::refreshgrid() {
             case Col::Length:
                 text = data::floattext(path_.asFloat(f), 12, 2);
                 break;
+            case Col::Dogleg:
+                // The display copy already holds the severity in the display
+                // unit (its field has the dogleg unit type).
+                text = data::floattext(path_.asFloat(f), 6, 2);
+                break;
             case Col::Plain:
                 text = path_.asString(f);
                 break;
@@ -1479,16 +1546,27 @@ bool Tpfpathplan::run2d() {
     });
     if (!st)
         return finishRun(st);
+    // The plane of the profile is the vertical section from now on: the
+    // scenario keeps it, so the Start page and the section plots show the
+    // azimuth the stations were computed along.
     vsazi = solved.vsazi;
-    // The results into the boxes that hold them.
+    data::Dataset& scen = data::table(kScenario);
+    if (!scen.isEmpty()) {
+        data::editrecord(scen);
+        scen.setValue(QStringLiteral("plandir"), solved.az);
+        data::postrecord(scen);
+    }
+    setText("editplandir", data::ltrim(data::floattrim(solved.az, 8, 2)));
+    // The results into the boxes that hold them; rates and angles keep three
+    // decimals, since the next run reads them back as its input.
     const double dl = dlfac;
     setText("edit2dkick1", fmt(r.shownDepth(solved.kop), 8, 2));
-    setText("edit2dbuild1", fmt(solved.br1 * dl, 8, 2));
-    setText("edit2dinc1", fmt(solved.inc1, 8, 2));
+    setText("edit2dbuild1", fmt(solved.br1 * dl, 8, 3));
+    setText("edit2dinc1", fmt(solved.inc1, 8, 3));
     if (p.profile != pathplan::Profile2d::BuildHold) {
         setText("edit2dlength", fmt(solved.l * r.lnfac, 8, 2));
-        setText("edit2dbuild2", fmt(solved.br2 * dl, 8, 2));
-        setText("edit2dinc2", fmt(solved.inc2, 8, 2));
+        setText("edit2dbuild2", fmt(solved.br2 * dl, 8, 3));
+        setText("edit2dinc2", fmt(solved.inc2, 8, 3));
     }
     setText("edit2dtargn", fmt(r.shownNorth(solved.tn), 12, 2));
     setText("edit2dtarge", fmt(r.shownEast(solved.te), 12, 2));
@@ -1874,6 +1952,7 @@ bool Tpfpathplan::run3dm() {
         t.hold = r.storedLength(num("edit3dshold"));
         t.incT = num("edit3dsinc");
         t.id = edit("edit3dsseq")->text().trimmed().toUpper();
+        t.lnfac = r.lnfac;
         solver = [this, t, r](pathplan::PlanPath& path) mutable {
             Status s = pathplan::calcsingle(t, path);
             if (s) {
@@ -1963,9 +2042,8 @@ bool Tpfpathplan::runmt() {
     run.planint = planint;
     run.vsazi = vsazi;
     std::vector<pathplan::LegOutcome> legs;
-    const Status st = pathplan::runplan(data::table(kPlanpath), run, [&](pathplan::PlanPath& path) {
-        return pathplan::calcmt(m, path, legs);
-    });
+    const Status st = pathplan::runplan(data::table(kPlanpath), run,
+                                        [&](pathplan::PlanPath& path) { return pathplan::calcmt(m, path, legs); });
     bool legFailed = false;
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const pathplan::LegOutcome& leg = legs[i];

@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
@@ -61,6 +63,9 @@ public:
     bool btncalcClick();
     void showgrid();
     void showplot();
+    // The recalculation page, and its way on to the manual page.
+    void btnstepsClick();
+    void btnextendClick();
     // The start point of a manual section.
     void rb3dsurfClick();
     void rb3dendClick();
@@ -109,6 +114,8 @@ private:
     QWidget* buildDoublePage();
     QWidget* buildMultiPage();
     QWidget* buildGridPage();
+    QWidget* buildRecalcPage();
+    void addStepsButton(const std::function<QPushButton*(const char*, const char*)>& button);
     void addExit(QWidget* page);
     void formShow();
     void showpage(const QString& name);

@@ -78,6 +78,9 @@ Status dogleg(std::vector<PlanStation>& path, double vsazi) {
     std::vector<wellbore::SurveyStation> s(path.begin(), path.end());
     wellbore::SurveyCalcOptions options;
     options.vsectAzimuth = vsazi;
+    // Two planned stations closer than this are one point (a manual edit that
+    // left them so): the deeper repeats the shallower.
+    options.repeatBelow = 0.001;
     if (Status st = wellbore::calculateSurvey(s, options); !st)
         return st;
     const bool surface = s.front().depth < wellbore::kTieInDepth;

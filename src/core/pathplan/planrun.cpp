@@ -77,7 +77,7 @@ void writeplanpath(const std::vector<PlanStation>& stations, data::Dataset& ds) 
         ds.setValue("DOGLEG", p.dogleg);
         ds.setValue("CUMDOGLEG", p.cumdogleg);
         ds.setValue("KEYPNT", p.keypnt);
-        ds.setValue("CALC", !p.keypnt);
+        ds.setValue("CALC", false); // a planned station is never a calculated one
         ds.setValue("TVD", p.tvd);
         ds.setValue("NORTH", p.north);
         ds.setValue("EAST", p.east);

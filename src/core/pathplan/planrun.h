@@ -47,8 +47,8 @@ double planinterval(double typed, double lnfac);
 
 // The stations of a dataset defined as "path", in depth order.
 std::vector<PlanStation> readplanpath(const data::Dataset& ds);
-// Empties ds and writes the stations (interpolated stations are those that
-// are not key points).
+// Empties ds and writes the stations; `calc` is false on every one (a
+// planned station is never a calculated one).
 void writeplanpath(const std::vector<PlanStation>& stations, data::Dataset& ds);
 
 // A solver writes into the path it is given; it fails with a message, or with

@@ -1,6 +1,8 @@
 #include "pathplan/single.h"
 
+#include "data/hbqutils.h"
 #include "pathplan/solve2d.h"
+#include "wellbore/pathcalcs.h"
 #include "wellbore/surveymath.h"
 
 #include <cmath>
@@ -43,24 +45,25 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
         QStringLiteral("Target can not be reached with inclination <90, increase build rate or redefine target");
     const QString noBuild =
         QStringLiteral("End of build not reached before target, increase build rate or redefine target");
+    // A turn that does not fit comes back as a negative angle; the messages
+    // show its magnitude so the user sees how far off it is.
+    auto beta = [&p] { return QStringLiteral("Beta=") + data::floattrim(-p.theta, 20, 16); };
 
     switch (p.fixed) {
     case SingleFixed::Kick:
         p.theta = inc2dv(along - p.kick, across, p.dls);
         if (p.theta > 90.0)
             return Status::error(unreachable);
-        if (!(p.theta > 0.0))
-            return Status::error(noBuild);
-        p.hold = (along - p.kick - r * data::sind(p.theta)) / data::cosd(p.theta);
+        p.hold = (along - p.kick - r * data::sind(std::abs(p.theta))) / data::cosd(p.theta);
         if (p.hold < 0.0)
-            return Status::error(noBuild);
+            return Status::error(QStringLiteral("End of build not reach before target, increase build rate or "
+                                                "redefine target\r") +
+                                 beta());
         break;
     case SingleFixed::Hold:
         p.theta = inc2dl(p.hold, across, p.dls);
         if (p.theta > 90.0)
             return Status::error(unreachable);
-        if (!(p.theta > 0.0))
-            return Status::error(noBuild);
         p.kick = along - (p.hold * data::cosd(p.theta) + r * data::sind(p.theta));
         break;
     case SingleFixed::TargetInc: {
@@ -92,6 +95,20 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
     }
     }
 
+    // The depths first: a turn that does not fit (a negative angle) ends
+    // before it starts and is reported here, before any point is built on it.
+    p.mdk = p.md0 + p.kick;
+    p.mde = p.mdk + data::dtr(p.theta) * r;
+    p.mdt = p.mde + p.hold;
+    if (!std::isfinite(p.mdt) || p.mde > p.mdt)
+        return Status::error(noBuild);
+    if (p.mdk > p.mde || p.kick < -0.001)
+        return Status::error(QStringLiteral("End of build before kickoff, increase build rate or redefine target\r") +
+                             data::floattext(p.mde * p.lnfac, 8, 2) + QStringLiteral("<") +
+                             data::floattext(p.mdk * p.lnfac, 8, 2) + QStringLiteral("\r") + beta());
+    if (!(p.theta > 0.0))
+        return Status::error(noBuild);
+
     const Vec3 k = at(s, t0, p.kick);
     const Vec3 i = at(s, t0, along - across / data::tand(p.theta));
     const Vec3 ti = t - i;
@@ -103,13 +120,6 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
     if (p.inc1 < 0.0)
         p.inc1 += 180.0;
     p.az1 = survey::wrap360(data::atan2d(ti.e, ti.n));
-    p.mdk = p.md0 + p.kick;
-    p.mde = p.mdk + data::dtr(p.theta) * r;
-    p.mdt = p.mde + p.hold;
-    if (!std::isfinite(p.mdt) || p.mde > p.mdt)
-        return Status::error(noBuild);
-    if (p.mdk > p.mde || p.kick < -0.001)
-        return Status::error(QStringLiteral("End of build before kickoff, increase build rate or redefine target"));
 
     const QString sfx = p.id.isEmpty() || !p.idAfterBlank ? p.id : QStringLiteral(" ") + p.id;
     PlanPath out = path;
@@ -117,9 +127,19 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
     out.plpadd(QStringLiteral("Kick off") + sfx, true, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n);
     out.plpadd(QStringLiteral("End build") + sfx, true, p.mde, p.inc1, p.az1, eob.v, eob.e, eob.n);
     out.plpadd(QStringLiteral("Target") + sfx, true, p.mdt, p.inc1, p.az1, t.v, t.e, t.n);
-    // The turn is planar, so the minimum-curvature curve between its ends is the turn itself.
-    out.addcrv(QStringLiteral("Build/turn") + sfx, false, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n, p.mde, p.inc1, p.az1,
-               eob.v, eob.e, eob.n);
+    // One station every interval of MD from the kick-off, short of the end of
+    // the turn by more than 0.01 degree. The turn is planar, so the
+    // minimum-curvature curve between its ends is the turn itself.
+    wellbore::PathCalcs arc;
+    arc.setstation1(p.mdk, p.inc0, p.azi0, k.v, k.n, k.e);
+    arc.setstation2(p.mde, p.inc1, p.az1, eob.v, eob.n, eob.e);
+    arc.mincurve();
+    const double step = p.dls * out.planint() / 100.0;
+    for (long n = 1; n < kMaxSectionStations && n * step < p.theta - 0.01; ++n) {
+        const double md = p.mdk + data::dtr(n * step) * r;
+        const wellbore::SurveyPoint a = arc.interpstation(md);
+        out.plpadd(QStringLiteral("Build/turn") + sfx, false, md, a.inc, a.azi, a.tvd, a.east, a.north);
+    }
     path = std::move(out);
     plan = p;
     return Status::success();

@@ -20,6 +20,7 @@ struct SingleTurn {
     SingleFixed fixed = SingleFixed::Kick;
     double kick = 0.0, hold = 0.0, incT = 0.0;
     QString id;               // appended to the remarks after a blank when not empty
+    double lnfac = 1.0;       // display length factor of the depths a message shows
     bool idAfterBlank = true; // false: the id follows the word directly ("Target2")
 
     // Results.

@@ -224,6 +224,11 @@ void secondCurve(Plan2d& p, double r2, bool drop) {
 
 Status solveTwoCurves(Plan2d& p) {
     const bool drop = p.profile == Profile2d::SShape;
+    // The S shape has no relation that gives the target: with the target
+    // boxes as typed the profile would be over-determined and miss it.
+    if (drop && p.unknown == Unknown2d::Target)
+        return fail("Unable to calculate target",
+                    "The target of an S shaped path cannot be calculated; calculate another quantity");
     if (drop || p.byCoordinates)
         p.th = std::hypot(p.tn, p.te);
     if (p.br1 <= 0.0 && p.unknown != Unknown2d::Build1)
@@ -282,7 +287,7 @@ Status solveTwoCurves(Plan2d& p) {
                 p.inc2 = drop ? p.inc1 - d2 : p.inc1 + d2;
             }
         }
-    } else if (!(drop && p.unknown == Unknown2d::Target)) {
+    } else {
         const double r2 = kRadiusConstant / p.br2;
         p.eoc2Tvd = p.tz - p.l * cosd(p.inc2);
         p.eoc2H = p.th - p.l * sind(p.inc2);
@@ -295,11 +300,19 @@ Status solveTwoCurves(Plan2d& p) {
                 return drop ? fail("Unable to calculate hold angle", "Increase build rate or Decrease kick off")
                             : fail("Unable to calculate hold angle - Increase build rate or "
                                    "Decrease kick off");
+            // The search brackets from vertical to the final angle, so the
+            // root it finds may lie on the wrong side of it: a drop that
+            // builds (or a second build that drops) would miss the target.
+            if (drop && !(p.inc1 > p.inc2))
+                return fail("Unable to calculate hold angle", "A hold below the final angle cannot drop to it");
+            if (!drop && !(p.inc1 < p.inc2))
+                return fail("Unable to calculate hold angle", "A hold above the final angle cannot build to it");
         } else if (p.unknown == Unknown2d::Kickoff || p.unknown == Unknown2d::Build1) {
             secondCurve(p, r2, drop);
             if (p.unknown == Unknown2d::Kickoff) {
                 const double v = vert2d(p.kop2H, p.br1, p.inc1);
-                if (!(v > 0.0) || !std::isfinite(v))
+                // A kick-off above the surface is no kick-off either.
+                if (!(v > 0.0) || !std::isfinite(v) || v > p.kop2Tvd)
                     return fail("Unable to calculate kick off",
                                 "Increase first or second build rates or hold angle or Decrease "
                                 "final angle");
@@ -329,7 +342,7 @@ Status solveTwoCurves(Plan2d& p) {
                     "Increase hold angle or decrease kickoff");
     p.kop2Md = p.eobMd + (p.kop2H - p.eobH) / sind(p.inc1);
     p.lt = p.kop2Md - p.eobMd;
-    p.eoc2Md = p.kop2Md + r2 * dtr(std::abs(p.inc2 - p.inc1));
+    p.eoc2Md = p.kop2Md + r2 * dtr(drop ? p.inc1 - p.inc2 : p.inc2 - p.inc1);
     // A horizontal final hold runs along the plane, never through a zero cosine.
     const bool hz = drop ? horizontal(p.inc2) : p.inc2 == 90.0 || horizontal(p.inc2);
     p.tmd = hz ? p.eoc2Md + p.l : p.eoc2Md + (p.tz - p.eoc2Tvd) / cosd(p.inc2);

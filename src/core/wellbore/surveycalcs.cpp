@@ -102,13 +102,14 @@ Status calculateSurvey(std::vector<SurveyStation>& stations, const SurveyCalcOpt
     for (std::size_t i = 1; i < stations.size(); ++i) {
         SurveyStation& s = stations[i];
         const double length = s.depth - prev.depth;
-        double severity = 0.0;
-        double toolface = 0.0;
+        const bool repeat = options.repeatBelow > 0.0;
+        double severity = repeat ? prev.dogleg : 0.0;
+        double toolface = repeat ? prev.toolface : 0.0;
         s.tvd = prev.tvd;
         s.north = prev.north;
         s.east = prev.east;
 
-        if (length > 0.0) {
+        if (length > 0.0 && length >= options.repeatBelow) {
             const double beta = survey::doglegRadians(prev.inc, prev.azi, s.inc, s.azi);
             const Vec3 step = survey::minCurveStep(survey::direction(prev.inc, prev.azi),
                                                    survey::direction(s.inc, s.azi), beta, length);

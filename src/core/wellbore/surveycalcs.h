@@ -44,6 +44,11 @@ struct SurveyStation {
 struct SurveyCalcOptions {
     // The scenario's vertical-section azimuth (`plandir`), degrees.
     double vsectAzimuth = 0.0;
+    // The planner's rule: a station less than this below the one before it
+    // repeats that station whole (position, severity, toolface and the
+    // running columns), and the walk goes on from its depth and direction.
+    // 0 keeps the rule above for stations whose depth does not increase.
+    double repeatBelow = 0.0;
     // Told the depth of each station once it is computed (the dialog's progress line).
     std::function<void(double depth)> progress;
 };

@@ -2,8 +2,8 @@
 
 #include "app/pathplan/planfixture.h"
 #include "common/forms.h"
-#include "data/store.h"
 #include "data/hbqutils.h"
+#include "data/store.h"
 #include "data/units.h"
 #include "pathplan/planrun.h"
 
@@ -199,6 +199,117 @@ TEST_F(PathPlanning, AFailedRunLeavesThePlannedPathAsItWas) {
     EXPECT_EQ(shown().value(0), "No value entered for Target TVD") << shown().join("|").toStdString();
 }
 
+// A 2D run plans in the plane of its target: the scenario keeps that azimuth
+// as its vertical section and the Start page shows it, so the next run (which
+// posts the box) computes the section along the same plane. Solved rates and
+// angles show three decimals, the grid's severity two.
+TEST_F(PathPlanning, TwoDimensionalRunKeepsItsPlaneAndShowsThreeDecimals) {
+    open();
+    EXPECT_EQ(box("editplandir")->text(), "0");
+    click("rb2dbh");
+    click("rb2dinc1");
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    EXPECT_EQ(data::table("scenario").asFloat("plandir"), 90.0);
+    EXPECT_EQ(box("editplandir")->text(), "90");
+    EXPECT_EQ(box("edit2dinc1")->text(), "24.546");
+    EXPECT_EQ(box("edit2dbuild1")->text(), "3.000");
+    EXPECT_EQ(box("edit2dkick1")->text(), "300.00");
+    int curve = 0;
+    for (int r = 0; r < grid()->rowCount(); ++r) {
+        if (cell(r, "Description") == "Curve 1") {
+            EXPECT_EQ(cell(r, "DogLeg"), "3.00");
+            ++curve;
+        }
+        if (cell(r, "Description") == "Tangent 1") {
+            EXPECT_EQ(cell(r, "DogLeg"), "0.00");
+        }
+    }
+    EXPECT_GT(curve, 2);
+
+    // Again, as the boxes now stand: the same plane, the same section.
+    ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
+    EXPECT_EQ(data::table("scenario").asFloat("plandir"), 90.0);
+    const auto* t = find(planFile(), "Target");
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->vsect, 1500.0, 0.1);
+    EXPECT_EQ(box("edit2dinc1")->text(), "24.546");
+}
+
+// S shapes the solver cannot plan are refused with their reason; nothing is
+// written.
+TEST_F(PathPlanning, SShapeRefusalsNameTheirReason) {
+    open();
+    struct Case {
+        const char* calculated;
+        const char* finalAngle;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rb2dinc1", "25", "Unable to calculate hold angle - A hold below the final angle cannot drop to it"},
+        {"rb2dtarget", "10",
+         "Unable to calculate target - The target of an S shaped path cannot be calculated; calculate another "
+         "quantity"},
+    };
+    auto planFileBytes = [&] {
+        QFile f(scen + "planpath.zkv");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = planFileBytes();
+    for (const Case& c : cases) {
+        click("rb2dbd");
+        click(c.calculated);
+        type("edit2dinc1", "30");
+        type("edit2dinc2", c.finalAngle);
+        type("edit2dazi", "90"); // asked for once the target is to be calculated
+        shown().clear();
+        EXPECT_FALSE(w->btncalcClick()) << c.calculated;
+        EXPECT_EQ(shown().value(0), c.message);
+        EXPECT_EQ(planFileBytes(), before);
+        EXPECT_EQ(data::table("scenario").asFloat("plandir"), 0.0);
+        w->btnbackClick();
+    }
+}
+
+// The recalculation page: reachable only through its hidden button; its
+// grids hold nothing; "Rerun  step" does nothing and "&Extend path" goes on to
+// the manual page.
+TEST_F(PathPlanning, RecalculationPageHoldsItsGridsAndExtendGoesToTheManualPage) {
+    open();
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbrecalc")->isVisible());
+    auto* steps = w->findChild<QPushButton*>("btnsteps");
+    ASSERT_TRUE(steps);
+    EXPECT_FALSE(steps->isVisible());
+    steps->click();
+    EXPECT_EQ(current(), "tsrecalc");
+    EXPECT_TRUE(w->findChild<QPushButton*>("btncalc")->isVisible());
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnnext")->isVisible());
+    QStringList labels;
+    for (QLabel* l : w->page("tsrecalc")->findChildren<QLabel*>())
+        labels << l->text();
+    for (const char* text :
+         {"Steps for original path", "Steps for current planning", "Values do not include N, E or KB offsets"})
+        EXPECT_TRUE(labels.contains(text)) << text;
+    const std::pair<const char*, QStringList> grids[] = {{"DBGrid2", {"Step", "Type"}},
+                                                         {"DBGrid3", {"Parameter", "Value"}},
+                                                         {"DBGrid4", {"Step", "Type"}},
+                                                         {"DBGrid5", {"Parameter", "Value"}}};
+    for (const auto& [name, titles] : grids) {
+        auto* g = w->page("tsrecalc")->findChild<QTableWidget*>(name);
+        ASSERT_TRUE(g) << name;
+        EXPECT_EQ(g->rowCount(), 0);
+        ASSERT_EQ(g->columnCount(), 2);
+        EXPECT_EQ(g->horizontalHeaderItem(0)->text(), titles[0]);
+        EXPECT_EQ(g->horizontalHeaderItem(1)->text(), titles[1]);
+    }
+    EXPECT_EQ(w->findChild<QPushButton*>("btnrerun")->text(), "Rerun  step");
+    click("btnrerun");
+    EXPECT_EQ(current(), "tsrecalc");
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(w->findChild<QPushButton*>("btnextend")->text(), "&Extend path");
+    click("btnextend");
+    EXPECT_EQ(current(), "ts3dman");
+}
+
 TEST_F(PathPlanning, Automatic3dRunSavesAndFillsTheGrid) {
     open();
     click("rb3da");
@@ -334,7 +445,8 @@ TEST_F(PathPlanning, MultipleTargetsChainThroughTheRowsAndMarkALegGivenUp) {
     EXPECT_EQ(current(), "tsmulti");
     // Rows 1 to 3 planned, row 4 filled but past the last target; rows 2 and 3
     // take the hold and rate of row 1.
-    const char* rows[4][3] = {{"0", "500", "1420"}, {"100", "800", "3920"}, {"500", "1000", "5920"}, {"2000", "1000", "7920"}};
+    const char* rows[4][3] = {
+        {"0", "500", "1420"}, {"100", "800", "3920"}, {"500", "1000", "5920"}, {"2000", "1000", "7920"}};
     for (int k = 0; k < 4; ++k) {
         const QString n = QString::number(k + 1);
         box(("Editmtnorth" + n))->setText(rows[k][0]);

@@ -1,9 +1,12 @@
 #include "pathplan/doubleturn.h"
 
+#include "core/pathplan/landing.h"
+
 #include <gtest/gtest.h>
 
 using namespace zelkor::pathplan;
 using zelkor::Status;
+using zelkor::pathplan::test::expectLandsOn;
 
 namespace {
 
@@ -77,6 +80,7 @@ TEST(Auto3d, FormDefaultsConvergeAndLand) {
     ASSERT_EQ(path.stations().front().remark, "Surface");
     EXPECT_EQ(path.stations().back().remark, "TD");
     expectLands(path, "Curve 1", 3.0, "Curve 2", 3.0);
+    expectLandsOn(path.stations(), {{"Target", 2000, 5000, 2500}, {"TD", 1000, 6000, 2500}});
 }
 
 TEST(Auto3d, TdByDirectionAndFinalTangent) {
@@ -95,6 +99,7 @@ TEST(Auto3d, TdByDirectionAndFinalTangent) {
     EXPECT_NEAR(p.finalHold, 500, 0.001);
     EXPECT_NEAR(p.mdtd - p.mdt, 1000, 1e-6);
     expectLands(path, "Curve 1", 3.0, "Curve 2", 4.0);
+    expectLandsOn(path.stations(), {{"Target", 2000, 5000, 2500}, {"TD", 2000, 5866.0254, 3000}});
 }
 
 TEST(Auto3d, RefusalsLeaveThePathAlone) {
@@ -153,6 +158,7 @@ TEST(DoubleTurn, SecondTargetGivesTheFinalDirection) {
     EXPECT_EQ(path.stations().front().remark, "Kick off 4a");
     EXPECT_EQ(path.stations().back().remark, "TD");
     expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+    expectLandsOn(path.stations(), {{"Target 4", 0, 3000, 6000}, {"TD", 500, 4000, 6500}});
     const PlanStation& td = path.stations().back();
     EXPECT_NEAR(td.inc, 65.905, 0.0005);
     EXPECT_NEAR(td.azi, 63.435, 0.0005);
@@ -202,6 +208,7 @@ TEST(DoubleTurn, FromAnInclinedStartWithHoldsAndTypedDirection) {
     EXPECT_EQ(path.stations().back().remark, "Target 4");
     path.stations().erase(path.stations().begin()); // recompute from the start station as tie-in
     expectLands(path, "Turn 4a", 2.0, "Turn 4b", 5.0);
+    expectLandsOn(path.stations(), {{"Target 4", 0, 3000, 6000}});
 }
 
 TEST(DoubleTurn, SecondTargetLevelOrStraightBelow) {
@@ -219,6 +226,7 @@ TEST(DoubleTurn, SecondTargetLevelOrStraightBelow) {
         EXPECT_EQ(p.incf, c.incf);
         EXPECT_NEAR(p.mdtd - p.mdt, c.extension, 1e-9);
         expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+        expectLandsOn(path.stations(), {{"Target 4", 0, 3000, 6000}, {"TD", c.n2, c.e2, c.z2}});
     }
 }
 
@@ -243,6 +251,7 @@ TEST(DoubleTurn, IterationQuestionYesGoesOnNoKeepsCancelDrops) {
     EXPECT_NEAR(kept.mdt - kept.mde2, kept.finalHold, 1e-6);
     EXPECT_EQ(path.stations().back().remark, "TD");
     expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+    expectLandsOn(path.stations(), {{"Target 4", 0, 3000, 6000}, {"TD", 500, 4000, 6500}});
 
     for (bool withQuestion : {true, false}) {
         PlanPath untouched(100);
@@ -273,4 +282,5 @@ TEST(Auto3d, NoKeepsTheLastPass) {
     EXPECT_NEAR(p.finalHold, 2000 + shown, 1e-9);
     EXPECT_NEAR(p.mdt - p.mdeoc2, p.finalHold, 1e-6);
     expectLands(path, "Curve 1", 3.0, "Curve 2", 3.0);
+    expectLandsOn(path.stations(), {{"Target", 2000, 5000, 2500}, {"TD", 1000, 6000, 2500}});
 }

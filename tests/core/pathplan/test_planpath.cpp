@@ -105,3 +105,29 @@ TEST(PlanDogleg, SurfaceZeroedVerticalTakesSectionAzimuthAndTurnsUseShortWay) {
     EXPECT_NEAR(unwrappedOf(350, 10), unwrappedOf(10, 350), 1e-9);
     EXPECT_NEAR(unwrappedOf(100, 300), 500.0, 1e-6);
 }
+
+// A station less than 0.001 ft below the one before it (a manual edit left
+// them so) repeats that station: no 99.99 severity from a 0.0005 ft interval,
+// no second dogleg angle in the running sum. The walk goes on from its depth
+// and direction, so the next interval holds at 20 degrees.
+TEST(PlanDogleg, StationsCloserThanAThousandthRepeatThePreviousOne) {
+    PlanPath p;
+    p.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    p.plpadd("", false, 1000, 0, 90, 0, 0, 0);
+    p.plpadd("", false, 1100, 10, 90, 0, 0, 0);
+    p.plpadd("", false, 1100.0005, 20, 90, 0, 0, 0);
+    p.plpadd("", false, 1200, 20, 90, 0, 0, 0);
+    ASSERT_TRUE(dogleg(p.stations(), 90.0));
+    const PlanStation& a = p.stations()[2];
+    const PlanStation& b = p.stations()[3];
+    EXPECT_NEAR(a.dogleg, 10.0, 1e-9);
+    for (double PlanStation::*f : {&PlanStation::tvd, &PlanStation::north, &PlanStation::east, &PlanStation::dogleg,
+                                   &PlanStation::cumdogleg, &PlanStation::reach, &PlanStation::actdir,
+                                   &PlanStation::vsect, &PlanStation::unwrapped, &PlanStation::toolface})
+        EXPECT_EQ(b.*f, a.*f);
+    const PlanStation& c = p.stations()[4];
+    EXPECT_NEAR(c.dogleg, 0.0, 1e-9);
+    EXPECT_NEAR(c.cumdogleg, 10.0, 1e-9);
+    EXPECT_NEAR(c.tvd - b.tvd, 99.9995 * std::cos(20 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(c.east - b.east, 99.9995 * std::sin(20 * M_PI / 180), 1e-9);
+}

@@ -105,7 +105,7 @@ TEST_F(PlanRunFiles, AFailedSolverOrSaveChangesNothing) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(before);
     f.close();
-    // A kept path is extended; the interpolated flag follows the key points.
+    // A kept path is extended.
     run.keepExisting = true;
     ASSERT_TRUE(runplan(planpath, run, [](PlanPath& p) {
         p.addline("Hold", false, 500, 800, 0, 0, 500, 0, 0);
@@ -114,6 +114,9 @@ TEST_F(PlanRunFiles, AFailedSolverOrSaveChangesNothing) {
     }));
     const auto rows = readplanpath(planpath);
     ASSERT_EQ(rows.size(), 5u); // 0, 500, 600, 700, 800
+    // Key point or interpolated, a planned station is never a calculated one.
+    for (planpath.first(); !planpath.eof(); planpath.next())
+        EXPECT_FALSE(planpath.asBoolean("CALC")) << planpath.asFloat("DEPTH");
     EXPECT_EQ(rows[2].remark, "Hold");
     EXPECT_DOUBLE_EQ(rows.back().tvd, 800.0);
 }

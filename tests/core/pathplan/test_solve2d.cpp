@@ -1,8 +1,12 @@
 #include "pathplan/solve2d.h"
 
+#include "core/pathplan/landing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <sstream>
 
 using namespace zelkor::pathplan;
 
@@ -45,7 +49,12 @@ void expectDrillable(const Plan2d& p, PlanPath path) {
     EXPECT_NEAR(td->tvd, p.dz, 0.1);
     EXPECT_NEAR(td->north, p.dn, 0.1);
     EXPECT_NEAR(td->east, p.de, 0.1);
-    for (const auto& s : path.stations()) {
+    for (std::size_t i = 1; i < path.stations().size(); ++i) {
+        const PlanStation& s = path.stations()[i];
+        // A station within 0.001 ft of the one above repeats it (a solved
+        // kick-off a hair above a multiple of the interval).
+        if (s.depth - path.stations()[i - 1].depth < 0.001)
+            continue;
         if (s.remark == "Curve 1" || s.remark == "End build 1") {
             EXPECT_NEAR(s.dogleg, p.br1, 0.01) << s.depth;
         }
@@ -161,6 +170,7 @@ TEST(Plan2d, TargetWestAndTdRules) {
     EXPECT_EQ(q.off, 0.0);
     EXPECT_EQ(q.dn, q.tn);
     EXPECT_EQ(q.de, q.te);
+    zelkor::pathplan::test::expectLandsOn(path.stations(), {{"TD", q.tn, q.te, q.tz}}); // TD takes the target's place
 
     // A horizontal hold with a TD deeper than the target is refused.
     Plan2d h = defaults(Profile2d::BuildHold, Unknown2d::Target);
@@ -200,6 +210,23 @@ TEST(Plan2d, FailuresLeaveThePathAndPlanAsTheyWere) {
     bdOrder.inc2 = 20;
     Plan2d bdFlat = defaults(Profile2d::SShape, Unknown2d::Hold);
     bdFlat.kop = 3900;
+    // The hold search brackets from vertical to the final angle; with a steep
+    // final angle its root lies below it, and the "drop" would be a build
+    // that misses the target (by 32, 376 and about 1010 ft).
+    Plan2d bdBuilds25 = defaults(Profile2d::SShape, Unknown2d::Hold);
+    bdBuilds25.inc2 = 25;
+    Plan2d bdBuilds30 = bdBuilds25;
+    bdBuilds30.inc2 = 30;
+    Plan2d bdBuilds40 = bdBuilds25;
+    bdBuilds40.inc2 = 40;
+    Plan2d bbAboveSurface = defaults(Profile2d::DoubleBuild, Unknown2d::Kickoff); // KOP -337.6 ft
+    bbAboveSurface.inc1 = 10;
+    bbAboveSurface.inc2 = 20;
+    bbAboveSurface.br1 = bbAboveSurface.br2 = 2;
+    bbAboveSurface.te = 800;
+    Plan2d bdTarget = defaults(Profile2d::SShape, Unknown2d::Target);
+    bdTarget.inc1 = 30;
+    bdTarget.inc2 = 10;
     const Case cases[] = {
         {"kick-off unreachable", far, "Unable to calculate kickoff"},
         {"target inside the build", inside, "Unable to calculate hold angle"},
@@ -207,6 +234,12 @@ TEST(Plan2d, FailuresLeaveThePathAndPlanAsTheyWere) {
         {"double build angles", bbOrder, "Hold angle must be less than final angle"},
         {"S shape angles", bdOrder, "Hold angle must be greater than final angle"},
         {"S shape without hold", bdFlat, "Unable"},
+        {"S shape hold below final 25", bdBuilds25,
+         "Unable to calculate hold angle - A hold below the final angle cannot drop to it"},
+        {"S shape hold below final 30", bdBuilds30, "Unable to calculate hold angle - A hold below"},
+        {"S shape hold below final 40", bdBuilds40, "Unable to calculate hold angle - A hold below"},
+        {"double build kick-off above the surface", bbAboveSurface, "Unable to calculate kick off"},
+        {"S shape target", bdTarget, "Unable to calculate target - The target of an S shaped path cannot"},
     };
     PlanPath kept;
     kept.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
@@ -235,4 +268,61 @@ TEST(PlanVertical, StraightDownAndRefusesNoDepth) {
     EXPECT_EQ(path.stations()[3].remark, "TD");
     EXPECT_FALSE(planVertical(0, path));
     EXPECT_EQ(path.stations().size(), 4u);
+}
+
+// Whatever the profile, the unknown and the inputs: a plan the solver accepts
+// lands on its target and TD when re-surveyed, or the solver refuses it.
+TEST(Plan2d, EveryAcceptedPlanLandsOnItsTargetAndTd) {
+    const Unknown2d unknowns[] = {Unknown2d::Kickoff, Unknown2d::Build1, Unknown2d::Hold,  Unknown2d::Length,
+                                  Unknown2d::Build2,  Unknown2d::Final,  Unknown2d::Target};
+    int accepted = 0;
+    std::set<int> missedKeys; // profile and unknown of each kind of miss, reported once
+    std::ostringstream first;
+    for (Profile2d prof : {Profile2d::BuildHold, Profile2d::DoubleBuild, Profile2d::SShape})
+        for (Unknown2d u : unknowns)
+            for (double inc1 : {10.0, 30.0, 55.0, 90.0})
+                for (double inc2 : {0.0, 20.0, 25.0, 40.0, 70.0, 90.0})
+                    for (double kop : {300.0, 1500.0})
+                        for (double br : {2.0, 6.0})
+                            for (double te : {800.0, 1500.0, 4000.0})
+                                for (double l : {200.0, 1000.0}) {
+                                    if (prof == Profile2d::BuildHold &&
+                                        (u == Unknown2d::Length || u == Unknown2d::Build2 || u == Unknown2d::Final))
+                                        continue;
+                                    Plan2d p = defaults(prof, u);
+                                    p.inc1 = inc1;
+                                    p.inc2 = inc2;
+                                    p.kop = kop;
+                                    p.br1 = br;
+                                    p.br2 = br;
+                                    p.te = te;
+                                    p.l = l;
+                                    p.lt = 1000;
+                                    PlanPath path(100);
+                                    if (!solve2d(p, path))
+                                        continue;
+                                    ++accepted;
+                                    std::vector<PlanStation> s = path.stations();
+                                    ASSERT_TRUE(dogleg(s, p.vsazi));
+                                    double miss = 0;
+                                    for (const PlanStation& st : s) {
+                                        if (st.remark == "Target")
+                                            miss =
+                                                std::max(miss, std::hypot(std::hypot(st.north - p.tn, st.east - p.te),
+                                                                          st.tvd - p.tz));
+                                        if (st.remark == "TD")
+                                            miss =
+                                                std::max(miss, std::hypot(std::hypot(st.north - p.dn, st.east - p.de),
+                                                                          st.tvd - p.dz));
+                                    }
+                                    if (!(miss <= 0.1)) {
+                                        const int key = int(prof) * 10 + int(u);
+                                        if (missedKeys.insert(key).second)
+                                            first << "profile " << int(prof) << " unknown " << int(u) << " inc1 "
+                                                  << inc1 << " inc2 " << inc2 << " kop " << kop << " br " << br
+                                                  << " te " << te << " l " << l << ": misses by " << miss << " ft\n";
+                                    }
+                                }
+    EXPECT_GT(accepted, 300);
+    EXPECT_TRUE(missedKeys.empty()) << first.str();
 }
