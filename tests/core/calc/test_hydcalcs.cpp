@@ -872,10 +872,13 @@ TEST(HydFormulas, HoleCleaningAtTheNineInchBoundary) {
 }
 
 // Surface equipment: each pipe with an inside diameter adds its length times
-// its pipe-flow gradient (a swivel without one adds nothing); cuttings raise
-// the view point's density by the cuttings gradient over 0.052.
+// its pipe-flow gradient (a swivel without one adds nothing). In a hole
+// inclined 30 degrees the cuttings gradient (per ft of vertical depth) is
+// cos 30 x G and raises the densities at the view point and the bit by that
+// over 0.052.
 TEST(HydFormulas, SurfaceEquipmentAndCuttingsAtTheViewPoint) {
     CalcInputs in = plainWell();
+    in.path = {hydStation(0, 30, 0, 0, 0, 0), hydStation(12000, 30, 0, 12000 * std::cos(M_PI / 6), 6000, 0)};
     setValues(in.scen, {{"surlen", 100},
                         {"surid", 3},
                         {"splen", 50},
@@ -891,8 +894,9 @@ TEST(HydFormulas, SurfaceEquipmentAndCuttingsAtTheViewPoint) {
         const HydSurfCase& r = s.surf[0].c[k];
         EXPECT_NEAR(r.psurf, psurf[k], 1e-8 * psurf[k]) << k;
         const double q = 300 + 100 * k;
-        EXPECT_NEAR(r.evpc - r.evp, 72.25 * 60 * (21.67 - 10) / (24.5 * 60 * q), 1e-9) << k;
-        EXPECT_NEAR(r.ecdc - r.ecd, 72.25 * 60 * (21.67 - 10) / (24.5 * 60 * q), 1e-9) << k;
+        const double cuttings = std::cos(M_PI / 6) * 72.25 * 60 * (21.67 - 10) / (24.5 * 60 * q);
+        EXPECT_NEAR(r.evpc - r.evp, cuttings, 1e-9) << k;
+        EXPECT_NEAR(r.ecdc - r.ecd, cuttings, 1e-9) << k;
     }
 }
 
