@@ -1,6 +1,7 @@
 // Swab and surge: loading, case series, sections and fluid columns.
 
 #include "calc/sascalcs.h"
+#include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
 #include "shell/translate.h"
@@ -77,6 +78,8 @@ Status sas_load(SasState& s, const CalcInputs& in, bool surge) {
         return Status::error(tr("No string data defined"));
     if (in.path.empty())
         return Status::error(tr("No path data defined"));
+    if (Status st = checkinputs(in); !st)
+        return st;
     if (sc.num("mudwt") == 0.0)
         return Status::error(tr("No mud weight defined"));
     if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)
@@ -153,12 +156,8 @@ void sas_setdepth(SasState& s, double depth) {
 void sas_setstep(SasState& s, double step) {
     // The capacities of the node arrays enter the estimate, as they always have.
     const double inc = step > 0.0 ? step : (step == 0.0 ? 10.0 : -step);
-    step = inc;
     const int caps = nodeCapacity(s.hole.size()) + nodeCapacity(s.string.size());
-    auto estimate = [&] { return std::trunc(s.depth / step) + 2 + caps; };
-    while (estimate() > kMaxProfilePoints)
-        step += inc;
-    s.step = step;
+    s.step = growstep(inc, s.depth, 2.0 + caps, kMaxProfilePoints);
 }
 
 void sas_initsurf(SasState& s, int n) {

@@ -822,7 +822,9 @@ TEST(HydFormulas, RoughnessNozzlesAndBlades) {
 // the written viscous drag the drag per foot times the interval below the point.
 TEST(HydFormulas, HoleCleaningAtTheNineInchBoundary) {
     const double fc = 1.0 / std::cos(30 * M_PI / 180) - 1.0, imp = 2.0, h = 3.0 / 33.0;
-    for (double dh : {8.99, 9.0}) {
+    // The accessory's body without and with junk slots of its own (no blades):
+    // the same rule on both paths.
+    for (auto [dh, hcaJsa] : {std::pair{8.99, 0.0}, std::pair{9.0, 0.0}, std::pair{8.99, 4.0}, std::pair{9.0, 4.0}}) {
         CalcInputs in = plainWell();
         setValues(in.scen, {{"flowmin", 100}, {"flowinc", 50}, {"depth", 5000}});
         in.hole = {hydHole(0, dh)};
@@ -840,6 +842,7 @@ TEST(HydFormulas, HoleCleaningAtTheNineInchBoundary) {
         dp.hcatjodpc = 10;
         dp.hcapid = dp.hcatjid = 4.276;
         dp.hcarough = 1;
+        dp.hcajsa = hcaJsa;
         const HydState s = runAt(in, 5000);
         const double body = dh < 9 ? 1 + fc * imp : 1 + fc * (1 + (imp - 1) / 2);
         const double joint = (1 + fc) * ((1 - h) + h * (dh < 9 ? 1 + imp : 1 + imp / 2));
@@ -847,7 +850,7 @@ TEST(HydFormulas, HoleCleaningAtTheNineInchBoundary) {
         for (int k = 0; k < kCases; ++k) {
             const HydSectCase& c = top.c[k];
             ASSERT_NE(c.aft, Regime::Turbulent);
-            EXPECT_NEAR(c.evol / c.avol, body, 1e-12) << dh << " case " << k + 1;
+            EXPECT_NEAR(c.evol / c.avol, body, 1e-12) << dh << " " << hcaJsa << " case " << k + 1;
             EXPECT_NEAR(c.evolj / c.avolj, joint, 1e-12) << dh << " case " << k + 1;
         }
         data::Dataset prof, surf;
