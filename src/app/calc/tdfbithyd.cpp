@@ -223,7 +223,7 @@ void Tdfbithyd::OKBtnClick() {
     const data::UnitSystem& u = data::units();
     auto fail = [](QLineEdit* focus, const char* message) {
         focus->setFocus();
-        showmessage(QString::fromLatin1(message));
+        showmessage(shell::translatetext(QString::fromLatin1(message)));
     };
     if (rbtfa_->isChecked()) {
         tfa_ = data::texttofloat(edittfa_->text()) / u.nafac();

@@ -206,11 +206,9 @@ void Tdfsurfhyd::btnsaveClick() {
         data::postrecord(*scen);
     } catch (const Abort&) {
         scen->cancel();
-        return;
     }
-    // Saved at once, so the values outlive the session whatever window saves the
-    // scenario next.
-    showfailure(data::savescen(*scen, QStringLiteral("scenario")));
+    // The record in memory only: the values are saved with the scenario, and a
+    // scenario edit that is cancelled does not keep them.
 }
 
 } // namespace zelkor::app

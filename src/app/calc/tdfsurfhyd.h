@@ -3,7 +3,8 @@
 // "Surface pipe pressure ": the frictional losses of the surface equipment
 // between pump and string (hose, stand pipe, swivel, kelly or top drive) at
 // five flow rates, with the scenario's mud weight and rheology, and the eight
-// lengths and diameters saved into the scenario.
+// lengths and diameters written into the scenario record (saved with the
+// scenario).
 
 #include <QDialog>
 

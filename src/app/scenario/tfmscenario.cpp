@@ -821,10 +821,8 @@ void Tfmscenario::buttonClicked(const QString& name) {
         if (btnpostClick())
             openDialog(QStringLiteral("dfbithyd"));
     } else if (base == QLatin1String("btnsurfhyd")) {
-        if (btnpostClick()) {
-            openDialog(QStringLiteral("dfsurfhyd"));
-            reload();
-        }
+        if (btnpostClick())
+            surfhydClick();
     } else if (base == QLatin1String("btnrheo"))
         openDialog(QStringLiteral("pfrheo"));
     else if (base == QLatin1String("btneqmud")) {
@@ -1050,6 +1048,36 @@ void Tfmscenario::nozzleClick() {
         table1_.setValue(QStringLiteral("byefa"),
                          data::texttofloat(data::floattrim(double(context().xsingle) * u.nafac(), 8, u.nadec())));
     }
+}
+
+void Tfmscenario::surfhydClick() {
+    // The surface pipe dialog's Save writes the stored record in memory. Here
+    // that is an edit of this window's record: saved with the scenario, or
+    // dropped by Cancel. The stored record keeps its saved values meanwhile.
+    static const char* const kFields[] = {"surlen", "surid", "splen", "spid", "swivlen", "swivid", "kellen", "kelid"};
+    Dataset& scen = stored();
+    auto values = [&] {
+        QVariantList v;
+        for (const char* f : kFields)
+            if (const data::Field* field = scen.findField(QString::fromLatin1(f)))
+                v << field->value();
+        return v;
+    };
+    const QVariantList before = values();
+    openDialog(QStringLiteral("dfsurfhyd"));
+    const QVariantList after = values();
+    if (after == before || after.size() != int(std::size(kFields)))
+        return;
+    runGuarded([&] {
+        data::editrecord(scen);
+        for (int i = 0; i < after.size(); ++i)
+            scen.setValue(QString::fromLatin1(kFields[i]), before[i]);
+        data::postrecord(scen);
+    });
+    snapshot_ = storedSnapshot();
+    edit();
+    for (int i = 0; i < after.size(); ++i)
+        table1_.setValue(QString::fromLatin1(kFields[i]), after[i]);
 }
 
 void Tfmscenario::notAvailable(const QString& what) {

@@ -154,6 +154,7 @@ private:
     void pvypClick();
     void r600r300Click();
     void nozzleClick();
+    void surfhydClick();
     void printClick(bool print);
     void timerreloadTimer();
     void notAvailable(const QString& what);

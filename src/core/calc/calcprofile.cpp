@@ -170,9 +170,12 @@ Status hydprofileIn(HydState& s, const CalcInputs& in, const QString& table, dou
         return Status::success();
     hyd_reset(s);
     hyd_apply(s, kind->kind);
+    // The circulating sub of the scenario, as the run that wrote the table had it.
+    hyd_setscenbypass(s, in.scen);
     if (Status st = hyd_calc(s, -1, true, bitDepth); !st)
         return st;
     hyd_writeprof(s, out);
+    hyd_flushtrace(s);
     return Status::success();
 }
 

@@ -148,6 +148,10 @@ Status hyd_calc(HydState& s, int row, bool profile, double bitDepth) {
         s.bitHsi[k] = 0.0;
     }
 
+    // A sub balanced by pressure starts from no flow through it at every bit
+    // depth, so a result does not depend on the depths calculated before.
+    if (s.bypass.type == 3)
+        s.bypass.frac.fill(0.0);
     hyd_buildsections(s, bitDepth);
     CaseFlags all;
     all.fill(true);
@@ -301,6 +305,7 @@ Status hyd_calc(HydState& s, int row, bool profile, double bitDepth) {
         return Status::success();
 
     // The profile: every step multiple and every section top from surface to the bit.
+    s.tracePending = true;
     s.profile.clear();
     s.profile.reserve(std::size_t(std::max(0.0, bitDepth / s.step)) + s.sections.size() + 20);
     {

@@ -126,6 +126,8 @@ Status hyd_load(HydState& s, const CalcInputs& in) {
     if (sc.text("hmodel").startsWith(QLatin1Char('H')) && sc.num("yldstr") == 0.0 &&
         (sc.num("rpm6") == 0.0 || sc.num("rpm3") == 0.0))
         return Status::error(tr("6 or 3 rpm values not defined"));
+    if (QString why = rheologyProblem(scenarioMud(sc), rheoModelFromCode(sc.text("hmodel"))); !why.isEmpty())
+        return Status::error(why);
     s.cd = sc.num("jndc") > 0.0 ? sc.num("jndc") : 0.98;
 
     s.scen.mudwt = sc.num("mudwt");
@@ -175,6 +177,8 @@ Status hyd_load(HydState& s, const CalcInputs& in) {
     s.sections.clear();
     s.profile.clear();
     s.pcInterval = -1;
+    s.trace = in.trace;
+    s.tracePending = false;
     hyd_reset(s);
     hyd_rheology(s);
     return Status::success();
@@ -655,6 +659,11 @@ void hyd_setbypass(HydState& s, int type, double lfb, double area, double value,
             b.frac[k] = 0.0;
         }
     }
+}
+
+void hyd_setscenbypass(HydState& s, const ScenarioValues& scen) {
+    hyd_setbypass(s, scen.integer("bytype"), scen.num("bylfb"), scen.num("byefa"), scen.num("byflowpc"),
+                  scen.num("byflowmax"));
 }
 
 // --- Rheology --------------------------------------------------------------------------

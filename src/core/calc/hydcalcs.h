@@ -15,7 +15,7 @@
 //   hyd_setbypass(s, type, lfb, area, value, max);
 //   for each bit depth i: hyd_calc(s, i, false, depth);   // hyd_setmud/setflow/setrop between
 //   hyd_calc(s, last, true, finalDepth);        // the profile at the last depth
-//   hyd_writeprof(s, prof); hyd_writesurf(s, surf, last); hyd_writetrace(s, file);
+//   hyd_writeprof(s, prof); hyd_writesurf(s, surf, last); hyd_flushtrace(s);
 //
 // Torque and drag (hydraulic flow above 0): hyd_load, hyd_setflow(flow),
 // hyd_reset, hyd_setstep(its step), hyd_setbypass(scenario fields),
@@ -224,6 +224,11 @@ struct HydState {
     // The survey interval last used by hyd_tvdat.
     wellbore::PathCalcs pc;
     int pcInterval = -1;
+
+    // Where the trace "hydprofile.txt" goes (the load's inputs say), and whether
+    // the last profile has not been written there yet.
+    TraceDir trace;
+    bool tracePending = false;
 };
 
 // The program's instance, for the callers that share one loaded module.
@@ -256,6 +261,8 @@ void hyd_applyrop(HydState& s);
 void hyd_applycdiam(HydState& s);
 void hyd_apply(HydState& s, HydKind kind); // the apply operation of a kind
 void hyd_setbypass(HydState& s, int type, double lfb, double area, double value, double maximum);
+// hyd_setbypass with the scenario's circulating sub (`bytype`, `bylfb`, `byefa`, `byflowpc`, `byflowmax`).
+void hyd_setscenbypass(HydState& s, const ScenarioValues& scen);
 
 // --- Rheology -----------------------------------------------------------------------
 void hyd_rheology(HydState& s);
@@ -279,6 +286,12 @@ void hyd_writesurf(const HydState& s, data::Dataset& table, int last);
 // The trace "hydprofile.txt" of the last profile: one line per point, CR LF line ends.
 QByteArray hyd_tracetext(const HydState& s);
 void hyd_writetrace(const HydState& s, TraceFile& out);
+// Every calculation with the profile flag replaces "hydprofile.txt" in the trace
+// directory of the load's inputs. The file is written here, once for the last
+// of such calculations since it was last written, so that a caller calculating
+// many bit depths (the torque-and-drag coupling) writes it once: the profile
+// recalculation, a run and the coupling call it when they are done.
+void hyd_flushtrace(HydState& s);
 double hyd_ecdat(const HydState& s, int k, bool plain, double depth);
 double hyd_ecdpat(const HydState& s, int k, double depth);
 double hyd_vdragat(const HydState& s, int k, double depth);

@@ -193,6 +193,14 @@ void hyd_writetrace(const HydState& s, TraceFile& out) {
     out.write(QString::fromLatin1(hyd_tracetext(s)));
 }
 
+void hyd_flushtrace(HydState& s) {
+    if (!s.tracePending)
+        return;
+    s.tracePending = false;
+    if (TraceFile f = s.trace.open(QStringLiteral("hydprofile.txt")); f.isOpen())
+        hyd_writetrace(s, f);
+}
+
 double hyd_ecdat(const HydState& s, int k, bool plain, double depth) {
     const HydProfPoint* p = pointAt(s, depth);
     if (!p || !validCase(k))
@@ -220,17 +228,13 @@ Status hyd_runkind(HydState& s, const CalcInputs& in, HydKind kind, const std::v
     hyd_initsurf(s, n);
     hyd_reset(s);
     hyd_apply(s, kind);
-    const ScenarioValues& sc = in.scen;
-    hyd_setbypass(s, sc.integer("bytype"), sc.num("bylfb"), sc.num("byefa"), sc.num("byflowpc"), sc.num("byflowmax"));
+    hyd_setscenbypass(s, in.scen);
     for (int i = 0; i < n; ++i)
         if (Status st = hyd_calc(s, i, i == n - 1, bitDepths[i]); !st)
             return st;
     hyd_writeprof(s, prof);
     hyd_writesurf(s, surf, n - 1);
-    if (in.trace.enabled()) {
-        TraceFile trace = in.trace.open(QStringLiteral("hydprofile.txt"));
-        hyd_writetrace(s, trace);
-    }
+    hyd_flushtrace(s);
     return Status::success();
 }
 

@@ -192,7 +192,10 @@ Status hyd_sectionloss(HydState& s, int first, int last, const CaseFlags& cases,
             const double pipeMw = s.pipe.mw;
             // Cuttings loading of the annulus from the drilling rate (hole volume per hour over the flow).
             const double grad = c.q > 0.0 ? 0.052 * c.dh * c.dh * rop * (sgcut - annMw) / (24.5 * 60.0 * c.q) : 0.0;
-            c.kPrime = s.ann.r300 * std::pow(511.0, 1.0 - s.annModel.n);
+            // A fluid the models cannot fit (scaled readings below a fixed yield
+            // stress) carries nothing: its losses are "Invalid parameters" and 0.
+            const double n = s.annModel.n;
+            c.kPrime = n > 0.0 && std::isfinite(n) ? s.ann.r300 * std::pow(511.0, 1.0 - n) : 0.0;
 
             PathLosses p;
             QString err;

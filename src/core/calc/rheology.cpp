@@ -1,5 +1,7 @@
 #include "calc/rheology.h"
 
+#include "shell/translate.h"
+
 #include <cmath>
 
 namespace zelkor::calc {
@@ -31,7 +33,9 @@ void finishLoss(const FlowModel& m, double mw, double hydDiam, double tauWall, F
 
 // Apparent viscosity, wall shear and the rest of an annulus of hydraulic
 // diameter dhy at velocity v; 1.5 stands for the slot approximation of the
-// annulus ((2n + 1) / 3n in place of the pipe's (3n + 1) / 4n).
+// annulus ((2n + 1) / 3n in place of the pipe's (3n + 1) / 4n). The viscosity
+// takes the wall shear rate 2.4 v (2n + 1) / (3n dhy) (1/s for ft/min and in) to
+// the power n, so that a Newtonian fluid keeps its viscosity at every velocity.
 void annulusFlow(const FlowModel& m, double mw, double dhy, FlowLoss& out) {
     const double n = m.n;
     const double v = out.velocity;
@@ -62,12 +66,16 @@ FlowModel powerLawModel(const Fluid& f) {
 }
 
 FlowModel binghamModel(const Fluid& f) {
-    // K carries the plastic viscosity (cP to dial units at 511 1/s) and the yield point.
+    // The dial model tau0 + K x shear rate: the yield point plus the plastic
+    // viscosity per 511 1/s, so that 511 and 1022 1/s give back the 300 and 600
+    // rpm readings, and a fluid without yield point is Newtonian with
+    // viscosity PV. (The 1.067 and (4/3)^n factors of the wall stress belong to
+    // pipe flow, not to this fit.)
     const double pv = f.r600 - f.r300;
     const double yp = f.r300 - pv;
     FlowModel m;
     m.n = 1.0;
-    m.K = (0.4788 * pv + yp) / kShear300;
+    m.K = pv / kShear300;
     m.tau0 = yp;
     setFrictionCoefficients(m);
     return m;
@@ -92,6 +100,27 @@ FlowModel flowModel(const Fluid& f, RheoModel model) {
         break;
     }
     return herschelBulkleyModel(f);
+}
+
+QString rheologyProblem(const Fluid& f, RheoModel model) {
+    auto tr = [](const char* text) { return shell::translatetext(QString::fromLatin1(text)); };
+    auto reading = [&](const char* name, double v) { return tr(name) + QLatin1Char(' ') + QString::number(v); };
+    if (!(f.r600 > f.r300))
+        return tr("The 600 rpm reading must be above the 300 rpm reading") + QStringLiteral(": ") +
+               reading("600 rpm", f.r600) + QStringLiteral(", ") + reading("300 rpm", f.r300);
+    if (model != RheoModel::HerschelBulkley)
+        return QString();
+    if (f.yield > 0.0) {
+        if (!(f.yield < f.r300))
+            return tr("The yield stress must be below the 300 rpm reading") + QStringLiteral(": ") +
+                   reading("yield stress", f.yield) + QStringLiteral(", ") + reading("300 rpm", f.r300);
+    } else if (!(2.0 * f.r3 - f.r6 < f.r300)) {
+        return tr("The yield stress of the 6 and 3 rpm readings (2 x 3 rpm - 6 rpm) must be below the 300 rpm "
+                  "reading") +
+               QStringLiteral(": ") + reading("6 rpm", f.r6) + QStringLiteral(", ") + reading("3 rpm", f.r3) +
+               QStringLiteral(", ") + reading("300 rpm", f.r300);
+    }
+    return QString();
 }
 
 QString regimeText(Regime r) {

@@ -11,7 +11,8 @@
 // in dial units (lbf/100 ft2), apparent viscosity cP. Everything is double.
 //
 // Nothing here reads a table or shows a message: the geometry problems of a
-// junk-slot annulus come back as a code, and the caller words them.
+// junk-slot annulus come back as a code, and the caller words them; unusable
+// readings come back as the text the loads show.
 
 #include <QChar>
 #include <QString>
@@ -47,6 +48,13 @@ FlowModel powerLawModel(const Fluid& f);
 FlowModel binghamModel(const Fluid& f);
 FlowModel herschelBulkleyModel(const Fluid& f);
 FlowModel flowModel(const Fluid& f, RheoModel model);
+
+// Why a fluid's readings give the model no usable parameters (the losses would
+// all be 0 and the carrying index undefined), as the translated message a load
+// shows, naming the readings; empty when they do. Every model needs the 600 rpm
+// reading above the 300 rpm one; Herschel-Bulkley also its yield stress (given,
+// or 2 x 3 rpm - 6 rpm) below the 300 rpm reading.
+QString rheologyProblem(const Fluid& f, RheoModel model);
 
 enum class Regime { None, Laminar, Transition, Turbulent, Invalid };
 // "Laminar", "Transition", "Turbulent", "Invalid parameters"; "" for None.

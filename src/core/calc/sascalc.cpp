@@ -6,6 +6,7 @@
 
 #include "data/dataset.h"
 #include "data/hbqutils.h"
+#include "shell/translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,10 @@ CaseMask onlyCase(int k) {
     CaseMask m{};
     m[k] = true;
     return m;
+}
+
+QString tr(const char* text) {
+    return shell::translatetext(QString::fromUtf8(text));
 }
 
 QString atDepth(double depth) {
@@ -113,20 +118,20 @@ SasLoss sas_annlosssect(SasState& s, bool open, double speed, double split, doub
         return out;
     cling = std::max(0.0, cling);
     if (jsa > 0.0) {
-        const QString where = QStringLiteral("Please check values of diameters and JSA for string section ") +
+        const QString where = tr("Please check values of diameters and JSA for string section ") +
                               data::inttext(node + 1, 2) + QLatin1Char(' ') +
                               (node >= 0 && node < int(s.string.size()) ? s.string[node].dsc : QString());
         hole = std::max(hole, od);
         const double area = 3.14159 * (hole * hole - od * od) / 4.0 + jsa;
         if (area <= 0.0) {
             s.geomError = true;
-            s.geomMessage = QStringLiteral("Annulus area is <=0 ") + where;
+            s.geomMessage = tr("Annulus area is <=0 ") + where;
             return out;
         }
         const double eff2 = od * od - 4.0 * jsa / 3.14159;
         if (eff2 <= 0.0) {
             s.geomError = true;
-            s.geomMessage = QStringLiteral("Effective diameter is negative. ") + where;
+            s.geomMessage = tr("Effective diameter is negative. ") + where;
             return out;
         }
         od = std::sqrt(eff2);
@@ -444,6 +449,8 @@ void writeProfile(SasState& s, double bitDepth, double bitTvd) {
     }
     s.profile.push_back(p0);
 
+    // A step point within 0.01 ft of a section's bottom is that bottom: one
+    // point, not two at the same depth.
     int j = int(s.sections.size()) - 1;
     int n = 1;
     double at = std::min(bitDepth, n * step);
@@ -451,12 +458,16 @@ void writeProfile(SasState& s, double bitDepth, double bitTvd) {
         const SasSection& sect = s.sections[j];
         const double bottom = sectionBottom(s, j, bitDepth);
         SasProfPoint pt;
-        if (at <= bottom) {
+        if (at < bottom - 0.01) {
             pt.depth = at;
             pt.tvd = sas_tvdat(s, at);
         } else {
             pt.depth = bottom;
             pt.tvd = sectionBottomTvd(s, j, bitTvd);
+            if (at <= bottom + 0.01) {
+                ++n;
+                at = std::min(bitDepth, n * step);
+            }
         }
         const SasProfPoint& prev = s.profile.back();
         const double dl = pt.depth - prev.depth, dt = pt.tvd - prev.tvd;

@@ -4,6 +4,7 @@
 #include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
+#include "shell/translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,16 @@ constexpr double kQuarterPi = 0.7853975;
 // pi / 576: a diameter in inches squared to an area in ft2.
 constexpr double kHoleAreaFactor = 0.0054541493;
 constexpr int kMaxProfilePoints = 2000;
+
+QString tr(const char* text) {
+    return shell::translatetext(QString::fromUtf8(text));
+}
+
+// Capacity the module's node arrays would have: 100, growing by 100. The
+// profile step is sized from it so that a profile stays within the point limit.
+int nodeCapacity(std::size_t n) {
+    return 100 * std::max<int>(1, int((n + 99) / 100));
+}
 
 bool isBitType(const QString& type) {
     return type.trimmed().toUpper() == QLatin1String("BIT");
@@ -62,22 +73,32 @@ Status sas_load(SasState& s, const CalcInputs& in, bool surge) {
     s.notes.clear();
 
     if (in.hole.empty())
-        return Status::error(QStringLiteral("No hole data defined"));
+        return Status::error(tr("No hole data defined"));
     if (in.string.empty())
-        return Status::error(QStringLiteral("No string data defined"));
+        return Status::error(tr("No string data defined"));
     if (in.path.empty())
-        return Status::error(QStringLiteral("No path data defined"));
+        return Status::error(tr("No path data defined"));
     if (Status st = checkinputs(in); !st)
         return st;
     if (sc.num("mudwt") == 0.0)
-        return Status::error(QStringLiteral("No mud weight defined"));
+        return Status::error(tr("No mud weight defined"));
     if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)
-        return Status::error(QStringLiteral("600 or 300 rpm values not defined"));
+        return Status::error(tr("600 or 300 rpm values not defined"));
     if (sc.text("smodel") == QLatin1String("H") && sc.num("yldstr") == 0.0 &&
         (sc.num("rpm6") == 0.0 || sc.num("rpm3") == 0.0))
-        return Status::error(QStringLiteral("6 or 3 rpm values not defined"));
+        return Status::error(tr("6 or 3 rpm values not defined"));
+    {
+        Fluid mud;
+        mud.r600 = sc.num("rpm600");
+        mud.r300 = sc.num("rpm300");
+        mud.r6 = sc.num("rpm6");
+        mud.r3 = sc.num("rpm3");
+        mud.yield = sc.num("yldstr");
+        if (QString why = rheologyProblem(mud, rheoModelFromCode(sc.text("smodel"))); !why.isEmpty())
+            return Status::error(why);
+    }
     if (sc.num("speed") == 0.0)
-        return Status::error(QStringLiteral("No base string velocity defined"));
+        return Status::error(tr("No base string velocity defined"));
 
     SasScenario& v = s.scen;
     v.mudwt = sc.num("mudwt");
@@ -135,7 +156,8 @@ void sas_setdepth(SasState& s, double depth) {
 void sas_setstep(SasState& s, double step) {
     // The capacities of the node arrays enter the estimate, as they always have.
     const double inc = step > 0.0 ? step : (step == 0.0 ? 10.0 : -step);
-    s.step = growstep(inc, s.depth, 2 + 100 + 100, kMaxProfilePoints);
+    const int caps = nodeCapacity(s.hole.size()) + nodeCapacity(s.string.size());
+    s.step = growstep(inc, s.depth, 2.0 + caps, kMaxProfilePoints);
 }
 
 void sas_initsurf(SasState& s, int n) {
@@ -184,12 +206,12 @@ Status sas_loadhole(SasState& s, const CalcInputs& in) {
     };
     if (effects) {
         if (in.ssmde.empty())
-            return Status::error(QStringLiteral("No Mud Depth Effects data"));
+            return Status::error(tr("No Mud Depth Effects data"));
         e = int(in.ssmde.size()) - 1;
         takeEffect();
     }
     if (in.hole.empty())
-        return Status::error(QStringLiteral("No data in hole array"));
+        return Status::error(tr("No data in hole array"));
     int h = int(in.hole.size()) - 1;
     double holeDepth = in.hole[h].depth, diam = in.hole[h].diam;
     bool holeLeft = true;
@@ -214,8 +236,6 @@ Status sas_loadhole(SasState& s, const CalcInputs& in) {
         setAll(node.mw, 1.0);
         setAll(node.rheo, 1.0);
         s.hole.push_back(node);
-        if (nd <= 0.0 && !holeLeft && !effects)
-            break;
         if (nd < holeDepth + 0.1) {
             if (h > 0) {
                 --h;
@@ -238,6 +258,10 @@ Status sas_loadhole(SasState& s, const CalcInputs& in) {
         }
         if (nd < shoe + 0.1)
             shoe = 0.0;
+        // Once the node at the surface is in and every row is taken, the walk ends;
+        // testing before the rows move on would add the surface node twice.
+        if (nd <= 0.0 && !holeLeft && !effects)
+            break;
     }
     return Status::success();
 }
@@ -333,20 +357,20 @@ QString rowName(const StringRow& r) {
 Status sas_loadstring(SasState& s, const CalcInputs& in) {
     s.string.clear();
     if (in.string.empty())
-        return Status::error(QStringLiteral("No data in string array"));
+        return Status::error(tr("No data in string array"));
     double running = 0.0;
     for (const StringRow& r : in.string) {
         SasStringNode n = readStringRow(r, s.scen.agspos, running);
         if (r.type != QLatin1String("BIT")) {
             if (r.jsa <= 0.0 && n.blf > 0.0)
-                return Status::error(QStringLiteral("JSA not defined for bladed section ") + rowName(r));
+                return Status::error(tr("JSA not defined for bladed section ") + rowName(r));
             if (r.jsa > 0.0 && n.blf <= 0.0)
-                return Status::error(QStringLiteral("JSA defined for non bladed section ") + rowName(r));
+                return Status::error(tr("JSA defined for non bladed section ") + rowName(r));
         } else {
             if (r.jsa == 0.0)
-                return Status::error(QStringLiteral("Bit requires JSA to be entered in String definition"));
+                return Status::error(tr("Bit requires JSA to be entered in String definition"));
             if (n.jif > 0.0 || n.jof > 0.0)
-                return Status::error(QStringLiteral("Bit should have both Tool joint percentages set to 0"));
+                return Status::error(tr("Bit should have both Tool joint percentages set to 0"));
         }
         s.string.push_back(n);
     }

@@ -201,6 +201,7 @@ public:
     double ecdAt(double depth) const override { return hyd_ecdat(h_, 0, false, depth); }
     double ecdpAt(double depth) const override { return hyd_ecdpat(h_, 0, depth); }
     double vdragAt(double depth) const override { return hyd_vdragat(h_, 0, depth); }
+    void flushTrace() override { hyd_flushtrace(h_); }
 
 private:
     HydState h_;
@@ -1049,6 +1050,8 @@ void nodeStep(TadState& s, int k, const Segment& g, const SegmentLoads& sl, Runn
 
 void writeProfileTraces(TadState& s) {
     s.tracePending = false;
+    if (s.hyd)
+        s.hyd->flushTrace();
     if (TraceFile f = s.in.trace.open(QStringLiteral("tadprofile.txt")); f.isOpen()) {
         f.line(QStringLiteral("No\tdepth\ttvd\tinc\tazi\thole\tstring"));
         for (size_t k = 0; k < s.prof.size(); ++k) {

@@ -142,6 +142,9 @@ public:
     virtual double ecdAt(double depth) const = 0;   // circulating density with cuttings, case 1, ppg
     virtual double ecdpAt(double depth) const = 0;  // density inside the pipe, case 1, ppg
     virtual double vdragAt(double depth) const = 0; // viscous drag, case 1, lbf/ft
+    // Writes the trace of the last profile calculated, when one is due (with the
+    // torque-and-drag traces).
+    virtual void flushTrace() {}
 };
 
 // Makes the hydraulics of a torque-and-drag state: by default a state of the

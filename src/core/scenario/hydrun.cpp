@@ -198,8 +198,7 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
             calc::hyd_initsurf(st, int(job.rows.size()));
             calc::hyd_reset(st);
             calc::hyd_apply(st, kind);
-            calc::hyd_setbypass(st, sc.integer("bytype"), sc.num("bylfb"), sc.num("byefa"), sc.num("byflowpc"),
-                                sc.num("byflowmax"));
+            calc::hyd_setscenbypass(st, sc);
             for (size_t r = 0; r < job.rows.size(); ++r) {
                 const RunRow& row = job.rows[r];
                 at = int(r);
@@ -242,10 +241,7 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
         // The program's module keeps the last kind, for the result windows and
         // the plots that recalculate single profiles.
         calc::hyd() = std::move(*states.back());
-        if (ein.trace.enabled()) {
-            calc::TraceFile trace = ein.trace.open(QStringLiteral("hydprofile.txt"));
-            calc::hyd_writetrace(calc::hyd(), trace);
-        }
+        calc::hyd_flushtrace(calc::hyd());
     }
     return result;
 }

@@ -10,7 +10,10 @@
 #include "data/hbqutils.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "shell/context.h"
+#include "shell/translate.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +115,24 @@ TEST_F(CalcDialogs, BitHydraulicsWorkedExample) {
               (QStringList{"Enter nozzle sizes and quantities", "Enter TFA", "Enter Mudweight", "Enter Bit diameter"}));
 }
 
+TEST_F(CalcDialogs, BitHydraulicsMessagesAreTranslated) {
+    data::Dataset& texts = data::table("trsource");
+    ASSERT_TRUE(texts.active());
+    texts.append();
+    texts.setValue("original", "Enter TFA");
+    texts.setValue("translate", "Entrez la surface des duses");
+    texts.post();
+    shell::languagemode().flang = true;
+    shell::context().ftrans = true;
+    app::Tdfbithyd dlg;
+    dlg.show();
+    type(&dlg, "edittfa", "0");
+    click(&dlg, "OKBtn");
+    shell::languagemode() = {};
+    shell::context().ftrans = false;
+    EXPECT_EQ(shown(), QStringList{"Entrez la surface des duses"});
+}
+
 TEST_F(CalcDialogs, SurfacePipePressure) {
     data::Dataset& s = data::table("scenario");
     s.edit();
@@ -146,12 +167,17 @@ TEST_F(CalcDialogs, SurfacePipePressure) {
 
     type(&dlg, "editswivlen", "6");
     type(&dlg, "editkelid", "3");
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray file = bytes(scen + "scenario.zkv");
     click(&dlg, "btnsave");
-    auto saved = readFile(scen + "scenario.zkv");
-    saved->first();
-    EXPECT_EQ(saved->asFloat("swivlen"), 6.0);
-    EXPECT_EQ(saved->asFloat("kelid"), 3.0);
-    EXPECT_EQ(saved->asFloat("surlen"), 55.0);
+    // Save writes the record in memory; the file is saved with the scenario.
+    EXPECT_EQ(s.asFloat("swivlen"), 6.0);
+    EXPECT_EQ(s.asFloat("kelid"), 3.0);
+    EXPECT_EQ(s.asFloat("surlen"), 55.0);
+    EXPECT_EQ(bytes(scen + "scenario.zkv"), file);
 }
 
 TEST_F(CalcDialogs, RheologyPlotDrawsReadingsAndFits) {

@@ -568,6 +568,42 @@ TEST_F(ScenarioWindow, PathButtonReloadsAfterTheSurveyDialogSaved) {
             delete t;
 }
 
+// The surface pipe dialog's Save is an edit of the scenario: shown in the
+// window, saved with the scenario, dropped by Cancel.
+TEST_F(ScenarioWindow, SurfacePipeSaveIsAnEditOfTheScenario) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    auto fileValue = [&](const char* field) {
+        auto file = readFile(scen + "scenario.zkv");
+        file->first();
+        return file->asFloat(field);
+    };
+    auto saveInDialog = [](const QString& length) {
+        test::whenModal<QDialog>([length](QDialog* d) {
+            ASSERT_TRUE(d);
+            auto* len = d->findChild<QLineEdit*>("editsurlen");
+            ASSERT_TRUE(len);
+            len->setText(length);
+            d->findChild<QPushButton*>("btnsave")->click();
+            d->findChild<QPushButton*>("btnexit")->click();
+        });
+    };
+    saveInDialog("75");
+    click("btnsurfhyd");
+    EXPECT_EQ(w->table1().asFloat("surlen"), 75.0);
+    EXPECT_NE(fileValue("surlen"), 75.0);
+    EXPECT_NE(data::table("scenario").asFloat("surlen"), 75.0);
+    click("btncancel");
+    EXPECT_NE(w->table1().asFloat("surlen"), 75.0);
+
+    saveInDialog("80");
+    click("btnsurfhyd");
+    click("btnpost");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(fileValue("surlen"), 80.0);
+    EXPECT_EQ(data::table("scenario").asFloat("surlen"), 80.0);
+}
+
 namespace {
 
 QString listed(const QListWidget* l) {

@@ -9,6 +9,7 @@
 #include "data/store.h"
 #include "plot/plotstate.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -107,12 +108,40 @@ TEST_F(ProfileRecalc, SwabSurgeTablesAtThePlotBitDepth) {
     EXPECT_FALSE(QFileInfo::exists(scen + "dlprof.zkv"));
 }
 
+// The last point line of the trace "hydprofile.txt": its depth column.
+static double traceBitDepth(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    return lines.size() < 3 ? -1 : lines[lines.size() - 3].mid(3, 10).trimmed().toDouble();
+}
+
 TEST_F(ProfileRecalc, HydraulicsTableAtThePlotBitDepth) {
     plot::set_bitdepth(7000);
     const Status st = calc_hydprofile("hmprof");
     ASSERT_TRUE(st.ok()) << st.message().toStdString();
     EXPECT_EQ(bitDepth("hmprof"), 7000.0);
     EXPECT_TRUE(QFileInfo::exists(scen + "hmprof.zkv"));
+    // Every profile calculation writes its trace, the recalculations too.
+    EXPECT_EQ(traceBitDepth(scen + "hydprofile.txt"), 7000.0);
+    ASSERT_TRUE(calc_profileat("hfprof", 6500).ok());
+    EXPECT_EQ(traceBitDepth(scen + "hydprofile.txt"), 6500.0);
+}
+
+// The hydraulics that torque and drag runs at its bit depth writes the trace as well.
+TEST_F(ProfileRecalc, TorqueAndDragHydraulicsWriteTheTrace) {
+    TadInputs in = zelkor::test::hydWell();
+    in.ffprof = {{0.0, false, 0.2, 0.2, 0.2}};
+    in.matlib = {{"STEEL", 30e6, 65.5, 12e6}};
+    in.scen.set("tcalcint", 100.0);
+    in.scen.set("hlflow", 500.0);
+    in.scen.set("hlfecd", true);
+    in.trace = TraceDir(scen);
+    TadState s;
+    ASSERT_TRUE(tad_load(s, in).ok());
+    ASSERT_TRUE(tad_calc(s, -1, 8000).ok());
+    EXPECT_EQ(traceBitDepth(scen + "hydprofile.txt"), 8000.0);
 }
 
 TEST_F(ProfileRecalc, DragTableKeptWithinAFootOfTheBit) {

@@ -66,6 +66,22 @@ TEST(HydLoad, ReportsTheFirstMissingInput) {
         {"No mud weight defined", [](CalcInputs& in) { in.scen.set("mudwt", QVariant()); }},
         {"600 or 300 rpm values not defined", [](CalcInputs& in) { in.scen.set("rpm300", 0); }},
         {"6 or 3 rpm values not defined", [](CalcInputs& in) { in.scen.set("rpm3", 0); }},
+        // Readings that give no flow model, named in the message.
+        {"The yield stress must be below the 300 rpm reading: yield stress 50, 300 rpm 40",
+         [](CalcInputs& in) { in.scen.set("yldstr", 50); }},
+        {"The yield stress must be below the 300 rpm reading: yield stress 40, 300 rpm 40",
+         [](CalcInputs& in) { in.scen.set("yldstr", 40); }},
+        {"The yield stress of the 6 and 3 rpm readings (2 x 3 rpm - 6 rpm) must be below the 300 rpm reading: "
+         "6 rpm 8, 3 rpm 24, 300 rpm 40",
+         [](CalcInputs& in) { in.scen.set("rpm3", 24); }},
+        {"The 600 rpm reading must be above the 300 rpm reading: 600 rpm 40, 300 rpm 40",
+         [](CalcInputs& in) {
+             setValues(in.scen, {{"rpm600", 40}, {"hmodel", "P"}});
+         }},
+        {"The 600 rpm reading must be above the 300 rpm reading: 600 rpm 35.5, 300 rpm 40",
+         [](CalcInputs& in) {
+             setValues(in.scen, {{"rpm600", 35.5}, {"hmodel", "B"}});
+         }},
         {"No Ann Circ profile data", [](CalcInputs& in) { in.scen.set("acprofile", true); }},
         {"No Fill Circ profile data", [](CalcInputs& in) { in.scen.set("fcprofile", true); }},
         {"JSA not defined for bladed section 2 DC",
@@ -93,6 +109,38 @@ TEST(HydLoad, ReportsTheFirstMissingInput) {
     EXPECT_TRUE(hyd_load(s, in).ok());
     setValues(in.scen, {{"yldstr", 0}, {"hmodel", "P"}});
     EXPECT_TRUE(hyd_load(s, in).ok());
+    // A yield stress just below the 300 rpm reading still fits; Bingham and the
+    // power law do not look at it.
+    setValues(in.scen, {{"yldstr", 39.9}, {"hmodel", "H"}});
+    EXPECT_TRUE(hyd_load(s, in).ok());
+    setValues(in.scen, {{"yldstr", 50}, {"hmodel", "B"}});
+    EXPECT_TRUE(hyd_load(s, in).ok());
+}
+
+// A case whose rheology factor takes the readings to or below the fixed yield
+// stress has no flow model: its losses are "Invalid parameters" and zero, and no
+// output anywhere is NaN (the carrying index was).
+TEST(HydCalc, CaseWithoutAFlowModelGivesZerosNotNaN) {
+    CalcInputs in = hydWell();
+    in.scen.set("yldstr", 36); // cases 1 and 2 scale the 300 rpm reading to 32 and 36
+    const HydState s = runAt(in, 9000, HydKind::Mud);
+    ASSERT_GT(s.profile.size(), 10u);
+    for (const HydProfPoint& p : s.profile)
+        for (int k = 0; k < kCases; ++k) {
+            const HydProfCase& c = p.c[k];
+            for (double v : {c.ecd, c.esd, c.ecdc, c.esdc, c.ecdp, c.pann, c.ppip, c.sppa, c.fpa, c.fpp, c.cci, c.vslip,
+                             c.vrise, c.vdr, c.avel, c.are, c.tevol, c.cu})
+                ASSERT_TRUE(std::isfinite(v)) << p.depth << " case " << k + 1;
+            if (k < 2 && p.depth > 0) {
+                EXPECT_EQ(c.aft, Regime::Invalid);
+                EXPECT_EQ(c.fpa, 0.0);
+                EXPECT_EQ(c.cci, 0.0);
+            }
+        }
+    const HydSurfCase& bad = s.surf[0].c[0];
+    EXPECT_NEAR(bad.ecd, bad.esd, 1e-12); // no friction
+    EXPECT_GT(s.surf[0].c[2].ecd, s.surf[0].c[2].esd);
+    EXPECT_GT(s.profile.back().c[2].cci, 0.0);
 }
 
 TEST(HydLoad, StepPathAndCuttingsBands) {
@@ -284,6 +332,39 @@ TEST(HydCalc, SurfaceRowAssemblesTheKernel) {
     }
 }
 
+// Bingham plastic in the engine: the fluid of a section reproduces its 300 and
+// 600 rpm readings on the dial model, and without yield point (600 twice the
+// 300) the laminar losses are Hagen-Poiseuille in the bore and the slot law in
+// the annulus for a viscosity of PV (psi/ft, V ft/min, D in).
+TEST(HydCalc, BinghamPlasticInTheEngine) {
+    CalcInputs in = plainWell();
+    setValues(in.scen, {{"hmodel", "B"}, {"mudwt", 8.33}, {"flowmin", 40}, {"flowinc", 10}});
+    for (const auto& r : {std::pair{80.0, 40.0}, std::pair{30.0, 20.0}}) {
+        setValues(in.scen, {{"rpm600", r.first}, {"rpm300", r.second}});
+        HydState s = runAt(in, 9000);
+        const HydSection& top = s.sections.back();
+        for (int k = 0; k < kCases; ++k) {
+            hyd_setfluid(s, top.hh, k);
+            for (const FlowModel& m : {s.pipeModel, s.annModel}) {
+                EXPECT_NEAR(m.tau0 + m.K * 511.0, r.second, 1e-9);
+                EXPECT_NEAR(m.tau0 + m.K * 1022.0, r.first, 1e-9);
+            }
+        }
+        if (r.first != 2 * r.second)
+            continue;
+        const double pv = r.first - r.second;
+        for (int k = 0; k < kCases; ++k) {
+            const HydSectCase& c = top.c[k];
+            ASSERT_EQ(c.pft, Regime::Laminar) << k;
+            ASSERT_EQ(c.aft, Regime::Laminar) << k;
+            const double hp = pv * c.pvel / (90000.0 * 4.276 * 4.276);
+            const double slot = pv * c.avel / (60000.0 * 3.5 * 3.5);
+            EXPECT_NEAR(c.fpp / hp, 1.0, 6e-3) << k;
+            EXPECT_NEAR(c.fpa / slot, 1.0, 6e-3) << k;
+        }
+    }
+}
+
 // Hole-cleaning accessories take their share h = item / (spacing x joint + item)
 // of the component's losses; the rest stays the pipe's.
 TEST(HydCalc, AccessoriesMixTheirLosses) {
@@ -406,6 +487,18 @@ TEST(HydCalc, ManagedPressure) {
             EXPECT_NEAR(r.pdapc, std::max(0.0, 0.052 * dE * tvd + c.error), 1e-6) << c.loc << k;
             EXPECT_NEAR(r.ecd, b.ecd + dE, 1e-9);
             EXPECT_NEAR(r.spp, b.spp + r.pdapc, 1e-6);
+            // Every density moves with the held back pressure, the static ones too.
+            using Pair = std::pair<double, double>;
+            for (auto [got, was] : {Pair{r.esd, b.esd}, Pair{r.ess, b.ess}, Pair{r.est, b.est}, Pair{r.esv, b.esv},
+                                    Pair{r.esh, b.esh}, Pair{r.etd, b.etd}, Pair{r.evp, b.evp}})
+                EXPECT_NEAR(got, was + dE, 1e-9) << c.loc << k;
+            // The cuttings densities take the back pressure their own target needs.
+            const double ecdcT = loc == "S" ? b.eshc : (loc == "T" ? b.etdc : b.ecdc);
+            const double dEc = std::max(0.0, c.target - ecdcT);
+            EXPECT_NEAR(r.pdapcc, std::max(0.0, 0.052 * dEc * tvd + c.error), 1e-6) << c.loc << k;
+            EXPECT_NEAR(r.ecdc, b.ecdc + dEc, 1e-9);
+            EXPECT_NEAR(r.esdc, r.esd + dEc, 1e-9);
+            EXPECT_NEAR(r.pannc, r.pann + r.pdapcc, 1e-6);
             if (loc == "B" && c.target > b.ecd) {
                 EXPECT_NEAR(r.ecd, c.target, 1e-9); // the target is held
             }
@@ -629,4 +722,237 @@ TEST_F(HydRun, WritesTheFiveKindsTables) {
     EXPECT_TRUE(lines[2].startsWith("  1    100.00    100.00    100.00    100.00")) << lines[2].toStdString();
     EXPECT_EQ(lines[lines.size() - 2], "\r");
     EXPECT_EQ(lines.back(), "");
+}
+
+// --- Formulas against values computed apart from the code -------------------------
+// The literal values below were evaluated from the published formulas in a short
+// script (Herschel-Bulkley 60/40/8/7 mud of 10 ppg, flows 300 to 700 gpm).
+
+namespace {
+
+// The profile and surface result tables with the fields of their definitions.
+void defineHydResults(data::Dataset& prof, data::Dataset& surf) {
+    for (data::Dataset* ds : {&prof, &surf}) {
+        for (const char* f : {"depth", "tvd", "phyd"})
+            ds->addField(f, data::FieldType::Float);
+    }
+    auto addCases = [](data::Dataset& ds, std::initializer_list<const char*> names, data::FieldType t) {
+        for (const char* n : names)
+            for (int k = 1; k <= 5; ++k)
+                ds.addField(QString(n) + QString::number(k), t, t == data::FieldType::String ? 20 : 0);
+    };
+    addCases(prof, {"ecd",     "esd",    "sppa",   "sppac", "sppp",    "pann",   "ppip",   "pbit",
+                    "pannc",   "ecdc",   "esdc",   "bypc",  "byaf",    "bypf",   "pre",    "are",
+                    "prej",    "arej",   "pvel",   "avel",  "pvelj",   "avelj",  "cci",    "slipvel",
+                    "risevel", "annvol", "effvol", "botup", "cleanup", "annvel", "effvel", "vdr"},
+             data::FieldType::Float);
+    addCases(prof, {"aft", "pft"}, data::FieldType::String);
+    addCases(surf, {"ecd",   "esd",   "spp",  "pann", "ppip",  "esh",    "evp",    "etd",   "ess",    "esv",  "est",
+                    "pdapc", "ecdc",  "esdc", "sppc", "pannc", "eshc",   "evpc",   "etdc",  "pdapcc", "pbit", "psurf",
+                    "hsi",   "bitpc", "bypc", "byaf", "bypf",  "annvol", "effvol", "botup", "cleanup"},
+             data::FieldType::Float);
+    prof.createDataSet();
+    surf.createDataSet();
+}
+
+} // namespace
+
+// Drill pipe in 8.5 in hole, cuttings of 0.25 in and 21.67 ppg at 60 ft/hr:
+// annulus velocity, slip (Moore, through the annulus apparent viscosity) and
+// rise velocity, carrying index K' v mw / 400000 with K' = r300 x 511^(1 - n),
+// cuttings gradient 0.052 Dh^2 ROP (rho_c - mw) / (24.5 x 60 Q) and viscous drag
+// per foot.
+TEST(HydFormulas, AnnulusOfPlainPipe) {
+    const HydState s = runAt(plainWell(), 10000);
+    const double want[5][6] = {
+        {155.6190476, 26.82348973, 128.7955579, 1.241269111, 0.005965195918, 0.2949144025},
+        {207.4920635, 27.6928759, 179.7991876, 1.655025482, 0.004473896939, 0.3340703007},
+        {259.3650794, 28.38658253, 230.9784968, 2.068781852, 0.003579117551, 0.3700613176},
+        {311.2380952, 28.96626217, 282.2718331, 2.482538223, 0.002982597959, 0.4037159065},
+        {363.1111111, 29.46559998, 333.6455111, 2.896294593, 0.002556512536, 0.4355440887},
+    };
+    const HydSection& top = s.sections.back();
+    for (int k = 0; k < kCases; ++k) {
+        const HydSectCase& c = top.c[k];
+        const double got[6] = {c.avel, c.vslip, c.vrise, c.cci, c.cpa, c.vdr};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(got[i], want[k][i], 1e-8 * want[k][i]) << "case " << k + 1 << " value " << i;
+    }
+}
+
+// Roughness multiplies turbulent bore losses only; a motor's nozzles spread
+// their drop over its length; blades drag with half the junk-slot-widened
+// annulus.
+TEST(HydFormulas, RoughnessNozzlesAndBlades) {
+    CalcInputs in = plainWell();
+    StringRow motor = hydComponent("MOTOR", 30, 6.75, 5.0);
+    motor.efa = 0.5;
+    StringRow stab = hydComponent("STAB", 5, 6.5, 2.8125);
+    stab.bladeflag = true;
+    stab.bldlen = 2;
+    stab.itlen = 5;
+    stab.blddiam = 8.25;
+    stab.jsa = 6;
+    StringRow dp = hydComponent("DP", 20000, 5.0, 4.276);
+    dp.rough = 1.5;
+    in.string = {in.string[0], motor, stab, dp};
+    const HydState s = runAt(in, 10000);
+    ASSERT_EQ(s.sections.size(), 4u);
+    // Motor fpp, drill pipe fpp (laminar at 300 gpm), stabiliser fpa and viscous drag.
+    const double want[5][4] = {
+        {10.38964456, 0.03025536498, 0.2018613553, 2.853745269},
+        {18.47106919, 0.07746419693, 0.2711818282, 3.833739538},
+        {28.85976198, 0.1105074552, 0.4812499393, 6.803504986},
+        {41.55419114, 0.1477024598, 0.6690494343, 9.458455556},
+        {56.55564181, 0.1888597531, 0.8619691277, 12.18579116},
+    };
+    for (int k = 0; k < kCases; ++k) {
+        const double got[4] = {s.sections[1].c[k].fpp, s.sections[3].c[k].fpp, s.sections[2].c[k].fpa,
+                               s.sections[2].c[k].vdr};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], want[k][i], 1e-8 * want[k][i]) << "case " << k + 1 << " value " << i;
+    }
+}
+
+// Hole-cleaning accessories in an inclined hole: where the flow is not
+// turbulent the effective area of the body grows by the cuttings factor times
+// the improvement below 9 in of hole and by half the improvement from 9 in up;
+// the accessory's own joints by (1 + imp) and (1 + imp / 2). The written
+// effective velocity is the annulus velocity times effective over annular volume,
+// the written viscous drag the drag per foot times the interval below the point.
+TEST(HydFormulas, HoleCleaningAtTheNineInchBoundary) {
+    const double fc = 1.0 / std::cos(30 * M_PI / 180) - 1.0, imp = 2.0, h = 3.0 / 33.0;
+    // The accessory's body without and with junk slots of its own (no blades):
+    // the same rule on both paths.
+    for (auto [dh, hcaJsa] : {std::pair{8.99, 0.0}, std::pair{9.0, 0.0}, std::pair{8.99, 4.0}, std::pair{9.0, 4.0}}) {
+        CalcInputs in = plainWell();
+        setValues(in.scen, {{"flowmin", 100}, {"flowinc", 50}, {"depth", 5000}});
+        in.hole = {hydHole(0, dh)};
+        in.path = {hydStation(0, 30, 0, 0, 0, 0), hydStation(5000, 30, 0, 5000 * std::cos(M_PI / 6), 2500, 0)};
+        StringRow& dp = in.string[1];
+        dp.tjod = 6.5;
+        dp.tjodpc = 10;
+        dp.itlen = 30;
+        dp.hcaflag = true;
+        dp.hcalen = 3;
+        dp.hcaspace = 1;
+        dp.hcaimp = imp;
+        dp.hcapod = 5.0;
+        dp.hcatjod = 6.5;
+        dp.hcatjodpc = 10;
+        dp.hcapid = dp.hcatjid = 4.276;
+        dp.hcarough = 1;
+        dp.hcajsa = hcaJsa;
+        const HydState s = runAt(in, 5000);
+        const double body = dh < 9 ? 1 + fc * imp : 1 + fc * (1 + (imp - 1) / 2);
+        const double joint = (1 + fc) * ((1 - h) + h * (dh < 9 ? 1 + imp : 1 + imp / 2));
+        const HydSection& top = s.sections.back();
+        for (int k = 0; k < kCases; ++k) {
+            const HydSectCase& c = top.c[k];
+            ASSERT_NE(c.aft, Regime::Turbulent);
+            EXPECT_NEAR(c.evol / c.avol, body, 1e-12) << dh << " " << hcaJsa << " case " << k + 1;
+            EXPECT_NEAR(c.evolj / c.avolj, joint, 1e-12) << dh << " case " << k + 1;
+        }
+        data::Dataset prof, surf;
+        defineHydResults(prof, surf);
+        hyd_writeprof(s, prof);
+        ASSERT_EQ(prof.recordCount(), int(s.profile.size()));
+        // Written from the bit up: row r holds point n - r.
+        const int n = int(s.profile.size());
+        for (int row = 2; row <= 6; ++row) {
+            const HydProfPoint& p = s.profile[n - row];
+            const double interval = s.profile[n - row + 1].depth - p.depth;
+            for (int k = 0; k < kCases; ++k) {
+                const QString c = QString::number(k + 1);
+                const HydProfCase& pc = p.c[k];
+                ASSERT_GT(pc.tevol, pc.tavol);
+                EXPECT_NEAR(prof.valueAt(row, prof.fieldIndex("effvel" + c)).toDouble(), pc.avel * pc.tevol / pc.tavol,
+                            1e-9);
+                EXPECT_NEAR(prof.valueAt(row, prof.fieldIndex("vdr" + c)).toDouble(), pc.vdr * interval, 1e-9);
+            }
+        }
+    }
+}
+
+// Surface equipment: each pipe with an inside diameter adds its length times
+// its pipe-flow gradient (a swivel without one adds nothing). In a hole
+// inclined 30 degrees the cuttings gradient (per ft of vertical depth) is
+// cos 30 x G and raises the densities at the view point and the bit by that
+// over 0.052.
+TEST(HydFormulas, SurfaceEquipmentAndCuttingsAtTheViewPoint) {
+    CalcInputs in = plainWell();
+    in.path = {hydStation(0, 30, 0, 0, 0, 0), hydStation(12000, 30, 0, 12000 * std::cos(M_PI / 6), 6000, 0)};
+    setValues(in.scen, {{"surlen", 100},
+                        {"surid", 3},
+                        {"splen", 50},
+                        {"spid", 4},
+                        {"swivlen", 10},
+                        {"swivid", 0},
+                        {"kellen", 40},
+                        {"kelid", 3.25},
+                        {"viewpt", 6000}});
+    const HydState s = runAt(in, 10000);
+    const double psurf[5] = {21.58668884, 34.26883083, 49.02266825, 65.71848756, 84.23043166};
+    for (int k = 0; k < kCases; ++k) {
+        const HydSurfCase& r = s.surf[0].c[k];
+        EXPECT_NEAR(r.psurf, psurf[k], 1e-8 * psurf[k]) << k;
+        const double q = 300 + 100 * k;
+        const double cuttings = std::cos(M_PI / 6) * 72.25 * 60 * (21.67 - 10) / (24.5 * 60 * q);
+        EXPECT_NEAR(r.evpc - r.evp, cuttings, 1e-9) << k;
+        EXPECT_NEAR(r.ecdc - r.ecd, cuttings, 1e-9) << k;
+    }
+}
+
+// Below the bit the annulus mud stands still: each node's own annulus mud
+// weight times the case's mud-weight factor, down to TD and to a view point
+// under the bit. 10 ppg down to 9000 ft, 12 ppg below; bit at 8000 ft.
+TEST(HydFormulas, StaticColumnBelowTheBit) {
+    CalcInputs in = hydWell();
+    setValues(in.scen, {{"acprofile", true}, {"viewpt", 9500}});
+    in.anncirc = {{0, 1.0, {1, 1, 1, 1, 1, 1}}, {9000, 1.2, {1, 1, 1, 1, 1, 1}}};
+    const HydState s = runAt(in, 8000, HydKind::Mud);
+    for (int k = 0; k < kCases; ++k) {
+        const double f = 1 + 2.0 * (k - 2) / 100;
+        const HydSurfCase& r = s.surf[0].c[k];
+        EXPECT_NEAR(r.est, (8000 * 10.0 + 1000 * 10.0 + 1000 * 12.0) / 10000 * f, 1e-9) << k;
+        EXPECT_NEAR(r.esv, (8000 * 10.0 + 1000 * 10.0 + 500 * 12.0) / 9500 * f, 1e-9) << k;
+        EXPECT_NEAR(r.esd, 10.0 * f, 1e-9) << k;
+    }
+}
+
+// The ROP setter changes the series only; the apply operations spread ROPs and
+// cuttings diameters over the hole and string nodes, case by case.
+TEST(HydSeries, RopAndCuttingsDiameterSeries) {
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, hydWell()).ok());
+    hyd_setrop(s, 42);
+    EXPECT_EQ(s.ropSeries, (Cases{42, 42, 42, 42, 42}));
+    EXPECT_EQ(s.hole[0].rop, (Cases{60, 60, 60, 60, 60}));
+    EXPECT_EQ(s.string[1].rop, (Cases{60, 60, 60, 60, 60}));
+    hyd_applyrop(s);
+    hyd_applycdiam(s);
+    for (const HydHoleNode& n : s.hole) {
+        EXPECT_EQ(n.rop, (Cases{42, 42, 42, 42, 42}));
+        for (int k = 0; k < kCases; ++k)
+            EXPECT_DOUBLE_EQ(n.cdiam[k], 0.1 * (k + 1)); // cdiam1 .. cdiam5
+    }
+    for (const HydStringNode& n : s.string) {
+        EXPECT_EQ(n.rop, (Cases{42, 42, 42, 42, 42}));
+        for (int k = 0; k < kCases; ++k)
+            EXPECT_DOUBLE_EQ(n.cdiam[k], 0.1 * (k + 1)); // cdiam1 .. cdiam5
+    }
+}
+
+// Centralisers counted per joint ("C"): quantity x length over the joint length.
+TEST(HydLoad, CentralisersPerJoint) {
+    CalcInputs in = hydWell();
+    StringRow& dc = in.string[1];
+    dc.centflag = true;
+    dc.cmode = "C";
+    dc.cqty = 2;
+    dc.clen = 1.5;
+    dc.itlen = 30;
+    HydState s;
+    ASSERT_TRUE(hyd_load(s, in).ok());
+    EXPECT_NEAR(s.string[1].clf, 0.1, 1e-12);
 }

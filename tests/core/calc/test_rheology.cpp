@@ -23,14 +23,32 @@ Fluid fann(double r600, double r300, double r6 = 0, double r3 = 0, double mw = 1
 
 } // namespace
 
+// PV 10, YP 10: K is the plastic viscosity per 511 1/s; the yield point is
+// tau0 and is not counted into K a second time.
 TEST(Rheology, BinghamThirtyTwenty) {
     const FlowModel m = flowModel(fann(30, 20), rheoModelFromCode("B"));
     EXPECT_DOUBLE_EQ(m.n, 1.0);
-    EXPECT_NEAR(m.K, (4.788 + 10.0) / 511.0, 1e-12);
+    EXPECT_NEAR(m.K, 10.0 / 511.0, 1e-12);
     EXPECT_DOUBLE_EQ(m.tau0, 10.0);
     EXPECT_NEAR(m.a, 0.0786, 1e-12);
     EXPECT_NEAR(m.b, 0.25, 1e-12);
     EXPECT_NEAR(m.rec, 2100.0, 1e-9);
+}
+
+// The dial model tau0 + K x rate of every fit gives back the 300 and 600 rpm
+// readings at 511 and 1022 1/s (Bingham whatever the readings; the power law
+// to the rounding of its 3.32 for 1 / log10 2).
+TEST(Rheology, FitsReproduceTheDialReadings) {
+    const double readings[][2] = {{30, 20}, {60, 40}, {80, 40}, {45, 35}, {100, 51}};
+    for (const auto& r : readings) {
+        const Fluid f = fann(r[0], r[1], 8, 6);
+        for (RheoModel model : {RheoModel::Bingham, RheoModel::PowerLaw, RheoModel::HerschelBulkley}) {
+            const FlowModel m = flowModel(f, model);
+            const double tol = model == RheoModel::Bingham ? 1e-9 : 2e-3 * r[0];
+            EXPECT_NEAR(m.tau0 + m.K * std::pow(511.0, m.n), r[1], tol) << r[0] << "/" << r[1] << " " << int(model);
+            EXPECT_NEAR(m.tau0 + m.K * std::pow(1022.0, m.n), r[0], tol) << r[0] << "/" << r[1] << " " << int(model);
+        }
+    }
 }
 
 TEST(Rheology, FitsOfSixtyForty) {
@@ -87,19 +105,23 @@ TEST(Rheology, RegimeBoundaries) {
 // and the narrow-slot law in an annulus, dP/dL = mu V / (60000 (Dh - Dp)^2)
 // (psi/ft, V in ft/min, D in in). The kernel's dial constants (and 3.32 log 2
 // for n) agree to 0.6 %.
+// The power law and the Bingham plastic fit without yield point (600 rpm twice
+// the 300) are that fluid.
 TEST(Rheology, NewtonianLaminarLaws) {
     const Fluid oil = fann(80, 40, 0, 0, 8.33); // 40 cP
-    const FlowModel m = flowModel(oil, RheoModel::PowerLaw);
-    ASSERT_NEAR(m.n, 1.0, 1e-3);
-    const FlowLoss pipe = pipeLoss(m, 40, 4.0, 8.33);
-    ASSERT_EQ(pipe.regime, Regime::Laminar);
-    const double hp = 40.0 * pipe.velocity / (90000.0 * 16.0);
-    EXPECT_NEAR(pipe.gradient / hp, 1.0, 6e-3);
+    for (RheoModel model : {RheoModel::PowerLaw, RheoModel::Bingham}) {
+        const FlowModel m = flowModel(oil, model);
+        ASSERT_NEAR(m.n, 1.0, 1e-3);
+        const FlowLoss pipe = pipeLoss(m, 40, 4.0, 8.33);
+        ASSERT_EQ(pipe.regime, Regime::Laminar);
+        const double hp = 40.0 * pipe.velocity / (90000.0 * 16.0);
+        EXPECT_NEAR(pipe.gradient / hp, 1.0, 6e-3) << int(model);
 
-    const FlowLoss ann = annLoss(m, 100, 5.0, 8.5, 8.33);
-    ASSERT_EQ(ann.regime, Regime::Laminar);
-    const double slot = 40.0 * ann.velocity / (60000.0 * 3.5 * 3.5);
-    EXPECT_NEAR(ann.gradient / slot, 1.0, 6e-3);
+        const FlowLoss ann = annLoss(m, 100, 5.0, 8.5, 8.33);
+        ASSERT_EQ(ann.regime, Regime::Laminar);
+        const double slot = 40.0 * ann.velocity / (60000.0 * 3.5 * 3.5);
+        EXPECT_NEAR(ann.gradient / slot, 1.0, 6e-3) << int(model);
+    }
 }
 
 // In laminar flow the pressure gradient balances the wall shear stress:
@@ -114,6 +136,20 @@ TEST(Rheology, LaminarGradientBalancesWallShear) {
     const double gamma = 1.6 * (3 * m.n + 1) / (4 * m.n) * v / d;
     const double tauW = 1.067 * (std::pow(4.0 / 3.0, m.n) * m.tau0 + m.K * std::pow(gamma, m.n));
     EXPECT_NEAR(r.gradient, tauW / (300.0 * d), 1e-3 * r.gradient);
+}
+
+// The annulus apparent viscosity, 200 K Dhy / V x (2.4 V (2n + 1) / (3n Dhy))^n cP,
+// for power-law fits; the values were evaluated apart from the code.
+TEST(Rheology, AnnulusApparentViscosity) {
+    struct Case {
+        double r600, r300, q, dp, dh, mu;
+    } cases[] = {{60, 40, 300, 5, 8.5, 81.54428051},
+                 {80, 40, 200, 4.5, 6.125, 37.58496805},
+                 {45, 20, 500, 6.5, 12.25, 11.85870733}};
+    for (const Case& c : cases) {
+        const FlowModel m = flowModel(fann(c.r600, c.r300), RheoModel::PowerLaw);
+        EXPECT_NEAR(annLoss(m, c.q, c.dp, c.dh, 10).viscosity, c.mu, 1e-8 * c.mu) << c.r600 << "/" << c.r300;
+    }
 }
 
 TEST(Rheology, LossesGrowWithFlow) {

@@ -4,6 +4,7 @@
 #include "calc/sascalcs.h"
 #include "core/calc/sasfixture.h"
 #include "core/data/sysdirfixture.h"
+#include "core/shell/languagefixture.h"
 #include "data/dataset.h"
 #include "data/store.h"
 
@@ -83,6 +84,14 @@ TEST(SasLoad, ChecksTheInputsInOrder) {
              in.scen.set("smodel", "h");
          },
          ""},
+        {"yield above the 300 rpm reading", [](CalcInputs& in) { in.scen.set("yldstr", 50); },
+         "The yield stress must be below the 300 rpm reading: yield stress 50, 300 rpm 40"},
+        {"600 not above 300",
+         [](CalcInputs& in) {
+             in.scen.set("rpm600", 40);
+             in.scen.set("smodel", "B");
+         },
+         "The 600 rpm reading must be above the 300 rpm reading: 600 rpm 40, 300 rpm 40"},
         {"no velocity", [](CalcInputs& in) { in.scen.set("speed", 0); }, "No base string velocity defined"},
         {"bit joints", [](CalcInputs& in) { in.string[0].tjodpc = 5; },
          "Bit should have both Tool joint percentages set to 0"},
@@ -111,6 +120,26 @@ TEST(SasLoad, ChecksTheInputsInOrder) {
     }
 }
 
+// The load and geometry messages reach the user in the alternate language,
+// the geometry message piece by piece around the section's number and name.
+TEST(SasLoad, MessagesAreTranslated) {
+    test::LanguageStore store;
+    store.language("Test", true);
+    store.text("trsource", "No base string velocity defined", "Pas de vitesse de train");
+    store.text("trsource", "Effective diameter is negative. ", "Diametre effectif negatif. ");
+    store.text("trsource", "Please check values of diameters and JSA for string section ", "Verifiez la section ");
+    store.startUp();
+    CalcInputs in = sasWell();
+    in.scen.set("speed", 0);
+    SasState s;
+    EXPECT_EQ(sas_load(s, in, true).message(), "Pas de vitesse de train");
+    s = loaded(sasWell(), true);
+    s.string[1].dsc = "STAB";
+    sas_setfluid(s, 0, 0, 0);
+    sas_annlosssect(s, false, 100, 1, 8.5, 6.5, 2.8125, 40, 10, 0, 1);
+    EXPECT_EQ(s.geomMessage, "Diametre effectif negatif. Verifiez la section  2 STAB");
+}
+
 TEST(SasLoad, BuildsHoleNodesPathAndStringNodes) {
     CalcInputs in = sasWell();
     in.hole = {test::hydHole(1000, 12.25), test::hydHole(5000, 8.5)};
@@ -132,6 +161,22 @@ TEST(SasLoad, BuildsHoleNodesPathAndStringNodes) {
         EXPECT_EQ(s.hole[h].hs[2], diams[h]);
         EXPECT_NEAR(s.hole[h].holearea[0], diams[h] * diams[h] * M_PI / 576.0, 1e-6);
     }
+    // Hole rows from the surface (0 and 5000 ft, shoe at 5000): the surface node once.
+    const SasState fromSurface = loaded(sasWell(), true);
+    ASSERT_EQ(fromSurface.hole.size(), 2u);
+    EXPECT_EQ(fromSurface.hole[0].depth, 5000.0);
+    EXPECT_EQ(fromSurface.hole[1].depth, 0.0);
+    EXPECT_EQ(fromSurface.hole[1].hs[0], 8.835);
+
+    // The profile step keeps the points within 2000 with the node lists' real
+    // capacities (100, growing by 100): 35000 ft with 150 string rows needs 30 ft.
+    CalcInputs deep = sasWell();
+    setValues(deep.scen, {{"depth", 35000}, {"hcalcint", 10}});
+    EXPECT_EQ(loaded(deep, true).step, 20.0);
+    while (deep.string.size() < 150)
+        deep.string.push_back(test::hydComponent("DP", 100, 5.0, 4.276));
+    EXPECT_EQ(loaded(deep, true).step, 30.0);
+
     // A zero surface station first, a straight station at TD last.
     ASSERT_EQ(s.path.size(), 4u);
     EXPECT_EQ(s.path[0].md, 0.0);
@@ -267,6 +312,36 @@ TEST(SasLosses, AnnulusAndBoreFlows) {
               "Effective diameter is negative. Please check values of diameters and JSA for string section  2 STAB");
 }
 
+// Bingham plastic in swab and surge: the fluid reproduces its 300 and 600 rpm
+// readings on the dial model, and without yield point the laminar annulus loss
+// of a closed string is the slot law for a viscosity of PV.
+TEST(SasLosses, BinghamPlasticInTheEngine) {
+    CalcInputs in = sasWell();
+    in.string = {test::hydComponent("BIT", 1, 8.5, 0), test::hydComponent("DP", 20000, 5.0, 4.276)};
+    in.string[0].jsa = 10;
+    in.hole = {test::hydHole(0, 8.5)};
+    setValues(in.scen, {{"smodel", "B"}, {"mudwt", 8.33}, {"casing", 0}});
+    for (const auto& r : {std::pair{80.0, 40.0}, std::pair{30.0, 20.0}}) {
+        setValues(in.scen, {{"rpm600", r.first}, {"rpm300", r.second}});
+        SasState s = calcKind(in, SasKind::SurgeSpeed, 9000);
+        const SasSection& top = s.sections.back();
+        for (int k = 0; k < kSasCases; ++k) {
+            sas_setfluid(s, top.hh, top.ff[k], k);
+            EXPECT_NEAR(s.fm.tau0 + s.fm.K * 511.0, r.second, 1e-9);
+            EXPECT_NEAR(s.fm.tau0 + s.fm.K * 1022.0, r.first, 1e-9);
+        }
+        if (r.first != 2 * r.second)
+            continue;
+        const double pv = r.first - r.second;
+        for (int k = 0; k < kSasCases; ++k) {
+            const SasSectCase& c = top.c[k];
+            EXPECT_NEAR(c.avel, 25.0 / (72.25 - 25.0) * s.speeds[k], 1e-9);
+            const double slot = pv * c.avel / (60000.0 * 3.5 * 3.5);
+            EXPECT_NEAR(c.fpa / slot, 1.0, 6e-3) << k;
+        }
+    }
+}
+
 TEST(SasCalc, PhysicsOfTheSixKinds) {
     const double bit = 9000;
     // Surge pressure rises with the trip velocity, swab pressure falls.
@@ -388,6 +463,15 @@ TEST(SasResults, ProfilePointsAndWriters) {
     EXPECT_EQ(surf.asFloat("afpc4"), 100.0);
     EXPECT_EQ(surf.asFloat("pbit5"), 0.0);
     EXPECT_NEAR(surf.asFloat("pann3"), s.surf[0].c[2].pann, 1e-9);
+
+    // Section tops on profile steps (bit at 1001 ft: bit top 1000, collar top
+    // 400) are one point each, not two at the same depth.
+    s = calcKind(in, SasKind::SurgeSpeed, 1001);
+    depths.clear();
+    for (const SasProfPoint& p : s.profile)
+        depths.push_back(p.depth);
+    EXPECT_EQ(depths, (std::vector<double>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1001}));
+    EXPECT_NEAR(s.profile.back().c[2].phyd, 0.052 * 10 * 1001, 1e-9);
 }
 
 // A fixture scenario in a start-up directory: the six kinds, closed and open,
@@ -437,4 +521,141 @@ TEST_F(SasRun, WritesTheSixKindsClosedAndOpen) {
             EXPECT_EQ(back.asFloat("depth"), 10000.0);
         }
     }
+}
+
+// --- Formulas against values worked out by hand ---------------------------------------
+
+// The shoe takes the friction above it with the direction's sign, as the
+// profile does at the shoe's depth; a view point below the bit adds the static
+// column from the bit down to it; the profile's annulus pressure carries the
+// managed-pressure back pressure at every point.
+TEST(SasFormulas, ShoeViewPointAndBackPressure) {
+    for (SasKind kind : {SasKind::SurgeSpeed, SasKind::SwabSpeed}) {
+        CalcInputs in = sasWell(); // shoe at 5000 ft
+        setValues(in.scen, {{"viewpt", 9500}, {"hcalcint", 100}});
+        const SasState s = calcKind(in, kind, 8000);
+        const SasProfPoint* shoe = nullptr;
+        for (const SasProfPoint& p : s.profile)
+            if (p.depth == 5000)
+                shoe = &p;
+        ASSERT_TRUE(shoe);
+        for (int k = 0; k < kSasCases; ++k) {
+            const SasSurfCase& r = s.surf[0].c[k];
+            EXPECT_NEAR(r.esh, shoe->c[k].pann / (0.052 * 5000), 1e-9) << int(kind) << k;
+            EXPECT_TRUE(sasKindIsSurge(kind) ? r.esh > 10 : r.esh < 10);
+            EXPECT_NEAR(r.evp, (r.pann + 0.052 * 10 * 1500) / (0.052 * 9500), 1e-9) << int(kind) << k;
+        }
+    }
+    CalcInputs in = sasWell();
+    setValues(in.scen, {{"dapcsw", true}, {"targloc", "B"}, {"targecd", 10.5}});
+    const SasState s = calcKind(in, SasKind::SwabSpeed, 8000);
+    for (int k = 0; k < kSasCases; ++k) {
+        ASSERT_GT(s.dapc[k], 100.0);
+        EXPECT_EQ(s.profile.front().c[k].pann, s.dapc[k]);
+        for (const SasProfPoint& p : s.profile)
+            EXPECT_NEAR(p.c[k].pann, p.c[k].phyd - p.c[k].pdyn + s.dapc[k], 1e-9) << p.depth;
+        EXPECT_NEAR(s.profile.back().c[k].pann, s.surf[0].c[k].pann, 1e-9);
+        EXPECT_NEAR(s.profile.back().c[k].ecd, 10.5, 1e-9);
+    }
+}
+
+// Pulling out keeps a column whose top is at the bit or below it and takes out
+// those above; the string's open bore takes fluid as the annulus does when a
+// volume is spread up the hole; an open string displaces only its steel.
+TEST(SasFormulas, ColumnsAndOpenStringAreas) {
+    CalcInputs in = sasWell();
+    in.scen.set("swbcol", true);
+    in.swbcol = {FluidRow{0, 10, {60, 40, 32, 24, 8, 7}}, FluidRow{8000, 12, {70, 45, 35, 26, 9, 8}},
+                 FluidRow{9000, 14, {80, 50, 40, 30, 10, 9}}};
+    SasState swab = loaded(in, false);
+    sas_buildsections(swab, 8000);
+    for (int k = 0; k < kSasCases; ++k) {
+        EXPECT_EQ(swab.columns[1].adepth[k], 8000.0);
+        EXPECT_EQ(swab.columns[0].adepth[k], 9000.0);
+    }
+
+    SasState s = loaded(sasWell(), true);
+    sas_setstringdepths(s, 8000);
+    const double k = 0.7853975;
+    const double steel = (25 * 0.95 + 6.625 * 6.625 * 0.05) * k / 144; // drill pipe, 5 % joints
+    const double bore = (4.276 * 4.276 * 0.95 + 3.25 * 3.25 * 0.05) * k / 144;
+    const double hole = 72.25 * M_PI / 576;
+    s.open = false;
+    EXPECT_NEAR(sas_lengthforvolume(s, 0, 10, 7000), 10 / (hole - steel), 1e-4);
+    s.open = true;
+    EXPECT_NEAR(sas_lengthforvolume(s, 0, 10, 7000), 10 / (hole - steel + bore), 1e-4);
+    // 1000 ft above the bit: the 600 ft of collars above the bit row and 399 ft of pipe.
+    const double collar = 6.5 * 6.5 * k / 144, collarBore = 2.8125 * 2.8125 * k / 144;
+    EXPECT_NEAR(sas_displacement(s, 1000), 600 * (collar - collarBore) + 399 * (steel - bore), 1e-9);
+    s.open = false;
+    EXPECT_NEAR(sas_displacement(s, 1000), 600 * collar + 399 * steel, 1e-9);
+
+    // In the annulus an open string displaces its steel, (OD^2 - ID^2) / (D^2 - OD^2) of its velocity.
+    sas_setfluid(s, 0, 0, 0);
+    EXPECT_NEAR(sas_annlosssect(s, true, 100, 1, 8.5, 5, 4.276, 0, 10, 0, 2).velocity,
+                (25 - 4.276 * 4.276) / (72.25 - 25) * 100, 1e-9);
+    EXPECT_NEAR(sas_annlosssect(s, true, 100, 0.5, 8.5, 5, 4.276, 0, 10, 0.2, 2).velocity,
+                (0.5 * (25 - 4.276 * 4.276) / (72.25 - 25) + 0.2) * 100, 1e-9);
+}
+
+// A restriction in an open string (a motor's nozzles) adds the nozzle drop of
+// the bore flow spread over the component's length.
+TEST(SasFormulas, RestrictionGradient) {
+    CalcInputs in = sasWell();
+    in.scen.set("opensu", true);
+    StringRow motor = test::hydComponent("MOTOR", 30, 6.75, 3.0);
+    motor.efa = 0.4;
+    in.string.insert(in.string.begin() + 1, motor);
+    SasState s = loaded(in, true);
+    sas_reset(s);
+    sas_applyspeed(s);
+    s.open = true;
+    sas_buildsections(s, 9000);
+    ASSERT_EQ(s.sections[1].ss, 1);
+    const SasCases split{0.5, 0.5, 0.5, 0.5, 0.5};
+    const int last = int(s.sections.size()) - 1;
+    ASSERT_TRUE(sas_sectionloss(s, split, 0, last, 9000, true).ok());
+    const SasSection with = s.sections[1];
+    s.string[1].efa = 0;
+    ASSERT_TRUE(sas_sectionloss(s, split, 0, last, 9000, true).ok());
+    for (int k = 0; k < kSasCases; ++k) {
+        const double q = with.c[k].flpp;
+        ASSERT_GT(q, 0.0);
+        EXPECT_EQ(s.sections[1].c[k].flpp, q);
+        EXPECT_NEAR(with.c[k].fpp - s.sections[1].c[k].fpp, 10 * q * q / (12042 * 0.16 * 0.98 * 0.98) / 30, 1e-9) << k;
+    }
+}
+
+// Mud depth effects scale the mud weight and readings of the nodes below
+// their depth: 10 % heavier and 20 % thicker from 6000 ft.
+TEST(SasFormulas, DepthEffects) {
+    CalcInputs in = sasWell();
+    setValues(in.scen, {{"depeff", true}, {"speedmin", 0}, {"speedinc", 0}});
+    in.ssmde = {FluidRow{0, 1, {1, 1, 1, 1, 1, 1}}, FluidRow{6000, 1.1, {1.2, 1.2, 1.2, 1.2, 1.2, 1.2}}};
+    SasState s = calcKind(in, SasKind::SurgeSpeed, 9000);
+    for (int k = 0; k < kSasCases; ++k) {
+        EXPECT_NEAR(s.surf[0].c[k].esd, 10 * (6000 + 3000 * 1.1) / 9000, 1e-9) << k;
+        EXPECT_NEAR(s.surf[0].c[k].ecd, s.surf[0].c[k].esd, 1e-9); // standing still
+        EXPECT_NEAR(s.surf[0].c[k].etd, 10 * (6000 + 4000 * 1.1) / 10000, 1e-9) << k;
+    }
+    const int deep = s.sections.front().hh;
+    sas_setfluid(s, deep, 0, 0);
+    EXPECT_NEAR(s.fluid.mw, 11.0, 1e-12);
+    EXPECT_NEAR(s.fluid.r600, 72.0, 1e-12);
+    EXPECT_NEAR(s.fluid.r3, 8.4, 1e-12);
+}
+
+// Centralisers counted per joint ("C"): quantity x length over the joint
+// length, the component's length when no joint length is given.
+TEST(SasFormulas, CentralisersPerJoint) {
+    CalcInputs in = sasWell();
+    StringRow& dc = in.string[1];
+    dc.centflag = true;
+    dc.cmode = "C";
+    dc.cqty = 2;
+    dc.clen = 1.5;
+    dc.itlen = 30;
+    EXPECT_NEAR(loaded(in, true).string[1].clf, 0.1, 1e-12);
+    dc.itlen = 0;
+    EXPECT_NEAR(loaded(in, true).string[1].clf, 3.0 / 600, 1e-12);
 }

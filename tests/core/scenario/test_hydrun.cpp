@@ -2,6 +2,7 @@
 // the fixture well that write and save the result tables, apply programme and
 // measured values, and stop before writing anything when a load fails.
 
+#include "calc/calcprofile.h"
 #include "calc/hydcalcs.h"
 #include "calc/sascalcs.h"
 #include "core/calc/sasfixture.h"
@@ -222,6 +223,56 @@ TEST_F(HydRunTables, AnalysisAppliesTheMeasuredValues) {
     EXPECT_NEAR(hmEsd[1], 10, 0.05);
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_TRUE(progress.last().startsWith("Hydraulics Risk on mud @ ")) << progress.last().toStdString();
+}
+
+// A profile recalculated at the run's own final bit depth (the result window's
+// "TD", a plot's profile) is the profile the run wrote, whatever the options of
+// the hydraulics page: a circulating sub of each type, managed pressure, an
+// applied surface pressure.
+TEST_F(HydRunTables, RecalculationAtTheRunsDepthReproducesItsProfile) {
+    HydRunInputs in = planInputs();
+    in.kinds = {true, true, true, true, true};
+    using Values = std::vector<std::pair<const char*, QVariant>>;
+    const std::pair<const char*, Values> options[] = {
+        {"none", {}},
+        {"percentage through the sub",
+         {{"bytype", 2}, {"bylfb", 700}, {"byefa", 0.6}, {"byflowpc", 30}, {"byflowmax", 0}}},
+        {"flow through the sub",
+         {{"bytype", 1}, {"bylfb", 700}, {"byefa", 0.6}, {"byflowpc", 150}, {"byflowmax", 120}}},
+        {"sub balanced by pressure", {{"bytype", 3}, {"bylfb", 700}, {"byefa", 0.5}}},
+        {"managed pressure", {{"dapc", true}, {"targloc", "B"}, {"targecd", 13}}},
+        {"applied pressure", {{"fixap", true}, {"chkfix", 150}}},
+    };
+    for (const auto& [name, values] : options) {
+        calc::CalcInputs ein = test::hydWell();
+        for (const auto& [f, v] : values)
+            ein.scen.set(QString::fromLatin1(f), v);
+        const RunResult r = hydplan(ein, in, hooks());
+        ASSERT_TRUE(r.ok) << name << shown.join('|').toStdString();
+        ASSERT_EQ(r.computed.size(), 5) << name;
+        for (const QString& code : r.computed) {
+            const QString table = code + "prof";
+            data::Dataset& run = data::table(table);
+            data::Dataset again(table);
+            ASSERT_TRUE(data::definetable(again, table));
+            calc::HydState st;
+            ASSERT_TRUE(calc::hydprofileIn(st, ein, table, 10000, again).ok());
+            ASSERT_EQ(again.recordCount(), run.recordCount()) << name << " " << table.toStdString();
+            int differ = 0;
+            for (int row = 1; row <= run.recordCount(); ++row)
+                for (int f = 0; f < run.fieldCount(); ++f) {
+                    const QVariant a = run.valueAt(row, f), b = again.valueAt(row, f);
+                    const bool same = a.typeId() == QMetaType::QString ? a == b
+                                                                       : std::abs(a.toDouble() - b.toDouble()) <=
+                                                                             1e-9 * (1 + std::abs(a.toDouble()));
+                    if (!same && ++differ <= 3)
+                        ADD_FAILURE() << name << " " << table.toStdString() << " row " << row << " "
+                                      << run.field(f).name().toStdString() << ": " << a.toString().toStdString()
+                                      << " against " << b.toString().toStdString();
+                }
+            EXPECT_EQ(differ, 0) << name << " " << table.toStdString();
+        }
+    }
 }
 
 class SasRunTables : public HydRunTables {
