@@ -1,6 +1,7 @@
 #include "calc/tadcalcs.h"
 
 #include "calc/hydcalcs.h"
+#include "data/sink.h"
 #include "hydfixture.h"
 #include "tadfixture.h"
 
@@ -162,6 +163,52 @@ TEST(TadLoad, StringNodesTakeWearCentralisersFillAndMaterials) {
     EXPECT_DOUBLE_EQ(s.strings[3].lfb, 99999.0);
     EXPECT_FALSE(s.strings[3].cnp);
     EXPECT_DOUBLE_EQ(s.strings[3].dpf, 0.0);
+}
+
+// A body of another material than its tool joints: the tool joints weigh
+// what the air weight leaves over the worn body (wall 80 %: OD 4.9276 in), and
+// the density is weighted over both. Aluminium body, steel joints.
+TEST(TadLoad, MixedMaterialDensityWeighsTheWornBody) {
+    TadInputs in = baseInputs(1000);
+    in.path = straightPath(1000, 0, 0);
+    in.matlib.push_back({"ALUM", 10e6, 23.4, 4e6});
+    StringRow p = pipe(99999, 5.0, 4.276, 6.625, 20.0);
+    p.material = "ALUM";
+    p.wallthk = 80;
+    in.string = {p};
+    EXPECT_NEAR(loaded(in).strings[0].den, 43.232886438, 1e-8);
+    in.string[0].wallthk = 0; // new pipe
+    EXPECT_NEAR(loaded(in).strings[0].den, 41.540354592, 1e-8);
+}
+
+// Load and calculation messages pass through the user's language.
+TEST(TadLoad, MessagesComeInTheUsersLanguage) {
+    struct Translation {
+        Translation() {
+            data::uiSink().translate = [](const QString& t) { return "<" + t + ">"; };
+        }
+        ~Translation() { data::uiSink().translate = nullptr; }
+    } translation;
+    TadInputs in = baseInputs(1000);
+    in.path = straightPath(1000, 0, 0);
+    TadState s;
+    TadInputs noHole = in;
+    noHole.hole.clear();
+    EXPECT_EQ(tad_load(s, noHole).message(), "<No hole data defined>");
+    TadInputs noAnnulus = in;
+    noAnnulus.scen.set("awprofile", true);
+    EXPECT_EQ(tad_load(s, noAnnulus).message(), "<No Annwt profile data>");
+    ASSERT_TRUE(tad_load(s, in).ok());
+    EXPECT_EQ(tad_calc(s, -1, -5).message(), "<The bit depth must not be negative>");
+    TadInputs noPath = in;
+    noPath.path.clear();
+    EXPECT_EQ(tad_bhaload(s, noPath).message(), "<No path data defined>");
+    EXPECT_EQ(tad_bhacalc(s, 1000).message(), "<No BHA data loaded>");
+    TadInputs shallow = baseInputs(9);
+    shallow.path = straightPath(9, 0, 0);
+    ASSERT_TRUE(tad_bhaload(s, shallow).ok());
+    tad_setbhanodes(s, 5); // 9 ft of string build three nodes
+    EXPECT_EQ(tad_bhacalc(s, 9).message(), "<Unable to invert column > 16");
 }
 
 TEST(TadLoad, SplitStringInsertsABoundaryOnce) {
