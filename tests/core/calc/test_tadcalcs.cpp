@@ -707,14 +707,14 @@ TEST(TadBuckling, BucklingMarksTheStretchOfSlackOffAndRotationOnly) {
     tadHydraulicsFactory() = [] { return std::make_unique<JetOnly>(); };
     struct Row {
         const char* what;
-        double wob, flow;
+        double wob, opull, flow;
         bool slackoff, rotating; // marked
     };
     // Sinusoidal limit -26,285 lbf at 30 deg; a jet of 37,422 lbf pushes every operation below it.
     const Row rows[] = {
-        {"slack-off below the limit", 30000, 0, true, false},
-        {"slack-off above the limit", 20000, 0, false, false},
-        {"jet below the limit", 0, 1500, true, true},
+        {"slack-off below the limit", 30000, 0, 0, true, false},
+        {"slack-off above the limit", 20000, 0, 0, false, false},
+        {"jet below the limit, overpull holds pick-up above it", 0, 15000, 1500, true, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -722,6 +722,7 @@ TEST(TadBuckling, BucklingMarksTheStretchOfSlackOffAndRotationOnly) {
         in.path = straightPath(3000, 30, 0);
         in.scen.set("tcalcint", 100.0);
         in.scen.set("wob", r.wob);
+        in.scen.set("opull", r.opull);
         in.scen.set("hlflow", r.flow);
         in.scen.set("hlfjet", true);
         StringRow bit = pipe(30, 5.0, 4.276, 6.625, 20.0, "BIT");
