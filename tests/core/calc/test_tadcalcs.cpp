@@ -202,7 +202,8 @@ TEST(TadLoad, MessagesComeInTheUsersLanguage) {
     noAnnulus.scen.set("awprofile", true);
     EXPECT_EQ(tad_load(s, noAnnulus).message(), "<No Annwt profile data>");
     ASSERT_TRUE(tad_load(s, in).ok());
-    EXPECT_EQ(tad_calc(s, -1, -5).message(), "<The bit depth must not be negative>");
+    TadState unloaded;
+    EXPECT_EQ(tad_calc(unloaded, -1, 1000).message(), "<No torque and drag data loaded>");
     TadInputs noPath = in;
     noPath.path.clear();
     EXPECT_EQ(tad_bhaload(s, noPath).message(), "<No path data defined>");
