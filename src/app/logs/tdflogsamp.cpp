@@ -214,6 +214,7 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
     });
     connect(close, &QPushButton::clicked, this, [this] {
         runGuarded([&] { fields_.cancel(); });
+        syncFunction();
         panel->hide();
         grid->setFocus();
     });

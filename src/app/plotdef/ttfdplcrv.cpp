@@ -294,6 +294,10 @@ void CurveEditor::addHints() {
         for (const Hint& h : hints) {
             auto* l = new QLabel(translatetext(QString::fromLatin1(h.text)), editPanel());
             l->setObjectName(QStringLiteral("hint") + QString::fromLatin1(h.control).mid(4));
+            // A long hint wraps rather than pushing the panel's second column out of the window.
+            l->setWordWrap(true);
+            l->setMaximumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("[Bold/Italic/Underline/Strikeout]")) +
+                               8);
             addBesideControl(QString::fromLatin1(h.control), l);
         }
     };

@@ -220,6 +220,7 @@ TEST_F(LogCalcWindows, SamplingDepthAndTvdDialogsFromTheDataWindow) {
         d->panel->findChild<QPushButton*>("btnclose")->click();
         EXPECT_FALSE(d->panel->isVisible());
         EXPECT_EQ(f.asString("FUNCTION").trimmed(), function);
+        EXPECT_TRUE(d->rbfn[2]->isChecked()); // "Average" shown again
         emit d->grid->doubleClicked(d->grid->model()->index(f.recNo() - 1, 1));
         for (const char* box : {"editno", "editfield", "editdesc", "editchange", "editlonoise", "edithinoise"})
             EXPECT_TRUE(d->panel->findChild<QLineEdit*>(box)) << box;
