@@ -414,10 +414,15 @@ void Tpfdepth::bbprintClick() {
         paper->update();
         return;
     }
-    previewplot(this, [this] {
+    const auto draw = [this] {
         if (!buildfailed_)
             plot::draw_depthplot(plotcode_);
-    });
+    };
+    // Without a printer: the same question and PDF file as the other plot windows.
+    if (plotprintername().isEmpty())
+        printplot(this, draw);
+    else
+        previewplot(this, draw);
     paper->update();
 }
 

@@ -2,6 +2,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/axislabels.h"
 #include "plot/depthplot.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
@@ -69,43 +70,6 @@ int stepsbelow(double a, double b, double inc) {
         return 0;
     const double n = std::ceil((b - a) / inc - 1e-9);
     return int(std::min<double>(n, kMaxTicks));
-}
-
-struct AxisLabel {
-    double x, y;
-    QString text;
-    bool last; // the maximum of the scale: moved inside rather than left out
-};
-
-// Draws a graph's value labels in order, leaving out one that would run out of
-// lo .. hi (the room up to the neighbours) or into a label already drawn; the
-// maximum is moved inside its graph instead.
-void placeaxislabels(const std::vector<AxisLabel>& labels, double lo, double hi, double gl, double gr,
-                     std::vector<std::pair<double, double>>& spans) {
-    constexpr double gap = 0.05; // inches of air between two labels
-    for (const AxisLabel& l : labels) {
-        const double w = plottextwidth(l.text);
-        double a = l.x - w / 2, b = l.x + w / 2;
-        if (a < lo || b > hi) {
-            if (!l.last)
-                continue; // the tick stays
-            if (b > hi) {
-                b = std::min(hi, gr);
-                a = b - w;
-            }
-            if (a < lo) {
-                a = std::max(lo, gl);
-                b = a + w;
-            }
-            if (a < lo - 1e-9 || b > hi + 1e-9)
-                continue;
-        }
-        if (std::any_of(spans.begin(), spans.end(),
-                        [&](const auto& sp) { return a < sp.second + gap && b > sp.first - gap; }))
-            continue;
-        spans.emplace_back(a, b);
-        plottextcentre(l.text, (a + b) / 2, l.y);
-    }
 }
 
 } // namespace
@@ -274,8 +238,8 @@ void draw_depthplot(const QString& codeIn) {
 
     draw_depthshading(code);
 
-    // Frames, grids and value axes; the spans of the value labels drawn so far.
-    std::vector<std::pair<double, double>> spans;
+    // Frames, grids and value axes; the boxes of the value labels drawn so far.
+    std::vector<QRectF> labelboxes;
     for (int n = 1; n <= e.graphcount; ++n) {
         const GraphSlot& s = e.slot(n);
         if (s.parent > 0)
@@ -342,8 +306,9 @@ void draw_depthplot(const QString& codeIn) {
             labels.insert(labels.begin() + 1, {x0, bot + 0.1, QStringLiteral("0"), false});
             plotline(x0, top, x0, bot + 0.05);
         }
-        // The room for this graph's value labels: up to the nearest neighbouring graph
-        // (or the string diagram, or the page edge) on either side.
+        // The room for this graph's value labels: up to the middle of the gap to the
+        // nearest neighbouring graph (or the string diagram, or the page edge) on
+        // either side, so that two neighbours' rooms never overlap.
         double lo = 0.05, hi = W - 0.05;
         for (int k = 1; k <= e.graphcount; ++k) {
             const GraphSlot& o = e.slot(k);
@@ -351,13 +316,13 @@ void draw_depthplot(const QString& codeIn) {
                 continue;
             const double ol = f.areax + o.left * f.areawidth, orr = f.areax + o.right * f.areawidth;
             if (orr <= gl + 0.01)
-                lo = std::max(lo, orr);
+                lo = std::max(lo, (orr + gl) / 2);
             else if (ol >= gr - 0.01)
-                hi = std::min(hi, ol);
+                hi = std::min(hi, (gr + ol) / 2);
         }
         if (e.dtflag)
             hi = std::min(hi, std::max(gr, f.areax + f.areawidth));
-        placeaxislabels(labels, lo, hi, gl, gr, spans);
+        placeaxislabels(labels, lo, hi, gl, gr, bot, labelboxes);
         if (e.dmin < 0 && 0 < e.dmax) {
             plotpencolour(0);
             plotlinestyle(0);
@@ -530,25 +495,24 @@ void draw_depthcurves(const QString& codeIn) {
                 else if (horz == QLatin1String("C"))
                     x -= w / 2;
                 // Labels of neighbouring curves (all ending at total depth, say) would
-                // print over each other: move this one up or down by a line, or leave it out.
+                // print over each other: move this one up or down line by line, within
+                // the frame, to the nearest place clear of the others (with a little air).
+                // Where none is clear it stays where it belongs: never left out.
                 const auto clear = [&](double ty) {
-                    const QRectF r(x, ty, w, h);
+                    const QRectF r = QRectF(x, ty, w, h).adjusted(-0.02, -0.01, 0.02, 0.01);
                     return std::none_of(placed.begin(), placed.end(), [&](const QRectF& p) { return p.intersects(r); });
                 };
-                bool found = false;
-                for (int step = 0; step <= 8 && !found; ++step) {
+                for (int step = 0; step <= 40; ++step) {
                     const double ty = y + (step % 2 ? -1 : 1) * ((step + 1) / 2) * h;
                     if (step > 0 && (ty < frametop() || ty + h > f.areay))
                         continue;
                     if (clear(ty)) {
                         y = ty;
-                        found = true;
+                        break;
                     }
                 }
-                if (found) {
-                    placed.emplace_back(x, y, w, h);
-                    plottext(labtext, x, y);
-                }
+                placed.emplace_back(x, y, w, h);
+                plottext(labtext, x, y);
                 fontstyle(QString());
             }
         }
@@ -752,7 +716,7 @@ void draw_stringdiagram() {
     struct Shoe {
         QString desc;
         int colour;
-        double y;
+        double x, y; // the inner wall at the shoe
     };
     std::vector<Shoe> shoes;
     if (casings) {
@@ -765,7 +729,7 @@ void draw_stringdiagram() {
             const double ro = half(r.f("pod")), ri = half(r.f("pid"));
             plotfillrect(r.i("colour"), c + ro, y1, c + ri, y2);
             plotfillrect(r.i("colour"), c - ro, y1, c - ri, y2);
-            shoes.push_back({r.s("desc").trimmed(), r.i("colour"), y2});
+            shoes.push_back({r.s("desc").trimmed(), r.i("colour"), c + ri, y2});
         }
     }
 
@@ -830,23 +794,27 @@ void draw_stringdiagram() {
     plottextcentre(QStringLiteral("Pipe"), c - e.dtwidth / 4, top - 1.1 * h);
     plottext(QStringLiteral("TJ"), c + e.dtwidth / 4, top - 1.1 * h);
 
-    // Casing sizes at their shoes, drawn last on a white cell so the string does not
-    // cover them, and right-aligned at the page's edge so they stay on the page.
-    const double pageright = plotpagewidth() - 0.05;
-    double below = top - 1; // bottom of the last label, so two shoes close together do not overprint
+    // Casing sizes at their shoes, top-left at the inner wall, drawn last on a white
+    // cell so the string does not cover them. A size runs at most to the track's right
+    // edge (the characters beyond it are left off), and one close below another moves
+    // down so the two do not overprint.
+    const double trackright = c + e.dtwidth / 2;
+    double below = top - 1; // bottom of the last label
     for (const Shoe& sh : shoes) {
-        if (sh.desc.isEmpty())
+        if (sh.desc.isEmpty() || sh.y < top || sh.y > bottom)
             continue;
         plotfontcolour(sh.colour);
-        const double w = plottextwidth(sh.desc);
-        const double y = std::max(sh.y, below);
-        if (y + h > bottom)
+        QString text = sh.desc;
+        while (!text.isEmpty() && sh.x + plottextwidth(text) > trackright + 1e-9)
+            text.chop(1);
+        const double y = std::min(std::max(sh.y, below), bottom - h);
+        if (text.isEmpty() || y < top)
             continue;
         const Rgb brushrgb = plotgetbrushrgb();
         const int brushstyle = plotgetbrushstyle();
         plotbrushrgb(0xFFFFFF);
         plotbrushstyle(bsSolid);
-        plottext(sh.desc, std::max(pageright - w, c - e.dtwidth / 2), y);
+        plottext(text, sh.x, y);
         plotbrushrgb(brushrgb);
         plotbrushstyle(brushstyle);
         below = y + h;

@@ -72,6 +72,22 @@ bool delete_stdrows(Dataset& d, const QString& code) {
     return true;
 }
 
+bool dplot_hascurves(const QString& code) {
+    Dataset& d = ds("dplcrv");
+    if (!d.active())
+        return false;
+    d.postIfNeeded();
+    d.setFiltered(false);
+    const QString c = normcode(code);
+    const int cP = d.fieldIndex(QStringLiteral("plot")), cV = d.fieldIndex(QStringLiteral("visible"));
+    if (cP < 0 || cV < 0)
+        return false;
+    for (int r = 1; r <= d.recordCount(); ++r)
+        if (normcode(d.valueAt(r, cP).toString()) == c && data::vartobool(d.valueAt(r, cV)))
+            return true;
+    return false;
+}
+
 bool dplot_exists(const QString& code) {
     return findrow(ds("dplhdr"), key(normcode(code)));
 }
@@ -375,6 +391,17 @@ void add_depthnote(const QString& code, int graph, int no, const QString& text, 
     set(d, "boxthk", 2);
     set(d, "boxtrans", boxtrans);
     d.post();
+}
+
+void add_emptynote(const QString& code, const QString& why) {
+    if (dplot_hascurves(code))
+        return;
+    int no = 1;
+    Dataset& d = ds("dplnot");
+    while (findrow(d, key(normcode(code), 1, no)))
+        ++no;
+    add_depthnote(code, 1, no, data::translatetext(QStringLiteral("Nothing to draw: ")) + why, QStringLiteral("C"),
+                  QStringLiteral("C"), 50, 50, true, true, false, false);
 }
 
 void add_depthnote_rel(const QString& code, int graph, int no, const QString& text, const QString& vjust,

@@ -3,6 +3,7 @@
 #include "data/store.h"
 #include "data/trigdeg.h"
 #include "data/units.h"
+#include "plot/axislabels.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
 #include "plot/pathplot.h"
@@ -281,14 +282,19 @@ void axes2d(const PathGraph& g, const GraphBox& b) {
             }
         }
         k = 0;
+        std::vector<AxisLabel> labels;
         for (double v = g.xmin; v < g.xmax + 0.01 * std::max(std::abs(g.xmax), g.xinc) && k < kMaxTicks;
              v = g.xmin + (++k) * g.xinc) {
             plotpenrgb(kGrey);
             plotline(xpos(v), yt, xpos(v), yb);
             plotline(xpos(v), yb, xpos(v), yb + 0.05);
-            plotfontcolour(0);
-            plottextcentre(data::ltrim(data::floattext(v, 12, 0)), xpos(v), yb + 0.1);
+            labels.push_back({xpos(v), yb + 0.1, data::ltrim(data::floattext(v, 12, 0)), false});
         }
+        // Within the graph's own frame, so the end labels of graphs side by side
+        // do not print over each other.
+        plotfontcolour(0);
+        std::vector<QRectF> boxes;
+        placeaxislabels(labels, xl + 0.025, xr - 0.025, xl, xr, yb, boxes, 8);
         hA = plottextheight(QStringLiteral("A"));
     }
     plotpenrgb(0);

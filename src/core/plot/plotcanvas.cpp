@@ -138,11 +138,6 @@ QRect boxof(int x1, int y1, int x2, int y2) {
     return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
 }
 
-double rayangle(QPointF centre, int x, int y) {
-    // Screen y grows downwards; counter-clockwise angles are measured upwards.
-    return std::atan2(-(y - centre.y()), x - centre.x()) * 180.0 / M_PI;
-}
-
 } // namespace
 
 PainterCanvas::PainterCanvas(QPainter* painter) : painter_(painter) {}
@@ -277,8 +272,13 @@ void PainterCanvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, 
     applypen();
     const QRect r = boxof(x1, y1, x2, y2).adjusted(0, 0, -1, -1);
     const QPointF c = QRectF(r).center();
-    const double a3 = rayangle(c, x3, y3);
-    double span = rayangle(c, x4, y4) - a3;
+    // QPainter reads its angles as parameters of the ellipse (x = rx cos t,
+    // y = ry sin t), not as directions from the centre: the ray's direction
+    // becomes the parameter of the point where the ray meets the ellipse.
+    const double rx = std::max(0.5, r.width() / 2.0), ry = std::max(0.5, r.height() / 2.0);
+    const auto parameter = [&](int x, int y) { return std::atan2(-(y - c.y()) / ry, (x - c.x()) / rx) * 180.0 / M_PI; };
+    const double a3 = parameter(x3, y3);
+    double span = parameter(x4, y4) - a3;
     while (span <= 0)
         span += 360.0;
     painter_->drawArc(r, int(std::lround(a3 * 16)), int(std::lround(span * 16)));
@@ -360,7 +360,7 @@ bool PagedCanvas::printing() const {
 // --- RecordingCanvas ------------------------------------------------------------------------
 
 void RecordingCanvas::add(Kind kind, std::vector<QPoint> pts, const QString& text, double angle) {
-    Op op{kind, std::move(pts), {}, text, angle, pen, brush, font};
+    Op op{kind, std::move(pts), {}, text, angle, pen, brush, font, {}};
     for (const QPoint& p : op.pixels)
         op.inches.emplace_back(plotxinch(p.x()), plotyinch(p.y()));
     ops.push_back(std::move(op));
@@ -388,6 +388,43 @@ void RecordingCanvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4
 
 void RecordingCanvas::text(int x, int y, const QString& text, double angle) {
     add(Kind::Text, {{x, y}}, text, angle);
+    // The box turns counter-clockwise about its top-left corner, y downwards.
+    const double w = textwidth(text), h = textheight(text);
+    const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+    QPolygonF& box = ops.back().outline;
+    for (const QPointF& p : {QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)})
+        box << QPointF(x + p.x() * c + p.y() * s, y - p.x() * s + p.y() * c);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> RecordingCanvas::overlappingtexts() const {
+    const auto area = [](const QPolygonF& p) {
+        double a = 0;
+        for (qsizetype i = 0; i < p.size(); ++i) {
+            const QPointF &u = p[i], &v = p[(i + 1) % p.size()];
+            a += u.x() * v.y() - v.x() * u.y();
+        }
+        return std::abs(a) / 2;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t pagestart = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].kind == Kind::NewPage || ops[i].kind == Kind::BeginDoc)
+            pagestart = i + 1;
+        if (ops[i].kind != Kind::Text || ops[i].text.trimmed().isEmpty())
+            continue;
+        for (std::size_t j = pagestart; j < i; ++j) {
+            if (ops[j].kind != Kind::Text || ops[j].text.trimmed().isEmpty())
+                continue;
+            if (!ops[i].outline.boundingRect().intersects(ops[j].outline.boundingRect()))
+                continue;
+            // More than a sliver: two pixels deep along the shorter side of the overlap.
+            const QPolygonF both = ops[i].outline.intersected(ops[j].outline);
+            const QRectF r = both.boundingRect();
+            if (area(both) > 2.0 * std::max(r.width(), r.height()) && std::min(r.width(), r.height()) > 2)
+                out.emplace_back(j, i);
+        }
+    }
+    return out;
 }
 
 bool RecordingCanvas::begindoc() {

@@ -22,11 +22,13 @@
 #include <QPoint>
 #include <QPointF>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -188,6 +190,7 @@ public:
         CanvasPen pen;
         CanvasBrush brush;
         CanvasFont font;
+        QPolygonF outline = {}; // a text's box in device pixels (turned with it), from the canvas's text sizes
     };
     struct RecordedCall {
         Call call;
@@ -208,6 +211,9 @@ public:
     // The operations of one kind, and the calls of one name.
     std::vector<Op> opsOf(Kind kind) const;
     std::vector<RecordedCall> callsOf(const QString& name) const;
+    // Pairs of texts on one page whose boxes overlap by more than a sliver
+    // (indices into ops); blank texts do not count.
+    std::vector<std::pair<std::size_t, std::size_t>> overlappingtexts() const;
 
     void line(int x1, int y1, int x2, int y2) override;
     void rectangle(int x1, int y1, int x2, int y2) override;

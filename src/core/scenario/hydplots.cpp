@@ -413,6 +413,13 @@ bool add_hydplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
     }
     if (rock)
         rockOverlay(in, code, graph + 1, shade, kHydRock);
+    QStringList off;
+    if (!clean)
+        off << (series == QLatin1Char('R') || series == QLatin1Char('C') ? tt("this series has no clean curves")
+                                                                         : tt("\"Clean curves\" is off"));
+    if (!cut)
+        off << tt("\"Cuttings corrected curves\" is off");
+    add_emptynote(code, off.isEmpty() ? tt("no curve is switched on") : off.join(tt(" and ")));
     return true;
 }
 
@@ -542,6 +549,12 @@ bool add_sasplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
     }
     if (rock)
         rockOverlay(in, code, g + 1, shade, kSasRock);
+    QStringList off;
+    if (in.runswab && !in.rec.flag("dapcsw"))
+        off << tt("\"DAPC for Swab\" is off");
+    if (in.runsurge && !in.rec.flag("dapcsu"))
+        off << tt("\"DAPC for Surge\" is off");
+    add_emptynote(code, off.isEmpty() ? tt("no curve is switched on") : off.join(tt(" and ")));
     return true;
 }
 

@@ -14,8 +14,13 @@ class FixedTextCanvas : public plot::RecordingCanvas {
 public:
     using plot::RecordingCanvas::RecordingCanvas;
     int tw = 7, th = 10;
-    int textwidth(const QString&) override { return tw; }
-    int textheight(const QString&) override { return th; }
+    bool bysize = false;  // sizes in proportion to the font size (tw, th at 8 points)
+    bool perchar = false; // the width tw for each character
+    int textwidth(const QString& t) override {
+        const int w = perchar ? tw * int(t.size()) : tw;
+        return bysize ? w * font.size / 8 : w;
+    }
+    int textheight(const QString&) override { return bysize ? th * font.size / 8 : th; }
 };
 
 class PlotLayerTest : public ::testing::Test {

@@ -77,7 +77,7 @@ TEST_F(DepthDraw, PageLayoutTitlesAndAxes) {
         if (c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.3)
             under << c.call.text;
     const QString hook = data::unitlabel(2).isEmpty() ? "Hook" : "Hook (" + data::unitlabel(2) + ")";
-    EXPECT_EQ(under, QStringList({hook, "150", "0"}));
+    EXPECT_EQ(under, QStringList({hook, "0", "150"}));
     const QPointF zero = at(0, 0);
     bool zeroline = false;
     for (const auto& c : calls("plotthickline"))
@@ -286,8 +286,15 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
           {"geooff", 5.0},
           {"geothk", 3}});
     addrow("scenario", {{"depth", 10000.0}});
-    addrow("casing", {{"top", 0.0}, {"bot", 1000.0}, {"pod", 20.0}, {"pid", 19.0}, {"visible", true}, {"colour", 5}});
-    addrow("casing", {{"top", 0.0}, {"bot", 4000.0}, {"pod", 13.375}, {"pid", 12.4}, {"visible", true}});
+    addrow("casing", {{"top", 0.0},
+                      {"bot", 1000.0},
+                      {"pod", 20.0},
+                      {"pid", 19.0},
+                      {"visible", true},
+                      {"colour", 5},
+                      {"desc", "20 in"}});
+    addrow("casing",
+           {{"top", 0.0}, {"bot", 4000.0}, {"pod", 13.375}, {"pid", 12.4}, {"visible", true}, {"desc", "13 3/8 in"}});
     addrow("hole", {{"depth", 0.0}, {"diam", 17.5}});
     addrow("hole", {{"depth", 5000.0}, {"diam", 12.25}});
     addrow("string", {{"seq", 1}, {"cumlen", 1.0}, {"pod", 8.5}, {"pid", 3.0}, {"tjod", 8.5}, {"tjid", 3.0}});
@@ -299,7 +306,29 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
     const PlotFrame& f = plotframe();
     const double c = f.areax + f.areawidth + 0.5;
 
+    rec.tw = 3;
+    rec.perchar = true;
     draw_stringdiagram();
+    // Casing sizes: top-left at the inner wall at the shoe, cut at the track's right edge.
+    const auto descs = calls("plottext");
+    ASSERT_EQ(descs.size(), 3u); // "TJ" and the two sizes
+    const struct {
+        QString desc;
+        double pid, bot;
+    } shoes[] = {{"20 in", 19.0, 1000}, {"13 3/8 in", 12.4, 4000}};
+    for (int k = 0; k < 2; ++k) {
+        const double x = c + shoes[k].pid * 0.4 / 20;
+        int n = int(shoes[k].desc.size());
+        while (x + plotpixtoinch(3 * n) > c + 0.5 + 1e-9)
+            --n;
+        ASSERT_GT(n, 0);
+        ASSERT_LT(n, shoes[k].desc.size());
+        EXPECT_EQ(descs[k + 1].call.text, shoes[k].desc.left(n));
+        EXPECT_NEAR(descs[k + 1].call.args[0], x, 1e-9);
+        EXPECT_NEAR(descs[k + 1].call.args[1], ypos_depth(shoes[k].bot), 1e-9);
+    }
+    rec.tw = 7;
+    rec.perchar = false;
     const auto fills = calls("plotfillrect");
     ASSERT_GE(fills.size(), 4u);
     EXPECT_NEAR(fills[0].call.args[1] - c, 0.4, 1e-9);    // 20 in
@@ -447,10 +476,12 @@ TEST_F(DepthDraw, ZeroLineReferenceIsLimitedOnlyAsTheSecondElement) {
     EXPECT_NEAR(p[3].y(), top(), px);
 }
 
-TEST_F(DepthDraw, LabelsThatWouldCollideAreMovedOrLeftOut) {
-    // Wide texts (0.625 in) on a graph 0-100 by 10 and a narrow neighbour 0-40000 by 10000,
-    // three curves ending together at total depth, each with an end label.
+TEST_F(DepthDraw, LabelsThatWouldCollideShrinkOrStaggerButAllStay) {
+    // Wide texts (0.625 in at 8 points, in proportion to the size) on a graph 0-100 by 10
+    // and a narrow neighbour 0-40000 by 10000, three curves ending together at total
+    // depth, each with an end label.
     rec.tw = 60;
+    rec.bysize = true;
     results("dfsurf", "puw1", {{0, 40}, {5000, 50}});
     plot({}, {{"rightpc", 70.0}});
     graph("P1", 2, "dfsurf", {{"leftpc", 75.0}, {"vmin", 0.0}, {"vmax", 40000.0}, {"vinc", 10000.0}});
@@ -460,30 +491,33 @@ TEST_F(DepthDraw, LabelsThatWouldCollideAreMovedOrLeftOut) {
     plotsetcanvas(&rec);
     draw_depthplot("P1");
     const PlotFrame& f = plotframe();
-    const double w = plotpixtoinch(rec.tw), h = plotpixtoinch(rec.th);
     const double right1 = f.areax + 0.7 * f.areawidth, left2 = f.areax + 0.75 * f.areawidth;
 
-    // Value labels: none overlaps another, none runs into the neighbour or off the page,
-    // both maxima are kept (moved inside), and crowded ones are left out.
-    std::vector<std::pair<double, QString>> under;
+    // Value labels: every one the scales ask for (0..90 and 100; 0..30000 and 40000), none
+    // over another, none into the neighbour or off the page, all above the graph titles.
+    std::vector<std::pair<QRectF, QString>> under;
     for (const auto& c : calls("plottextcentre"))
-        if (c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.2)
-            under.push_back({c.call.args[0], c.call.text});
+        if (c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.2) {
+            const double w = plotpixtoinch(60 * c.font.size / 8), h = plotpixtoinch(rec.th * c.font.size / 8);
+            under.push_back({QRectF(c.call.args[0] - w / 2, c.call.args[1], w, h), c.call.text});
+        }
+    QStringList texts;
     for (size_t i = 0; i < under.size(); ++i) {
-        const double x = under[i].first;
-        EXPECT_TRUE(x + w / 2 <= left2 + 1e-9 || x - w / 2 >= right1 - 1e-9) << under[i].second.toStdString();
-        EXPECT_LE(x + w / 2, plotpagewidth());
+        const QRectF& r = under[i].first;
+        texts << under[i].second;
+        EXPECT_TRUE(r.right() <= left2 + 1e-9 || r.left() >= right1 - 1e-9) << under[i].second.toStdString();
+        EXPECT_TRUE(r.right() <= (right1 + left2) / 2 + 1e-9 || r.left() >= (right1 + left2) / 2 - 1e-9)
+            << under[i].second.toStdString();
+        EXPECT_LE(r.right(), plotpagewidth());
+        EXPECT_LE(r.bottom(), f.areay + 0.23 + 1e-9) << under[i].second.toStdString();
         for (size_t j = i + 1; j < under.size(); ++j)
-            EXPECT_GE(std::abs(x - under[j].first), w)
+            EXPECT_FALSE(r.intersects(under[j].first))
                 << under[i].second.toStdString() << " " << under[j].second.toStdString();
     }
-    QStringList texts;
-    for (const auto& u : under)
-        texts << u.second;
-    EXPECT_TRUE(texts.contains("100"));
-    EXPECT_TRUE(texts.contains("40000"));
-    EXPECT_LT(texts.size(), 11 + 5);
-    // Every tick is still drawn: the graph-1 ticks 0..100 reach below the frame.
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"0", "0", "10", "100", "10000", "20", "20000", "30", "30000", "40", "40000", "50",
+                                  "60", "70", "80", "90"}));
+    // Every tick is drawn: the graph-1 ticks 0..100 reach below the frame.
     int ticks = 0;
     for (const auto& c : calls("plotline"))
         ticks += std::abs(c.call.args[3] - (f.areay + 0.05)) < 1e-9;
@@ -493,7 +527,7 @@ TEST_F(DepthDraw, LabelsThatWouldCollideAreMovedOrLeftOut) {
     std::vector<QRectF> boxes;
     for (const auto& c : calls("plottext"))
         if (c.call.text.size() == 1 && c.call.text[0].isUpper() && c.call.args[1] < f.areay)
-            boxes.emplace_back(c.call.args[0], c.call.args[1], w, h);
+            boxes.emplace_back(c.call.args[0], c.call.args[1], plotpixtoinch(60), plotpixtoinch(rec.th));
     ASSERT_EQ(boxes.size(), 3u);
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_LE(boxes[i].bottom(), f.areay + 1e-9);

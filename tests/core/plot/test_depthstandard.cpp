@@ -30,7 +30,7 @@ TEST_F(DepthStandard, RecordedLayout) {
     for (const char* code : {"DFSUHL", "DFPRTN"}) {
         rec.clear();
         plotsetcanvas(&rec);
-        ASSERT_TRUE(build_depthplot(code));
+        ASSERT_TRUE(build_depthplot(code)) << messages.join('|').toStdString();
         plotinitpage();
         draw_depthplot(code);
         ASSERT_EQ(current_plotcode(), code) << messages.join("\n").toStdString();

@@ -2,7 +2,9 @@
 #include "plot/hbqplot.h"
 #include "plotfixture.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -343,6 +345,49 @@ TEST(PlotDrawing, GuardRefusesNestedDrawing) {
         EXPECT_FALSE(inner);
     }
     EXPECT_TRUE(DrawingGuard::drawing());
+}
+
+} // namespace
+
+namespace {
+
+// The arc's rays are geometric directions from the centre: on a flat ellipse
+// the arc must stop on the ray, not at the parametric angle of the same number.
+TEST(PlotCanvasArc, EllipseArcEndsOnItsRays) {
+    struct Case {
+        int x3, y3, x4, y4; // ray points, relative to the centre (y downwards)
+        int lo, hi;         // the ink's horizontal extent (relative to the centre), within 2 pixels
+    };
+    // Radii 100 x 50; the ray from 90 degrees (straight up) to the ray
+    // through (-46, -50): on the ellipse that ray meets x = -46 * t with
+    // (46t/100)^2 + (50t/50)^2 = 1, t = 0.9085, x = -41.8.
+    const Case cases[] = {
+        {0, -50, -46, -50, -42, 0}, // 90 .. 132.6 degrees (read as parametric: out to x = -68)
+        {46, -50, 0, -50, 0, 42},   // mirror: 47.4 .. 90 degrees
+        {100, 0, 46, -50, 42, 100}, // 0 .. 47.4 degrees: from the right end up to x = 41.8
+    };
+    for (const Case& c : cases) {
+        QImage img(260, 160, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            PainterCanvas canvas(&p);
+            canvas.pen.width = 1;
+            const int cx = 130, cy = 80;
+            canvas.arc(cx - 100, cy - 50, cx + 101, cy + 51, cx + c.x3, cy + c.y3, cx + c.x4, cy + c.y4);
+        }
+        int inked = 0, lo = 1000, hi = -1000;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) != QColor(Qt::white)) {
+                    ++inked;
+                    lo = std::min(lo, x - 130);
+                    hi = std::max(hi, x - 130);
+                }
+        EXPECT_GT(inked, 20) << c.x4;
+        EXPECT_NEAR(lo, c.lo, 2) << c.x3 << "," << c.x4;
+        EXPECT_NEAR(hi, c.hi, 2) << c.x3 << "," << c.x4;
+    }
 }
 
 } // namespace

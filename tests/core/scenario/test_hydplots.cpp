@@ -76,7 +76,11 @@ TEST_F(StdPlots, HydraulicsRunWritesEveryPlotOfTheTickedKinds) {
               (QStringList{"1 1 ECD1", "1 11 ESD1", "1 2 ECD2", "1 3 ECD3", "1 4 ECD4", "1 5 ECD5"}));
     EXPECT_EQ(rows("dplcrv", "HRSUEC", "field"), QStringList{"1 11 ESD1"});
     EXPECT_EQ(rows("dplcrv", "HMSUEC", "field").filter("ESD").size(), 5);
-    EXPECT_EQ(rows("dplnot", "HRSUSP", "text"), QStringList{"1 1 notes of hr"});
+    // A plot left without curves says so in its frame, and why; one with curves does not.
+    EXPECT_EQ(rows("dplnot", "HRSUSP", "text"),
+              (QStringList{"1 1 notes of hr", "1 2 Nothing to draw: this series has no clean curves and "
+                                              "\"Cuttings corrected curves\" is off"}));
+    EXPECT_EQ(rows("dplnot", "HFSUEC", "text"), QStringList{"1 1 notes of hf"});
     EXPECT_EQ(rows("dplgph", "HFSUEC", "table"), QStringList{"1 0 HFSURF"});
 }
 
