@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -188,8 +188,8 @@ void Tdfreport::buildcurrent() {
         type = asktype ? asktype(q) : 0;
         const QStringList options = q.options.split(u';');
         if (type >= 1 && type <= options.size())
-            typename_ = options[type - 1].remove(u'&').toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")),
-                                                                         QStringLiteral("_"));
+            typename_ = options[type - 1].remove(u'&').toLower().replace(
+                QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
     }
     setWindowTitle(QStringLiteral("Report Preview"));
     // The default printer's paper when there is a printer, else the locale's.
@@ -296,8 +296,7 @@ void Tdfreport::zoomChanged() {
 
 QString Tdfreport::exportto(const QString& suffix) {
     const QString type = typename_.isEmpty() ? QString() : QStringLiteral("_") + typename_;
-    const QString file =
-        context().scendir() + filecode(context().xreport) + type + QStringLiteral("_report.") + suffix;
+    const QString file = context().scendir() + filecode(context().xreport) + type + QStringLiteral("_report.") + suffix;
     if (QFileInfo::exists(file) &&
         ask(file + QStringLiteral("\n") + translatetext(QStringLiteral("This file exists. Replace it?")),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

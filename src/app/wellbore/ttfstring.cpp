@@ -782,7 +782,8 @@ void Ttfstring::pick() {
         focusField(QStringLiteral("HCALEN"));
     } else {
         wellbore::PickedLimits limits;
-        runGuarded([&] { limits = wellbore::pickedClassLimits(ustc_, table1_, data::table(QStringLiteral("grades"))); });
+        runGuarded(
+            [&] { limits = wellbore::pickedClassLimits(ustc_, table1_, data::table(QStringLiteral("grades"))); });
         classChanged();
         focusField(QStringLiteral("LENGTH"));
         if (!limits.message.isEmpty())

@@ -39,25 +39,27 @@ constexpr UnitOption kForce[] = {{"lbs", 1, 1, 0},
                                  {"k daN", kLbf / 10000, 0.0005, 3}};
 // Mud weight from pounds per US gallon; a pressure gradient takes the weight
 // under standard gravity.
-constexpr double kPpg = kLb / kGal; // kg/m3
+constexpr double kPpg = kLb / kGal;        // kg/m3
+constexpr double kPpgGradient = kPpg * kG; // Pa/m
+constexpr double kPpgPsiFt = kPpgGradient * kFt / kPsi;
 constexpr UnitOption kMudWeight[] = {{"ppg", 1, 1, 3},
                                      {"s.g.", kPpg / 1000, 0.5, 4},
                                      {"kg/m3", kPpg, 0.5, 1},
-                                     {"kPa/m", kPpg * kG / 1000, 0.001, 3},
-                                     {"psi/ft", kPpg * kG * kFt / kPsi, 0.0005, 3},
+                                     {"kPa/m", kPpgGradient / 1000, 0.001, 3},
+                                     {"psi/ft", kPpgPsiFt, 0.0005, 3},
                                      {"lb/cft", kCuFt / kGal, 0.0005, 2},
-                                     {"pptf", kPpg * kG * kFt / kPsi * 1000, 1, 1}};
+                                     {"pptf", kPpgPsiFt * 1000, 1, 1}};
 constexpr UnitOption kAirWeight[] = {{"lbs/ft", 1, 1, 2}, {"kg/m", kLb / kFt, 1, 2}};
 constexpr UnitOption kTorque[] = {
-    {"ft-lbs", 1, 1, 0}, {"Nm", kLbf * kFt, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"kN.m", kLbf * kFt / 1000, 0.001, 3}};
+    {"ft-lbs", 1, 1, 0}, {"Nm", kLbf* kFt, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"kN.m", kLbf* kFt / 1000, 0.001, 3}};
 constexpr UnitOption kDiameter[] = {{"inches", 1, 1, 3}, {"mm", 25.4, 25, 2}};
 constexpr UnitOption kFrictionFactor[] = {{"", 1, 1, 3}};
 constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 1, 3}, {"\u00b0/30m", kThirtyM, 1, 3}};
 constexpr UnitOption kAngle[] = {{"degrees", 1, 1, 3}};
 constexpr UnitOption kViscosity[] = {{"Seconds", 1, 1, 0}};
-constexpr UnitOption kFlowRate[] = {
-    {"gpm", 1, 1, 1},            {"lpm", kGal * 1000, 4, 1},  {"m3/m", kGal, 0.004, 3},
-    {"bpm", 1.0 / 42, 0.025, 2}, {"gps", 1.0 / 60, 0.02, 2}, {"lps", kGal * 1000 / 60, 0.05, 2}};
+constexpr UnitOption kFlowRate[] = {{"gpm", 1, 1, 1},           {"lpm", kGal * 1000, 4, 1},
+                                    {"m3/m", kGal, 0.004, 3},   {"bpm", 1.0 / 42, 0.025, 2},
+                                    {"gps", 1.0 / 60, 0.02, 2}, {"lps", kGal * 1000 / 60, 0.05, 2}};
 // ksc is the kilogram-force per square centimetre, Atm the standard atmosphere.
 constexpr UnitOption kPressure[] = {{"psi", 1, 1, 0},
                                     {"kPa", kPsi / 1000, 5, 1},
@@ -88,13 +90,13 @@ constexpr UnitOption kDisplacementRate[] = {{"bbl/min", 1, 1, 2}, {"m3/min", kBb
 constexpr UnitOption kTempGradient[] = {{"deg F/100ft", 1, 1, 3}, {"deg C/30m", kThirtyM * 5 / 9, 0.5, 3}};
 // Absolute temperature: deg C = (deg F - 32) x 5/9.
 constexpr UnitOption kTemperature[] = {{"deg F", 1, 1, 3}, {"deg C", 5.0 / 9, 0.5, 3, 32}};
-constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1, 1},         {"m/min", kFt, 0.5, 1},
+constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1, 1},          {"m/min", kFt, 0.5, 1},
                                         {"ft/sec", 1.0 / 60, 0.2, 2}, {"m/sec", kFt / 60, 0.005, 2},
                                         {"ft/hr", 60, 50, 0},         {"m/hr", kFt * 60, 20, 0}};
 // Labels follow the factors: 25.4 converts inches to millimetres, 1/12 to feet.
 constexpr UnitOption kPitch[] = {
     {"inches", 1, 1, 1}, {"mm", 25.4, 25, 2}, {"ft", 1.0 / 12, 0.1, 1}, {"m", kIn, 0.025, 3}};
-constexpr UnitOption kPower[] = {{"HP", 1, 1, 0}, {"kW", 550 * kLbf * kFt / 1000, 1, 0}};
+constexpr UnitOption kPower[] = {{"HP", 1, 1, 0}, {"kW", 550 * kLbf* kFt / 1000, 1, 0}};
 constexpr UnitOption kMse[] = {{"psi", 1, 1, 0},
                                {"MPa", kPsi / 1e6, 0.01, 2},
                                {"Bar", kPsi / 1e5, 0.1, 1},

@@ -431,9 +431,9 @@ void draw_depthcurves(const QString& codeIn) {
                 continue;
             const double sd = c.f("sdepth") * e.lnfac;
             // An interval table's last value holds down to the total depth.
-            const double lastdepth = stepped ? std::max(ds.cellFloat(ds.physicalRow(rows), fd),
-                                                        scenariodepth() * e.lnfac)
-                                             : ds.cellFloat(ds.physicalRow(rows), fd);
+            const double lastdepth = stepped
+                                         ? std::max(ds.cellFloat(ds.physicalRow(rows), fd), scenariodepth() * e.lnfac)
+                                         : ds.cellFloat(ds.physicalRow(rows), fd);
             const double ed = std::min(c.f("edepth") * e.lnfac, lastdepth);
             f.cliptop = std::max(ypos_depth(sd), frametop());
             f.clipbottom = std::min(ypos_depth(ed), f.areay);

@@ -116,8 +116,8 @@ TEST(Binding, SizesTypedWithFractionsReadAsNumbers) {
     QLabel caption(QStringLiteral("Pipe &OD:"), &window);
     caption.setBuddy(&b.od);
     const std::pair<const char*, double> cases[] = {
-        {"8-1/2", 8.5}, {"9-5/8", 9.625}, {"8-12", 8.5}, {"9-58", 9.625},
-        {"13-3/8", 13.375}, {"12-5", 12.5}, {"1,250.5", 1250.5}, {" 7 ", 7},
+        {"8-1/2", 8.5},     {"9-5/8", 9.625}, {"8-12", 8.5},       {"9-58", 9.625},
+        {"13-3/8", 13.375}, {"12-5", 12.5},   {"1,250.5", 1250.5}, {" 7 ", 7},
     };
     b.ds.first();
     for (const auto& [typed, value] : cases) {

@@ -352,8 +352,8 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
         const double bit = ypos_depth(profile ? 6000 : 10000), above = ypos_depth(profile ? 5999 : 9999);
         bool drawn = false;
         for (const auto& l : thicklines())
-            drawn |= std::abs(l[0] - (c - 8.5 * s)) < 1e-6 && std::abs(l[1] - bit) < 1e-6 &&
-                     std::abs(l[3] - above) < 1e-6;
+            drawn |=
+                std::abs(l[0] - (c - 8.5 * s)) < 1e-6 && std::abs(l[1] - bit) < 1e-6 && std::abs(l[3] - above) < 1e-6;
         EXPECT_TRUE(drawn) << profile;
     }
     plotengine().bitdepth = 0;

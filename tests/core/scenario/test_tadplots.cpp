@@ -122,7 +122,8 @@ TEST_F(TadPlots, OrientationIsTheOneThePageShows) {
     data::Dataset& scen = data::table("scenario");
     scen.append();
     scen.post();
-    for (const auto& [stored, portrait] : {std::pair{"", false}, {"L", false}, {"P", true}, {"p", true}, {"X", false}}) {
+    for (const auto& [stored, portrait] :
+         {std::pair{"", false}, {"L", false}, {"P", true}, {"p", true}, {"X", false}}) {
         scen.edit();
         scen.setValue("torient", QString::fromLatin1(stored));
         scen.post();

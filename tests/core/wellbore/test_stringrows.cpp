@@ -215,10 +215,21 @@ TEST_F(StringRows, PickingAComponentOfAnotherClassCalculatesItsLimits) {
     // not know keeps the limits and says so.
     Dataset metric;
     make(metric, "strlib",
-         {{{"TYPE", "DRILL PIPE"}, {"POD", 127.0}, {"PID", 108.6104}, {"CLASS", "N"}, {"GRADE", "G-105"},
-           {"MATERIAL", "STEEL"}, {"WALLTHK", 100}, {"TUBTENS", 251.213}},
-          {{"TYPE", "DRILL PIPE"}, {"POD", 127.0}, {"PID", 108.6104}, {"GRADE", "Q-999"}, {"MATERIAL", "STEEL"},
-           {"WALLTHK", 100}, {"TUBTENS", 251.213}}});
+         {{{"TYPE", "DRILL PIPE"},
+           {"POD", 127.0},
+           {"PID", 108.6104},
+           {"CLASS", "N"},
+           {"GRADE", "G-105"},
+           {"MATERIAL", "STEEL"},
+           {"WALLTHK", 100},
+           {"TUBTENS", 251.213}},
+          {{"TYPE", "DRILL PIPE"},
+           {"POD", 127.0},
+           {"PID", 108.6104},
+           {"GRADE", "Q-999"},
+           {"MATERIAL", "STEEL"},
+           {"WALLTHK", 100},
+           {"TUBTENS", 251.213}}});
     data::setunits("151112" + QString(24, u'1')); // tonnes, mm
     metric.first();
     pickComponent(metric, s);
