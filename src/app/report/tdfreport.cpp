@@ -188,8 +188,10 @@ void Tdfreport::buildcurrent() {
         type = asktype ? asktype(q) : 0;
         const QStringList options = q.options.split(u';');
         if (type >= 1 && type <= options.size())
-            typename_ = options[type - 1].remove(u'&').toLower().replace(
-                QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+            typename_ = QString(options[type - 1])
+                            .remove(u'&')
+                            .toLower()
+                            .replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
     }
     setWindowTitle(QStringLiteral("Report Preview"));
     // The default printer's paper when there is a printer, else the locale's.
