@@ -54,7 +54,7 @@ Status setFieldText(data::Field& field, const QString& text, const QString& labe
             n.remove(',');
             bool plain = n.isEmpty();
             if (!plain)
-                n.toDouble(&plain);
+                static_cast<void>(n.toDouble(&plain));
             if (plain) {
                 field.setAsString(n);
                 break;
