@@ -183,13 +183,12 @@ TEST_F(MainFormTest, AWideWindowScrollsInsideAndNeverGrowsTheMainWindow) {
     const QRect screen = w->screen()->availableGeometry();
     w->resize(screen.size() * 3 / 4);
     QApplication::processEvents();
-    const QSize before = w->size();
+    const QSize before = w->size(), minimum = w->minimumSizeHint();
     QWidget* form = w->showform("tfwide");
     ASSERT_TRUE(form);
     QApplication::processEvents();
     EXPECT_EQ(w->size(), before);
-    EXPECT_LE(w->minimumSizeHint().width(), screen.width());
-    EXPECT_LE(w->minimumSizeHint().height(), screen.height());
+    EXPECT_EQ(w->minimumSizeHint(), minimum);
     EXPECT_GE(form->width(), 2600);
     EXPECT_GT(w->mdiarea()->horizontalScrollBar()->maximum(), 0);
 }
