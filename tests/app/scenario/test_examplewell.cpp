@@ -544,8 +544,9 @@ TEST(ExampleWell, StandardPlotsInMetricHoldTheirDataAndShowMetricUnits) {
                     if (ds.cellIsNull(p, fv) || v == -999 || d < e.dmin || d > e.dmax)
                         continue;
                     // Force graphs stop at -199,999 lbs on purpose: buckling limits run off that edge.
-                    if (!(g.unittype == 2 && v + offset < -199999 * data::unitfactor(2)))
+                    if (!(g.unittype == 2 && v + offset < -199999 * data::unitfactor(2))) {
                         EXPECT_GE(v + offset, g.vmin - 1e-6 * std::abs(g.vmin)) << field.toStdString() << " at " << d;
+                    }
                     EXPECT_LE(v + offset, g.vmax + 1e-6 * std::abs(g.vmax)) << field.toStdString() << " at " << d;
                 }
             }
