@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -251,6 +252,25 @@ void DataBinder::startEdit(Binding& b) {
     again->modified = true;
 }
 
+namespace {
+
+// The caption a user reads beside a control (the label whose buddy it is),
+// for messages about what was typed there; empty when there is none.
+QString captionOf(const QWidget* w) {
+    if (!w)
+        return QString();
+    for (const QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w) {
+            QString t = l->text().remove(u'&').trimmed();
+            while (t.endsWith(u':'))
+                t.chop(1);
+            return t;
+        }
+    return QString();
+}
+
+} // namespace
+
 bool DataBinder::write(Binding& b) {
     if (!b.modified || !b.widget || !ds_ || !ds_->active() || writing_)
         return true;
@@ -277,11 +297,11 @@ bool DataBinder::write(Binding& b) {
         } else if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt.read && b.kind == Kind::Combo) {
             f->setValue(fmt.read(static_cast<QComboBox*>(w)->currentText(), currentRow()));
         } else if (b.kind == Kind::Combo) {
-            st = setFieldText(*f, static_cast<QComboBox*>(w)->currentText());
+            st = setFieldText(*f, static_cast<QComboBox*>(w)->currentText(), captionOf(w));
         } else if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt.read) {
             f->setValue(fmt.read(static_cast<QLineEdit*>(w)->text(), currentRow()));
         } else {
-            st = setFieldText(*f, static_cast<QLineEdit*>(w)->text());
+            st = setFieldText(*f, static_cast<QLineEdit*>(w)->text(), captionOf(w));
         }
     });
     writing_ = false;

@@ -46,7 +46,7 @@ QString fieldText(const QVariant& value, FieldType type) {
     }
 }
 
-Status setFieldText(data::Field& field, const QString& text) {
+Status setFieldText(data::Field& field, const QString& text, const QString& label) {
     const QString t = text.trimmed();
     try {
         switch (field.type()) {
@@ -54,7 +54,21 @@ Status setFieldText(data::Field& field, const QString& text) {
         case FieldType::Integer: {
             QString n = t;
             n.remove(',');
-            field.setAsString(n);
+            bool plain = n.isEmpty();
+            if (!plain)
+                static_cast<void>(n.toDouble(&plain));
+            if (plain) {
+                field.setAsString(n);
+                break;
+            }
+            // Sizes as engineers type them ("8-1/2", "9-5/8", "8-12") read the
+            // way every typed number is read; text that gives no number is
+            // refused rather than stored as a silent 0.
+            const double v = data::texttofloat(t);
+            if (v == 0)
+                return Status::error(QStringLiteral("'%1' is not a valid floating point value for %2")
+                                         .arg(text.trimmed(), label.isEmpty() ? field.name() : label));
+            field.setValue(v);
             break;
         }
         case FieldType::Date: {
@@ -290,7 +304,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
             written = true;
             return;
         }
-        Status st = setFieldText(field, text);
+        Status st = setFieldText(field, text, col.caption.isEmpty() ? QString() : QString(col.caption).remove(u'&'));
         if (!st) {
             showmessage(st.message());
             return;

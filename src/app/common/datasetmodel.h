@@ -59,10 +59,12 @@ struct DatasetColumn {
 // numbers with "." and up to 15 digits, dates in the program's short date format.
 QString fieldText(const QVariant& value, data::FieldType type);
 // Writes text typed by the user into a field of the row being edited. Numbers
-// take "." as the decimal point and drop "," thousands separators; blank text
+// take "." as the decimal point and drop "," thousands separators; sizes typed
+// with a fraction ("9-5/8") read as `texttofloat` reads them; blank text
 // clears a non-text field. Text that is not a value of the field's type is
-// refused with the message the user is shown.
-Status setFieldText(data::Field& field, const QString& text);
+// refused with the message the user is shown, naming the field by label (its
+// name when no label is given).
+Status setFieldText(data::Field& field, const QString& text, const QString& label = QString());
 
 // Runs a dataset operation at an event-handler boundary: the silent abort ends
 // it quietly, a dataset error is shown to the user. True when it ran through.

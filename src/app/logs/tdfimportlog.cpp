@@ -86,11 +86,15 @@ void setlogfilechooser(std::function<QString(QWidget*)> chooser) {
     fileChooser() = std::move(chooser);
 }
 
+QString logfilefilter() {
+    // Rig files come with every extension: all files first.
+    return QStringLiteral("All Files (*);;Text Files (*.txt);;CSV files (*.csv)");
+}
+
 QString chooselogfile(QWidget* parent) {
     if (fileChooser())
         return fileChooser()(parent);
-    return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir(),
-                                        QStringLiteral("Text Files (*.txt);;CSV files (*.csv);;All Files (*)"));
+    return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir(), logfilefilter());
 }
 
 Tdfimportlog::Tdfimportlog(QWidget* parent) : QDialog(parent) {
@@ -489,8 +493,10 @@ void Tdfimportlog::importData() {
     logs::LogImportPlan plan;
     if (showfailure(logs::planlogimport(table_, s, *pooled, plan)))
         return;
-    if (ask(tr_("Confirm that existing data is to be deleted"), QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    // An empty table has nothing to lose: no question then.
+    if (pooled->recordCount() > 0 &&
+        ask(tr_("Confirm that existing data is to be deleted"), QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes)
         return;
 
     BusyGuard guard;
@@ -519,6 +525,7 @@ void Tdfimportlog::importData() {
     labstatus_->clear();
     if (showfailure(r.status))
         return;
+    showmessage(tr_("Log import finished: %1 rows read from %2").arg(r.records).arg(edtfile_->text()));
     done(QDialog::Accepted);
 }
 

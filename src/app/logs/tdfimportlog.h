@@ -32,6 +32,8 @@ namespace zelkor::app {
 
 // The open-file dialog of the log import; "" when cancelled. Tests replace it.
 QString chooselogfile(QWidget* parent);
+// Its file types, all files first.
+QString logfilefilter();
 void setlogfilechooser(std::function<QString(QWidget*)> chooser);
 
 class Tdfimportlog : public QDialog {

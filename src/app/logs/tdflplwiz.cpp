@@ -368,7 +368,12 @@ void Tdflplwiz::pagechanged(int page) {
     QStringList selected;
     for (int i = 0; i < lstsel->count(); ++i)
         selected << lstsel->item(i)->text();
+    const size_t before = tracks_.size();
     logs::fittracks(tracks_, logs::wizardtrackcount(selected));
+    // New tracks share the width side by side, as "Equal Widths" lays them
+    // out, rather than all spanning the whole plot.
+    if (tracks_.size() > before)
+        logs::equalwidths(tracks_, data::texttofloat(editgap->text()));
     trackpageshown_ = true;
     filltrackgrid();
 }

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -181,8 +183,16 @@ void Tdfreport::buildcurrent() {
     const shell::Context& ctx = context();
     report::ReportRequest req{ctx.xreport, ctx.xcode, ctx.xstring, ctx.wellname};
     int type = 0;
-    if (const report::TypeQuestion q = report::reporttypequestion(req.code); !q.options.isEmpty())
+    typename_.clear();
+    if (const report::TypeQuestion q = report::reporttypequestion(req.code); !q.options.isEmpty()) {
         type = asktype ? asktype(q) : 0;
+        const QStringList options = q.options.split(u';');
+        if (type >= 1 && type <= options.size())
+            typename_ = QString(options[type - 1])
+                            .remove(u'&')
+                            .toLower()
+                            .replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+    }
     setWindowTitle(QStringLiteral("Report Preview"));
     // The default printer's paper when there is a printer, else the locale's.
     QSizeF printerpaper;
@@ -287,7 +297,12 @@ void Tdfreport::zoomChanged() {
 }
 
 QString Tdfreport::exportto(const QString& suffix) {
-    const QString file = context().scendir() + filecode(context().xreport) + QStringLiteral("_report.") + suffix;
+    const QString type = typename_.isEmpty() ? QString() : QStringLiteral("_") + typename_;
+    const QString file = context().scendir() + filecode(context().xreport) + type + QStringLiteral("_report.") + suffix;
+    if (QFileInfo::exists(file) &&
+        ask(file + QStringLiteral("\n") + translatetext(QStringLiteral("This file exists. Replace it?")),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return QString();
     HourglassCursor hourglass;
     if (showfailure(report::exportreport(frp, suffix, file)))
         return QString();

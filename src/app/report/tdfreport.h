@@ -68,7 +68,9 @@ public:
 
     // Builds the report of xreport (FormShow without showing it).
     void buildcurrent();
-    // Exports to "<scendir><code>_report.<suffix>"; the file name, or empty on failure.
+    // Exports to "<scendir><code>[_<type>]_report.<suffix>" (the report type
+    // chosen, so the reports of one table do not share a file), asking before
+    // an existing file is replaced; the file name, or empty on failure or No.
     QString exportto(const QString& suffix);
     void gotopage(int page);
     void btnprintClick();
@@ -85,6 +87,7 @@ private:
     void zoomChanged();
     void updatepageinfo();
     bool printing_ = false;
+    QString typename_; // the chosen report type as a file-name part; empty when none
 };
 
 } // namespace zelkor::app

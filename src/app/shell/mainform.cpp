@@ -334,6 +334,11 @@ void Tmfmain::buildpanel() {
 
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("mdiarea"));
+    // With scroll bars the area never asks for the size of its widest child, so
+    // no window grows the main window past the screen; a child wider than the
+    // area is scrolled inside it.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setBackground(kSkyBlue);
     auto* logo = new QLabel(mdi_->viewport());
     logo->setObjectName(QStringLiteral("imglogo"));
@@ -947,13 +952,19 @@ QWidget* Tmfmain::place(QWidget* w) {
     new GeometryKeeper(sub, key, w);
     // A window not left maximised opens where it was, or at the size that
     // shows its grid.
-    if (maximized) {
+    // A window whose pages need more room than the area has opens at the size
+    // it needs, scrolled inside the area, rather than squeezed into it.
+    const QSize area = mdi_->viewport()->size();
+    const QSize needed = sub->minimumSizeHint();
+    if (maximized && needed.width() <= area.width() && needed.height() <= area.height()) {
         sub->showMaximized();
+    } else if (maximized) {
+        sub->setGeometry(QRect(QPoint(0, 0), needed.expandedTo(area)));
+        sub->showNormal();
     } else {
-        const QRect area = mdi_->viewport()->rect();
         QRect r = saved.isValid() ? saved : QRect(QPoint(0, 0), sub->sizeHint());
-        r.setSize(r.size().boundedTo(area.size()));
-        if (!area.contains(r))
+        r.setSize(r.size().boundedTo(area).expandedTo(needed));
+        if (!QRect(QPoint(0, 0), area).contains(r))
             r.moveTopLeft(QPoint(0, 0));
         sub->setGeometry(r);
         sub->showNormal();

@@ -787,8 +787,13 @@ void Ttfstring::pick() {
         showPanelPage(QStringLiteral("tshca"));
         focusField(QStringLiteral("HCALEN"));
     } else {
+        wellbore::PickedLimits limits;
+        runGuarded(
+            [&] { limits = wellbore::pickedClassLimits(ustc_, table1_, data::table(QStringLiteral("grades"))); });
         classChanged();
         focusField(QStringLiteral("LENGTH"));
+        if (!limits.message.isEmpty())
+            showmessage(limits.message);
     }
 }
 

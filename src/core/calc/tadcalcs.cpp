@@ -573,7 +573,8 @@ Status checkTables(const TadInputs& in, bool frictionRequired) {
     if (in.path.empty())
         return Status::error(tr("No path data defined"));
     if (frictionRequired && in.ffprof.empty())
-        return Status::error(tr("No friction factor data defined"));
+        return Status::error(tr("No friction factor data defined: enter it with \"Base FF profile\" on the Torque "
+                                "and Drag page"));
     return Status::success();
 }
 

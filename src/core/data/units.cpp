@@ -15,66 +15,96 @@ constexpr int kJointOption = 3;
 // the "Joint" option never turns side forces negative.
 constexpr double kDefaultJointLength = 30.0;
 
-// 0.984252 is 30 m in units of 100 ft; the temperature gradient's 0.5468067 is
-// that times 5/9.
-constexpr UnitOption kDepth[] = {{"ft", 1, 1, 2}, {"m", 0.3048, 0.5, 2}};
-constexpr UnitOption kForce[] = {
-    {"lbs", 1, 1, 0},           {"kg", 0.4545, 0.5, 0},           {"daN", 0.4448, 0.5, 0},
-    {"k lbs", 0.001, 0.001, 3}, {"tonnes", 0.0004545, 0.0005, 3}, {"k daN", 0.0004448, 0.0005, 3}};
+// Factors follow from the exact definitions: the international foot, inch and
+// pound, the US gallon of 231 cubic inches, the barrel of 42 gallons and
+// standard gravity. Plot-scale values (the third column) are round numbers on
+// purpose.
+constexpr double kFt = 0.3048;                 // m
+constexpr double kIn = 0.0254;                 // m
+constexpr double kLb = 0.45359237;             // kg
+constexpr double kG = 9.80665;                 // m/s2
+constexpr double kLbf = kLb * kG;              // N
+constexpr double kGal = 231 * kIn * kIn * kIn; // m3
+constexpr double kBbl = 42 * kGal;             // m3
+constexpr double kCuFt = kFt * kFt * kFt;      // m3
+constexpr double kPsi = kLbf / (kIn * kIn);    // Pa
+constexpr double kThirtyM = 30 / kFt / 100;    // 30 m in units of 100 ft
+
+constexpr UnitOption kDepth[] = {{"ft", 1, 1, 2}, {"m", kFt, 0.5, 2}};
+constexpr UnitOption kForce[] = {{"lbs", 1, 1, 0},
+                                 {"kg", kLb, 0.5, 0},
+                                 {"daN", kLbf / 10, 0.5, 0},
+                                 {"k lbs", 0.001, 0.001, 3},
+                                 {"tonnes", kLb / 1000, 0.0005, 3},
+                                 {"k daN", kLbf / 10000, 0.0005, 3}};
+// Mud weight from pounds per US gallon; a pressure gradient takes the weight
+// under standard gravity.
+constexpr double kPpg = kLb / kGal;        // kg/m3
+constexpr double kPpgGradient = kPpg * kG; // Pa/m
+constexpr double kPpgPsiFt = kPpgGradient * kFt / kPsi;
 constexpr UnitOption kMudWeight[] = {{"ppg", 1, 1, 3},
-                                     {"s.g.", 0.12, 0.5, 4},
-                                     {"kg/m3", 120, 0.5, 1},
-                                     {"kPa/m", 1.1768, 0.001, 3},
-                                     {"psi/ft", 0.052, 0.0005, 3},
-                                     {"lb/cft", 7.4805, 0.0005, 2},
-                                     {"pptf", 52, 1, 1}};
-constexpr UnitOption kAirWeight[] = {{"lbs/ft", 1, 1, 2}, {"kg/m", 1.48816, 1, 2}};
+                                     {"s.g.", kPpg / 1000, 0.5, 4},
+                                     {"kg/m3", kPpg, 0.5, 1},
+                                     {"kPa/m", kPpgGradient / 1000, 0.001, 3},
+                                     {"psi/ft", kPpgPsiFt, 0.0005, 3},
+                                     {"lb/cft", kCuFt / kGal, 0.0005, 2},
+                                     {"pptf", kPpgPsiFt * 1000, 1, 1}};
+constexpr UnitOption kAirWeight[] = {{"lbs/ft", 1, 1, 2}, {"kg/m", kLb / kFt, 1, 2}};
 constexpr UnitOption kTorque[] = {
-    {"ft-lbs", 1, 1, 0}, {"Nm", 1.355, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"kN.m", 0.001355, 0.001, 3}};
+    {"ft-lbs", 1, 1, 0}, {"Nm", kLbf* kFt, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"kN.m", kLbf* kFt / 1000, 0.001, 3}};
 constexpr UnitOption kDiameter[] = {{"inches", 1, 1, 3}, {"mm", 25.4, 25, 2}};
 constexpr UnitOption kFrictionFactor[] = {{"", 1, 1, 3}};
-constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 1, 3}, {"\u00b0/30m", 0.984252, 1, 3}};
+constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 1, 3}, {"\u00b0/30m", kThirtyM, 1, 3}};
 constexpr UnitOption kAngle[] = {{"degrees", 1, 1, 3}};
 constexpr UnitOption kViscosity[] = {{"Seconds", 1, 1, 0}};
-constexpr UnitOption kFlowRate[] = {
-    {"gpm", 1, 1, 1},           {"lpm", 3.7853, 4, 1},      {"m3/m", 0.003783, 0.004, 3},
-    {"bpm", 0.02381, 0.025, 2}, {"gps", 0.016667, 0.02, 2}, {"lps", 0.063089, 0.05, 2}};
-constexpr UnitOption kPressure[] = {{"psi", 1, 1, 0},         {"kPa", 6.895, 5, 1},       {"MPa", 0.006895, 0.01, 2},
-                                    {"Bar", 0.06895, 0.1, 1}, {"ksc", 0.0703235, 0.1, 1}, {"ksi", 0.001, 0.01, 3},
-                                    {"Atm", 0.068046, 0.1, 1}};
-constexpr UnitOption kNozzleDiameter[] = {{"1/32 inch", 1, 1, 0}, {"mm", 0.7938, 1, 0}};
+constexpr UnitOption kFlowRate[] = {{"gpm", 1, 1, 1},           {"lpm", kGal * 1000, 4, 1},
+                                    {"m3/m", kGal, 0.004, 3},   {"bpm", 1.0 / 42, 0.025, 2},
+                                    {"gps", 1.0 / 60, 0.02, 2}, {"lps", kGal * 1000 / 60, 0.05, 2}};
+// ksc is the kilogram-force per square centimetre, Atm the standard atmosphere.
+constexpr UnitOption kPressure[] = {{"psi", 1, 1, 0},
+                                    {"kPa", kPsi / 1000, 5, 1},
+                                    {"MPa", kPsi / 1e6, 0.01, 2},
+                                    {"Bar", kPsi / 1e5, 0.1, 1},
+                                    {"ksc", kPsi / 98066.5, 0.1, 1},
+                                    {"ksi", 0.001, 0.01, 3},
+                                    {"Atm", kPsi / 101325, 0.1, 1}};
+constexpr UnitOption kNozzleDiameter[] = {{"1/32 inch", 1, 1, 0}, {"mm", 25.4 / 32, 1, 0}};
 constexpr UnitOption kNozzleArea[] = {{"sq.in", 1, 1, 3}, {"sq.mm", 645.16, 500, 2}};
-constexpr UnitOption kNozzleVelocity[] = {{"ft/sec", 1, 0.2, 2},  {"m/sec", 0.3048, 0.005, 2},
-                                          {"ft/min", 60, 1, 1},   {"m/min", 18.288, 0.5, 1},
-                                          {"ft/hr", 3600, 50, 0}, {"m/hr", 1097.28, 20, 0}};
+constexpr UnitOption kNozzleVelocity[] = {{"ft/sec", 1, 0.2, 2},  {"m/sec", kFt, 0.005, 2},
+                                          {"ft/min", 60, 1, 1},   {"m/min", kFt * 60, 0.5, 1},
+                                          {"ft/hr", 3600, 50, 0}, {"m/hr", kFt * 3600, 20, 0}};
 constexpr UnitOption kHsi[] = {{"HSI", 1, 1, 3}};
 constexpr UnitOption kRop[] = {
-    {"ft/hr", 1, 1, 2}, {"m/hr", 0.3048, 0.25, 2}, {"ft/min", 0.016667, 0.02, 1}, {"m/min", 0.00508, 0.01, 1}};
+    {"ft/hr", 1, 1, 2}, {"m/hr", kFt, 0.25, 2}, {"ft/min", 1.0 / 60, 0.02, 1}, {"m/min", kFt / 60, 0.01, 1}};
 constexpr UnitOption kVolume[] = {{"c.ft", 1, 1, 1},
-                                  {"gallons", 7.4805, 10, 1},
-                                  {"litres", 28.32, 25, 1},
-                                  {"m3", 0.02832, 0.04, 3},
-                                  {"bbls", 0.1781, 0.2, 2}};
+                                  {"gallons", kCuFt / kGal, 10, 1},
+                                  {"litres", kCuFt * 1000, 25, 1},
+                                  {"m3", kCuFt, 0.04, 3},
+                                  {"bbls", kCuFt / kBbl, 0.2, 2}};
 // "Joint" takes the joint length / 100 when applied; -1 is its table value.
-constexpr UnitOption kSideForceLen[] = {{"100ft", 1, 1, 2}, {"30m", 0.984252, 1, 2}, {"Joint", -1, 1, 2}};
+constexpr UnitOption kSideForceLen[] = {{"100ft", 1, 1, 2}, {"30m", kThirtyM, 1, 2}, {"Joint", -1, 1, 2}};
 // "min/stand" and "spm" depend on a stand length and a pump displacement that
 // the unit layer does not know; their -1 marks that no linear factor exists.
-constexpr UnitOption kTripSpeed[] = {{"ft/min", 1, 1, 2}, {"m/min", 0.3048, 0.5, 2}, {"min/stand", -1, -1, 2}};
-constexpr UnitOption kDisplacementRate[] = {{"bbl/min", 1, 1, 2}, {"m3/min", 0.159, 10, 3}, {"spm", -1, -1, 0}};
-constexpr UnitOption kTempGradient[] = {{"deg F/100ft", 1, 1, 3}, {"deg C/30m", 0.5468067, 0.5, 3}};
+constexpr UnitOption kTripSpeed[] = {{"ft/min", 1, 1, 2}, {"m/min", kFt, 0.5, 2}, {"min/stand", -1, -1, 2}};
+constexpr UnitOption kDisplacementRate[] = {{"bbl/min", 1, 1, 2}, {"m3/min", kBbl, 10, 3}, {"spm", -1, -1, 0}};
+constexpr UnitOption kTempGradient[] = {{"deg F/100ft", 1, 1, 3}, {"deg C/30m", kThirtyM * 5 / 9, 0.5, 3}};
 // Absolute temperature: deg C = (deg F - 32) x 5/9.
-constexpr UnitOption kTemperature[] = {{"deg F", 1, 1, 3}, {"deg C", 0.5555556, 0.5, 3, 32}};
-constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1, 1},          {"m/min", 0.3048, 0.5, 1},
-                                        {"ft/sec", 0.016667, 0.2, 2}, {"m/sec", 0.00508, 0.005, 2},
-                                        {"ft/hr", 60, 50, 0},         {"m/hr", 18.288, 20, 0}};
+constexpr UnitOption kTemperature[] = {{"deg F", 1, 1, 3}, {"deg C", 5.0 / 9, 0.5, 3, 32}};
+constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1, 1},          {"m/min", kFt, 0.5, 1},
+                                        {"ft/sec", 1.0 / 60, 0.2, 2}, {"m/sec", kFt / 60, 0.005, 2},
+                                        {"ft/hr", 60, 50, 0},         {"m/hr", kFt * 60, 20, 0}};
 // Labels follow the factors: 25.4 converts inches to millimetres, 1/12 to feet.
 constexpr UnitOption kPitch[] = {
-    {"inches", 1, 1, 1}, {"mm", 25.4, 25, 2}, {"ft", 0.0833333, 0.1, 1}, {"m", 0.0254, 0.025, 3}};
-constexpr UnitOption kPower[] = {{"HP", 1, 1, 0}, {"kW", 0.7457, 1, 0}};
-constexpr UnitOption kMse[] = {{"psi", 1, 1, 0},           {"MPa", 0.006895, 0.01, 2}, {"Bar", 0.06895, 0.1, 1},
-                               {"ksc", 0.0703235, 0.1, 1}, {"ksi", 0.001, 0.01, 3},    {"Atm", 0.068046, 0.1, 1}};
-constexpr UnitOption kYieldPoint[] = {{"lbs/100sqft", 1, 1, 1}, {"Pa", 0.478803, 1, 1}};
-constexpr UnitOption kAcceleration[] = {{"ft/sec2", 1, 1, 3}, {"m/sec2", 0.3048, 0.5, 3}};
+    {"inches", 1, 1, 1}, {"mm", 25.4, 25, 2}, {"ft", 1.0 / 12, 0.1, 1}, {"m", kIn, 0.025, 3}};
+constexpr UnitOption kPower[] = {{"HP", 1, 1, 0}, {"kW", 550 * kLbf* kFt / 1000, 1, 0}};
+constexpr UnitOption kMse[] = {{"psi", 1, 1, 0},
+                               {"MPa", kPsi / 1e6, 0.01, 2},
+                               {"Bar", kPsi / 1e5, 0.1, 1},
+                               {"ksc", kPsi / 98066.5, 0.1, 1},
+                               {"ksi", 0.001, 0.01, 3},
+                               {"Atm", kPsi / 101325, 0.1, 1}};
+constexpr UnitOption kYieldPoint[] = {{"lbs/100sqft", 1, 1, 1}, {"Pa", kLbf / (100 * kFt * kFt), 1, 1}};
+constexpr UnitOption kAcceleration[] = {{"ft/sec2", 1, 1, 3}, {"m/sec2", kFt, 0.5, 3}};
 
 const UnitCategory kCategories[kUnitCategoryCount] = {
     {1, "ln", "Depth", kDepth},

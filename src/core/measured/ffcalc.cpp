@@ -258,6 +258,13 @@ Status ffcalc(calc::TadState& s, const FfInputs& in, FfResult& result, const FfP
     if (missing(in.ffmin) || in.ffmin < 0 || !(in.ffinc > 0))
         return Status::error(
             translatetext(QStringLiteral("FF minimum or increment not defined. FF calculation cancelled")));
+    // Measured mud properties with no mud weight in any row would skip every
+    // row: say why instead of reporting a calculation that found nothing.
+    if (in.set.measuredMud && !in.rows.empty() &&
+        std::all_of(in.rows.begin(), in.rows.end(), [](const FfRow& r) { return missing(r.mudwt); }))
+        return Status::error(translatetext(QStringLiteral(
+            "No row of the measured data has a mud weight. Enter the mud weights, or untick \"Use Measured mud "
+            "properties\" to use the scenario's mud.")));
     if (Status st = loadff(s, in); !st)
         return st;
 

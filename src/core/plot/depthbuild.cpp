@@ -381,6 +381,26 @@ bool build_depthplot(const QString& codeIn) {
         pend[n] = {g.f("vmin"), g.f("vmax"), g.f("vinc"), g.phys};
     }
 
+    // A scale settled in stored units becomes round display numbers through the
+    // unit's plot-scale factor, which can fall short of the data: 4,000 psi read
+    // as 20,000 kPa cuts a standpipe pressure of 26,900 kPa that the exact
+    // 27,579 kPa would hold. Where the converted limit cuts data that the exact
+    // conversion of the stored limit holds, the limit moves out to that data, as
+    // an automatic scale would; a page never shows less than its stored scale.
+    if (e.lnscl != e.lnfac) {
+        const double exactlo = h.f("dmin") * e.lnfac, exacthi = h.f("dmax") * e.lnfac;
+        for (int n = 1; n <= e.graphcount; ++n) {
+            const int rows = e.data(n).recordCount();
+            if (rows == 0)
+                continue;
+            const double top = depthof(e.data(n), 1), bottom = depthof(e.data(n), rows);
+            if (!autodmax && bottom > dmax)
+                dmax = runmax = std::max(dmax, std::min(bottom, exacthi));
+            if (!autodmin && top < dmin && top != -999)
+                dmin = runmin = std::min(dmin, std::max(top, exactlo));
+        }
+    }
+
     // Value scales of the graphs with their own frame.
     for (int n = 1; n <= e.graphcount; ++n) {
         GraphSlot& s = e.slot(n);
@@ -401,6 +421,17 @@ bool build_depthplot(const QString& codeIn) {
         if (vinc > 0)
             vinc *= sc;
         data::Dataset& ds = e.data(n);
+        if (sc != f && (!autolo || !autohi)) {
+            double lo = 999999, hi = -999999;
+            extendcurves(code, s, ds, !autolo, !autohi, lo, hi);
+            for (int k = n + 1; k <= e.graphcount; ++k)
+                if (e.slot(k).parent == n)
+                    extendcurves(code, e.slot(k), e.data(k), !autolo, !autohi, lo, hi);
+            if (!autolo && lo < vmin)
+                vmin = std::min(vmin, std::max(lo, pend[n].vmin * f));
+            if (!autohi && hi > vmax)
+                vmax = std::max(vmax, std::min(hi, pend[n].vmax * f));
+        }
         const int rows = ds.recordCount();
         if (autodmax && rows > 0)
             runmax = std::max(runmax, depthof(ds, rows));

@@ -36,6 +36,14 @@ void fontstyle(const QString& letters) {
     plotstrikeout(s.contains(QLatin1Char('S')));
 }
 
+// The scenario's total depth (stored units).
+double scenariodepth() {
+    data::Dataset* s = data::store().find(QStringLiteral("scenario"));
+    if (!s || !s->active() || s->isEmpty())
+        return 0;
+    return data::vartofloat(s->value(QStringLiteral("depth")));
+}
+
 double frametop() {
     const PlotFrame& f = plotframe();
     return f.areay - f.areaheight;
@@ -387,7 +395,10 @@ void draw_depthcurves(const QString& codeIn) {
             if (fd < 0 || fv < 0 || rows == 0)
                 continue;
             const double sd = c.f("sdepth") * e.lnfac;
-            const double lastdepth = ds.cellFloat(ds.physicalRow(rows), fd);
+            // An interval table's last value holds down to the total depth.
+            const double lastdepth = stepped
+                                         ? std::max(ds.cellFloat(ds.physicalRow(rows), fd), scenariodepth() * e.lnfac)
+                                         : ds.cellFloat(ds.physicalRow(rows), fd);
             const double ed = std::min(c.f("edepth") * e.lnfac, lastdepth);
             f.cliptop = std::max(ypos_depth(sd), frametop());
             f.clipbottom = std::min(ypos_depth(ed), f.areay);
@@ -674,13 +685,6 @@ TableRows tablerows(const char* name, const char* sortfield = nullptr) {
     return t;
 }
 
-double scenariodepth() {
-    data::Dataset* s = data::store().find(QStringLiteral("scenario"));
-    if (!s || !s->active() || s->isEmpty())
-        return 0;
-    return data::vartofloat(s->value(QStringLiteral("depth")));
-}
-
 } // namespace
 
 void draw_stringdiagram() {
@@ -759,7 +763,9 @@ void draw_stringdiagram() {
     }
 
     // Drill string from the bit up: pipe body left, tool joints right.
-    const double bit = e.bitdepth > 0 ? e.bitdepth * e.lnfac : td;
+    // Only a profile is calculated at the engine's bit depth; results at
+    // surface run to the total depth, whatever depth the last recalculation took.
+    const double bit = e.profilesused && e.bitdepth > 0 ? e.bitdepth * e.lnfac : td;
     const TableRows str = tablerows("string");
     double y0 = ypos_depth(bit);
     double pto = 0, pti = 0, pro = 0, pri = 0;

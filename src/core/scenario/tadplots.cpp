@@ -105,7 +105,9 @@ TadPlotOptions readtadplotoptions() {
     if (scen.recNo() == 0)
         scen.first();
     o.create = plotcreate(text(scen, "tplot"));
-    o.portrait = text(scen, "torient").trimmed().toUpper() != QLatin1String("L");
+    // As the page shows it: "P" is portrait, anything else (a new scenario's
+    // empty value too) landscape.
+    o.portrait = text(scen, "torient").trimmed().toUpper() == QLatin1String("P");
     o.box = flag(scen, "tadbox");
     o.transparent = flag(scen, "tadbg");
     o.dsdt = flag(scen, "dsdt");

@@ -2,8 +2,10 @@
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
+#include "data/units.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelkor::wellbore {
 
@@ -201,6 +203,54 @@ bool pickComponent(Dataset& lib, Dataset& row) {
     else if (type == u"CASING" || type == u"TUBING" || type == u"SCREEN")
         set(row, "CLASS", QStringLiteral("N"));
     return false;
+}
+
+PickedLimits pickedClassLimits(const Dataset& lib, Dataset& row, Dataset& grades) {
+    PickedLimits out;
+    auto classOf = [](const Dataset& ds) {
+        const QString c = ds.asString(QStringLiteral("CLASS")).trimmed().toUpper();
+        return c.isEmpty() ? QStringLiteral("N") : c;
+    };
+    const QString libClass = classOf(lib);
+    const QString cls = classOf(row);
+    if (cls == libClass)
+        return out;
+    const char* limits[] = {"COLLAPSE", "BURST", "TUBTENS", "TUBTRQ"};
+    if (std::none_of(std::begin(limits), std::end(limits),
+                     [&](const char* f) { return lib.asFloat(QLatin1String(f)) > 0; }))
+        return out; // no limits to carry over (stabilisers, motors ...)
+
+    const data::UnitSystem& u = data::units();
+    const int wall = classWallThickness(cls, row.asInteger(QStringLiteral("WALLTHK")));
+    set(row, "WALLTHK", wall);
+    StrengthRequest req;
+    req.od = row.asFloat(QStringLiteral("POD")) / u.difac();
+    req.id = row.asFloat(QStringLiteral("PID")) / u.difac();
+    req.cls = cls;
+    req.wall = wall;
+    req.material = row.asString(QStringLiteral("MATERIAL"));
+    req.grade = row.asString(QStringLiteral("GRADE"));
+    const StrengthOutcome o = strengthlimits(req, grades);
+    if (!o.calculated) {
+        out.message = translatetext(QStringLiteral("The library's strength limits are for class %1; those of class %2 "
+                                                   "could not be calculated. Check the limits before use."))
+                          .arg(libClass, cls);
+        if (!o.message.isEmpty())
+            out.message += QStringLiteral("\n") + o.message;
+        return out;
+    }
+    auto shown = [](double stored, double factor, int decimals) {
+        if (stored < 0)
+            return -999.0;
+        const double p = std::pow(10.0, decimals);
+        return std::round(stored * factor * p) / p;
+    };
+    set(row, "COLLAPSE", shown(o.limits.collapse, u.prfac(), u.prdec()));
+    set(row, "BURST", shown(o.limits.burst, u.prfac(), u.prdec()));
+    set(row, "TUBTRQ", shown(o.limits.torsion, u.tqfac(), u.tqdec()));
+    set(row, "TUBTENS", shown(o.limits.tension, u.wtfac(), u.wtdec()));
+    out.recalculated = true;
+    return out;
 }
 
 void appendComponent(Dataset& lib, Dataset& row, const QString& type) {

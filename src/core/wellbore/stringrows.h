@@ -53,6 +53,17 @@ QString componentFilterText(const ComponentFilter& f);
 // display copies). A row of type "HCA" fills the hole-cleaning-aid fields;
 // true then.
 bool pickComponent(data::Dataset& lib, data::Dataset& row);
+// Library limits (collapse, burst, tension, torsion) hold for the class the
+// library row gives; a blank class stands for new pipe "N". When the picked
+// row's class differs (drill pipe is picked as premium "P"), the limits are
+// calculated for the row's class and its wall thickness, in display units at
+// their display decimals. A class whose limits cannot be calculated keeps the
+// library's limits and says why, so the user checks them.
+struct PickedLimits {
+    bool recalculated = false;
+    QString message; // translated; empty unless the limits could not be calculated
+};
+PickedLimits pickedClassLimits(const data::Dataset& lib, data::Dataset& row, data::Dataset& grades);
 // Appends a user component of the given type to the library from the string
 // row (the section), or the row's hole-cleaning aid as an "HCA" component.
 void appendComponent(data::Dataset& lib, data::Dataset& row, const QString& type);

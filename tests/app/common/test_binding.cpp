@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -100,9 +101,41 @@ TEST(Binding, TextThatIsNotAValueRefusesThePostAndIsKept) {
     QTest::keyClicks(&b.od, "x");
     EXPECT_THROW(b.ds.post(), Abort);
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_EQ(rec.messages.front(), "'5x' is not a valid floating point value");
+    EXPECT_EQ(rec.messages.front(), "'5x' is not a valid floating point value for OD");
     EXPECT_EQ(b.od.text(), "5x");
     EXPECT_TRUE(b.ds.editing());
+}
+
+// Sizes are typed as engineers write them; a word is still no number, and
+// the message names the box by the caption the user reads beside it.
+TEST(Binding, SizesTypedWithFractionsReadAsNumbers) {
+    MessageRecorder rec;
+    QWidget window;
+    Bound b;
+    b.od.setParent(&window);
+    QLabel caption(QStringLiteral("Pipe &OD:"), &window);
+    caption.setBuddy(&b.od);
+    const std::pair<const char*, double> cases[] = {
+        {"8-1/2", 8.5},     {"9-5/8", 9.625}, {"8-12", 8.5},       {"9-58", 9.625},
+        {"13-3/8", 13.375}, {"12-5", 12.5},   {"1,250.5", 1250.5}, {" 7 ", 7},
+    };
+    b.ds.first();
+    for (const auto& [typed, value] : cases) {
+        b.od.selectAll();
+        QTest::keyClicks(&b.od, QString::fromLatin1(typed));
+        b.ds.post();
+        EXPECT_DOUBLE_EQ(b.ds.asFloat("OD"), value) << typed;
+    }
+    for (const char* word : {"abc", "5x", "-"}) {
+        b.od.selectAll();
+        QTest::keyClicks(&b.od, QString::fromLatin1(word));
+        EXPECT_THROW(b.ds.post(), Abort) << word;
+        ASSERT_FALSE(rec.messages.isEmpty());
+        EXPECT_EQ(rec.messages.takeLast(),
+                  QStringLiteral("'%1' is not a valid floating point value for Pipe OD").arg(QLatin1String(word)));
+        b.ds.cancel();
+    }
+    EXPECT_DOUBLE_EQ(b.ds.asFloat("OD"), 7);
 }
 
 TEST(Binding, RefusedEditKeepsTheControlAndTheRow) {

@@ -111,10 +111,11 @@ TEST_F(TableEditorTest, InsertedRowIsWrittenInStoredUnits) {
     auto f = readFile(file());
     ASSERT_EQ(f->recordCount(), 1);
     EXPECT_NEAR(f->asFloat("DEPTH"), 1000 / 0.3048, 1e-6);
-    EXPECT_NEAR(f->asFloat("MUDWT"), 10.0, 1e-9);
+    const double ppg = 1.2 / 0.119826427316897; // s.g. over the density of 1 ppg in kg/L
+    EXPECT_NEAR(f->asFloat("MUDWT"), ppg, 1e-9);
     EXPECT_EQ(f->asString("DESC"), "Spud mud");
     // The global table the calculations read holds the same row at once.
-    EXPECT_NEAR(data::table("mudprog").asFloat("MUDWT"), 10.0, 1e-9);
+    EXPECT_NEAR(data::table("mudprog").asFloat("MUDWT"), ppg, 1e-9);
     w->close();
 }
 

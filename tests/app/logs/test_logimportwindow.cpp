@@ -168,6 +168,9 @@ TEST_F(LogImportWindow, DepthBasedPositionalLogIsImportedAndShown) {
         d->importData();
         EXPECT_EQ(d->result(), QDialog::Accepted);
     });
+    // A new, empty table: no question about deleting data, and the end is told.
+    EXPECT_EQ(shown(), QStringList{"Log import finished: 3 rows read from " + file});
+    EXPECT_TRUE(app::logfilefilter().startsWith("All Files (*);;"));
     auto* m = window->model();
     EXPECT_EQ(column(m, "DEPTH"), (QStringList{"1000.00", "1010.00", "1020.00"}));
     EXPECT_EQ(m->rowCount(), 3);

@@ -91,6 +91,11 @@ protected:
         if (visitTracks) {
             w.setpage(2);
             ASSERT_EQ(w.grdtracks->rowCount(), 2);
+            // Side by side from the start, before "Equal Widths" is pressed.
+            const auto edge = [&](int row, int col) { return data::texttofloat(w.grdtracks->item(row, col)->text()); };
+            EXPECT_DOUBLE_EQ(edge(0, 1), 0);
+            EXPECT_LT(edge(0, 2), edge(1, 1));
+            EXPECT_DOUBLE_EQ(edge(1, 2), 100);
             w.equalwidthsClick();
         }
         w.createplotClick();

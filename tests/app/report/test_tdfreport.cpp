@@ -89,6 +89,24 @@ TEST(ReportWindow, PreviewsTheNoReportPageAndExportsItsFourFiles) {
         EXPECT_TRUE(messages.messages.contains("Report saved to " + file)) << ext;
     }
 
+    // An existing file is replaced only when the user says so.
+    {
+        const QString pdf = tmp.path() + "/xyz_report.pdf";
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+        f.close();
+        messages.messages.clear();
+        messages.setAnswer(QMessageBox::No);
+        w.findChild<QToolButton*>("btnpdf")->click();
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].endsWith("This file exists. Replace it?"));
+        EXPECT_EQ(QFileInfo(pdf).size(), 4);
+        messages.setAnswer(QMessageBox::Yes);
+        w.findChild<QToolButton*>("btnpdf")->click();
+        EXPECT_GT(QFileInfo(pdf).size(), 4);
+    }
+
     // Print without a printer: says so and offers the PDF; No writes nothing more.
     messages.messages.clear();
     QFile::remove(tmp.path() + "/xyz_report.pdf");
@@ -163,7 +181,9 @@ TEST(ReportWindow, HookLoadReportOfTheExampleWellFromItsResultWindow) {
         EXPECT_TRUE(q.options.startsWith("&Weight;"));
         return 1;
     };
-    const QString pdf = shell::context().scendir() + "drs_report.pdf";
+    // Each report type has its own file: "Weight" and "Rotating Weight" no
+    // longer overwrite each other.
+    const QString pdf = shell::context().scendir() + "drs_weight_report.pdf";
     bool seen = false;
     QTimer::singleShot(0, [&] {
         seen = report.isVisible();
@@ -175,7 +195,7 @@ TEST(ReportWindow, HookLoadReportOfTheExampleWellFromItsResultWindow) {
         if (!out.isEmpty()) {
             report::renderpage(report.frp, 0, 110).save(out + "/example-hookload-report.png");
             report.grab().save(out + "/report-window.png");
-            QFile::copy(pdf, out + "/drs_report.pdf");
+            QFile::copy(pdf, out + "/drs_weight_report.pdf");
         }
         report.close();
     });

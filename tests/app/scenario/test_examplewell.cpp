@@ -22,6 +22,9 @@
 #include "plot/plotstate.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
+#include "shell/tdfunits.h"
+
+#include "app/shell/modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -307,14 +311,14 @@ TEST(ExampleWell, ShowsAndRecalculatesTorqueAndDragResultsInMetricUnits) {
     EXPECT_EQ(surf->table1().asString("depth"), "3657.6");
     // Hookload = tension + pick-up block weight, in daN.
     const double shownPu = data::texttofloat(surf->panelText("PUW1"));
-    EXPECT_NEAR(shownPu, (puw1 + pubw) * 0.4448, 1.0);
+    EXPECT_NEAR(shownPu, (puw1 + pubw) * 0.44482216152605, 1.0);
     if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty()) {
         surf->resize(1400, 900);
         surf->showPanel();
         surf->grab().save(QString::fromLocal8Bit(out) + "/tfdrsurf.png");
     }
     surf->hookloadBox()->click();
-    EXPECT_NEAR(data::texttofloat(surf->panelText("PUW1")), puw1 * 0.4448, 1.0);
+    EXPECT_NEAR(data::texttofloat(surf->panelText("PUW1")), puw1 * 0.44482216152605, 1.0);
 
     // The drag profile at another bit depth.
     // The scenario window's Plots page opens the same windows.
@@ -444,6 +448,113 @@ TEST(ExampleWell, ApparentWobTablesComputeEditAndPlot) {
         df->showPanel();
         df->grab().save(QString::fromLocal8Bit(out) + "/tfdfwob.png");
     }
+    EXPECT_TRUE(w->close());
+    w.reset();
+}
+
+// The example well's standard plots with File > Units > Default Metric units:
+// no curve leaves its graph, and no note or legend shows an oilfield unit
+// beside a number.
+TEST(ExampleWell, StandardPlotsInMetricHoldTheirDataAndShowMetricUnits) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::registerAllForms();
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/";
+    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+    test::ShellFixture::resetsession();
+    app::MessageRecorder messages;
+    const QString unitsBefore = data::getunits();
+
+    auto w = std::make_unique<app::Tmfmain>(sys);
+    ASSERT_TRUE(w->started());
+    w->show();
+    auto* wells = w->findChild<QComboBox*>("cbowell");
+    const int at = wells->findText("EXAMPLE");
+    ASSERT_GE(at, 0);
+    wells->setCurrentIndex(at);
+    emit wells->activated(at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
+        ASSERT_NE(d, nullptr);
+        d->btnmetricClick();
+        d->OKBtnClick();
+    });
+    w->menuitem("miunits")->trigger();
+    ASSERT_EQ(data::units().lnlab(), "m");
+
+    w->menuitem("midcalculations")->trigger();
+    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
+    scen->findChild<QPushButton*>("btnnone")->click();
+    auto* df = scen->findChild<QCheckBox*>("chkdf");
+    QTest::mouseClick(df, Qt::LeftButton, {}, QPoint(6, df->height() / 2));
+    scen->findChild<QPushButton*>("btntadcalc")->click();
+    scen->pages()->setCurrentIndex(0);
+    scen->findChild<QPushButton*>("btnhydall")->click();
+    scen->findChild<QPushButton*>("btnhydcalc")->click();
+    ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+
+    // An oilfield unit written after a number, or as a bracketed unit label.
+    static const QRegularExpression oilfield(
+        QStringLiteral("(\\d\\s*(ft|lbs|ppg|gpm|psi|in|ft-lbs)\\b)|\\((ft|lbs|ppg|gpm|psi|inches|ft-lbs)\\)"));
+    QStringList codes;
+    data::Dataset& hdr = data::table("dplhdr");
+    for (int r = 0; r < hdr.physicalCount(); ++r)
+        codes << data::rtrim(hdr.cellString(r, hdr.fieldIndex("plot")));
+    ASSERT_GT(codes.size(), 20);
+    int checkedCurves = 0;
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        data::Dataset& notes = data::table("dplnot");
+        for (int r = 0; r < notes.physicalCount(); ++r)
+            if (data::rtrim(notes.cellString(r, notes.fieldIndex("plot"))) == code) {
+                const QString text = notes.cellString(r, notes.fieldIndex("text"));
+                EXPECT_FALSE(oilfield.match(text).hasMatch()) << text.toStdString();
+            }
+        data::Dataset& crv = data::table("dplcrv");
+        for (int r = 0; r < crv.physicalCount(); ++r)
+            if (data::rtrim(crv.cellString(r, crv.fieldIndex("plot"))) == code) {
+                const QString legend = crv.cellString(r, crv.fieldIndex("legend"));
+                EXPECT_FALSE(oilfield.match(legend).hasMatch()) << legend.toStdString();
+            }
+        if (!code.contains("SU") || code.startsWith("HFSUPC"))
+            continue; // the surface plots run to TD; profiles and the rest are built by other tests
+        ASSERT_TRUE(plot::build_depthplot(code)) << messages.messages.join('|').toStdString();
+        plot::PlotEngine& e = plot::plotengine();
+        for (int n = 1; n <= e.graphcount; ++n) {
+            const plot::GraphSlot& g = e.slot(n);
+            const data::Dataset& ds = e.data(n);
+            const int fd = ds.fieldIndex("depth");
+            for (int r = 0; r < crv.physicalCount(); ++r) {
+                if (data::rtrim(crv.cellString(r, crv.fieldIndex("plot"))) != code ||
+                    crv.cellFloat(r, crv.fieldIndex("graph")) != g.graph ||
+                    !crv.cell(r, crv.fieldIndex("visible")).toBool())
+                    continue;
+                const QString field = crv.cellString(r, crv.fieldIndex("field")).trimmed();
+                const int fv = ds.fieldIndex(field);
+                if (fv < 0 || fd < 0)
+                    continue;
+                const double offset = crv.cell(r, crv.fieldIndex("conv")).toBool()
+                                          ? plot::blockweight_offset(g.deftable, field.toUpper())
+                                          : 0.0;
+                ++checkedCurves;
+                for (int k = 1; k <= ds.recordCount(); ++k) {
+                    const int p = ds.physicalRow(k);
+                    const double v = ds.cellFloat(p, fv), d = ds.cellFloat(p, fd);
+                    if (ds.cellIsNull(p, fv) || v == -999 || d < e.dmin || d > e.dmax)
+                        continue;
+                    // Force graphs stop at -199,999 lbs on purpose: buckling limits run off that edge.
+                    if (!(g.unittype == 2 && v + offset < -199999 * data::unitfactor(2))) {
+                        EXPECT_GE(v + offset, g.vmin - 1e-6 * std::abs(g.vmin)) << field.toStdString() << " at " << d;
+                    }
+                    EXPECT_LE(v + offset, g.vmax + 1e-6 * std::abs(g.vmax)) << field.toStdString() << " at " << d;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checkedCurves, 50);
+
+    data::setunits(unitsBefore);
     EXPECT_TRUE(w->close());
     w.reset();
 }

@@ -33,6 +33,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +70,12 @@ void registerTestForms() {
     app::registerForm("dfbackup", [](QWidget* p) { return new app::Tdfbackup(p); });
     app::registerForm("tfdetail", [](QWidget* p) { return new TestForm(p); });
     app::registerForm("pftest", [](QWidget* p) { return new QWidget(p, Qt::Window); });
+    app::registerForm("tfwide", [](QWidget* p) {
+        auto* w = new TestForm(p);
+        w->setObjectName("tfwide");
+        w->setMinimumSize(2600, 1900); // wider and taller than any screen the tests run on
+        return w;
+    });
 }
 
 QString lastwellIn(const QString& sysdir) {
@@ -166,6 +174,23 @@ TEST_F(MainFormTest, ShowformBringsAnOpenChildForwardAndDetailFormsAlwaysCreate)
     EXPECT_FALSE(w->closeformnamed("nosuchform"));
     EXPECT_TRUE(w->closeformnamed("tfdetail"));
     EXPECT_EQ(w->childwindows().size(), 2);
+}
+
+// A window with wide pages never grows the main window past the screen: it
+// keeps the room it needs and scrolls inside the main window.
+TEST_F(MainFormTest, AWideWindowScrollsInsideAndNeverGrowsTheMainWindow) {
+    auto w = open();
+    const QRect screen = w->screen()->availableGeometry();
+    w->resize(screen.size() * 3 / 4);
+    QApplication::processEvents();
+    const QSize before = w->size(), minimum = w->minimumSizeHint();
+    QWidget* form = w->showform("tfwide");
+    ASSERT_TRUE(form);
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), before);
+    EXPECT_EQ(w->minimumSizeHint(), minimum);
+    EXPECT_GE(form->width(), 2600);
+    EXPECT_GT(w->mdiarea()->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainFormTest, ScenarioSwitchClosesChildWindowsAndEmptiesResults) {

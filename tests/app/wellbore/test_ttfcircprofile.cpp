@@ -37,8 +37,10 @@ TEST_F(CirculatingEditor, EffectiveValuesGiveTheFactorsInEveryEditor) {
     for (const QString& units : {QString("1"), QString("112")}) { // ppg, s.g.
         data::setunits(units);
         const double shownBase = units == "1" ? 10.0 : 1.2;
+        // The base mud that shows as 1.2 s.g. (1 ppg is 0.119826427 kg/L).
+        const double baseMud = units == "1" ? 10.0 : 1.2 / 0.119826427316897;
         for (const QString& table : Ttfcircprofile::tables()) {
-            scenario(10.0, 60, 0);
+            scenario(baseMud, 60, 0);
             storeRows(table, {});
             Ttfcircprofile* c = circ(table);
             ASSERT_TRUE(c);
@@ -59,7 +61,7 @@ TEST_F(CirculatingEditor, EffectiveValuesGiveTheFactorsInEveryEditor) {
             EXPECT_EQ(cell("e600"), "66");
             EXPECT_EQ(cell("RPM3"), "") << table.toStdString() << units.toStdString();
             w->close();
-            EXPECT_DOUBLE_EQ(fileColumn(table, "MUDWT").front().toDouble(), 1.05) << table.toStdString();
+            EXPECT_NEAR(fileColumn(table, "MUDWT").front().toDouble(), 1.05, 1e-12) << table.toStdString();
             EXPECT_DOUBLE_EQ(fileColumn(table, "RPM600").front().toDouble(), 1.1);
             delete w.data();
         }

@@ -116,7 +116,7 @@ TEST_F(DisplayCopy, ValuesConvertByUnitTypeAndRoundToTheDisplayDecimals) {
         {1, -999, "-999", -999},                                        // missing, in every unit
         {1, 123456789012.5, "37629629291.01", 37629629291.01 / 0.3048}, // every integer digit kept
         {2, 12345.6, "12.346", 12346.0},                                // k lbs
-        {23, 212, "100.000", 100 / 0.5555556 + 32},                     // absolute temperature with its offset
+        {23, 212, "100.000", 100 / (5.0 / 9) + 32},                     // absolute temperature with its offset
         {0, 0.0123456789, "0.012346", 0.012346},                        // no unit: six decimals, trailing zeros dropped
         {0, 0.25, "0.25", 0.25},
         {-2, 1.23456, "1.23", 1.23}, // no unit, two decimals
@@ -129,7 +129,7 @@ TEST_F(DisplayCopy, ValuesConvertByUnitTypeAndRoundToTheDisplayDecimals) {
     }
     // Side force per length: force factor x side-force length factor, with the force decimals.
     EXPECT_EQ(showvalue(1000.0, 19), "0.984");
-    EXPECT_NEAR(storevalue("0.984", 19), 0.984 / (0.001 * 0.984252), 1e-9);
+    EXPECT_NEAR(storevalue("0.984", 19), 0.984 / (0.001 * 30 / (100 * 0.3048)), 1e-9);
     // A null number shows as 0 with the display decimals.
     EXPECT_EQ(showvalue(QVariant(), 1), "0.00");
 }

@@ -95,16 +95,16 @@ TEST_F(Units, UnitsStringSetsFactorsLabelsDecimalsAndNamedValues) {
     EXPECT_EQ(u.lnlab(), "m");
     EXPECT_EQ(u.lndec(), 2);
     EXPECT_DOUBLE_EQ(u.lnscl(), 0.5);
-    EXPECT_DOUBLE_EQ(u.wtfac(), 0.0004545);
+    EXPECT_DOUBLE_EQ(u.wtfac(), 0.00045359237);
     EXPECT_EQ(u.wtlab(), "tonnes");
     EXPECT_EQ(u.wtdec(), 3);
-    EXPECT_DOUBLE_EQ(u.mwfac(), 0.12);
+    EXPECT_NEAR(u.mwfac(), 0.119826427, 1e-9);
     EXPECT_EQ(u.mwdec(), 4);
     EXPECT_EQ(u.awlab(), "kg/m");
     EXPECT_EQ(u.tqlab(), "kN.m");
     EXPECT_DOUBLE_EQ(u.discl(), 25);
     EXPECT_EQ(u.frlab(), "lpm");
-    EXPECT_DOUBLE_EQ(u.prfac(), 6.895);
+    EXPECT_NEAR(u.prfac(), 6.894757293, 1e-9);
     EXPECT_EQ(u.vllab(), "litres");
     EXPECT_EQ(u.tmlab(), "deg C");
     // Untouched categories keep their first option, with its label now set.
@@ -117,6 +117,93 @@ TEST_F(Units, UnitsStringSetsFactorsLabelsDecimalsAndNamedValues) {
     EXPECT_EQ(u.decimals(3), u.mwdec());
     EXPECT_EQ(u.scale(6), u.discl());
     EXPECT_EQ(unitoption(23), 2);
+}
+
+// Every conversion factor against the published definition of its units:
+// ft = 0.3048 m, in = 0.0254 m, lb = 0.45359237 kg, lbf = 4.4482216152605 N,
+// US gal = 3.785411784 L, bbl = 42 gal, psi = 6.894757293168 kPa,
+// kgf/cm2 = 98.0665 kPa, atm = 101.325 kPa, hp = 745.69987158227 W.
+TEST_F(Units, EveryFactorFollowsItsDefinition) {
+    const double ft = 0.3048, lb = 0.45359237, lbfN = 4.4482216152605, galL = 3.785411784, psiKPa = 6.894757293168;
+    const double cuftL = 28.316846592, bblL = 42 * galL, ppgKgM3 = 119.826427316897;
+    struct Case {
+        int cat, option;
+        double factor;
+    } cases[] = {
+        {1, 2, ft},
+        {2, 2, lb},
+        {2, 3, lbfN / 10},
+        {2, 4, 0.001},
+        {2, 5, lb / 1000},
+        {2, 6, lbfN / 10000},
+        {3, 2, ppgKgM3 / 1000},
+        {3, 3, ppgKgM3},
+        {3, 4, ppgKgM3 * 9.80665 / 1000},
+        {3, 5, 12.0 / 231},
+        {3, 6, 1728.0 / 231},
+        {3, 7, 12000.0 / 231},
+        {4, 2, lb / ft},
+        {5, 2, lbfN * ft},
+        {5, 3, 0.001},
+        {5, 4, lbfN * ft / 1000},
+        {6, 2, 25.4},
+        {8, 2, 30 / (100 * ft)},
+        {11, 2, galL},
+        {11, 3, galL / 1000},
+        {11, 4, 1.0 / 42},
+        {11, 5, 1.0 / 60},
+        {11, 6, galL / 60},
+        {12, 2, psiKPa},
+        {12, 3, psiKPa / 1000},
+        {12, 4, psiKPa / 100},
+        {12, 5, psiKPa / 98.0665},
+        {12, 6, 0.001},
+        {12, 7, psiKPa / 101.325},
+        {13, 2, 25.4 / 32},
+        {14, 2, 645.16},
+        {15, 2, ft},
+        {15, 3, 60},
+        {15, 4, 60 * ft},
+        {15, 5, 3600},
+        {15, 6, 3600 * ft},
+        {17, 2, ft},
+        {17, 3, 1.0 / 60},
+        {17, 4, ft / 60},
+        {18, 2, cuftL / galL},
+        {18, 3, cuftL},
+        {18, 4, cuftL / 1000},
+        {18, 5, cuftL / bblL},
+        {19, 2, 30 / (100 * ft)},
+        {20, 2, ft},
+        {21, 2, bblL / 1000},
+        {22, 2, 30 / (100 * ft) * 5 / 9},
+        {23, 2, 5.0 / 9},
+        {24, 2, lb},
+        {24, 3, lbfN / 10},
+        {25, 2, ft},
+        {25, 3, 1.0 / 60},
+        {25, 4, ft / 60},
+        {25, 5, 60},
+        {25, 6, 60 * ft},
+        {26, 2, 25.4},
+        {26, 3, 1.0 / 12},
+        {26, 4, 0.0254},
+        {27, 2, 0.74569987158227},
+        {28, 2, psiKPa / 1000},
+        {28, 3, psiKPa / 100},
+        {28, 4, psiKPa / 98.0665},
+        {28, 5, 0.001},
+        {28, 6, psiKPa / 101.325},
+        {29, 2, lbfN / (100 * ft * ft)},
+        {30, 2, ft},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(optionfactor(c.cat, c.option) / c.factor, 1.0, 1e-9)
+            << unitcategory(c.cat)->code << " option " << c.option;
+
+    // 85,000 lbs in tonnes, as the hook load showed it.
+    setunits(unitsWith({{2, 5}}));
+    EXPECT_NEAR(toDisplay(2, 85000), 38.555, 0.0005);
 }
 
 TEST_F(Units, OutOfRangeCategoriesAndOptionsGiveDefaults) {
@@ -142,7 +229,7 @@ TEST_F(Units, PitchLabelsMatchTheirFactors) {
     EXPECT_EQ(optionlabel(26, 2), "mm");
     EXPECT_DOUBLE_EQ(optionfactor(26, 2), 25.4);
     EXPECT_EQ(optionlabel(26, 3), "ft");
-    EXPECT_DOUBLE_EQ(optionfactor(26, 3), 0.0833333);
+    EXPECT_DOUBLE_EQ(optionfactor(26, 3), 1.0 / 12);
 }
 
 TEST_F(Units, JointOptionUsesTheJointLength) {
@@ -163,26 +250,26 @@ TEST_F(Units, JointOptionUsesTheJointLength) {
     setjointlength(40);
     EXPECT_DOUBLE_EQ(units().sffac(), 0.3);
     setunits(unitsWith({{19, 2}}));
-    EXPECT_DOUBLE_EQ(units().sffac(), 0.984252);
+    EXPECT_DOUBLE_EQ(units().sffac(), 30 / (100 * 0.3048));
     EXPECT_EQ(optionfactor(19, 3), -1.0);
 }
 
 TEST_F(Units, UnitTextExpandsTagsAndDividesAfterWholeDivideWords) {
     setunits(unitsWith({{1, 2}, {2, 4}, {5, 3}, {11, 2}, {12, 2}}));
-    const double m = 0.3048;
+    const double m = 0.3048, kPa = 6.894757293168, lpm = 3.785411784;
     struct Case {
         const char* title;
         const char* text;
         double factor;
     } cases[] = {
         {"Hook load <2>", "Hook load (k lbs)", 0.001},
-        {"<12>/<1>", "(kPa)/(m)", 6.895 / m},
+        {"<12>/<1>", "(kPa)/(m)", kPa / m},
         {"Torque <5>", "Torque (k ftlb)", 0.001}, // "to" inside a word does not divide
         {"Total <2>", "Total (k lbs)", 0.001},
         {"Weight per <1>", "Weight per (m)", 1 / m},
-        {"Pressure PER <12>", "Pressure PER (kPa)", 1 / 6.895},
+        {"Pressure PER <12>", "Pressure PER (kPa)", 1 / kPa},
         {"Depth to <1>", "Depth to (m)", 1 / m},
-        {"Flow <11> per <1> and <2>", "Flow (lpm) per (m) and (k lbs)", 3.7853 / m / 0.001},
+        {"Flow <11> per <1> and <2>", "Flow (lpm) per (m) and (k lbs)", lpm / m / 0.001},
         {"Plain title", "Plain title", 1},
         {"", "", 1},
         {"a > b <2>", "a > b (k lbs)", 0.001},
@@ -220,7 +307,7 @@ TEST_F(Units, DisplayConversionByUnitType) {
         {2, 250000, 250},                                        // k lbs
         {19, 1000, 0.315},                                       // side force per joint: k lbs x joint / 100
         {23, 212, 100},                                          // deg F to deg C with the offset
-        {23, 32, 0},       {23, -40, -40},   {22, 1, 0.5468067}, // a gradient has no offset
+        {23, 32, 0},       {23, -40, -40},   {22, 1, 0.5468066}, // a gradient has no offset
         {23, -999, -999},                                        // missing values are never converted
         {1, -999, -999},   {19, -999, -999},
     };

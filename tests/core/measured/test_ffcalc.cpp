@@ -153,9 +153,8 @@ TEST_F(FfRoundTrip, RecoversTheFactorsTheLoadsCameFrom) {
     EXPECT_NEAR(r.ff[2][1], 0.25, 0.01);
     EXPECT_EQ(r.missingReadings, 1);
 
-    in.set.measuredMud = true; // every row lacks a mud weight now
-    ASSERT_TRUE(ffcalc(s, in, r));
-    EXPECT_EQ(r.skippedRows, 3);
+    in.set.measuredMud = true; // every row lacks a mud weight now: refused, nothing calculated
+    EXPECT_FALSE(ffcalc(s, in, r));
     EXPECT_EQ(r.ff[0][0], -999);
 }
 
@@ -207,6 +206,24 @@ TEST_F(FfRoundTrip, StopsAndRefusesWithoutAnIncrement) {
     const Status st = ffcalc(s, in, r);
     EXPECT_FALSE(st);
     EXPECT_TRUE(st.message().contains("increment"));
+}
+
+// Measured mud asked for on data without mud weights: a clear refusal, not a
+// run that skips every row.
+TEST_F(FfRoundTrip, MeasuredMudWithoutAnyMudWeightIsRefusedWithTheReason) {
+    FfRow row;
+    row.depth = 5000;
+    row.puhl = 100000;
+    in.rows = {row, row};
+    in.set.measuredMud = true;
+    calc::TadState s;
+    FfResult r;
+    const Status st = ffcalc(s, in, r);
+    EXPECT_FALSE(st);
+    EXPECT_TRUE(st.message().startsWith("No row of the measured data has a mud weight")) << st.message().toStdString();
+    in.rows[1].mudwt = 10;
+    EXPECT_TRUE(ffcalc(s, in, r));
+    EXPECT_EQ(r.skippedRows, 1);
 }
 
 } // namespace

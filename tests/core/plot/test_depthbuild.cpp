@@ -70,6 +70,34 @@ TEST_F(DepthBuild, FixedScalesSnapToIncrements) {
     EXPECT_EQ(gph.asFloat("vmin"), 105);
 }
 
+// A scale settled in feet and psi is read through the round plot-scale
+// factors on a metric page (4000 psi as 20000 kPa, 1000 ft as 500 m); data
+// that the stored scale holds must stay on the graph.
+TEST_F(DepthBuild, ConvertedScalesStillHoldWhatTheStoredScaleHolds) {
+    results("hfsurf", "spp1", {{0, 1000}, {1000, 2000}, {12000, 3900}});
+    header("P1", {{"dmin", 1000.0}, {"dmax", 12000.0}, {"dinc", 1000.0}});
+    graph("P1", 1, "hfsurf", {{"vmin", 0.0}, {"vmax", 4000.0}, {"vinc", 500.0}, {"unittype", 12}});
+    curve("P1", 1, 1, "SPP1");
+    const double kPa = 6.894757293168, m = 0.3048;
+
+    ASSERT_TRUE(build_depthplot("P1")) << messages.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(plotengine().graphs[1].vmax, 4000); // the user's scale, as set
+    EXPECT_DOUBLE_EQ(plotengine().dmin, 1000);
+
+    data::setunits("2" + QString(10, u'1') + "2" + QString(18, u'1')); // m, kPa
+    ASSERT_TRUE(build_depthplot("P1")) << messages.join("\n").toStdString();
+    const GraphSlot& g = plotengine().graphs[1];
+    EXPECT_GE(g.vmax, 3900 * kPa);
+    EXPECT_LE(g.vmax, 4000 * kPa);
+    EXPECT_LE(plotengine().dmin, 1000 * m);
+    EXPECT_DOUBLE_EQ(plotengine().dmax, 6000); // round metric numbers where nothing is cut
+    // The definition keeps its stored scale.
+    data::Dataset& gph = data::table("dplgph");
+    ASSERT_TRUE(gph.findKey({"P1", 1}));
+    EXPECT_EQ(gph.asFloat("vmax"), 4000);
+    data::initunits();
+}
+
 TEST_F(DepthBuild, AutomaticScalesFromCurvesOffsetsLinesAndOverlays) {
     results("dfsurf", "puw1", {{1000, 20000}, {2000, 30000}, {3000, 45000}});
     data::table("dfsurf").first();

@@ -172,6 +172,23 @@ TEST_F(DepthDraw, CurvesDecimateStepAndKeepTheirWindow) {
     EXPECT_EQ(label.call.text, "L");
 }
 
+// An interval table holds its last value from the last row's depth down to
+// the total depth: the track goes on below the last step.
+TEST_F(DepthDraw, IntervalStepsHoldTheirLastValueToTotalDepth) {
+    addrow("scenario", {{"depth", 4000.0}});
+    results("dfsurf", "puw1", {{0, 10}, {3600, 25}});
+    plot();
+    curve("P1", 1, 1, "PUW1", {{"stepped", true}});
+    drawpage("P1");
+    draw_depthcurves("P1");
+    const QPointF step = at(25, 3600), td = at(25, 4000);
+    bool below = false;
+    for (const auto& l : thicklines())
+        below |= std::abs(l[0] - step.x()) < 1e-4 && std::abs(l[1] - step.y()) < 1e-4 &&
+                 std::abs(l[2] - td.x()) < 1e-4 && std::abs(l[3] - td.y()) < 1e-4;
+    EXPECT_TRUE(below);
+}
+
 TEST_F(DepthDraw, MissingValuesMarkersAndOffsets) {
     results("dfsurf", "puw1", {{1000, -999}, {2000, -999}});
     data::table("dfsurf").first();
@@ -353,6 +370,23 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
     EXPECT_TRUE(has(c - 6.5 * s, ypos_depth(9999), c - 6.5 * s, ypos_depth(9699)));
     EXPECT_TRUE(has(c - 8.5 * s, ypos_depth(9999), c - 6.5 * s, ypos_depth(9999)));
     EXPECT_TRUE(has(c - 5.0 * s, ypos_depth(9699), c - 5.0 * s, top()));
+
+    // A recalculation at 6000 ft puts the bit there on profile plots only;
+    // results at surface run to the total depth.
+    plotengine().bitdepth = 6000;
+    for (const bool profile : {false, true}) {
+        plotengine().profilesused = profile;
+        rec.clear();
+        draw_stringdiagram();
+        const double bit = ypos_depth(profile ? 6000 : 10000), above = ypos_depth(profile ? 5999 : 9999);
+        bool drawn = false;
+        for (const auto& l : thicklines())
+            drawn |=
+                std::abs(l[0] - (c - 8.5 * s)) < 1e-6 && std::abs(l[1] - bit) < 1e-6 && std::abs(l[3] - above) < 1e-6;
+        EXPECT_TRUE(drawn) << profile;
+    }
+    plotengine().bitdepth = 0;
+    plotengine().profilesused = false;
 
     rec.clear();
     draw_geology();

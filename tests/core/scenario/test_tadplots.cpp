@@ -116,6 +116,21 @@ TEST_F(TadPlots, PlanningRunWritesTheCodesOfEveryKindAndSavesOnce) {
     EXPECT_FALSE(plot::dplot_exists("DFSUZZ"));
 }
 
+// The orientation the page shows is the one the run uses: "P" portrait,
+// anything else (a new scenario's empty value too) landscape.
+TEST_F(TadPlots, OrientationIsTheOneThePageShows) {
+    data::Dataset& scen = data::table("scenario");
+    scen.append();
+    scen.post();
+    for (const auto& [stored, portrait] :
+         {std::pair{"", false}, {"L", false}, {"P", true}, {"p", true}, {"X", false}}) {
+        scen.edit();
+        scen.setValue("torient", QString::fromLatin1(stored));
+        scen.post();
+        EXPECT_EQ(readtadplotoptions().portrait, portrait) << stored;
+    }
+}
+
 TEST_F(TadPlots, CurveSetsFollowTheKindAndQuantity) {
     const TadPlotOptions o = options();
     struct Case {

@@ -182,6 +182,69 @@ TEST_F(StringRows, PickingCopiesAComponentIntoTheRowOrItsHoleCleaningAid) {
     EXPECT_EQ(lib.asFloat("POD"), 0.5);
 }
 
+// Delivered drill pipe holds new-pipe limits; picked as premium pipe (80 %
+// wall) it must not keep them. Tension 0.7854 x (4.8552^2 - 4.276^2) x 105000,
+// burst 0.8 x 2 x 105000 x 0.362 / 5, by hand.
+TEST_F(StringRows, PickingAComponentOfAnotherClassCalculatesItsLimits) {
+    ASSERT_TRUE(data::loadlibraries().ok());
+    Dataset& lib = data::table("strlib");
+    Dataset& grades = data::table("grades");
+    Dataset s;
+    make(s, "string");
+    newRow(s);
+    ASSERT_TRUE(lib.locate("DESC", "DP 5 in 19.50 lb/ft G-105 NC50 6-5/8 x 3-1/4"));
+    ASSERT_EQ(lib.asFloat("TUBTENS"), 553833);
+    pickComponent(lib, s);
+    ASSERT_EQ(s.asString("CLASS"), "P");
+    PickedLimits p = pickedClassLimits(lib, s, grades);
+    EXPECT_TRUE(p.recalculated);
+    EXPECT_TRUE(p.message.isEmpty());
+    EXPECT_EQ(s.asInteger("WALLTHK"), 80);
+    EXPECT_EQ(s.asFloat("TUBTENS"), 436150);
+    EXPECT_EQ(s.asFloat("BURST"), 12163);
+    EXPECT_EQ(s.asFloat("TUBTRQ"), 45200);
+
+    // Tubing picked as new pipe keeps the library's limits untouched.
+    ASSERT_TRUE(lib.locate("TYPE", "TUBING"));
+    const double tubingTension = lib.asFloat("TUBTENS");
+    pickComponent(lib, s);
+    EXPECT_FALSE(pickedClassLimits(lib, s, grades).recalculated);
+    EXPECT_EQ(s.asFloat("TUBTENS"), tubingTension);
+
+    // Display units: tonnes at their three decimals; a grade the library does
+    // not know keeps the limits and says so.
+    Dataset metric;
+    make(metric, "strlib",
+         {{{"TYPE", "DRILL PIPE"},
+           {"POD", 127.0},
+           {"PID", 108.6104},
+           {"CLASS", "N"},
+           {"GRADE", "G-105"},
+           {"MATERIAL", "STEEL"},
+           {"WALLTHK", 100},
+           {"TUBTENS", 251.213}},
+          {{"TYPE", "DRILL PIPE"},
+           {"POD", 127.0},
+           {"PID", 108.6104},
+           {"GRADE", "Q-999"},
+           {"MATERIAL", "STEEL"},
+           {"WALLTHK", 100},
+           {"TUBTENS", 251.213}}});
+    data::setunits("151112" + QString(24, u'1')); // tonnes, mm
+    metric.first();
+    pickComponent(metric, s);
+    EXPECT_TRUE(pickedClassLimits(metric, s, grades).recalculated);
+    EXPECT_DOUBLE_EQ(s.asFloat("TUBTENS"), 197.834);
+    metric.next();
+    pickComponent(metric, s);
+    p = pickedClassLimits(metric, s, grades);
+    EXPECT_FALSE(p.recalculated);
+    EXPECT_TRUE(p.message.contains("class N")) << p.message.toStdString();
+    EXPECT_TRUE(p.message.contains("Grade not defined or invalid"));
+    EXPECT_EQ(s.asFloat("TUBTENS"), 251.213);
+    data::initunits();
+}
+
 TEST_F(StringRows, StrengthLimitsNeedAGradeOfTheRowsMaterial) {
     Dataset grades;
     make(grades, "grades",
