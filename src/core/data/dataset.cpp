@@ -603,8 +603,15 @@ void Dataset::setFiltered(bool on) {
 
 QString Dataset::quoted(const QString& value) {
     QString v = value;
-    v.replace('\'', QStringLiteral("''"));
-    return '\'' + v + '\'';
+    v.replace(u'\'', QStringLiteral("''"));
+    v.replace(u'*', QStringLiteral("**"));
+    return u'\'' + v + u'\'';
+}
+
+QString Dataset::quotedPrefix(const QString& prefix) {
+    QString q = quoted(prefix);
+    q.insert(q.size() - 1, u'*');
+    return q;
 }
 
 // ---------------------------------------------------------------------------

@@ -174,14 +174,18 @@ public:
 
     // --- Filter --------------------------------------------------------------
     // Restricted expressions: comparisons = <> < > <= >=, and, or, not,
-    // parentheses, quoted strings (a trailing * is a prefix match), numbers,
-    // field names. Parsed, never run as code. A bad expression is refused.
+    // parentheses, quoted strings (a single * before the closing quote makes a
+    // prefix match; ** is a star of the text), numbers, field names. Parsed,
+    // never run as code. A bad expression is refused.
     Status setFilter(const QString& expr);
     const QString& filter() const { return filterText_; }
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
-    // Quotes a value for a filter expression: 'it''s'.
+    // Quotes a value for a filter expression that selects exactly that value:
+    // 'it''s', 'A**' (a code ending in a star is not a prefix).
     static QString quoted(const QString& value);
+    // Quotes a prefix: selects every text that starts with it ('A*').
+    static QString quotedPrefix(const QString& prefix);
     // What the filter compares in place of a stored value (a window that shows
     // numbers in display units filters on what it shows); none: the value as stored.
     using FilterValue = std::function<QVariant(int field, const QVariant& stored)>;

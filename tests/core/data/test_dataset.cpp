@@ -163,6 +163,48 @@ TEST(Dataset, ValuesNullsAndSizes) {
     ds.cancel();
 }
 
+// A code ending in a star is a code like any other: the quoting helper selects
+// it alone, and only the prefix form selects the codes that start with it.
+TEST(Dataset, QuotedCodesSelectExactlyThemselves) {
+    Dataset ds("t");
+    makeDepths(ds);
+    const QStringList names{"A", "AB", "A*", "A**", "A*B", "*", "x'*"};
+    for (int i = 0; i < names.size(); ++i)
+        add(ds, i, names[i]);
+    auto selected = [&](const QString& expr) {
+        EXPECT_TRUE(ds.setFilter(expr).ok()) << expr.toStdString();
+        ds.setFiltered(true);
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.asString("name");
+        ds.setFiltered(false);
+        return out;
+    };
+    for (const QString& n : names) {
+        EXPECT_EQ(selected("name = " + Dataset::quoted(n)), QStringList{n}) << n.toStdString();
+        EXPECT_EQ(selected("name <> " + Dataset::quoted(n)).size(), names.size() - 1) << n.toStdString();
+    }
+    struct Case {
+        QString expr;
+        QStringList want;
+    } cases[] = {
+        {"name = " + Dataset::quotedPrefix("A*"), {"A*", "A**", "A*B"}},
+        {"name = " + Dataset::quotedPrefix("A"), {"A", "AB", "A*", "A**", "A*B"}},
+        {"name = " + Dataset::quotedPrefix(""), names},
+        {"name = " + Dataset::quotedPrefix("x'"), {"x'*"}},
+        // Written by hand: a single star before the closing quote is a prefix,
+        // a doubled star is a star of the text.
+        {"name = 'A*'", {"A", "AB", "A*", "A**", "A*B"}},
+        {"name = 'A**'", {"A*"}},
+        {"name = 'A***'", {"A*", "A**", "A*B"}},
+        {"name = 'A*B'", {"A*B"}},
+        {"name = '*'", names},
+        {"name = '**'", {"*"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(selected(c.expr), c.want) << c.expr.toStdString();
+}
+
 TEST(Dataset, FilterExpressions) {
     Dataset ds("t");
     makeDepths(ds);
