@@ -357,6 +357,68 @@ TEST(Dataset, ObserversHearOneResetAfterEnableControls) {
     ds.removeObserver(&obs);
 }
 
+// Either end of an observer link may go first; a window's own table is often
+// destroyed before the grid that follows it. Under the address sanitizer a
+// call through a dangling end fails these.
+TEST(Dataset, ObserverLinksSurviveEitherEndGoingFirst) {
+    struct Follower : DatasetObserver {
+        using DatasetObserver::observe;
+        int resets = 0;
+        int ended = 0;
+        std::function<void()> onReset;
+        void datasetReset() override {
+            ++resets;
+            if (onReset)
+                onReset();
+        }
+        void datasetDestroyed(Dataset&) override { ++ended; }
+    };
+    {
+        // The dataset goes first: the follower learns of it and lets go.
+        Follower f;
+        {
+            auto ds = std::make_unique<Dataset>("t");
+            makeDepths(*ds);
+            f.observe(ds.get());
+            Dataset other("u");
+            other.addObserver(&f);
+            ASSERT_EQ(f.observed(), ds.get());
+        }
+        EXPECT_EQ(f.observed(), nullptr);
+        EXPECT_EQ(f.ended, 2);
+        f.observe(nullptr); // nothing left to leave
+    }
+    {
+        // The follower goes first: the dataset no longer calls it.
+        Dataset ds("t");
+        makeDepths(ds);
+        auto f = std::make_unique<Follower>();
+        f->observe(&ds);
+        f.reset();
+        add(ds, 1, "r");
+        ds.emptyDataSet();
+    }
+    {
+        // One observer deletes another while a change is told: the deleted
+        // one is not told, the survivor is; observing another dataset leaves the first.
+        Dataset ds("t"), next("u");
+        makeDepths(ds);
+        Follower first;
+        auto second = std::make_unique<Follower>();
+        first.observe(&ds);
+        second->observe(&ds);
+        first.onReset = [&] { second.reset(); };
+        ds.emptyDataSet();
+        EXPECT_EQ(first.resets, 1);
+        EXPECT_EQ(second, nullptr);
+        first.onReset = nullptr;
+        first.observe(&next);
+        ds.emptyDataSet();
+        EXPECT_EQ(first.resets, 1);
+        EXPECT_EQ(first.observed(), &next);
+    }
+}
+
 TEST(Dataset, DeleteVisibleRemovesTheFilteredRowsOnly) {
     Dataset ds("t");
     makeDepths(ds);
