@@ -256,7 +256,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!observed() || !observed()->active() || !index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+    if (!observed() || !observed()->active() || !index.isValid() ||
+        !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
     const int f = fieldIndex(index.column());
     if (f < 0)

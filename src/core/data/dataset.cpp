@@ -1145,8 +1145,7 @@ void Dataset::removeObserver(DatasetObserver* o) {
     if (o->observed_ == this)
         o->observed_ = nullptr;
 }
-template <class Tell>
-void Dataset::tellObservers(Tell tell) {
+template <class Tell> void Dataset::tellObservers(Tell tell) {
     if (observers_.empty())
         return;
     // An observer may add or remove observers (a window that closes deletes

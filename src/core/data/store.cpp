@@ -520,7 +520,8 @@ Status checkstructure(const Dataset& packet, const QString& tableName, const QSt
               lacking.join(QStringLiteral(", "));
     else
         why = translatetext(QStringLiteral("it has none of the fields of %1")).arg(tableName);
-    return Status::error(translatetext(QStringLiteral("%1 is not a copy of the table %2: %3")).arg(file, tableName, why));
+    return Status::error(
+        translatetext(QStringLiteral("%1 is not a copy of the table %2: %3")).arg(file, tableName, why));
 }
 
 Status loadsys(Dataset& ds, const QString& name) {

@@ -17,14 +17,14 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <fcntl.h>
-#include <mutex>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -1564,7 +1564,8 @@ Status writePacket(const Dataset& ds, const QString& path) {
         do
             locked = ::flock(fd, LOCK_EX);
         while (locked != 0 && errno == EINTR);
-        struct stat mine {}, named {};
+        struct stat mine {
+        }, named{};
         if (locked == 0 && ::fstat(fd, &mine) == 0 &&
             (::stat(tmpName.constData(), &named) != 0 || mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
             ::close(fd);

@@ -173,9 +173,9 @@ Status importhelp(const HelpImport& c, QString* reportFile) {
         if (in.fieldIndex(f) < 0 || help.fieldIndex(f) < 0)
             lacking << f;
     if (!lacking.isEmpty())
-        return Status::error(translatetext(QStringLiteral("The import file %1 is not a help file: it lacks the fields"))
-                                 .arg(c.file) +
-                             u' ' + lacking.join(QStringLiteral(", ")));
+        return Status::error(
+            translatetext(QStringLiteral("The import file %1 is not a help file: it lacks the fields")).arg(c.file) +
+            u' ' + lacking.join(QStringLiteral(", ")));
 
     const QString report =
         QFileInfo(c.file).path() + QLatin1Char('/') + QFileInfo(c.file).completeBaseName() + QStringLiteral(".txt");

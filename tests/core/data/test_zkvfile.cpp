@@ -203,8 +203,8 @@ TEST(ZkvFile, StaleTemporaryFilesOfSavesAreRemovedAndNothingElse) {
     const QStringList kept{"t.zkv.tmpx", "notes.tmp", "t.zkv.damaged", "t.xml.tmp", "target.dat"};
     for (const QString& n : kept + QStringList{"t.zkv.tmp", "u.zkv.tmp", "w.zkv.tmp"})
         put(n);
-    ASSERT_EQ(::symlink(QFile::encodeName(d + "target.dat").constData(), QFile::encodeName(d + "l.zkv.tmp").constData()),
-              0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(d + "target.dat").constData(), QFile::encodeName(d + "l.zkv.tmp").constData()), 0);
     ASSERT_TRUE(QDir().mkpath(d + "sub.zkv.tmp"));
 
     ASSERT_TRUE(ds.loadFromFile(d + "t.zkv").ok());
