@@ -1,4 +1,4 @@
-// The read-only result-table windows.
+// The result-table windows.
 
 #include "calc/tfresult.h"
 
@@ -181,7 +181,7 @@ TableEditorConfig configFor(const ResultWindowSpec& spec) {
     c.title = spec.caption;
     c.reportCode = spec.reportCode;
     c.helpCode = spec.helpCode;
-    c.readOnly = true;
+    c.readOnly = !spec.editable;
     c.hasPanel = true;
     return c;
 }
@@ -197,7 +197,7 @@ ResultWindow::ResultWindow(const ResultWindowSpec& spec, QWidget* parent)
             c.field = field;
             c.caption = title;
             c.width = 9;
-            c.readOnly = true;
+            c.readOnly = !spec_.editable;
             const QString f = field;
             c.text = [this, f](const RowValue& row) { return cellText(f, row(f)); };
             cols.push_back(c);
@@ -321,7 +321,8 @@ void ResultWindow::buildTop() {
             button("btnrecalc", "Recalc", &ResultWindow::recalc);
             button("btntd", "TD", &ResultWindow::recalcAtTd);
             button("btncsg", "Csg", &ResultWindow::recalcAtCasing);
-            connect(editpdep_, &QLineEdit::returnPressed, this, [this] { runGuarded([&] { recalc(); }); });
+            if (spec_.enterRecalcs)
+                connect(editpdep_, &QLineEdit::returnPressed, this, [this] { runGuarded([&] { recalc(); }); });
         }
         if (spec_.hookloads) {
             chkhl_ = new QCheckBox(translatetext("Convert to Hookloads"), topPanel);
@@ -369,8 +370,13 @@ void ResultWindow::buildResultPanel() {
     auto valueBox = [&](const QString& field) {
         auto* e = new QLineEdit(panel);
         e->setObjectName(QStringLiteral("edit") + field.toLower());
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+        if (spec_.editable) {
+            binder()->bindEdit(e, field);
+            watchKeys(e, true);
+        } else {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
         e->setMinimumWidth(charW * 9);
         e->setMaximumWidth(charW * 11);
         panelBoxes_.push_back({field, e});
@@ -395,7 +401,7 @@ void ResultWindow::buildResultPanel() {
     // The rows in two side-by-side blocks when they are many.
     const int n = int(spec_.panel.size());
     const int perBlock = n > 16 ? (n + 1) / 2 : n;
-    const int blockCols = spec_.caseHeadings ? 7 : 3;
+    const int blockCols = 7; // caption, five values, unit
     const int firstRow = row;
     auto headings = [&](int r, int col0) {
         for (int i = 1; i <= 5; ++i) {
@@ -426,7 +432,8 @@ void ResultWindow::buildResultPanel() {
         const QStringList fields = quantityFields(pr.quantity);
         for (int i = 0; i < fields.size(); ++i)
             g->addWidget(valueBox(fields[i]), r, col0 + 1 + i);
-        g->addWidget(new QLabel(unitText(pr.unit), panel), r, col0 + (spec_.caseHeadings ? 6 : 2));
+        // The unit after the row's last value box.
+        g->addWidget(new QLabel(unitText(pr.unit), panel), r, col0 + (spec_.caseHeadings ? 6 : 1 + int(fields.size())));
     }
     // The torque-and-drag surface panel only shows: it takes no mouse and is hidden with Esc.
     if (spec_.hookloads)
@@ -550,6 +557,11 @@ QString ResultWindow::cellText(const QString& field, const QVariant& v) const {
     return fieldText(v, f >= 0 ? table1_.fieldDefs()[size_t(f)].type : data::FieldType::String);
 }
 
+QString ResultWindow::firstPanelField() const {
+    // An edit or append starts in the panel's first box.
+    return spec_.editable && !panelBoxes_.isEmpty() ? panelBoxes_.front().first : QString();
+}
+
 QString ResultWindow::panelText(const QString& field) const {
     for (const auto& [f, box] : panelBoxes_)
         if (f.compare(field, Qt::CaseInsensitive) == 0)
@@ -559,6 +571,8 @@ QString ResultWindow::panelText(const QString& field) const {
 
 void ResultWindow::refreshPanel() {
     const bool have = table1_.active() && table1_.recordCount() > 0;
+    if (spec_.editable)
+        return; // the bound boxes follow the row themselves
     for (const auto& [field, box] : panelBoxes_) {
         const int f = table1_.fieldIndex(field);
         box->setText(have && f >= 0 ? cellText(field, table1_.value(field)) : QString());
@@ -615,6 +629,12 @@ bool ResultWindow::handleKey(QKeyEvent* k, bool inPanel) {
             return false;
         showPanel();
         return true;
+    default:
+        break;
+    }
+    if (spec_.editable)
+        return TableEditor::handleKey(k, inPanel);
+    switch (k->key()) {
     case Qt::Key_F5:
     case Qt::Key_F7:
     case Qt::Key_F8:
