@@ -17,25 +17,19 @@ using data::Dataset;
 
 DataBinder::DataBinder(QObject* parent) : QObject(parent) {}
 
-DataBinder::~DataBinder() {
-    if (ds_)
-        ds_->removeObserver(this);
-}
+DataBinder::~DataBinder() = default;
 
 void DataBinder::setDataset(Dataset* ds) {
-    if (ds == ds_)
+    if (ds == observed())
         return;
-    if (ds_)
-        ds_->removeObserver(this);
-    ds_ = ds;
-    if (ds_) {
-        ds_->addObserver(this);
+    observe(ds);
+    if (ds) {
         // Changed controls reach their fields before the dataset's own check
         // sees the row. The binder may go first; the dataset then skips it.
         QPointer<DataBinder> self(this);
-        auto previous = ds_->beforePost;
-        ds_->beforePost = [self, previous](Dataset& d) {
-            if (self && self->ds_ == &d && !self->writeAll())
+        auto previous = ds->beforePost;
+        ds->beforePost = [self, previous](Dataset& d) {
+            if (self && self->observed() == &d && !self->writeAll())
                 throw Abort();
             if (previous)
                 previous(d);
@@ -123,7 +117,7 @@ void DataBinder::bindMemo(QPlainTextEdit* memo, const QString& field) {
 }
 
 QWidget* DataBinder::bindField(const QString& field, QWidget* parent, const QString& prefix, const QString& caption) {
-    const data::Field* f = ds_ ? ds_->findField(field) : nullptr;
+    const data::Field* f = observed() ? observed()->findField(field) : nullptr;
     if (!f)
         return nullptr;
     const QString name = prefix + field.toLower();
@@ -181,7 +175,7 @@ void DataBinder::setReadOnly(bool readOnly) {
 }
 
 void DataBinder::applyReadOnly(Binding& b) {
-    const bool ro = !ds_ || !ds_->active() || readOnly_ || b.readOnly;
+    const bool ro = !observed() || !observed()->active() || readOnly_ || b.readOnly;
     if (b.kind == Kind::Edit)
         if (auto* e = qobject_cast<QLineEdit*>(b.widget))
             e->setReadOnly(ro);
@@ -199,13 +193,13 @@ void DataBinder::applyReadOnly(Binding& b) {
 void DataBinder::startEdit(Binding& b) {
     if (!b.widget)
         return;
-    const bool ro = !ds_ || !ds_->active() || readOnly_ || b.readOnly;
+    const bool ro = !observed() || !observed()->active() || readOnly_ || b.readOnly;
     QWidget* w = b.widget;
     if (ro) {
         show(b);
         return;
     }
-    if (ds_->editing()) {
+    if (observed()->editing()) {
         b.modified = true;
         return;
     }
@@ -223,11 +217,11 @@ void DataBinder::startEdit(Binding& b) {
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         text = m->toPlainText();
     }
-    const bool started = runGuarded([&] { ds_->edit(); });
+    const bool started = runGuarded([&] { observed()->edit(); });
     Binding* again = find(w);
     if (!again)
         return;
-    if (!started || !ds_->editing()) {
+    if (!started || !observed()->editing()) {
         show(*again);
         return;
     }
@@ -272,14 +266,14 @@ QString captionOf(const QWidget* w) {
 } // namespace
 
 bool DataBinder::write(Binding& b) {
-    if (!b.modified || !b.widget || !ds_ || !ds_->active() || writing_)
+    if (!b.modified || !b.widget || !observed() || !observed()->active() || writing_)
         return true;
-    if (!ds_->editing()) {
+    if (!observed()->editing()) {
         b.modified = false;
         show(b);
         return true;
     }
-    data::Field* f = ds_->findField(b.field);
+    data::Field* f = observed()->findField(b.field);
     if (!f)
         return true;
     writing_ = true;
@@ -334,7 +328,7 @@ void DataBinder::show(Binding& b) {
     QWidget* w = b.widget;
     QSignalBlocker block(w);
     updating_ = true;
-    const data::Field* f = ds_ && ds_->active() ? ds_->findField(b.field) : nullptr;
+    const data::Field* f = observed() && observed()->active() ? observed()->findField(b.field) : nullptr;
     const QVariant v = f ? f->value() : QVariant();
     QString text = f ? fieldText(v, f->type()) : QString();
     if (const FieldFormat fmt = formats_.value(b.field.toLower());
@@ -385,7 +379,7 @@ void DataBinder::setFieldFormat(const QString& field, const FieldFormat& format)
 
 RowValue DataBinder::currentRow() const {
     return [this](const QString& name) {
-        const data::Field* f = ds_ && ds_->active() ? ds_->findField(name) : nullptr;
+        const data::Field* f = observed() && observed()->active() ? observed()->findField(name) : nullptr;
         return f ? f->value() : QVariant();
     };
 }
@@ -398,17 +392,17 @@ void DataBinder::refresh() {
 // A reset while a row is being edited (a new sort order, a redisplay) leaves
 // that row pending: what the user typed into its controls stays for its post.
 void DataBinder::datasetReset() {
-    const bool editing = ds_ && ds_->editing();
+    const bool editing = observed() && observed()->editing();
     for (Binding& b : bindings_)
         if (!(editing && b.modified))
             show(b);
 }
 
 void DataBinder::refreshField(int field) {
-    if (!ds_ || writing_)
+    if (!observed() || writing_)
         return;
     for (Binding& b : bindings_)
-        if (!b.modified && ds_->fieldIndex(b.field) == field)
+        if (!b.modified && observed()->fieldIndex(b.field) == field)
             show(b);
 }
 
@@ -418,7 +412,7 @@ void DataBinder::datasetStateChanged() {
 }
 
 void DataBinder::datasetRowChanged(int recNo) {
-    if (!ds_ || recNo != ds_->recNo())
+    if (!observed() || recNo != observed()->recNo())
         return;
     for (Binding& b : bindings_)
         if (!b.modified)

@@ -35,7 +35,7 @@ public:
     // wrapped so that changed controls are written first: set the dataset's
     // own beforePost before calling this.
     void setDataset(data::Dataset* ds);
-    data::Dataset* dataset() const { return ds_; }
+    data::Dataset* dataset() const { return observed(); }
 
     void bindEdit(QLineEdit* edit, const QString& field);
     // A list combo box offers its items only; an editable one takes typed text too.
@@ -108,7 +108,6 @@ private:
     void datasetRowChanged(int recNo) override;
     void datasetFieldChanged(int field) override { refreshField(field); }
 
-    data::Dataset* ds_ = nullptr;
     std::vector<Binding> bindings_;
     QHash<QString, FieldFormat> formats_; // by field, lower case
     RowValue currentRow() const;

@@ -104,19 +104,12 @@ Status setFieldText(data::Field& field, const QString& text, const QString& labe
 
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-DatasetModel::~DatasetModel() {
-    if (ds_)
-        ds_->removeObserver(this);
-}
+DatasetModel::~DatasetModel() = default;
 
 void DatasetModel::setDataset(Dataset* ds) {
-    if (ds == ds_)
+    if (ds == observed())
         return;
-    if (ds_)
-        ds_->removeObserver(this);
-    ds_ = ds;
-    if (ds_)
-        ds_->addObserver(this);
+    observe(ds);
     resetRows();
     emit stateChanged();
     emit currentRowChanged(currentRow());
@@ -170,16 +163,16 @@ void DatasetModel::setReadOnly(bool readOnly) {
 }
 
 int DatasetModel::countRows() const {
-    if (!ds_ || !ds_->active())
+    if (!observed() || !observed()->active())
         return 0;
-    return ds_->recordCount() + (ds_->state() == DatasetState::Insert ? 1 : 0);
+    return observed()->recordCount() + (observed()->state() == DatasetState::Insert ? 1 : 0);
 }
 
 void DatasetModel::resetRows() {
     beginResetModel();
     fieldIndex_.clear();
     for (const DatasetColumn& c : columns_)
-        fieldIndex_.push_back(ds_ ? ds_->fieldIndex(c.field) : -1);
+        fieldIndex_.push_back(observed() ? observed()->fieldIndex(c.field) : -1);
     rows_ = countRows();
     endResetModel();
 }
@@ -189,40 +182,40 @@ int DatasetModel::fieldIndex(int column) const {
 }
 
 int DatasetModel::currentRow() const {
-    if (!ds_ || !ds_->active())
+    if (!observed() || !observed()->active())
         return -1;
-    if (ds_->state() == DatasetState::Insert)
-        return ds_->recordCount();
-    return ds_->recNo() - 1;
+    if (observed()->state() == DatasetState::Insert)
+        return observed()->recordCount();
+    return observed()->recNo() - 1;
 }
 
 bool DatasetModel::setCurrentRow(int row) {
-    if (!ds_ || !ds_->active() || row < 0 || row == currentRow())
-        return ds_ && row == currentRow();
-    if (ds_->state() == DatasetState::Insert && row >= ds_->recordCount())
+    if (!observed() || !observed()->active() || row < 0 || row == currentRow())
+        return observed() && row == currentRow();
+    if (observed()->state() == DatasetState::Insert && row >= observed()->recordCount())
         return false;
     return runGuarded([&] {
-        ds_->postIfNeeded();
-        if (row < ds_->recordCount())
-            ds_->setRecNo(row + 1);
+        observed()->postIfNeeded();
+        if (row < observed()->recordCount())
+            observed()->setRecNo(row + 1);
     });
 }
 
 // The value of a cell: the edit buffer for the row being edited or inserted,
 // the stored row otherwise.
 QVariant DatasetModel::valueAt(int row, int field) const {
-    const bool pending = (ds_->state() == DatasetState::Edit && row == ds_->recNo() - 1) ||
-                         (ds_->state() == DatasetState::Insert && row == ds_->recordCount());
+    const bool pending = (observed()->state() == DatasetState::Edit && row == observed()->recNo() - 1) ||
+                         (observed()->state() == DatasetState::Insert && row == observed()->recordCount());
     if (pending)
-        return ds_->field(field).value();
-    if (row >= ds_->recordCount())
+        return observed()->field(field).value();
+    if (row >= observed()->recordCount())
         return QVariant();
-    return ds_->valueAt(row + 1, field);
+    return observed()->valueAt(row + 1, field);
 }
 
 RowValue DatasetModel::rowReader(int row) const {
     return [this, row](const QString& name) {
-        const int fi = ds_->fieldIndex(name);
+        const int fi = observed()->fieldIndex(name);
         return fi < 0 ? QVariant() : valueAt(row, fi);
     };
 }
@@ -235,13 +228,13 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-    if (!ds_ || !ds_->active() || !index.isValid() || index.row() >= rows_ || index.row() >= countRows())
+    if (!observed() || !observed()->active() || !index.isValid() || index.row() >= rows_ || index.row() >= countRows())
         return QVariant();
     const int f = fieldIndex(index.column());
     const DatasetColumn& col = columns_[index.column()];
     if (col.format && f >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
         return col.format.show(valueAt(index.row(), f), rowReader(index.row()));
-    if (col.text && (f < 0 || ds_->fieldDefs()[size_t(f)].type != FieldType::Boolean)) {
+    if (col.text && (f < 0 || observed()->fieldDefs()[size_t(f)].type != FieldType::Boolean)) {
         if (role == Qt::DisplayRole || (role == Qt::EditRole && f < 0)) {
             return col.text(rowReader(index.row()));
         }
@@ -250,7 +243,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
     if (f < 0)
         return QVariant();
-    const FieldType type = ds_->fieldDefs()[size_t(f)].type;
+    const FieldType type = observed()->fieldDefs()[size_t(f)].type;
     switch (role) {
     case Qt::DisplayRole: {
         if (type == FieldType::Boolean)
@@ -279,7 +272,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!ds_ || !ds_->active() || !index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+    if (!observed() || !observed()->active() || !index.isValid() ||
+        !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
     const int f = fieldIndex(index.column());
     if (f < 0)
@@ -288,8 +282,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     runGuarded([&] {
         if (index.row() != currentRow() && !setCurrentRow(index.row()))
             return;
-        ds_->editIfNeeded();
-        data::Field& field = ds_->field(f);
+        observed()->editIfNeeded();
+        data::Field& field = observed()->field(f);
         if (role == Qt::CheckStateRole) {
             field.setAsBoolean(value.toInt() == Qt::Checked);
             written = true;
@@ -323,7 +317,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     const int f = fieldIndex(index.column());
     if (f < 0 || readOnly_ || columns_[index.column()].readOnly)
         return fl;
-    if (ds_ && ds_->fieldDefs()[size_t(f)].type == FieldType::Boolean)
+    if (observed() && observed()->fieldDefs()[size_t(f)].type == FieldType::Boolean)
         return fl | Qt::ItemIsUserCheckable;
     return fl | Qt::ItemIsEditable;
 }

@@ -78,7 +78,7 @@ public:
 
     // nullptr detaches: the grid then shows nothing and stops following.
     void setDataset(data::Dataset* ds);
-    data::Dataset* dataset() const { return ds_; }
+    data::Dataset* dataset() const { return observed(); }
 
     void setColumns(const QList<DatasetColumn>& columns);
     const QList<DatasetColumn>& columns() const { return columns_; }
@@ -124,7 +124,6 @@ private:
     RowValue rowReader(int row) const;
     int fieldIndex(int column) const;
 
-    data::Dataset* ds_ = nullptr;
     QList<DatasetColumn> columns_;
     std::vector<int> fieldIndex_; // per column, -1 when the dataset lacks the field
     QHash<int, QColor> titleColours_;

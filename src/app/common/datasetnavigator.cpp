@@ -45,17 +45,10 @@ DatasetNavigator::DatasetNavigator(QWidget* parent) : QWidget(parent) {
     updateButtons();
 }
 
-DatasetNavigator::~DatasetNavigator() {
-    if (ds_)
-        ds_->removeObserver(this);
-}
+DatasetNavigator::~DatasetNavigator() = default;
 
 void DatasetNavigator::setDataset(data::Dataset* ds) {
-    if (ds_)
-        ds_->removeObserver(this);
-    ds_ = ds;
-    if (ds_)
-        ds_->addObserver(this);
+    observe(ds);
     updateButtons();
 }
 
@@ -72,11 +65,11 @@ void DatasetNavigator::setReadOnly(bool on) {
 }
 
 void DatasetNavigator::updateButtons() {
-    const bool active = ds_ && ds_->active();
-    const bool editing = active && ds_->editing();
-    const bool inserting = active && ds_->state() == DatasetState::Insert;
-    const int rec = active ? ds_->recNo() : 0;
-    const int count = active ? ds_->recordCount() : 0;
+    const bool active = observed() && observed()->active();
+    const bool editing = active && observed()->editing();
+    const bool inserting = active && observed()->state() == DatasetState::Insert;
+    const int rec = active ? observed()->recNo() : 0;
+    const int count = active ? observed()->recordCount() : 0;
     const bool canPrior = active && (inserting ? count > 0 : rec > 1);
     const bool canNext = active && !inserting && rec > 0 && rec < count;
     buttons_[First]->setEnabled(canPrior);
@@ -92,7 +85,7 @@ void DatasetNavigator::updateButtons() {
 }
 
 void DatasetNavigator::press(Button b) {
-    if (!ds_ || !ds_->active() || !buttons_[size_t(b)]->isEnabled()) {
+    if (!observed() || !observed()->active() || !buttons_[size_t(b)]->isEnabled()) {
         emit clicked(b);
         return;
     }
@@ -100,7 +93,7 @@ void DatasetNavigator::press(Button b) {
         emit clicked(b);
         return;
     }
-    data::Dataset& ds = *ds_;
+    data::Dataset& ds = *observed();
     runGuarded([&] {
         switch (b) {
         case First:

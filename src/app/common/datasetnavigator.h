@@ -23,7 +23,7 @@ public:
     ~DatasetNavigator() override;
 
     void setDataset(data::Dataset* ds);
-    data::Dataset* dataset() const { return ds_; }
+    data::Dataset* dataset() const { return observed(); }
 
     // Buttons not listed are hidden.
     void setVisibleButtons(std::initializer_list<Button> buttons);
@@ -52,7 +52,6 @@ private:
     void datasetCursorMoved() override { updateButtons(); }
     void datasetStateChanged() override { updateButtons(); }
 
-    data::Dataset* ds_ = nullptr;
     std::array<QToolButton*, kButtonCount> buttons_{};
     bool confirmDelete_ = true;
     bool readOnly_ = false;

@@ -180,7 +180,20 @@ void Field::setAsBoolean(bool v) {
 // Dataset: structure
 
 Dataset::Dataset(const QString& name) : name_(name) {}
-Dataset::~Dataset() = default;
+
+Dataset::~Dataset() {
+    // Observers that outlive this dataset (a window's grid destroyed after the
+    // window's own table) forget it before it goes.
+    const std::vector<DatasetObserver*> left = std::move(observers_);
+    observers_.clear();
+    for (DatasetObserver* o : left) {
+        std::erase(o->watching_, this);
+        if (o->observed_ == this)
+            o->observed_ = nullptr;
+    }
+    for (DatasetObserver* o : left)
+        o->datasetDestroyed(*this);
+}
 
 void Dataset::clearFields() {
     if (active())
@@ -603,8 +616,15 @@ void Dataset::setFiltered(bool on) {
 
 QString Dataset::quoted(const QString& value) {
     QString v = value;
-    v.replace('\'', QStringLiteral("''"));
-    return '\'' + v + '\'';
+    v.replace(u'\'', QStringLiteral("''"));
+    v.replace(u'*', QStringLiteral("**"));
+    return u'\'' + v + u'\'';
+}
+
+QString Dataset::quotedPrefix(const QString& prefix) {
+    QString q = quoted(prefix);
+    q.insert(q.size() - 1, u'*');
+    return q;
 }
 
 // ---------------------------------------------------------------------------
@@ -1095,12 +1115,45 @@ Status Dataset::saveToFile(const QString& path) const {
 // ---------------------------------------------------------------------------
 // Observers
 
+DatasetObserver::~DatasetObserver() {
+    for (Dataset* ds : std::vector<Dataset*>(watching_))
+        ds->removeObserver(this);
+}
+
+void DatasetObserver::observe(Dataset* ds) {
+    if (ds == observed_)
+        return;
+    if (observed_)
+        observed_->removeObserver(this);
+    observed_ = ds;
+    if (ds)
+        ds->addObserver(this);
+}
+
 void Dataset::addObserver(DatasetObserver* o) {
-    if (std::find(observers_.begin(), observers_.end(), o) == observers_.end())
-        observers_.push_back(o);
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+        return;
+    observers_.push_back(o);
+    o->watching_.push_back(this);
 }
 void Dataset::removeObserver(DatasetObserver* o) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+    const auto at = std::find(observers_.begin(), observers_.end(), o);
+    if (at == observers_.end())
+        return;
+    observers_.erase(at);
+    std::erase(o->watching_, this);
+    if (o->observed_ == this)
+        o->observed_ = nullptr;
+}
+template <class Tell> void Dataset::tellObservers(Tell tell) {
+    if (observers_.empty())
+        return;
+    // An observer may add or remove observers (a window that closes deletes
+    // its grid): each is told only while it is still one.
+    const std::vector<DatasetObserver*> now(observers_);
+    for (DatasetObserver* o : now)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+            tell(o);
 }
 void Dataset::disableControls() {
     ++disabled_;
@@ -1114,8 +1167,7 @@ void Dataset::enableControls() {
 void Dataset::notifyReset() {
     if (disabled_ > 0)
         return;
-    for (auto* o : std::vector<DatasetObserver*>(observers_))
-        o->datasetReset();
+    tellObservers([](DatasetObserver* o) { o->datasetReset(); });
 }
 void Dataset::notifyRow(int physRow) {
     if (disabled_ > 0 || observers_.empty())
@@ -1124,26 +1176,22 @@ void Dataset::notifyRow(int physRow) {
     int p = physRow >= 0 && physRow < int(pos_.size()) ? pos_[size_t(physRow)] : -1;
     if (p < 0)
         return;
-    for (auto* o : std::vector<DatasetObserver*>(observers_))
-        o->datasetRowChanged(p + 1);
+    tellObservers([p](DatasetObserver* o) { o->datasetRowChanged(p + 1); });
 }
 void Dataset::notifyCursor() {
     if (disabled_ > 0)
         return;
-    for (auto* o : std::vector<DatasetObserver*>(observers_))
-        o->datasetCursorMoved();
+    tellObservers([](DatasetObserver* o) { o->datasetCursorMoved(); });
 }
 void Dataset::notifyField(int field) {
     if (disabled_ > 0)
         return;
-    for (auto* o : std::vector<DatasetObserver*>(observers_))
-        o->datasetFieldChanged(field);
+    tellObservers([field](DatasetObserver* o) { o->datasetFieldChanged(field); });
 }
 void Dataset::notifyState() {
     if (disabled_ > 0)
         return;
-    for (auto* o : std::vector<DatasetObserver*>(observers_))
-        o->datasetStateChanged();
+    tellObservers([](DatasetObserver* o) { o->datasetStateChanged(); });
 }
 
 } // namespace zelkor::data

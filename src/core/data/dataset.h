@@ -91,15 +91,36 @@ private:
 };
 
 // Observers hear about changes, so a grid model can follow without copying.
+// The link is known at both ends: an observer that goes leaves every dataset it
+// observes, and a dataset that goes tells its observers, so neither end ever
+// calls the other after its end, whichever of the two is destroyed first.
 class DatasetObserver {
 public:
-    virtual ~DatasetObserver() = default;
+    DatasetObserver() = default;
+    DatasetObserver(const DatasetObserver&) = delete;
+    DatasetObserver& operator=(const DatasetObserver&) = delete;
+    virtual ~DatasetObserver();
     virtual void datasetReset() {}                   // structure, order or many rows changed
     virtual void datasetRowChanged(int /*recNo*/) {} // one visible row's values changed
     virtual void datasetCursorMoved() {}
     virtual void datasetStateChanged() {}
     // A field of the row being edited or inserted was written (bound controls follow it).
     virtual void datasetFieldChanged(int /*field*/) {}
+    // The dataset is being destroyed; it has already let this observer go.
+    virtual void datasetDestroyed(Dataset& /*ds*/) {}
+
+    // The dataset chosen with observe(): nullptr when none, and from the
+    // moment that dataset is destroyed.
+    Dataset* observed() const { return observed_; }
+
+protected:
+    // Follows ds (nullptr: none) in place of the dataset observed before.
+    void observe(Dataset* ds);
+
+private:
+    friend class Dataset;
+    std::vector<Dataset*> watching_; // every dataset this observer is added to
+    Dataset* observed_ = nullptr;
 };
 
 class Dataset {
@@ -174,14 +195,18 @@ public:
 
     // --- Filter --------------------------------------------------------------
     // Restricted expressions: comparisons = <> < > <= >=, and, or, not,
-    // parentheses, quoted strings (a trailing * is a prefix match), numbers,
-    // field names. Parsed, never run as code. A bad expression is refused.
+    // parentheses, quoted strings (a single * before the closing quote makes a
+    // prefix match; ** is a star of the text), numbers, field names. Parsed,
+    // never run as code. A bad expression is refused.
     Status setFilter(const QString& expr);
     const QString& filter() const { return filterText_; }
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
-    // Quotes a value for a filter expression: 'it''s'.
+    // Quotes a value for a filter expression that selects exactly that value:
+    // 'it''s', 'A**' (a code ending in a star is not a prefix).
     static QString quoted(const QString& value);
+    // Quotes a prefix: selects every text that starts with it ('A*').
+    static QString quotedPrefix(const QString& prefix);
     // What the filter compares in place of a stored value (a window that shows
     // numbers in display units filters on what it shows); none: the value as stored.
     using FilterValue = std::function<QVariant(int field, const QVariant& stored)>;
@@ -217,7 +242,8 @@ public:
     std::function<void(Dataset&)> beforeDelete, afterDelete;
     std::function<void(Dataset&)> afterScroll;
 
-    // Observers and the platform's DisableControls / EnableControls.
+    // Observers and the platform's DisableControls / EnableControls. An
+    // observer removed while a change is being told is not told it.
     void addObserver(DatasetObserver* o);
     void removeObserver(DatasetObserver* o);
     void disableControls();
@@ -277,6 +303,9 @@ private:
     void notifyCursor();
     void notifyState();
     void notifyField(int field);
+    // Calls tell on each observer, skipping any removed meanwhile.
+    template <class Tell>
+    void tellObservers(Tell tell);
     QVariant readField(int field) const;
     void writeField(int field, const QVariant& v);
     void rebuildFieldObjects();

@@ -15,6 +15,7 @@ struct Token {
     Tok kind = Tok::End;
     QString text;
     int pos = 0;
+    bool prefix = false; // a string that ended in a single *: matches every text starting with text
 };
 
 class Lexer {
@@ -45,6 +46,20 @@ public:
                     }
                     ++i_;
                     break;
+                }
+                // "**" is one star of the text; a single star just before the
+                // closing quote makes the string a prefix.
+                if (s_[i_] == u'*' && i_ + 1 < s_.size()) {
+                    if (s_[i_ + 1] == u'*') {
+                        v += u'*';
+                        i_ += 2;
+                        continue;
+                    }
+                    if (s_[i_ + 1] == q && !(i_ + 2 < s_.size() && s_[i_ + 2] == q)) {
+                        t.prefix = true;
+                        i_ += 2;
+                        break;
+                    }
                 }
                 v += s_[i_++];
             }
@@ -120,6 +135,7 @@ struct Operand {
     int field = -1;
     QString text;
     double number = 0;
+    bool prefix = false; // a string that matches every text starting with text
 };
 
 // Compares two values: numbers as numbers, otherwise as text (dates as their ISO text).
@@ -152,11 +168,11 @@ public:
         QVariant a = get(l_, value), b = get(r_, value);
         // A quoted value ending in * matches every text that starts with the rest.
         const Operand* pat = r_.kind == Operand::String ? &r_ : (l_.kind == Operand::String ? &l_ : nullptr);
-        if (pat && pat->text.endsWith('*') && (op_ == "=" || op_ == "<>")) {
+        if (pat && pat->prefix && (op_ == "=" || op_ == "<>")) {
             const QVariant& other = pat == &r_ ? a : b;
             if (other.isNull())
                 return op_ == "<>";
-            bool m = other.toString().startsWith(pat->text.left(pat->text.size() - 1));
+            bool m = other.toString().startsWith(pat->text);
             return op_ == "=" ? m : !m;
         }
         if (a.isNull() || b.isNull()) {
@@ -206,7 +222,8 @@ private:
         case Operand::Number:
             return o.number;
         default:
-            return o.text;
+            // Ordering comparisons see a prefix string as it was written.
+            return o.prefix ? o.text + u'*' : o.text;
         }
     }
     Operand l_;
@@ -337,6 +354,7 @@ private:
         case Tok::String:
             o.kind = Operand::String;
             o.text = tok_.text;
+            o.prefix = tok_.prefix;
             break;
         case Tok::Number: {
             bool ok = false;

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace zelkor::data {
 
@@ -470,6 +473,55 @@ bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>&
 
 bool loadrecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
     return copyRecords(buffer, ds, tableName) == CopyResult::Changed;
+}
+
+Status checkstructure(const Dataset& packet, const QString& tableName, const QString& file) {
+    Dataset& fields = table("fields");
+    QString def = resultdefname(tableName);
+    if (!findDefinition(fields, def)) {
+        def = deftablename(tableName);
+        if (!findDefinition(fields, def))
+            return Status::success(); // nothing to compare with
+    }
+    const int fTable = fields.fieldIndex("table"), fField = fields.fieldIndex("field");
+    if (fField < 0)
+        return Status::success();
+    QSet<QString> defined;
+    for (int r = fields.recNo(); r <= fields.recordCount(); ++r) {
+        if (fields.valueAt(r, fTable).toString() != def)
+            break;
+        defined.insert(fields.valueAt(r, fField).toString().trimmed().toLower());
+    }
+    QStringList unknown, lacking;
+    QSet<QString> held;
+    for (const FieldDef& d : packet.fieldDefs()) {
+        held.insert(d.name.toLower());
+        if (!defined.contains(d.name.toLower()))
+            unknown << d.name;
+    }
+    // A field added to the definition since the file was written takes its
+    // default as at every load; a key field cannot.
+    QStringList keys;
+    Dataset& indexes = table("indexes");
+    if (indexes.active() && indexes.findField("fieldnames") && findDefinition(indexes, def))
+        keys = indexes.asString("fieldnames").split(u';', Qt::SkipEmptyParts);
+    for (const QString& k : keys)
+        if (!held.contains(k.trimmed().toLower()))
+            lacking << k.trimmed();
+    const bool shared = std::any_of(held.begin(), held.end(), [&](const QString& f) { return defined.contains(f); });
+    if (unknown.isEmpty() && lacking.isEmpty() && (shared || defined.isEmpty()))
+        return Status::success();
+    QString why;
+    if (!unknown.isEmpty())
+        why = translatetext(QStringLiteral("it has fields that %1 does not have:")).arg(tableName) + u' ' +
+              unknown.join(QStringLiteral(", "));
+    else if (!lacking.isEmpty())
+        why = translatetext(QStringLiteral("it lacks the key fields of %1:")).arg(tableName) + u' ' +
+              lacking.join(QStringLiteral(", "));
+    else
+        why = translatetext(QStringLiteral("it has none of the fields of %1")).arg(tableName);
+    return Status::error(
+        translatetext(QStringLiteral("%1 is not a copy of the table %2: %3")).arg(file, tableName, why));
 }
 
 Status loadsys(Dataset& ds, const QString& name) {

@@ -82,6 +82,11 @@ Status loadfrom(Dataset& ds, const QString& name, const QString& dir);
 // Copies buffer's rows into ds by the definition of table; true when the
 // structures differ and ds should be saved again.
 bool loadrecords(Dataset& buffer, Dataset& ds, const QString& table);
+// Whether a table read from file (packet) can stand for table: refused, with a
+// message naming the file, when it has a field the definition does not know,
+// lacks a key field, or shares no field with it. A field missing from an older
+// file is allowed (the load gives it its default). No definition: success.
+Status checkstructure(const Dataset& packet, const QString& table, const QString& file);
 
 // One field of a planned copy: ds's field dst takes buffer's field src, or
 // defaultValue for every row when src is -1.

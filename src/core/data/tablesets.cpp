@@ -5,6 +5,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"
+#include "data/zkvfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +129,8 @@ Status loadscenario() {
             return Status::success();
         return Status::error(translatetext(QStringLiteral("Scenario directory not found: ")) + dir);
     }
+    // Saves that a kill cut short left their temporary files here.
+    removestaletemps(dir);
     Status first;
     for (const QString& n : scenarioresultfiles()) {
         if (QFileInfo::exists(tablefile(dir, n)))

@@ -4,6 +4,7 @@
 
 #include "data/datasetcolumn.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,17 +17,18 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <fcntl.h>
-#include <mutex>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -1074,7 +1076,55 @@ Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds, const
     return readText(std::string_view(bytes.constData(), size_t(bytes.size())), &bytes, name, opt, {}, ds);
 }
 
+namespace {
+
+constexpr char kTempSuffix[] = ".zkv.tmp";
+
+// The file a save writes through a link: the one the link names.
+QString linkTarget(const QString& path) {
+    QString target = path;
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+// Removes one temporary file of a save that never ended. A save holds a lock
+// on its temporary file while it writes (released however it ends, kill -9
+// included), so a file that can be locked is stale; one that cannot is being
+// written and stays. Only a regular file is removed, never a link.
+void removeIfStale(const QByteArray& name) {
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat held {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
+        held.st_dev == st.st_dev)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+} // namespace
+
+void removestaletemp(const QString& path) {
+    if (!path.endsWith(QLatin1String(".zkv"), Qt::CaseInsensitive))
+        return;
+    removeIfStale(QFile::encodeName(linkTarget(path)) + ".tmp");
+}
+
+void removestaletemps(const QString& dir) {
+    const QByteArray base = QFile::encodeName(dir.endsWith(u'/') ? dir : dir + u'/');
+    QDir d(dir);
+    for (const QString& f : d.entryList({QStringLiteral("*") + QLatin1String(kTempSuffix)},
+                                        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
+        if (f.size() > int(sizeof(kTempSuffix) - 1))
+            removeIfStale(base + QFile::encodeName(f));
+}
+
 Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& options) {
+    removestaletemp(path);
     const PacketReadOptions opt = optionsFromEnvironment(options);
     auto cannot = [&path](int err) {
         return Status::error(data::translatetext(QStringLiteral("Cannot open the table file %1: %2"))
@@ -1488,9 +1538,7 @@ Status writePacket(const Dataset& ds, const QString& path) {
         return Status::error(data::translatetext(QStringLiteral("Cannot write the table file %1: %2")).arg(path, why));
     };
     // Through a link, the file it names is replaced and the link stays.
-    QString target = path;
-    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
-        target = QFileInfo(target).symLinkTarget();
+    const QString target = linkTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
     struct stat old {};
     const bool exists = ::stat(targetName.constData(), &old) == 0;
@@ -1500,10 +1548,32 @@ Status writePacket(const Dataset& ds, const QString& path) {
         return cannot(QStringLiteral("it is read-only"));
 
     const QByteArray tmpName = targetName + ".tmp";
-    // A link standing where the temporary file goes is not followed.
-    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // A link standing where the temporary file goes is not followed. The lock
+    // is held while the file is written: a load or a directory opened
+    // meanwhile sees that this temporary file is in use, not left over
+    // (removestaletemp); a file removed as stale just before the lock was
+    // taken is opened again.
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0)
+            return cannot(systemReason(errno));
+        // A file system without locks writes unlocked; there no temporary
+        // file can be locked by the cleaner either, so none is removed.
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat mine {
+        }, named{};
+        if (locked == 0 && ::fstat(fd, &mine) == 0 &&
+            (::stat(tmpName.constData(), &named) != 0 || mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
-        return cannot(systemReason(errno));
+        return cannot(QStringLiteral("its temporary file could not be held"));
     int err = 0;
     bool ok = writeTo(ds, [fd, &err](const char* p, size_t n) {
         if (writeAll(fd, p, n))

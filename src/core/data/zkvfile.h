@@ -40,6 +40,13 @@ Status readPacketBytes(QByteArray bytes, const QString& nameForMessages, Dataset
 // (path + ".tmp", written to disk, then renamed over path). Through a symbolic
 // link the file it names is replaced; a read-only file is not replaced.
 Status writePacket(const Dataset& ds, const QString& path);
+
+// Removes the temporary file that a save of path left when it never finished
+// (the program was killed): path + ".tmp" beside the file a link names, when it
+// is a regular file and no save is writing it. readPacket calls it first.
+void removestaletemp(const QString& path);
+// The same for every "*.zkv.tmp" file of a directory (a scenario opened).
+void removestaletemps(const QString& dir);
 QByteArray packetBytes(const Dataset& ds);
 
 } // namespace zelkor::data

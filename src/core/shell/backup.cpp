@@ -213,6 +213,11 @@ Status restorebackups(const std::vector<BackupEntry>& entries, const std::functi
             failed << translatetext(QStringLiteral("Cannot read %1: %2")).arg(src, st.message());
             continue;
         }
+        // A copy of another table would load as rows of defaults over the live one.
+        if (Status st = data::checkstructure(probe, e.table, src); !st) {
+            failed << st.message();
+            continue;
+        }
         Step s{e.table, to + e.table + QStringLiteral(".zkv.restoring"), to + e.table + QStringLiteral(".zkv"),
                e.system};
         if (Status st = data::filecopy(src, s.staged); !st) {

@@ -44,8 +44,9 @@ struct BackupEntry {
 // The backup copies that exist, system ones first, each table once.
 std::vector<BackupEntry> backupentries();
 
-// Copies the chosen backups over the live files, all or none: every copy is
-// first written beside its live file, and only when all are written are they
+// Copies the chosen backups over the live files, all or none: a copy that
+// cannot be read or does not have its table's structure refuses the whole
+// restore, and every copy is first written beside its live file, and only when all are written are they
 // put in place. Then the tables in memory are read again: restored start-up
 // directory tables at once (so that shutdown does not write the old rows
 // back), the log pool is released and the scenario is loaded again.

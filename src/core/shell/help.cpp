@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QSaveFile>
 
 namespace zelkor::shell {
 
@@ -159,59 +159,83 @@ Status importhelp(const HelpImport& c, QString* reportFile) {
     Dataset& help = helptable();
     if (!help.active())
         return Status::error(translatetext(QStringLiteral("The help table is not loaded")));
+    if (help.editing()) // the editor posts its page first; a pending change is never dropped
+        return Status::error(translatetext(QStringLiteral("Save the help page being edited first")));
+
+    // Every field the import reads is there before anything changes.
+    QStringList wanted{QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("parent")};
+    if (c.english)
+        wanted << QStringLiteral("content") << QStringLiteral("contdate");
+    if (c.alternate)
+        wanted << QStringLiteral("translate") << QStringLiteral("transdate");
+    QStringList lacking;
+    for (const QString& f : wanted)
+        if (in.fieldIndex(f) < 0 || help.fieldIndex(f) < 0)
+            lacking << f;
+    if (!lacking.isEmpty())
+        return Status::error(
+            translatetext(QStringLiteral("The import file %1 is not a help file: it lacks the fields")).arg(c.file) +
+            u' ' + lacking.join(QStringLiteral(", ")));
 
     const QString report =
         QFileInfo(c.file).path() + QLatin1Char('/') + QFileInfo(c.file).completeBaseName() + QStringLiteral(".txt");
-    QFile out(report);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return Status::error(translatetext(QStringLiteral("Unable to write the import report ")) + report);
-    QTextStream ts(&out);
-    ts << "Import report for " << c.file << "\r\n";
+    QString text = QStringLiteral("Import report for ") + c.file + QStringLiteral("\r\n");
 
-    for (in.first(); !in.eof(); in.next()) {
-        const QString code = cell(in, "code").trimmed().toUpper();
-        if (code.isEmpty())
-            continue;
-        const bool exists = findpage(help, code);
-        bool update = false;
-        switch (c.pages.unicode()) {
-        case 'M':
-            update = !exists;
-            break;
-        case 'C':
-            update = (c.english && dateCell(in, "contdate") >= c.since) ||
-                     (c.alternate && dateCell(in, "transdate") >= c.since);
-            break;
-        default:
-            update = true;
+    // The pages are imported into a copy that replaces the table only when
+    // every row went in and the report is written: all or nothing.
+    Dataset work(QStringLiteral("help"));
+    work.copyFrom(help);
+    try {
+        for (in.first(); !in.eof(); in.next()) {
+            const QString code = cell(in, "code").trimmed().toUpper();
+            if (code.isEmpty())
+                continue;
+            const bool exists = findpage(work, code);
+            bool update = false;
+            switch (c.pages.unicode()) {
+            case 'M':
+                update = !exists;
+                break;
+            case 'C':
+                update = (c.english && dateCell(in, "contdate") >= c.since) ||
+                         (c.alternate && dateCell(in, "transdate") >= c.since);
+                break;
+            default:
+                update = true;
+            }
+            QString note = QStringLiteral("Not updated");
+            if (update) {
+                if (exists) {
+                    work.edit();
+                    note = QStringLiteral("Record updated");
+                } else {
+                    work.append();
+                    work.setValue(QStringLiteral("code"), code);
+                    work.setValue(QStringLiteral("title"), cell(in, "title"));
+                    work.setValue(QStringLiteral("parent"), cell(in, "parent"));
+                    note = QStringLiteral("New record added");
+                }
+                if (c.english) {
+                    work.setValue(QStringLiteral("content"), in.value(QStringLiteral("content")));
+                    work.setValue(QStringLiteral("contdate"), in.value(QStringLiteral("contdate")));
+                }
+                if (c.alternate) {
+                    work.setValue(QStringLiteral("translate"), in.value(QStringLiteral("translate")));
+                    work.setValue(QStringLiteral("transdate"), in.value(QStringLiteral("transdate")));
+                }
+                work.post();
+            }
+            text += code.leftJustified(12) + note + QStringLiteral("\r\n");
         }
-        QString note = QStringLiteral("Not updated");
-        if (update) {
-            if (exists) {
-                help.edit();
-                note = QStringLiteral("Record updated");
-            } else {
-                help.append();
-                help.setValue(QStringLiteral("code"), code);
-                help.setValue(QStringLiteral("title"), cell(in, "title"));
-                help.setValue(QStringLiteral("parent"), cell(in, "parent"));
-                note = QStringLiteral("New record added");
-            }
-            if (c.english) {
-                help.setValue(QStringLiteral("content"), in.value(QStringLiteral("content")));
-                help.setValue(QStringLiteral("contdate"), in.value(QStringLiteral("contdate")));
-            }
-            if (c.alternate) {
-                help.setValue(QStringLiteral("translate"), in.value(QStringLiteral("translate")));
-                help.setValue(QStringLiteral("transdate"), in.value(QStringLiteral("transdate")));
-            }
-            help.post();
-        }
-        ts << code.leftJustified(12) << note << "\r\n";
+    } catch (const DatasetError& e) {
+        return Status::error(translatetext(QStringLiteral("Nothing was imported from %1:")).arg(c.file) + u'\n' +
+                             e.message());
     }
-    ts.flush();
-    if (out.error() != QFile::NoError)
+
+    QSaveFile out(report);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
         return Status::error(translatetext(QStringLiteral("Unable to write the import report ")) + report);
+    help.takeFrom(work);
     if (reportFile)
         *reportFile = report;
     return Status::success();

@@ -165,9 +165,9 @@ QString componentFilterText(const ComponentFilter& f) {
     if (const double aw = data::texttofloat(f.minAirWeight); aw > 0)
         parts << QStringLiteral("(nomaw>=") + QString::number(aw, 'g', 15) + ')';
     if (!data::isblank(f.gradePrefix))
-        parts << QStringLiteral("(grade=") + Dataset::quoted(f.gradePrefix.trimmed() + '*') + ')';
+        parts << QStringLiteral("(grade=") + Dataset::quotedPrefix(f.gradePrefix.trimmed()) + ')';
     if (!data::isblank(f.connectionPrefix))
-        parts << QStringLiteral("(connect=") + Dataset::quoted(f.connectionPrefix.trimmed() + '*') + ')';
+        parts << QStringLiteral("(connect=") + Dataset::quotedPrefix(f.connectionPrefix.trimmed()) + ')';
     return parts.join(QStringLiteral(" and "));
 }
 

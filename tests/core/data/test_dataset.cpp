@@ -163,6 +163,48 @@ TEST(Dataset, ValuesNullsAndSizes) {
     ds.cancel();
 }
 
+// A code ending in a star is a code like any other: the quoting helper selects
+// it alone, and only the prefix form selects the codes that start with it.
+TEST(Dataset, QuotedCodesSelectExactlyThemselves) {
+    Dataset ds("t");
+    makeDepths(ds);
+    const QStringList names{"A", "AB", "A*", "A**", "A*B", "*", "x'*"};
+    for (int i = 0; i < names.size(); ++i)
+        add(ds, i, names[i]);
+    auto selected = [&](const QString& expr) {
+        EXPECT_TRUE(ds.setFilter(expr).ok()) << expr.toStdString();
+        ds.setFiltered(true);
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.asString("name");
+        ds.setFiltered(false);
+        return out;
+    };
+    for (const QString& n : names) {
+        EXPECT_EQ(selected("name = " + Dataset::quoted(n)), QStringList{n}) << n.toStdString();
+        EXPECT_EQ(selected("name <> " + Dataset::quoted(n)).size(), names.size() - 1) << n.toStdString();
+    }
+    struct Case {
+        QString expr;
+        QStringList want;
+    } cases[] = {
+        {"name = " + Dataset::quotedPrefix("A*"), {"A*", "A**", "A*B"}},
+        {"name = " + Dataset::quotedPrefix("A"), {"A", "AB", "A*", "A**", "A*B"}},
+        {"name = " + Dataset::quotedPrefix(""), names},
+        {"name = " + Dataset::quotedPrefix("x'"), {"x'*"}},
+        // Written by hand: a single star before the closing quote is a prefix,
+        // a doubled star is a star of the text.
+        {"name = 'A*'", {"A", "AB", "A*", "A**", "A*B"}},
+        {"name = 'A**'", {"A*"}},
+        {"name = 'A***'", {"A*", "A**", "A*B"}},
+        {"name = 'A*B'", {"A*B"}},
+        {"name = '*'", names},
+        {"name = '**'", {"*"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(selected(c.expr), c.want) << c.expr.toStdString();
+}
+
 TEST(Dataset, FilterExpressions) {
     Dataset ds("t");
     makeDepths(ds);
@@ -313,6 +355,68 @@ TEST(Dataset, ObserversHearOneResetAfterEnableControls) {
     ds.enableControls();
     EXPECT_EQ(obs.resets, 1);
     ds.removeObserver(&obs);
+}
+
+// Either end of an observer link may go first; a window's own table is often
+// destroyed before the grid that follows it. Under the address sanitizer a
+// call through a dangling end fails these.
+TEST(Dataset, ObserverLinksSurviveEitherEndGoingFirst) {
+    struct Follower : DatasetObserver {
+        using DatasetObserver::observe;
+        int resets = 0;
+        int ended = 0;
+        std::function<void()> onReset;
+        void datasetReset() override {
+            ++resets;
+            if (onReset)
+                onReset();
+        }
+        void datasetDestroyed(Dataset&) override { ++ended; }
+    };
+    {
+        // The dataset goes first: the follower learns of it and lets go.
+        Follower f;
+        {
+            auto ds = std::make_unique<Dataset>("t");
+            makeDepths(*ds);
+            f.observe(ds.get());
+            Dataset other("u");
+            other.addObserver(&f);
+            ASSERT_EQ(f.observed(), ds.get());
+        }
+        EXPECT_EQ(f.observed(), nullptr);
+        EXPECT_EQ(f.ended, 2);
+        f.observe(nullptr); // nothing left to leave
+    }
+    {
+        // The follower goes first: the dataset no longer calls it.
+        Dataset ds("t");
+        makeDepths(ds);
+        auto f = std::make_unique<Follower>();
+        f->observe(&ds);
+        f.reset();
+        add(ds, 1, "r");
+        ds.emptyDataSet();
+    }
+    {
+        // One observer deletes another while a change is told: the deleted
+        // one is not told, the survivor is; observing another dataset leaves the first.
+        Dataset ds("t"), next("u");
+        makeDepths(ds);
+        Follower first;
+        auto second = std::make_unique<Follower>();
+        first.observe(&ds);
+        second->observe(&ds);
+        first.onReset = [&] { second.reset(); };
+        ds.emptyDataSet();
+        EXPECT_EQ(first.resets, 1);
+        EXPECT_EQ(second, nullptr);
+        first.onReset = nullptr;
+        first.observe(&next);
+        ds.emptyDataSet();
+        EXPECT_EQ(first.resets, 1);
+        EXPECT_EQ(first.observed(), &next);
+    }
 }
 
 TEST(Dataset, DeleteVisibleRemovesTheFilteredRowsOnly) {

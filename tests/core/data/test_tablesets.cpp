@@ -42,6 +42,17 @@ TEST_F(TableSets, OpeningAnEmptyScenarioCreatesExactlyItsTables) {
               zkv(scenarioresultfiles() + QStringList{"scenario"} + scenarioinputtables() + plotdeftables()));
 }
 
+TEST_F(TableSets, OpeningAScenarioRemovesTheTemporaryFilesOfUnfinishedSaves) {
+    for (const char* name : {"gamma.zkv.tmp", "notes.tmp"}) {
+        QFile f(scen + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    }
+    ASSERT_TRUE(loadscenario().ok());
+    EXPECT_FALSE(QFileInfo::exists(scen + "gamma.zkv.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(scen + "notes.tmp"));
+}
+
 TEST_F(TableSets, ExistingResultFilesAreNeitherReadNorReplaced) {
     Dataset& r = table("dfsurf");
     r.append();

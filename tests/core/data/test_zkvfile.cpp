@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +183,55 @@ TEST(ZkvFile, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_FALSE(ds.saveToFile(path).ok());
     EXPECT_EQ(test::readAll(path), before);
     EXPECT_FALSE(ds.saveToFile(dir.filePath("missing/dir/t.zkv")).ok());
+}
+
+// A save killed before its rename leaves "<table>.zkv.tmp". Loading the table
+// or sweeping its directory removes it, but never a file that is not such a
+// temporary file, and never one a save is still writing (it holds a lock).
+TEST(ZkvFile, StaleTemporaryFilesOfSavesAreRemovedAndNothingElse) {
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    ASSERT_TRUE(ds.saveToFile(d + "t.zkv").ok());
+    auto put = [&](const QString& name) {
+        QFile f(d + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<DATAPACKET half written");
+    };
+    const QStringList kept{"t.zkv.tmpx", "notes.tmp", "t.zkv.damaged", "t.xml.tmp", "target.dat"};
+    for (const QString& n : kept + QStringList{"t.zkv.tmp", "u.zkv.tmp", "w.zkv.tmp"})
+        put(n);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(d + "target.dat").constData(), QFile::encodeName(d + "l.zkv.tmp").constData()), 0);
+    ASSERT_TRUE(QDir().mkpath(d + "sub.zkv.tmp"));
+
+    ASSERT_TRUE(ds.loadFromFile(d + "t.zkv").ok());
+    EXPECT_FALSE(QFileInfo::exists(d + "t.zkv.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(d + "u.zkv.tmp")); // another table's: its own load or the sweep removes it
+
+    // A save in progress holds its temporary file locked.
+    const int busy = ::open(QFile::encodeName(d + "w.zkv.tmp").constData(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    removestaletemps(d);
+    EXPECT_FALSE(QFileInfo::exists(d + "u.zkv.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(d + "w.zkv.tmp"));
+    for (const QString& n : kept)
+        EXPECT_TRUE(QFileInfo::exists(d + n)) << n.toStdString();
+    EXPECT_TRUE(QFileInfo(d + "l.zkv.tmp").isSymLink());
+    EXPECT_TRUE(QFileInfo(d + "sub.zkv.tmp").isDir());
+    ::close(busy);
+    removestaletemps(d);
+    EXPECT_FALSE(QFileInfo::exists(d + "w.zkv.tmp"));
+
+    // Saving still replaces the file, and leaves no temporary file.
+    ds.append();
+    ds.setValue("a", 2.0);
+    ds.post();
+    ASSERT_TRUE(ds.saveToFile(d + "w.zkv").ok());
+    EXPECT_FALSE(QFileInfo::exists(d + "w.zkv.tmp"));
 }
 
 TEST(ZkvFile, SavingAFilteredTableWritesEveryRow) {

@@ -1,5 +1,6 @@
 #include "core/data/sysdirfixture.h"
 #include "data/dataset.h"
+#include "data/displaycopy.h"
 #include "data/store.h"
 #include "plotdef/plotdefs.h"
 
@@ -215,6 +216,26 @@ TEST_F(PlotDefRows, DeletingAPlotMatchesTheWholeCode) {
                                                         : QStringList({"A'B/1", "PLAN2/1", "PLAN2/2"});
         EXPECT_EQ(left, want) << t;
     }
+}
+
+// A code ending in a star names one plot: the graph editor of plot A* reads
+// and replaces A*'s rows only, never those of A and AB.
+TEST_F(PlotDefRows, AStarInAPlotCodeIsNoWildcard) {
+    Dataset& global = data::table("dplgph");
+    for (const char* code : {"A", "AB", "A*"})
+        addRow(global, code, 1);
+    Dataset set("dplgph");
+    ASSERT_TRUE(data::definetable(set, "dplgph"));
+    ASSERT_TRUE(data::copysubset(global, set, "dplgph", plotfilter("A*")).ok());
+    ASSERT_EQ(set.recordCount(), 1);
+    EXPECT_EQ(set.asString("plot"), "A*");
+    set.emptyDataSet();
+    ASSERT_TRUE(data::replacesubset(global, set, "dplgph", plotfilter("A*")).ok());
+    QStringList left;
+    for (int r = 1; r <= global.recordCount(); ++r)
+        left << global.valueAt(r, global.fieldIndex("plot")).toString();
+    left.sort();
+    EXPECT_EQ(left, QStringList({"A", "AB"}));
 }
 
 TEST_F(PlotDefRows, DataSourcesListDepthIndexedLogTablesByTheirWholeName) {

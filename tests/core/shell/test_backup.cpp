@@ -170,3 +170,40 @@ TEST_F(Backup, ADamagedCopyRestoresNothing) {
     EXPECT_EQ(descIn(scen + "hole.zkv"), "Hole after");
     EXPECT_TRUE(QDir(scen).entryList({"*.restoring"}, QDir::Files).isEmpty());
 }
+
+// A backup of another table's structure standing under a table's name is
+// refused with the file's name; the live file and the rows in memory stay.
+TEST_F(Backup, ACopyOfAnotherTableRestoresNothing) {
+    writeTable(scen, "string", {{"desc", "String before"}});
+    writeTable(scen, "hole", {{"desc", "Hole live"}});
+    ASSERT_TRUE(data::loadscenario().ok());
+    ASSERT_TRUE(backupscenario({false, true, false}).ok());
+    ASSERT_TRUE(QFile::remove(bak() + "hole.zkv"));
+    ASSERT_TRUE(QFile::copy(bak() + "string.zkv", bak() + "hole.zkv"));
+    QFile live(scen + "hole.zkv");
+    ASSERT_TRUE(live.open(QIODevice::ReadOnly));
+    const QByteArray before = live.readAll();
+    live.close();
+
+    Status st = restorebackups({{false, "string", ""}, {false, "hole", ""}});
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().contains(bak() + "hole.zkv")) << st.message().toStdString();
+    ASSERT_TRUE(live.open(QIODevice::ReadOnly));
+    EXPECT_EQ(live.readAll(), before);
+    EXPECT_EQ(data::table("hole").recordCount(), 1);
+    EXPECT_EQ(data::table("hole").asString("desc"), "Hole live");
+    EXPECT_TRUE(QDir(scen).entryList({"*.restoring"}, QDir::Files).isEmpty());
+
+    // The table's own backup lacking a field that is not a key still restores.
+    Dataset own;
+    ASSERT_TRUE(data::definetable(own, "hole"));
+    Dataset older("hole");
+    for (const auto& d : own.fieldDefs())
+        if (d.name.compare("desc", Qt::CaseInsensitive) != 0)
+            older.addField(d);
+    older.createDataSet();
+    older.append();
+    older.post();
+    ASSERT_TRUE(older.saveToFile(bak() + "hole.zkv").ok());
+    EXPECT_TRUE(restorebackups({{false, "hole", ""}}).ok());
+}

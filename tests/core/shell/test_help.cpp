@@ -175,6 +175,49 @@ TEST_F(Help, ImportRefusesWithoutLanguageDateOrRows) {
     EXPECT_FALSE(QFileInfo::exists(sys + "update_help_240509-1405.txt"));
 }
 
+// An exchange file that lacks a field the import reads imports nothing: the
+// help table keeps its pages and its state, and no report is left behind.
+TEST_F(Help, AnExchangeFileLackingAFieldImportsNothing) {
+    const QString file = sys + "update_help_240509-1405.zkv";
+    const QString report = sys + "update_help_240509-1405.txt";
+    struct Case {
+        const char* dropped;
+        HelpImport choices;
+    } cases[] = {
+        {"transdate", {file, true, true, 'A', {}}},
+        {"contdate", {file, true, false, 'M', {}}},
+        {"code", {file, true, false, 'A', {}}},
+    };
+    for (const Case& c : cases) {
+        Dataset ds("help");
+        ASSERT_TRUE(data::definetable(ds, "help"));
+        Dataset bad("help");
+        for (const auto& d : ds.fieldDefs())
+            if (d.name.compare(c.dropped, Qt::CaseInsensitive) != 0)
+                bad.addField(d);
+        bad.createDataSet();
+        for (const char* code : {"NEWPAGE", "MAIN"}) {
+            bad.append();
+            if (bad.findField("code"))
+                bad.setValue("code", code);
+            bad.setValue("content", QString("From file ") + code);
+            bad.post();
+        }
+        ASSERT_TRUE(bad.saveToFile(file).ok());
+        QFile::remove(report);
+
+        const Status st = importhelp(c.choices, nullptr);
+        EXPECT_FALSE(st.ok()) << c.dropped;
+        EXPECT_TRUE(st.message().endsWith(QString("lacks the fields ") + c.dropped)) << st.message().toStdString();
+        Dataset& help = data::table("help");
+        EXPECT_EQ(help.state(), data::DatasetState::Browse) << c.dropped;
+        EXPECT_EQ(help.recordCount(), 2) << c.dropped;
+        EXPECT_EQ(textOf("MAIN", "content"), "Main page") << c.dropped;
+        EXPECT_EQ(textOf("NEWPAGE", "content"), "<none>") << c.dropped;
+        EXPECT_FALSE(QFileInfo::exists(report)) << c.dropped;
+    }
+}
+
 TEST_F(Help, ImportChoicesAreKeptInTheLanguageRecord) {
     ASSERT_TRUE(data::definetable(data::table("language"), "language"));
     data::table("language").emptyDataSet();
