@@ -1,4 +1,4 @@
-// The read-only result-table windows.
+// The result-table windows.
 
 #include "calc/tfresult.h"
 
@@ -181,7 +181,7 @@ TableEditorConfig configFor(const ResultWindowSpec& spec) {
     c.title = spec.caption;
     c.reportCode = spec.reportCode;
     c.helpCode = spec.helpCode;
-    c.readOnly = true;
+    c.readOnly = !spec.editable;
     c.hasPanel = true;
     return c;
 }
@@ -197,7 +197,7 @@ ResultWindow::ResultWindow(const ResultWindowSpec& spec, QWidget* parent)
             c.field = field;
             c.caption = title;
             c.width = 9;
-            c.readOnly = true;
+            c.readOnly = !spec_.editable;
             const QString f = field;
             c.text = [this, f](const RowValue& row) { return cellText(f, row(f)); };
             cols.push_back(c);
@@ -321,7 +321,8 @@ void ResultWindow::buildTop() {
             button("btnrecalc", "Recalc", &ResultWindow::recalc);
             button("btntd", "TD", &ResultWindow::recalcAtTd);
             button("btncsg", "Csg", &ResultWindow::recalcAtCasing);
-            connect(editpdep_, &QLineEdit::returnPressed, this, [this] { runGuarded([&] { recalc(); }); });
+            if (spec_.enterRecalcs)
+                connect(editpdep_, &QLineEdit::returnPressed, this, [this] { runGuarded([&] { recalc(); }); });
         }
         if (spec_.hookloads) {
             chkhl_ = new QCheckBox(translatetext("Convert to Hookloads"), topPanel);
@@ -369,8 +370,13 @@ void ResultWindow::buildResultPanel() {
     auto valueBox = [&](const QString& field) {
         auto* e = new QLineEdit(panel);
         e->setObjectName(QStringLiteral("edit") + field.toLower());
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+        if (spec_.editable) {
+            binder()->bindEdit(e, field);
+            watchKeys(e, true);
+        } else {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
         e->setMinimumWidth(charW * 9);
         e->setMaximumWidth(charW * 11);
         panelBoxes_.push_back({field, e});
@@ -559,6 +565,8 @@ QString ResultWindow::panelText(const QString& field) const {
 
 void ResultWindow::refreshPanel() {
     const bool have = table1_.active() && table1_.recordCount() > 0;
+    if (spec_.editable)
+        return; // the bound boxes follow the row themselves
     for (const auto& [field, box] : panelBoxes_) {
         const int f = table1_.fieldIndex(field);
         box->setText(have && f >= 0 ? cellText(field, table1_.value(field)) : QString());
@@ -615,6 +623,12 @@ bool ResultWindow::handleKey(QKeyEvent* k, bool inPanel) {
             return false;
         showPanel();
         return true;
+    default:
+        break;
+    }
+    if (spec_.editable)
+        return TableEditor::handleKey(k, inPanel);
+    switch (k->key()) {
     case Qt::Key_F5:
     case Qt::Key_F7:
     case Qt::Key_F8:

@@ -9,7 +9,8 @@
 // the current row and a red line that explains the five sensitivity cases.
 // The profile windows recompute the chosen kind at a typed bit depth ("Recalc",
 // "TD", "Csg"); the torque-and-drag surface window can show hookloads and add
-// the initial bit and BHA torque.
+// the initial bit and BHA torque. The swab/surge surface window lets the user
+// edit, add and delete rows of its copy, which is never written back.
 //
 // Opening a window never overwrites a saved result: a kind's table is read from
 // its file when it is empty in memory; a profile is computed (at the total
@@ -57,10 +58,14 @@ struct ResultWindowSpec {
     QStringList legends; // "{wt}" style unit tags are replaced at show
     QList<ResultPanelRow> panel;
     bool caseHeadings = true;
-    bool hookloads = false;  // the two switches of the torque-and-drag surface window
-    QStringList noReport;    // kinds whose print and preview do nothing
-    bool kindInXcode = true; // xcode gets the kind
-    QStringList tableless;   // kinds that select no table here
+    bool hookloads = false;    // the two switches of the torque-and-drag surface window
+    QStringList noReport;      // kinds whose print and preview do nothing
+    bool kindInXcode = true;   // xcode gets the kind
+    QStringList tableless;     // kinds that select no table here
+    bool enterRecalcs = false; // Enter in the bit-depth box recalculates
+    // The copy can be edited (navigator, editing keys, panel boxes); the edits
+    // stay in the window and never reach the result table.
+    bool editable = false;
 };
 
 // The configuration of each window, by form name.

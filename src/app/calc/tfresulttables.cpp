@@ -146,6 +146,7 @@ QList<ResultWindowSpec> makeSpecs() {
                     R{"Slack Off Stand Off %", "SOP*", ""},
                     R{"ROB Stand Off %", "ROP*", ""}};
     drprof.noReport = {"do", "ro"};
+    drprof.enterRecalcs = true;
     out << drprof;
 
     ResultWindowSpec hyprof;
@@ -298,6 +299,7 @@ QList<ResultWindowSpec> makeSpecs() {
     sssurf.tableless = {"uh", "wh"};
     sssurf.noReport = {};
     sssurf.kindInXcode = false;
+    sssurf.editable = true;
     sssurf.columns = {"PANN*", "PDYN*", "PHYD*", "PDAPC*", "PPIP*", "PBIT*",
                       "ECD*",  "ESD*",  "EVP*",  "ESH*",   "ETD*",  "AFPC*"};
     sssurf.legends[3] = "Pressures are pressure loss caused by string movement.";

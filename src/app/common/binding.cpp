@@ -274,11 +274,11 @@ bool DataBinder::write(Binding& b) {
             f->setValue(key);
         } else if (b.kind == Kind::Memo) {
             f->setAsString(static_cast<QPlainTextEdit*>(w)->toPlainText());
-        } else if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt && b.kind == Kind::Combo) {
+        } else if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt.read && b.kind == Kind::Combo) {
             f->setValue(fmt.read(static_cast<QComboBox*>(w)->currentText(), currentRow()));
         } else if (b.kind == Kind::Combo) {
             st = setFieldText(*f, static_cast<QComboBox*>(w)->currentText());
-        } else if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt) {
+        } else if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt.read) {
             f->setValue(fmt.read(static_cast<QLineEdit*>(w)->text(), currentRow()));
         } else {
             st = setFieldText(*f, static_cast<QLineEdit*>(w)->text());
@@ -317,7 +317,8 @@ void DataBinder::show(Binding& b) {
     const data::Field* f = ds_ && ds_->active() ? ds_->findField(b.field) : nullptr;
     const QVariant v = f ? f->value() : QVariant();
     QString text = f ? fieldText(v, f->type()) : QString();
-    if (const FieldFormat fmt = formats_.value(b.field.toLower()); fmt && f && (b.kind == Kind::Edit || b.kind == Kind::Combo))
+    if (const FieldFormat fmt = formats_.value(b.field.toLower());
+        fmt.show && f && (b.kind == Kind::Edit || b.kind == Kind::Combo))
         text = fmt.show(v, currentRow());
     switch (b.kind) {
     case Kind::Edit:

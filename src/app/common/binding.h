@@ -64,6 +64,7 @@ public:
     void setReadOnly(bool readOnly);
     // The edit boxes and combo boxes of a field show and read its values
     // through format (a combo box selects the item whose text the format shows).
+    // A format with only show reads typed text as an unformatted control does.
     void setFieldFormat(const QString& field, const FieldFormat& format);
 
     // Writes every control whose text the user changed into its field. False

@@ -25,6 +25,7 @@
 #include "shell/context.h"
 #include "shell/session.h"
 #include "shell/tdfdual.h"
+#include "wellbore/tdfnozcalc.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,6 +45,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -105,6 +107,17 @@ const QStringList kSasKinds{"shcalc", "smcalc", "svcalc", "sfcalc"};
 const QStringList kHydCurves{"hyfgmin", "hyfgmax", "hyppmin", "hyppmax", "hycglow", "hycgmed", "hycghi"};
 const QStringList kSasCurves{"ssfgmin", "ssfgmax", "ssppmin", "ssppmax", "sscglow", "sscgmed", "sscghi"};
 
+// The width of an edit box that shows a text of chars digits in full.
+int editWidthFor(const QLineEdit* e, int chars) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+    const QMargins text = e->textMargins();
+    // QLineEdit keeps two pixels free on each side of its text.
+    const int inner = e->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 4 + text.left() + text.right();
+    return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(inner, e->fontMetrics().height()), e).width();
+}
+
 // The unit type of a field of the scenario definition (0 when none).
 int unitTypeOf(const QString& field) {
     static std::vector<data::FieldRow> defs;
@@ -143,6 +156,14 @@ Tfmscenario::Tfmscenario(QWidget* parent) : QWidget(parent) {
     pagecontrol1_->setObjectName(QStringLiteral("pagecontrol1"));
     top->addWidget(pagecontrol1_, 1);
     buildPages();
+    // The Fann readings and the plastic viscosity and yield point show two
+    // decimals at most; typed text is read as in any other box.
+    FieldFormat twoDecimals;
+    twoDecimals.show = [](const QVariant& v, const RowValue&) {
+        return v.isNull() ? QString() : data::floattrim(v, 6, 2).trimmed();
+    };
+    for (const char* f : {"rpm600", "rpm300", "rpm200", "rpm100", "rpm6", "rpm3", "pv", "yp"})
+        binder_->setFieldFormat(QString::fromLatin1(f), twoDecimals);
     wireNotes();
     connect(pagecontrol1_, &QTabWidget::currentChanged, this, &Tfmscenario::pageChanged);
 
@@ -311,7 +332,10 @@ void Tfmscenario::addItems(QGroupBox* box, QGridLayout* grid, int id) {
                     continue;
                 }
                 c->setObjectName(QStringLiteral("edit") + field);
-                c->setMaximumWidth(62);
+                // Wide enough for the values the cases hold: six-digit weights
+                // (100000 lbf) and a decimal point or sign.
+                if (auto* e = qobject_cast<QLineEdit*>(c))
+                    e->setFixedWidth(editWidthFor(e, 7));
                 line->addWidget(c);
             }
             grid->addLayout(line, row, 1, 1, 3);
@@ -439,7 +463,8 @@ void Tfmscenario::copyRecord() {
     } reset{loading_};
     if (table1_.editing())
         table1_.cancel();
-    Status st = data::showtable(stored(), table1_, kScenario);
+    // Fields the user never set stay empty in the copy and in the record.
+    Status st = data::showtable(stored(), table1_, kScenario, true);
     if (!st)
         showmessage(st.message());
     table1_.first();
@@ -684,7 +709,7 @@ bool Tfmscenario::btnpostClick() {
     if (!binder_->writeAll() || !post())
         return false;
     Dataset& scen = stored();
-    Status st = data::storetable(scen, table1_, kScenario);
+    Status st = data::storetable(scen, table1_, kScenario, true);
     if (st)
         st = data::savescen(scen, kScenario);
     if (!st) {
@@ -1012,12 +1037,16 @@ void Tfmscenario::r600r300Click() {
 }
 
 void Tfmscenario::nozzleClick() {
+    binder_->writeAll();
     context().xstring.clear();
     context().xsingle = 0;
-    openDialog(QStringLiteral("dfnozcalc"));
-    if (!context().xstring.trimmed().isEmpty()) {
+    // The nozzle dialog the string editor uses; it keeps its boxes between uses.
+    dfnozcalc(this).exec();
+    // Only OK with at least one nozzle describes them; the area comes in square
+    // inches and the window's copy holds display units.
+    if (!data::isblank(context().xstring)) {
         edit();
-        table1_.setValue(QStringLiteral("byefa"), double(context().xsingle));
+        table1_.setValue(QStringLiteral("byefa"), double(context().xsingle) * data::units().nafac());
     }
 }
 
@@ -1046,14 +1075,14 @@ void Tfmscenario::btntadcalcClick() {
     const QString type = table1_.asString(QStringLiteral("type"));
     bool ok = false;
     if (type == QLatin1String("P")) {
-        ok = tadplan();
+        ok = tadplan(false);
     } else if (type == QLatin1String("A")) {
         auto* hc = findChild<QRadioButton*>(QStringLiteral("rbtadhc"));
         if (hc && hc->isChecked()) {
             hindcast_ = true;
             ok = tadanal();
         } else {
-            ok = tadplan();
+            ok = tadplan(true); // measured data overlaid on the planning curves
         }
     } else {
         showPage(QStringLiteral("tsdef"));
@@ -1086,7 +1115,7 @@ void Tfmscenario::showResults() {
     showPage(QStringLiteral("tsplots"));
 }
 
-bool Tfmscenario::tadplan() {
+bool Tfmscenario::tadplan(bool analysis) {
     if (!btnpostClick())
         return false;
     auto engine = scenario::maketadengine();
@@ -1114,7 +1143,7 @@ bool Tfmscenario::tadplan() {
     prog_ = r.prog;
     setResults(r.computed);
     if (r.ok)
-        tadplots(r.computed, false);
+        tadplots(r.computed, analysis);
     lastPlots_ << r.plots;
     return r.ok;
 }
@@ -1122,6 +1151,8 @@ bool Tfmscenario::tadplan() {
 void Tfmscenario::tadplots(const QStringList& computed, bool analysis) {
     // The standard plots of the kinds this run computed, and only those.
     scenario::TadPlotOptions o = scenario::readtadplotoptions();
+    // The width saved before the run, as the hydraulics and swab/surge plots use.
+    o.dtwidth = dtwid_;
     for (size_t k = 0; k < scenario::tadkinds().size(); ++k)
         o.kinds[k] = computed.contains(QString::fromLatin1(scenario::tadkinds()[k].code));
     const scenario::NoteRecord rec = calc::readScenarioValues();

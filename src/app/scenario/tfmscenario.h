@@ -58,8 +58,10 @@ public:
     void btnhydcalcClick();
     void btnsascalcClick();
     // The runs; each saves the record first. False when a run did not run or
-    // failed (its message shown); nothing is written after a failure.
-    bool tadplan();
+    // failed (its message shown); nothing is written after a failure. The
+    // planning run of an analysis scenario writes its plots with the
+    // measured-data overlays (analysis).
+    bool tadplan(bool analysis = false);
     // The standard plots of the computed kinds ("df" ...), after a run that succeeded.
     void tadplots(const QStringList& computed, bool analysis);
     bool tadanal();

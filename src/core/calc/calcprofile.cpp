@@ -129,7 +129,7 @@ void set_reaming(TadState& s, double bitDepth) {
             continue;
         tad_rpmropseries(s, it->reaming, false, false);
         if (it->reaming)
-            tad_setrpmrop(s, std::round(it->rpm), it->rop);
+            tad_setrpmrop(s, std::nearbyint(it->rpm), it->rop); // a whole rpm, halves to even
         return;
     }
 }

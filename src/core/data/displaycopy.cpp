@@ -262,7 +262,9 @@ Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, c
         const int s = from[size_t(i)];
         const int d = dst.appendRaw();
         for (const PlanField& f : plan) {
-            if (f.isFloat && options.kind != CopyKind::Plain) {
+            if (options.keepNulls && (f.isFloat || f.isBool) && src.cellIsNull(s, f.src)) {
+                dst.setCell(d, f.dst, QVariant());
+            } else if (f.isFloat && options.kind != CopyKind::Plain) {
                 const bool store = options.kind == CopyKind::Store;
                 double v = readNumber(src, s, f.src, store, f.unitType);
                 if (!store)
@@ -368,7 +370,7 @@ Status copyCurrentRow(Dataset& src, Dataset& dst, const std::vector<FieldRow>& r
 
 } // namespace
 
-Status showtable(Dataset& stored, Dataset& display, const QString& table) {
+Status showtable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls) {
     std::vector<FieldRow> rows;
     Status st = prepare(stored, display, resultdefname(table), rows);
     if (!st)
@@ -380,6 +382,7 @@ Status showtable(Dataset& stored, Dataset& display, const QString& table) {
     options.kind = CopyKind::Show;
     options.boolAsValue = true;
     options.progress = true;
+    options.keepNulls = keepNulls;
     return copyrows(stored, display, rows, options, table);
 }
 
@@ -420,7 +423,7 @@ Status showsubset(Dataset& stored, Dataset& display, const QString& table, const
     return copyFiltered(stored, display, table, filter, CopyKind::Show);
 }
 
-Status storetable(Dataset& stored, Dataset& display, const QString& table) {
+Status storetable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls) {
     std::vector<FieldRow> rows;
     Status st = prepare(stored, display, table, rows);
     if (!st)
@@ -429,6 +432,7 @@ Status storetable(Dataset& stored, Dataset& display, const QString& table) {
     emptyTable(stored);
     CopyOptions options;
     options.kind = CopyKind::Store;
+    options.keepNulls = keepNulls;
     return copyrows(display, stored, rows, options, table);
 }
 

@@ -42,12 +42,15 @@ double storevalue(const QString& displayText, int unitType);
 
 // Display := every row of stored in display units (the result rule picks the
 // definition of a result table). Stored's filter is switched off and stays so.
-// More than 2000 rows are copied under the progress window.
-Status showtable(Dataset& stored, Dataset& display, const QString& table);
+// More than 2000 rows are copied under the progress window. A null number
+// shows as 0 and a null Boolean as false, unless keepNulls: then both stay
+// null (a record whose empty fields mean "not set", such as the scenario's).
+Status showtable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls = false);
 // Display := the rows of stored that match filter, in display units.
 Status showsubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter);
-// Stored := every row of display (as its filter stands), in stored units.
-Status storetable(Dataset& stored, Dataset& display, const QString& table);
+// Stored := every row of display (as its filter stands), in stored units; a
+// null number becomes 0 unless keepNulls.
+Status storetable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls = false);
 // The rows of stored that match filter are replaced by every row of display.
 Status storesubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter);
 // Display's current row in stored units appended to stored, or written over
@@ -91,6 +94,7 @@ struct CopyOptions {
     CopyKind kind = CopyKind::Plain;
     bool boolAsValue = false; // a null Boolean becomes false (whole-table display copies)
     bool progress = false;    // more than 2000 rows go through the progress window
+    bool keepNulls = false;   // null numbers and Booleans stay null (no 0, no false)
 };
 // Appends every visible row of src to dst by the definition rows; a field
 // missing from either dataset fails before anything is copied.

@@ -149,9 +149,12 @@ QStringList sascalcproblems(const Dataset& rec) {
 }
 
 QString calcproblemtext(const QStringList& problems, bool torqueAndDrag) {
-    const QString list = problems.join('\n') + QStringLiteral("\n");
+    // Each problem ends its line; after a blank line all three families tell
+    // the user to click Ok first. Torque and drag writes its closing sentence
+    // untranslated, the other two translate it.
+    const QString list = problems.join('\n') + QStringLiteral("\n\nClick on Ok then ");
     if (torqueAndDrag)
-        return list + QStringLiteral("\nClick on Ok then \n\n    Fix problems before running the calculation again ");
+        return list + QStringLiteral("\n\n    Fix problems before running the calculation again ");
     return list + QStringLiteral("\n\n    ") + tr("Fix problems before running the calculation again") +
            QStringLiteral(" ");
 }

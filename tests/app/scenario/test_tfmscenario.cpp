@@ -17,12 +17,15 @@
 #include "shell/tdfdual.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -290,6 +293,92 @@ TEST_F(ScenarioWindow, ToolsComputeAndCopyValues) {
     EXPECT_FALSE(checked("chkdf"));
 }
 
+TEST_F(ScenarioWindow, EffectFlowAreaSetsTheBypassArea) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(2);
+    // Cancelled: the area stays empty.
+    test::whenModal<QDialog>([](QDialog* d) {
+        ASSERT_TRUE(d);
+        d->findChild<QPushButton*>("CancelBtn")->click();
+    });
+    click("btnnozcalc");
+    EXPECT_TRUE(w->table1().fieldByName("byefa").isNull());
+    // Three 12/32 in nozzles: 3 x pi/4 x (12/32)^2 = 0.33134 sq in.
+    test::whenModal<QDialog>([](QDialog* d) {
+        ASSERT_TRUE(d);
+        d->findChild<QLineEdit*>("editqty1")->setText("3");
+        d->findChild<QLineEdit*>("editdiam1")->setText("12");
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    click("btnnozcalc");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_NEAR(w->table1().asFloat("byefa"), 0.33134, 1e-4);
+    EXPECT_EQ(edit("byefa")->text().left(5), "0.331");
+}
+
+TEST_F(ScenarioWindow, FieldsLeftEmptyStayEmptyWhenSaved) {
+    storeValidRecord();
+    data::Dataset& s = data::table("scenario");
+    QStringList empty;
+    for (const data::FieldDef& d : s.fieldDefs())
+        if (s.fieldByName(d.name).isNull())
+            empty << d.name.toLower();
+    ASSERT_TRUE(empty.contains("step"));
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(0);
+    type("bitdiam", "8.5");
+    click("btnpost");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    auto file = readFile(scen + "scenario.zkv");
+    file->first();
+    EXPECT_DOUBLE_EQ(file->asFloat("bitdiam"), 8.5);
+    // What the user set, and the defaults the record check and the model
+    // buttons fill in, are the only fields that took a value.
+    QStringList filled;
+    for (const QString& f : empty)
+        if (!file->fieldByName(f).isNull())
+            filled << f;
+    EXPECT_EQ(filled, (QStringList{"mudtype", "bitdiam", "sobw", "pubw", "robbw", "bittrq", "inittrq", "fwprofile",
+                                   "hmodel", "smodel"}));
+    EXPECT_TRUE(file->fieldByName("step").isNull());
+}
+
+TEST_F(ScenarioWindow, FannReadingsShowTwoDecimalsAndCaseBoxesHoldSixDigits) {
+    storeValidRecord();
+    data::Dataset& s = data::table("scenario");
+    s.edit();
+    s.setValue("rpm600", 45.126);
+    s.setValue("rpm3", 4.0);
+    s.setValue("pv", 12.5);
+    s.setValue("wob1", 100000.0);
+    s.setValue("opull5", 250000.0);
+    s.post();
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(0);
+    EXPECT_EQ(edit("rpm600")->text(), "45.13");
+    EXPECT_EQ(edit("rpm3")->text(), "4");
+    EXPECT_EQ(edit("pv")->text(), "12.5");
+    // Typed readings keep what was typed.
+    type("rpm300", "30.126");
+    click("btnpost");
+    EXPECT_DOUBLE_EQ(data::table("scenario").asFloat("rpm300"), 30.126);
+
+    w->pages()->setCurrentIndex(1);
+    for (const char* f : {"wob1", "opull5"}) {
+        QLineEdit* e = edit(f);
+        ASSERT_TRUE(e);
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        const QRect text = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        EXPECT_EQ(e->text().size(), 6) << f;
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()) + 4, text.width()) << f;
+    }
+    if (const QByteArray out = qgetenv("ZELKOR_SHOT_DIR"); !out.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(out) + "/scenario-tad.png");
+}
+
 TEST_F(ScenarioWindow, CalculateChecksIntervalsFirst) {
     storeValidRecord();
     ASSERT_TRUE(open());
@@ -350,9 +439,16 @@ TEST_F(ScenarioWindow, ActivationKeepsEditsAndTakesValuesSavedElsewhere) {
 
 TEST_F(ScenarioWindow, TorqueAndDragRunWritesTheTickedKindsAndShowsPlots) {
     storeValidRecord();
+    data::Dataset& s = data::table("scenario");
+    s.edit();
+    s.setValue("dtwidth", 0.5);
+    s.post();
     scenario::settadenginemaker([] { return std::make_unique<FakeEngine>(); });
     ASSERT_TRUE(open());
     w->pages()->setCurrentIndex(1);
+    // A width typed but not saved: the plots use the saved one, as the
+    // hydraulics and swab/surge plots do.
+    type("dtwidth", "2");
     click("chkdf");
     click("chkrf");
     click("chkda");
@@ -369,6 +465,10 @@ TEST_F(ScenarioWindow, TorqueAndDragRunWritesTheTickedKindsAndShowsPlots) {
     EXPECT_EQ(readFile(scen + "dfwob.zkv")->recordCount(), 5);
     EXPECT_TRUE(w->findChild<QLabel*>("labcalc")->text().startsWith("Apparent WOB drag risk calc on FF @"));
     EXPECT_TRUE(readFile(scen + "scenario.zkv")->fieldByName("dfcalc").asBoolean());
+    EXPECT_DOUBLE_EQ(readFile(scen + "scenario.zkv")->fieldByName("dtwidth").asFloat(), 2);
+    data::Dataset& hdr = data::table("dplhdr");
+    ASSERT_TRUE(hdr.findKey({"DFSUHL"}));
+    EXPECT_DOUBLE_EQ(hdr.asFloat("dtwidth"), 0.5);
 }
 
 TEST_F(ScenarioWindow, BusyRunAndAnalysisChoice) {
@@ -398,6 +498,16 @@ TEST_F(ScenarioWindow, BusyRunAndAnalysisChoice) {
     EXPECT_EQ(*engines, 1);
     EXPECT_FALSE(w->hindcast());
     EXPECT_EQ(page(), "tsplots");
+    // Its plots are analysis plots: the hook load carries the measured hook
+    // loads and the friction factors from measured data have their plot.
+    EXPECT_TRUE(w->lastplots().contains("DFMDFF"));
+    QStringList measured;
+    data::Dataset& crv = data::table("dplcrv");
+    crv.setFiltered(false);
+    for (crv.first(); !crv.eof(); crv.next())
+        if (crv.asString("plot") == "DFSUHL" && crv.asInteger("graph") == 2)
+            measured << crv.asString("field");
+    EXPECT_EQ(measured, (QStringList{"PUHL", "ROHL", "SOHL"}));
     // Hindcast from measured data is the analysis run; without measured rows it
     // forecasts from the surface to TD.
     w->pages()->setCurrentIndex(1);
@@ -410,6 +520,33 @@ TEST_F(ScenarioWindow, BusyRunAndAnalysisChoice) {
     EXPECT_EQ(page(), "tsplots");
     EXPECT_TRUE(w->lastresults().contains("dfsurf"));
     delete engines;
+}
+
+TEST_F(ScenarioWindow, PlotButtonsNameTheCodeTheyDidNotFind) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(4);
+    ASSERT_EQ(page(), "tsplots");
+    auto press = [&](const char* button) {
+        shown().clear();
+        auto* b = w->findChild<QPushButton*>(button);
+        EXPECT_TRUE(b && b->isEnabled()) << button;
+        if (b)
+            b->click();
+        return shown().join('|');
+    };
+    // Before any choice every button is enabled and the first kinds are selected.
+    EXPECT_EQ(press("btntadPRWR"), "Plot code DFPRWR not found");
+    EXPECT_EQ(press("btnhydSUES"), "Plot code HFSUES not found"); // "SUES -ECD at prev Shoe"
+    EXPECT_EQ(press("btnsasPREC"), "Plot code SVPREC not found");
+    // Choosing a kind without plots disables its depth-plot buttons; the cross
+    // plot buttons take their code from their own name, whatever the kind.
+    auto radios = w->findChild<QWidget*>("rgtad")->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 8);
+    radios[5]->click(); // RO
+    EXPECT_FALSE(w->findChild<QPushButton*>("btntadPRWR")->isEnabled());
+    EXPECT_EQ(press("btnrfawob"), "Cross Plot code RFAWOB not found");
+    EXPECT_EQ(press("btndfawob"), "Cross Plot code DFAWOB not found");
 }
 
 TEST_F(ScenarioWindow, PathButtonReloadsAfterTheSurveyDialogSaved) {

@@ -35,6 +35,12 @@ TEST(SetReaming, FollowsTheIntervalAtTheBit) {
             EXPECT_EQ(s.rop, (Cases{30, 30, 30, 30, 30}));
         }
     }
+    // The interval's rpm is taken as a whole number, halves to the even one.
+    for (const auto& [typed, used] : {std::pair{120.5, 120.0}, {121.5, 122.0}, {120.4, 120.0}, {120.6, 121.0}}) {
+        s.in.reamint[0].rpm = typed;
+        set_reaming(s, 7000);
+        EXPECT_EQ(s.rpm, (Cases{used, used, used, used, used})) << typed;
+    }
     // Above the casing shoe, or with the flag off, nothing changes.
     s.rotating = true;
     set_reaming(s, 2000);

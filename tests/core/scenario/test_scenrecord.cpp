@@ -89,6 +89,10 @@ TEST_F(ScenarioRecord, CalculateChecks) {
     rec.setValue("scalcint", -10.0);
     rec.setValue("swcalc", true);
     EXPECT_EQ(sascalcproblems(rec), QStringList{"Calculation interval must be > 0"});
+    // Every family's message tells the user to click Ok before fixing the values.
+    const QString tail = "\nClick on Ok then \n\n    Fix problems before running the calculation again ";
+    for (bool tad : {true, false})
+        EXPECT_EQ(calcproblemtext({"A", "B"}, tad), "A\nB\n" + tail) << tad;
 }
 
 TEST(RheologyCalculators, BothWaysWithTheirOwnFactors) {
