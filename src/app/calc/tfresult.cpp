@@ -401,7 +401,7 @@ void ResultWindow::buildResultPanel() {
     // The rows in two side-by-side blocks when they are many.
     const int n = int(spec_.panel.size());
     const int perBlock = n > 16 ? (n + 1) / 2 : n;
-    const int blockCols = spec_.caseHeadings ? 7 : 3;
+    const int blockCols = 7; // caption, five values, unit
     const int firstRow = row;
     auto headings = [&](int r, int col0) {
         for (int i = 1; i <= 5; ++i) {
@@ -432,7 +432,8 @@ void ResultWindow::buildResultPanel() {
         const QStringList fields = quantityFields(pr.quantity);
         for (int i = 0; i < fields.size(); ++i)
             g->addWidget(valueBox(fields[i]), r, col0 + 1 + i);
-        g->addWidget(new QLabel(unitText(pr.unit), panel), r, col0 + (spec_.caseHeadings ? 6 : 2));
+        // The unit after the row's last value box.
+        g->addWidget(new QLabel(unitText(pr.unit), panel), r, col0 + (spec_.caseHeadings ? 6 : 1 + int(fields.size())));
     }
     // The torque-and-drag surface panel only shows: it takes no mouse and is hidden with Esc.
     if (spec_.hookloads)
@@ -554,6 +555,11 @@ QString ResultWindow::cellText(const QString& field, const QVariant& v) const {
     }
     const int f = table1_.fieldIndex(field);
     return fieldText(v, f >= 0 ? table1_.fieldDefs()[size_t(f)].type : data::FieldType::String);
+}
+
+QString ResultWindow::firstPanelField() const {
+    // An edit or append starts in the panel's first box.
+    return spec_.editable && !panelBoxes_.isEmpty() ? panelBoxes_.front().first : QString();
 }
 
 QString ResultWindow::panelText(const QString& field) const {

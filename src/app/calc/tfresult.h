@@ -106,6 +106,7 @@ protected:
     void closing() override {}
     Status storeCopy() override { return Status::success(); }
     bool handleKey(QKeyEvent* key, bool inPanel) override;
+    QString firstPanelField() const override;
 
 private:
     void buildTop();

@@ -1043,10 +1043,12 @@ void Tfmscenario::nozzleClick() {
     // The nozzle dialog the string editor uses; it keeps its boxes between uses.
     dfnozcalc(this).exec();
     // Only OK with at least one nozzle describes them; the area comes in square
-    // inches and the window's copy holds display units.
+    // inches and the window's copy holds display units, at the unit's decimals.
     if (!data::isblank(context().xstring)) {
         edit();
-        table1_.setValue(QStringLiteral("byefa"), double(context().xsingle) * data::units().nafac());
+        const data::UnitSystem& u = data::units();
+        table1_.setValue(QStringLiteral("byefa"),
+                         data::texttofloat(data::floattrim(double(context().xsingle) * u.nafac(), 8, u.nadec())));
     }
 }
 

@@ -304,7 +304,7 @@ TEST_F(ScenarioWindow, EffectFlowAreaSetsTheBypassArea) {
     });
     click("btnnozcalc");
     EXPECT_TRUE(w->table1().fieldByName("byefa").isNull());
-    // Three 12/32 in nozzles: 3 x pi/4 x (12/32)^2 = 0.33134 sq in.
+    // Three 12/32 in nozzles: 3 x pi/4 x (12/32)^2 = 0.33134 sq in, shown to the unit's 3 decimals.
     test::whenModal<QDialog>([](QDialog* d) {
         ASSERT_TRUE(d);
         d->findChild<QLineEdit*>("editqty1")->setText("3");
@@ -313,8 +313,8 @@ TEST_F(ScenarioWindow, EffectFlowAreaSetsTheBypassArea) {
     });
     click("btnnozcalc");
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
-    EXPECT_NEAR(w->table1().asFloat("byefa"), 0.33134, 1e-4);
-    EXPECT_EQ(edit("byefa")->text().left(5), "0.331");
+    EXPECT_DOUBLE_EQ(w->table1().asFloat("byefa"), 0.331);
+    EXPECT_EQ(edit("byefa")->text(), "0.331");
 }
 
 TEST_F(ScenarioWindow, FieldsLeftEmptyStayEmptyWhenSaved) {
