@@ -26,6 +26,7 @@ constexpr double kForceLow = -999999.0, kForceHigh = 9999999.0;
 constexpr double kTorqueLow = -99999.0, kTorqueHigh = 999999.0;
 constexpr double kBucklingMark = -9999.0;
 constexpr double kNoStandoff = -999.0;
+constexpr double kMissing = -999.0;
 
 QString tr(const char* text) {
     return QString::fromLatin1(text);
@@ -975,7 +976,9 @@ void nodeStep(TadState& s, int k, const Segment& g, const SegmentLoads& sl, Runn
         }
         auto advance = [&](int op, double dT) {
             double& T = r.T[op][i];
-            r.stretch[op][i] += (T + dT / 2.0) * L * n.stf;
+            // Once buckling has marked the stretch it stays marked up to the surface.
+            if (r.stretch[op][i] != kBucklingMark)
+                r.stretch[op][i] += (T + dT / 2.0) * L * n.stf;
             T += dT;
         };
         advance(PickUp, fr.pu[i] * N[PickUp] + Wa + dc * L - Fv);
@@ -1074,8 +1077,28 @@ void writeProfileTraces(TadState& s) {
     }
 }
 
-// The surface load at which buckling starts, from the fractional case number s.
-double surfaceBucklingLoad(const Cases& sow, double s, double margin) {
+// The smallest buckling case number and margin over the nodes that enter the
+// surface minima. A node near the bottom carries the "no case" mark (case 99,
+// margin 999999) instead of values of its own; the mark is no margin and stays
+// out, so that it never enters a load.
+struct BucklingMinimum {
+    double caseNo = kNoCase, margin = 0.0;
+    bool any = false;
+    void add(double c, double m) {
+        if (c == kNoCase && m == kNoMargin)
+            return;
+        caseNo = any ? std::min(caseNo, c) : c;
+        margin = any ? std::min(margin, m) : m;
+        any = true;
+    }
+};
+
+// The surface load at which buckling starts, from the fractional case number s;
+// missing (-999) when no node gave a case number.
+double surfaceBucklingLoad(const Cases& sow, const BucklingMinimum& m) {
+    if (!m.any)
+        return kMissing;
+    const double s = m.caseNo, margin = m.margin;
     if (s >= 1.0 && s <= 5.0) {
         const int n = int(std::trunc(s));
         if (n >= 5)
@@ -1156,13 +1179,11 @@ Status tad_calc(TadState& s, int row, double depth) {
             continue;
         }
 
-        double minSbo = kNoMargin, minHbo = kNoMargin, minSef = kNoCase, minHef = kNoCase;
+        BucklingMinimum sinusoidal, helical;
         for (const TadProfNode& n : s.prof) {
             if (n.depth < depth - 100.0) {
-                minSbo = std::min(minSbo, n.sbo);
-                minHbo = std::min(minHbo, n.hbo);
-                minSef = std::min(minSef, n.sef);
-                minHef = std::min(minHef, n.hef);
+                sinusoidal.add(n.sef, n.sbo);
+                helical.add(n.hef, n.hbo);
             }
         }
         if (!surf)
@@ -1185,11 +1206,14 @@ Status tad_calc(TadState& s, int row, double depth) {
             surf->rbs[i] = top.rbs[i];
             surf->rus[i] = top.rus[i];
             surf->rds[i] = top.rds[i];
-            surf->awb[i] = top.sow[i] < -900000.0 ? -999.0 : surf->awb[i] - top.sow[i];
-            surf->aop[i] = top.puw[i] > 900000.0 ? -999.0 : top.puw[i] - surf->aop[i];
+            // A force at its limit is no load: the difference is missing when
+            // either pass reached it.
+            const double so0 = surf->awb[i], pu0 = surf->aop[i];
+            surf->awb[i] = top.sow[i] < -900000.0 || so0 < -900000.0 ? kMissing : so0 - top.sow[i];
+            surf->aop[i] = top.puw[i] > 900000.0 || pu0 > 900000.0 ? kMissing : top.puw[i] - pu0;
         }
-        surf->sbl = surfaceBucklingLoad(top.sow, minSef, minSbo);
-        surf->hbl = surfaceBucklingLoad(top.sow, minHef, minHbo);
+        surf->sbl = surfaceBucklingLoad(top.sow, sinusoidal);
+        surf->hbl = surfaceBucklingLoad(top.sow, helical);
     }
     s.tracePending = true;
     if (row < 0)

@@ -478,6 +478,41 @@ TEST(TadSurface, WobAndOverpullShowAsApparentDifferencesAndZeroWithoutThem) {
     EXPECT_DOUBLE_EQ(pu[0], s.surf[1].puw[0]);
 }
 
+// The surface buckling load comes from the nodes more than 100 ft above the
+// bit. In a straight hole under tension every node's case number is 99 and its
+// margin the slack-off force less the limit, so the surface load is the limit
+// plus the slack-off drop from the deepest such node to the surface:
+// F + d w (cos I - mu sin I). With no such node (bit at 0 or 100 ft) there is
+// no load: the "no case" mark must not be shown as one.
+TEST(TadSurface, BucklingLoadsComeFromNodesAboveTheBottomWindowOrAreMissing) {
+    const double inc = 60, mu = 0.2;
+    TadInputs in = baseInputs(3000, 10.0, mu);
+    in.path = straightPath(3000, inc, 0);
+    in.scen.set("tcalcint", 100.0);
+    TadState s = loaded(in);
+    const double w = buoyed(20.0, 10.0);
+    const double eir = 30e6 * 0.04908734375 * (std::pow(5.0, 4) - std::pow(4.276, 4)) / 1.75;
+    const double sinLimit = -2 * std::sqrt(eir * w / 12 * std::sin(inc * kDeg));
+    const double drop = w * (std::cos(inc * kDeg) - mu * std::sin(inc * kDeg));
+    struct Row {
+        double bitDepth, deepest; // deepest node more than 100 ft above the bit, -1 for none
+    };
+    const Row rows[] = {{0, -1}, {100, -1}, {200, 0}, {3000, 2800}};
+    tad_initsurf(s, int(std::size(rows)));
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        SCOPED_TRACE(rows[r].bitDepth);
+        ASSERT_TRUE(tad_calc(s, int(r), rows[r].bitDepth).ok());
+        const TadSurfRow& row = s.surf[r];
+        if (rows[r].deepest < 0) {
+            EXPECT_DOUBLE_EQ(row.sbl, -999.0);
+            EXPECT_DOUBLE_EQ(row.hbl, -999.0);
+            continue;
+        }
+        EXPECT_NEAR(row.sbl, sinLimit + rows[r].deepest * drop, 1e-6);
+        EXPECT_NEAR(row.hbl, std::sqrt(2.0) * sinLimit + rows[r].deepest * drop, 1e-6);
+    }
+}
+
 // --- Hydraulic effects ------------------------------------------------------------------
 
 namespace hyd {
