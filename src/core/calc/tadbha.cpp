@@ -4,6 +4,7 @@
 // Gauss-Jordan inversion. Everything it computes goes to "bhaprofile.txt".
 
 #include "calc/tadcalcs.h"
+#include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
 
@@ -297,6 +298,8 @@ Status tad_bhaload(TadState& s, const TadInputs& in) {
         return Status::error(QStringLiteral("No string data defined"));
     if (in.path.empty())
         return Status::error(QStringLiteral("No path data defined"));
+    if (Status st = checkinputs(in); !st)
+        return st;
     s.in = in;
     s.hyd.reset();
     s.hydStatus = Status::success();
@@ -329,8 +332,8 @@ void tad_setbhanodes(TadState& s, int n) {
 Status tad_bhacalc(TadState& s, double depth) {
     if (!s.loaded || s.stations.size() < 2 || s.hole.empty() || s.strings.empty())
         return Status::error(QStringLiteral("No BHA data loaded"));
-    if (!(depth >= 0.0))
-        return Status::error(QStringLiteral("The bit depth must not be negative"));
+    if (Status st = checkbitdepth(depth); !st)
+        return st;
     mergedProfile(s, depth);
     modelNodes(s, depth);
     const int nodes = std::clamp(s.bhaNodes, 0, kMaxBhaNodes);

@@ -1,4 +1,5 @@
 #include "calc/tadcalcs.h"
+#include "calc/inputchecks.h"
 
 #include "calc/hydcalcs.h"
 #include "data/dataset.h"
@@ -231,12 +232,8 @@ void tad_setstep(TadState& s, double step) {
     // A step of 0 (or a negative one, which could never end the node walk) is 10.
     if (!(step > 0.0))
         step = 10.0;
-    const double increment = step;
     const int lists = blockAllocation(s.hole.size()) + blockAllocation(s.strings.size());
-    auto points = [&] { return std::trunc(std::max(s.calcDepth, 0.0) / step) + 2 + lists; };
-    while (points() > kMaxNodes)
-        step += increment;
-    s.step = step;
+    s.step = growstep(step, std::max(s.calcDepth, 0.0), 2.0 + lists, kMaxNodes);
 }
 
 void tad_initsurf(TadState& s, int n) {
@@ -592,6 +589,8 @@ void readSettings(TadState& s) {
 Status tad_load(TadState& s, const TadInputs& in) {
     s.loaded = false;
     if (Status st = checkTables(in, true); !st)
+        return st;
+    if (Status st = checkinputs(in); !st)
         return st;
     if (in.scen.num("mudwt") == 0.0)
         return Status::error(tr("No mud weight defined"));
@@ -1121,8 +1120,8 @@ void tad_setstringnode(TadState& s, int index) {
 Status tad_calc(TadState& s, int row, double depth) {
     if (!s.loaded)
         return Status::error(tr("No torque and drag data loaded"));
-    if (!(depth >= 0.0) || !std::isfinite(depth))
-        return Status::error(tr("The bit depth must not be negative"));
+    if (Status st = checkbitdepth(depth); !st)
+        return st;
     if (s.stations.size() < 2)
         return Status::error(tr("No path data defined"));
     if (row >= int(s.surf.size()))
