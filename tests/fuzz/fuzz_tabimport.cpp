@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.table = QStringLiteral("fuzzlib");
     s.layout = ImportLayout(data[0] % 3);
     s.firstLine = int(data[0] >> 2) % 4;
-    for (int k = 0; k < fields.size(); ++k)
-        s.columns << ImportColumn{position(data[1 + k]), position(data[1 + k]) + int(data[6] % 8)};
+    for (int k = 0; k < fields.size(); ++k) {
+        const int start = position(data[1 + k]);
+        s.columns << ImportColumn{start, start > INT_MAX - 8 ? start : start + int(data[6] % 8)};
+    }
     s.factors[3] = data[6] & 0x80 ? 0.12 : 1.0;
     if (data[6] & 0x40)
         s.nulls = QStringLiteral(";-999;;inf");

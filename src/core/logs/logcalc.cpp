@@ -252,10 +252,11 @@ QStringList steppostproblems(const CalcStep& in, int ownNo, const FieldTest& isF
 
 void insertstep(CalcSteps& steps, int at, CalcStep s) {
     at = std::max(at, 1);
+    // A number at the top of the range names no step and stays as it is.
     for (CalcStep& x : steps)
-        if (x.no >= at)
+        if (x.no >= at && x.no < INT_MAX)
             ++x.no;
-    renumberRefs(steps, [at](int k) { return k >= at ? k + 1 : k; });
+    renumberRefs(steps, [at](int k) { return k >= at && k < INT_MAX ? k + 1 : k; });
     s.no = at;
     steps.push_back(std::move(s));
     sortSteps(steps);

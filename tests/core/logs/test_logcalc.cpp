@@ -172,6 +172,10 @@ TEST(LogCalcScan, LongFormulasReferToTheirOwnSteps) {
     EXPECT_EQ(ds.cellFloat(0, 1), 1100.0);
 
     EXPECT_FALSE(compilelogcalc({{1, "ADD", "A", "2"}, {2, "MUL", "#99999999999", "A"}}, anyField, c).ok());
+    // Inserting a step before such a reference keeps it past every step (a fuzz find).
+    CalcSteps huge = {{1, "ADD", "A", "#99999999999"}};
+    insertstep(huge, 1, {0, "MUL", "A", "2"});
+    EXPECT_EQ(stepTexts(huge), (QStringList{"1 MUL A 2", "2 ADD A #2147483647"}));
 }
 
 TEST(LogCalcScan, NestingIsBoundedAsInFilters) {
