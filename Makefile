@@ -41,7 +41,8 @@ bench: build
 # libclang-rt-14-dev); not part of `make test`.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS ?= zkvpacket zkvdiff filter pathimport wellcode witsml
+FUZZ_TARGETS ?= zkvpacket zkvdiff filter pathimport wellcode witsml logimport mdimport tabimport logcalc \
+                plotfilter helpimport
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELKOR_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))

@@ -505,7 +505,9 @@ void Tdfimportlog::importData() {
         return;
     }
     busy_ = true;
+    cancelled_ = false;
     setEnabledWhileBusy(false);
+    btncancel_->setEnabled(true);
     labstatus_->setText(tr_("Importing ") + edtfile_->text());
     progress_->setValue(0);
     progress_->setVisible(true);
@@ -513,11 +515,12 @@ void Tdfimportlog::importData() {
     paint.start();
     const logs::LogReadResult r =
         logs::importlogfile(handle_, edtfile_->text(), table_, s, [&](qint64 done, qint64 total) {
-            if (paint.elapsed() < 50)
-                return;
-            paint.restart();
-            progress_->setValue(int(total > 0 ? done * 1000 / total : 0));
-            QCoreApplication::processEvents();
+            if (paint.elapsed() >= 50) {
+                paint.restart();
+                progress_->setValue(int(total > 0 ? done * 1000 / total : 0));
+                QCoreApplication::processEvents();
+            }
+            return !cancelled_;
         });
     busy_ = false;
     setEnabledWhileBusy(true);
@@ -583,8 +586,11 @@ void Tdfimportlog::saveFormat() {
 
 void Tdfimportlog::reject() {
     // While the import runs the dialog stays: closing it then would leave
-    // the table's window refilling from a half-made copy.
-    if (!busy_)
+    // the table's window refilling from a half-made copy. Cancel stops the
+    // import instead, and the table stays as it was.
+    if (busy_)
+        cancelled_ = true;
+    else
         QDialog::reject();
 }
 

@@ -82,6 +82,7 @@ private:
     int handle_ = 0;
     logs::LogImportTable table_;
     bool busy_ = false;
+    bool cancelled_ = false; // Cancel pressed while the import runs
     TranslationMemo translation_;
 
     QPushButton* btnfile_ = nullptr;

@@ -1,5 +1,6 @@
 #include "measured/tdfimportmd.h"
 
+#include "common/busy.h"
 #include "common/forms.h"
 #include "common/importlayout.h"
 #include "common/messages.h"
@@ -385,7 +386,10 @@ int Tdfimportmd::showfor(const QString& table, QWidget* parent) {
 }
 
 void Tdfimportmd::reject() {
-    if (!busy_)
+    // While the import runs, Cancel stops it (nothing is imported) and the dialog stays.
+    if (busy_)
+        cancelled_ = true;
+    else
         QDialog::reject();
 }
 
@@ -467,22 +471,28 @@ void Tdfimportmd::btnimportClick() {
     const QString fileName = editfile_->text();
     measured::ImportCounts r;
     EventPump events;
-    auto progress = [&](int, const QString& line) {
+    auto progress = [&](int lineNo, const QString& line) {
         if (events.due()) {
-            labstatus_->setText(line);
+            labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line.left(200));
             events.pump();
         }
-        return true;
+        return !cancelled_;
     };
     auto run = [&](const std::function<measured::ImportCounts()>& import) {
+        BusyGuard guard;
+        if (!guard) {
+            refusebusy();
+            r.status = Status::success();
+            return false;
+        }
         busy_ = true;
+        cancelled_ = false;
         btnimport_->setEnabled(false);
-        btncancel_->setEnabled(false);
         r = import();
         busy_ = false;
         btnimport_->setEnabled(true);
-        btncancel_->setEnabled(true);
         labstatus_->clear();
+        return true;
     };
 
     if (rockmech()) {
@@ -500,7 +510,8 @@ void Tdfimportmd::btnimportClick() {
             focusField(p.field);
             return;
         }
-        run([&] { return measured::importrkm(fileName, s, progress); });
+        if (!run([&] { return measured::importrkm(fileName, s, progress); }))
+            return;
     } else {
         measured::MdImportSettings s;
         s.table = table_;
@@ -530,7 +541,8 @@ void Tdfimportmd::btnimportClick() {
         }
         if (ask(translatetext(measured::confirmtext(s.mode)), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        run([&] { return measured::importmd(fileName, s, progress); });
+        if (!run([&] { return measured::importmd(fileName, s, progress); }))
+            return;
     }
     if (showfailure(r.status))
         return;

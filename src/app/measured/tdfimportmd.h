@@ -61,6 +61,7 @@ private:
 
     QString table_;
     bool busy_ = false;
+    bool cancelled_ = false; // Cancel pressed while the import runs
     QList<measured::ImportKey> keys_;
     QList<QLineEdit*> starts_, ends_;
     QList<QLabel*> posLabels_, endLabels_;

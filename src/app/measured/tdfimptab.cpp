@@ -1,5 +1,6 @@
 #include "measured/tdfimptab.h"
 
+#include "common/busy.h"
 #include "common/forms.h"
 #include "common/importlayout.h"
 #include "common/messages.h"
@@ -180,9 +181,17 @@ Tdfimptab::Tdfimptab(QWidget* parent) : QDialog(parent) {
     connect(btnimport_, &QPushButton::clicked, this, &Tdfimptab::btnimportClick);
     connect(btnload, &QPushButton::clicked, this, &Tdfimptab::btnloadClick);
     connect(btnsave, &QPushButton::clicked, this, &Tdfimptab::btnsaveClick);
-    connect(btncancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btncancel_, &QPushButton::clicked, this, &Tdfimptab::reject);
     connect(help, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("importlog")); });
     resize(1100, 820);
+}
+
+void Tdfimptab::reject() {
+    // While the import runs, Cancel stops it (nothing is imported) and the dialog stays.
+    if (busy_)
+        cancelled_ = true;
+    else
+        QDialog::reject();
 }
 
 void Tdfimptab::begin() {
@@ -330,20 +339,24 @@ void Tdfimptab::btnimportClick() {
     if (ask(translatetext(QStringLiteral("Confirm that existing data is to be deleted")),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
+    BusyGuard guard;
+    if (!guard) {
+        refusebusy();
+        return;
+    }
     busy_ = true;
+    cancelled_ = false;
     btnimport_->setEnabled(false);
-    btncancel_->setEnabled(false);
     EventPump events;
     const measured::ImportCounts r = measured::importtab(editfile_->text(), s, [&](int lineNo, const QString& line) {
         if (events.due()) {
-            labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line);
+            labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line.left(200));
             events.pump();
         }
-        return true;
+        return !cancelled_;
     });
     busy_ = false;
     btnimport_->setEnabled(true);
-    btncancel_->setEnabled(true);
     labstatus_->clear();
     if (showfailure(r.status))
         return;

@@ -39,6 +39,9 @@ public:
 
     QString table() const { return table_; }
 
+public slots:
+    void reject() override;
+
 private:
     wellbore::ImportLayout layout() const;
     QList<measured::ImportColumn> columns() const;
@@ -56,6 +59,7 @@ private:
     QLabel* labstatus_;
     QPushButton *btnimport_, *btncancel_;
     bool busy_ = false;
+    bool cancelled_ = false; // Cancel pressed while the import runs
 };
 
 } // namespace zelkor::app

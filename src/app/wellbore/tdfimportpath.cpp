@@ -1,5 +1,6 @@
 #include "wellbore/tdfimportpath.h"
 
+#include "common/busy.h"
 #include "common/forms.h"
 #include "common/importlayout.h"
 #include "common/messages.h"
@@ -313,9 +314,11 @@ int Tdfimportpath::showfor(const QString& table, const QString& fileName, QWidge
 }
 
 void Tdfimportpath::reject() {
-    // The import lets events run for its status line; closing then would
-    // leave the import half done.
-    if (!busy_)
+    // The import lets events run for its status line; Cancel then stops the
+    // import (nothing is imported) and the dialog stays.
+    if (busy_)
+        cancelled_ = true;
+    else
         QDialog::reject();
 }
 
@@ -420,19 +423,24 @@ void Tdfimportpath::btnimportClick() {
         return;
     }
 
+    BusyGuard guard;
+    if (!guard) {
+        refusebusy();
+        return;
+    }
     busy_ = true;
+    cancelled_ = false;
     btnimport_->setEnabled(false);
-    btncancel_->setEnabled(false);
     EventPump events;
     const wellbore::PathImportResult r =
-        wellbore::importpath(editfile_->text(), f, target_, [&](int, const QString& line) {
-            if (!events.due())
-                return;
-            labstatus_->setText(line);
-            events.pump();
+        wellbore::importpath(editfile_->text(), f, target_, [&](int lineNo, const QString& line) {
+            if (events.due()) {
+                labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line.left(200));
+                events.pump();
+            }
+            return !cancelled_;
         });
     busy_ = false;
-    btncancel_->setEnabled(true);
     btnimport_->setEnabled(true);
     labstatus_->clear();
     if (showfailure(r.status))

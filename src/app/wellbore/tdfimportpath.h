@@ -64,6 +64,7 @@ private:
 
     QString target_;
     bool busy_ = false;
+    bool cancelled_ = false; // Cancel pressed while the import runs
 
     QPushButton* btnfile_;
     QLineEdit* editfile_;

@@ -134,9 +134,11 @@ Status exptable(data::Dataset& work, const QString& definition, const QString& p
     }
     text += crlf;
 
+    // The reason is told, as for a table file: a full disk is not a missing folder.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        return Status::error(QStringLiteral("Cannot write file ") + QDir::toNativeSeparators(path));
+        return Status::error(QStringLiteral("Cannot write file ") + QDir::toNativeSeparators(path) +
+                             QStringLiteral(": ") + f.errorString());
     return Status::success();
 }
 

@@ -149,6 +149,11 @@ struct Dataset::Column {
                     }
                     throw DatasetError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
                 }
+                // Text "nan" or "inf" names no value.
+                if (!std::isfinite(d)) {
+                    null[row] = 1;
+                    return;
+                }
                 f[row] = d;
             } else {
                 f[row] = v.toDouble();

@@ -11,6 +11,13 @@ namespace {
 
 enum class Tok { End, Ident, String, Number, LParen, RParen, Op, And, Or, Not };
 
+// The start of a filter or of one of its words for a message: a filter made
+// by the program may run to any length, and a message box shows a line.
+QString shown(const QString& text) {
+    constexpr int kShown = 80;
+    return text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text;
+}
+
 struct Token {
     Tok kind = Tok::End;
     QString text;
@@ -37,7 +44,7 @@ public:
             for (;;) {
                 if (i_ >= s_.size())
                     return Status::error(
-                        data::translatetext(QStringLiteral("Unterminated string in filter: %1")).arg(s_));
+                        data::translatetext(QStringLiteral("Unterminated string in filter: %1")).arg(shown(s_)));
                 if (s_[i_] == q) {
                     if (i_ + 1 < s_.size() && s_[i_ + 1] == q) {
                         v += q;
@@ -82,7 +89,7 @@ public:
                 int end = s_.indexOf(']', i_);
                 if (end < 0)
                     return Status::error(
-                        data::translatetext(QStringLiteral("Unterminated field name in filter: %1")).arg(s_));
+                        data::translatetext(QStringLiteral("Unterminated field name in filter: %1")).arg(shown(s_)));
                 t.kind = Tok::Ident;
                 t.text = s_.mid(i_ + 1, end - i_ - 1);
                 i_ = end + 1;
@@ -112,7 +119,7 @@ public:
             }
         }
         return Status::error(
-            data::translatetext(QStringLiteral("Unexpected character '%1' in filter: %2")).arg(c).arg(s_));
+            data::translatetext(QStringLiteral("Unexpected character '%1' in filter: %2")).arg(c).arg(shown(s_)));
     }
 
 private:
@@ -271,8 +278,8 @@ public:
         if (!s)
             return s;
         if (tok_.kind != Tok::End)
-            return Status::error(
-                data::translatetext(QStringLiteral("Unexpected '%1' in filter: %2")).arg(tok_.text, text_));
+            return Status::error(data::translatetext(QStringLiteral("Unexpected '%1' in filter: %2"))
+                                     .arg(shown(tok_.text), shown(text_)));
         return Status::success();
     }
 
@@ -308,7 +315,7 @@ private:
 
     Status parseUnary(std::unique_ptr<FilterNode>& out, int depth) {
         if (depth > kMaxDepth)
-            return Status::error(data::translatetext(QStringLiteral("Filter nested too deeply: %1")).arg(text_));
+            return Status::error(data::translatetext(QStringLiteral("Filter nested too deeply: %1")).arg(shown(text_)));
         Status s;
         if (tok_.kind == Tok::Not) {
             if (!(s = advance()))
@@ -325,7 +332,8 @@ private:
             if (!(s = parseOr(out, depth + 1)))
                 return s;
             if (tok_.kind != Tok::RParen)
-                return Status::error(data::translatetext(QStringLiteral("Missing ')' in filter: %1")).arg(text_));
+                return Status::error(
+                    data::translatetext(QStringLiteral("Missing ')' in filter: %1")).arg(shown(text_)));
             return advance();
         }
         Operand l, r;
@@ -339,7 +347,8 @@ private:
             return s;
         }
         if (tok_.kind != Tok::Op)
-            return Status::error(data::translatetext(QStringLiteral("Comparison expected in filter: %1")).arg(text_));
+            return Status::error(
+                data::translatetext(QStringLiteral("Comparison expected in filter: %1")).arg(shown(text_)));
         QString op = tok_.text;
         if (!(s = advance()))
             return s;
@@ -361,19 +370,19 @@ private:
             o.kind = Operand::Number;
             o.number = tok_.text.toDouble(&ok);
             if (!ok)
-                return Status::error(
-                    data::translatetext(QStringLiteral("Bad number '%1' in filter: %2")).arg(tok_.text, text_));
+                return Status::error(data::translatetext(QStringLiteral("Bad number '%1' in filter: %2"))
+                                         .arg(shown(tok_.text), shown(text_)));
             break;
         }
         case Tok::Ident: {
             o.kind = Operand::Field;
             o.field = resolve_(tok_.text);
             if (o.field < 0)
-                return Status::error(data::translatetext(QStringLiteral("Field '%1' not found")).arg(tok_.text));
+                return Status::error(data::translatetext(QStringLiteral("Field '%1' not found")).arg(shown(tok_.text)));
             break;
         }
         default:
-            return Status::error(data::translatetext(QStringLiteral("Value expected in filter: %1")).arg(text_));
+            return Status::error(data::translatetext(QStringLiteral("Value expected in filter: %1")).arg(shown(text_)));
         }
         return advance();
     }

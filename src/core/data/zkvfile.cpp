@@ -244,8 +244,10 @@ inline bool storeFloat(Dataset::Column& c, size_t row, std::string_view v) {
     auto r = std::from_chars(b, e, d);
     if (r.ec != std::errc() || r.ptr != e)
         return false;
-    c.f[row] = d;
-    c.null[row] = 0;
+    // "nan" and "inf" (any case, signed) name no value: missing, as the writer
+    // writes a value that is not finite.
+    c.f[row] = std::isfinite(d) ? d : 0.0;
+    c.null[row] = std::isfinite(d) ? 0 : 1;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "logs/logdata.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -145,11 +146,11 @@ int calcstepref(const QString& par) {
     const QString t = par.trimmed();
     if (!t.startsWith(u'#'))
         return -1;
-    // The digits from the second to the fourth character.
-    int k = 0;
-    for (qsizetype i = 1; i < t.size() && i < 4 && t[i].isDigit(); ++i)
-        k = k * 10 + t[i].digitValue();
-    return k;
+    // Every digit counts: "#1100" is step 1100, never step 110.
+    qint64 k = 0;
+    for (qsizetype i = 1; i < t.size() && t[i].isDigit() && t[i].digitValue() >= 0; ++i)
+        k = std::min<qint64>(k * 10 + t[i].digitValue(), INT_MAX);
+    return int(k);
 }
 
 QString checkformula(const QString& formulaIn, bool refsAllowed) {
@@ -158,10 +159,14 @@ QString checkformula(const QString& formulaIn, bool refsAllowed) {
         return translatetext(QStringLiteral("No formula entered"));
     int opens = 0, closes = 0;
     for (QChar c : f) {
-        if (c == u'(')
-            ++opens;
-        else if (c == u')' && ++closes > opens)
+        if (c == u'(') {
+            // Each level is one more pass over the text: bounded, as filters are.
+            if (++opens - closes > kMaxFormulaNesting)
+                return translatetext(QStringLiteral("Formula nested too deeply: more than %1 levels of brackets"))
+                    .arg(kMaxFormulaNesting);
+        } else if (c == u')' && ++closes > opens) {
             return translatetext(QStringLiteral("Closing bracket found before corresponding opening bracket"));
+        }
     }
     if (opens > closes)
         return translatetext(QStringLiteral("Missing closing brackets"));
@@ -247,10 +252,11 @@ QStringList steppostproblems(const CalcStep& in, int ownNo, const FieldTest& isF
 
 void insertstep(CalcSteps& steps, int at, CalcStep s) {
     at = std::max(at, 1);
+    // A number at the top of the range names no step and stays as it is.
     for (CalcStep& x : steps)
-        if (x.no >= at)
+        if (x.no >= at && x.no < INT_MAX)
             ++x.no;
-    renumberRefs(steps, [at](int k) { return k >= at ? k + 1 : k; });
+    renumberRefs(steps, [at](int k) { return k >= at && k < INT_MAX ? k + 1 : k; });
     s.no = at;
     steps.push_back(std::move(s));
     sortSteps(steps);
@@ -460,8 +466,11 @@ Status runlogcalc(Dataset& ds, const std::vector<int>& unitTypes, const Compiled
             vals[size_t(i)] = calcop(op.fn, vals[size_t(op.a)], vals[size_t(op.b)]);
         }
         const double res = nOps ? vals[size_t(nOps - 1)] : 0.0;
-        const double stored =
+        double stored =
             res == kMissing ? kMissing : (outConv.factor != 0 ? res / outConv.factor : res) + outConv.offset;
+        // A value the field cannot hold is missing, never a wrapped or undefined one.
+        if (!std::isfinite(stored) || (!floatOut && !(stored > INT_MIN - 0.5 && stored < INT_MAX + 0.5)))
+            stored = kMissing;
         ds.setCell(r, outField, floatOut ? QVariant(stored) : QVariant(qRound64(stored)));
     }
     ds.invalidateOrder();

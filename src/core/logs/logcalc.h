@@ -45,14 +45,17 @@ int calcfunctioncode(const QString& function);
 // A constant parameter: an optional sign, digits and at most one ".", with at
 // least one digit.
 bool iscalcconstant(const QString& par);
-// The step number of a "#k" parameter (up to three digits read); -1 when the
+// The step number of a "#k" parameter, all its digits read (a number past
+// the largest int reads as the largest, which no step has); -1 when the
 // parameter is not a step reference.
 int calcstepref(const QString& par);
 
 // --- Formula text ---------------------------------------------------------------
 // The checks of a formula in their order; the first problem's text, or an
-// empty text when the formula may be scanned. refsAllowed: "#" references may
+// empty text when the formula may be scanned. Brackets nest at most
+// kMaxFormulaNesting deep. refsAllowed: "#" references may
 // be used (steps exist and the scan adds to them).
+inline constexpr int kMaxFormulaNesting = 200;
 QString checkformula(const QString& formula, bool refsAllowed);
 // Checks the formula and reduces it to steps: with replace the list is emptied
 // and numbering starts at 1, else it goes on after the highest number. A step
@@ -98,7 +101,9 @@ double calcop(int fn, double a, double b);
 // (compared in display units; blank: every row) and writes the last step's
 // result into outField (0 when there are no steps). Fields are read in display
 // units (unit types by field index) and the result is stored through the
-// output unit type; a null field reads as 0. ds keeps its own filter. Returns
+// output unit type; a null field reads as 0. A result the output field cannot
+// hold (beyond a double, or beyond 32 bits for an integer field) is stored as
+// missing (-999). ds keeps its own filter. Returns
 // the number of rows written in rows.
 Status runlogcalc(data::Dataset& ds, const std::vector<int>& unitTypes, const CompiledCalc& calc, int outField,
                   int outUnitType, const QString& filter, int* rows = nullptr);

@@ -172,6 +172,11 @@ int clampColumn(int v) {
     return std::clamp(v, 0, wellbore::kMaxImportColumn);
 }
 
+// A date or time start or position as the import takes it: 1 to the last column.
+int datePlace(int v) {
+    return std::max(clampColumn(v), 1);
+}
+
 } // namespace
 
 Status planlogimport(const LogImportTable& table, const LogImportSettings& s, const Dataset& target,
@@ -202,11 +207,11 @@ Status planlogimport(const LogImportTable& table, const LogImportSettings& s, co
                 return Status::error(
                     data::translatetext(QStringLiteral("The time format must show the hours, minutes and seconds as "
                                                        "H, M and S (as HH:MM:SS)")));
-        plan.dateStart = std::max(clampColumn(s.dateStart), 1);
-        plan.dateFirst = std::max(clampColumn(s.dateFirst), 1);
+        plan.dateStart = datePlace(s.dateStart);
+        plan.dateFirst = datePlace(s.dateFirst);
         plan.dateLength = int(df.size());
-        plan.timeStart = std::max(clampColumn(s.timeStart), 1);
-        plan.timeFirst = std::max(clampColumn(s.timeFirst), 1);
+        plan.timeStart = datePlace(s.timeStart);
+        plan.timeFirst = datePlace(s.timeFirst);
         plan.timeLength = int(tf.size());
     }
     for (const LogImportField& f : table.fields) {
@@ -252,13 +257,22 @@ Piece sub(Piece s, qsizetype from, qsizetype count) {
     return {s.p + from, std::min(count, s.n - from)};
 }
 
-bool isAscii(Piece s, bool quotes, bool apostrophes) {
+// How a line's bytes are read: as they are (plain ASCII), decoded (other
+// characters, or quotes that the field splitting must see), or not at all
+// (control characters of a UTF-16 or binary file).
+enum class LineBytes { Plain, Decoded, NotText };
+LineBytes classify(Piece s, bool quotes, bool apostrophes, bool utf8Only) {
+    bool decoded = false, high = false;
     for (qsizetype i = 0; i < s.n; ++i) {
         const unsigned char c = static_cast<unsigned char>(s.p[i]);
-        if (c >= 0x80 || (quotes && c == '"') || (apostrophes && c == '\''))
-            return false;
+        if (c < 32 && c != '\t' && c != '\f' && c != 0x1A)
+            return LineBytes::NotText;
+        high = high || c >= 0x80;
+        decoded = decoded || c >= 0x80 || (quotes && c == '"') || (apostrophes && c == '\'');
     }
-    return true;
+    if (high && !wellbore::istextline(QByteArrayView(s.p, s.n), utf8Only))
+        return LineBytes::NotText;
+    return decoded ? LineBytes::Decoded : LineBytes::Plain;
 }
 
 bool isBlank(Piece s) {
@@ -346,6 +360,9 @@ Joined joinPieces(Piece text, const FormatPiece (&pieces)[3]) {
     for (const FormatPiece& f : pieces) {
         const Piece p = sub(text, qsizetype(f.pos) - 1, f.len);
         const int take = int(std::min<qsizetype>(p.n, qsizetype(sizeof out.s) - out.n));
+        // A short or missing column gives no piece at all (and no source to copy from).
+        if (take <= 0)
+            continue;
         std::memcpy(out.s + out.n, p.p, size_t(take));
         out.n += take;
     }
@@ -482,7 +499,7 @@ void runChunks(int count, int threads, const std::function<void(int)>& work, con
 // The reader of one file by one plan.
 class Reader {
 public:
-    Reader(const LogImportPlan& plan, Dataset& out) : plan_(plan), out_(out) {
+    Reader(const LogImportPlan& plan, Dataset& out, bool utf8Only) : plan_(plan), out_(out), utf8Only_(utf8Only) {
         for (const QString& n : plan.nulls)
             nulls_.push_back(n.toUtf8());
         for (const LogImportEntry& e : plan.entries)
@@ -638,9 +655,13 @@ private:
 
     bool readLine(Piece line, int row, Columns& cols, LineTexts& t, std::vector<OtherValue>& others,
                   QString& error) const {
-        const bool plain = isAscii(line, plan_.layout != ImportLayout::Positional,
-                                   plan_.layout == ImportLayout::Tabbed);
-        if (plain)
+        const LineBytes bytes =
+            classify(line, plan_.layout != ImportLayout::Positional, plan_.layout == ImportLayout::Tabbed, utf8Only_);
+        if (bytes == LineBytes::NotText) {
+            error = wellbore::nottextreason();
+            return false;
+        }
+        if (bytes == LineBytes::Plain)
             plainTexts(line, t);
         else
             decodedTexts(line, t);
@@ -666,7 +687,9 @@ private:
         for (size_t i = 0; i < plan_.entries.size(); ++i) {
             const LogImportEntry& e = plan_.entries[i];
             const Piece v = t.values[i];
-            const bool missing = isNullValue(v, nulls_);
+            const bool number = e.typeClass == LogTypeClass::Float || e.typeClass == LogTypeClass::Integer;
+            const bool missing =
+                isNullValue(v, nulls_) || (number && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
             switch (e.typeClass) {
             case LogTypeClass::Float: {
                 double d = wellbore::kMissingValue;
@@ -725,13 +748,10 @@ private:
 
     const LogImportPlan& plan_;
     Dataset& out_;
+    bool utf8Only_ = false;
     std::vector<QByteArray> nulls_;
     int maxColumn_ = 1;
 };
-
-QString cannotRead(const QString& fileName, const QFile& file) {
-    return data::translatetext(QStringLiteral("The file %1 cannot be read: %2")).arg(fileName, file.errorString());
-}
 
 // The file's bytes: mapped when it can be, else read.
 struct FileBytes {
@@ -745,9 +765,9 @@ struct FileBytes {
             file.unmap(mapped);
     }
     Status open(const QString& fileName) {
-        file.setFileName(fileName);
-        if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
-            return Status::error(cannotRead(fileName, file));
+        // Logs run to gigabytes: no limit on the size, and mapped.
+        if (Status st = wellbore::opentextfile(file, fileName, 0); !st)
+            return st;
         const qint64 n = file.size();
         if (n > 0 && (mapped = file.map(0, n)) != nullptr) {
             data = reinterpret_cast<const char*>(mapped);
@@ -756,7 +776,8 @@ struct FileBytes {
         }
         read = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            return Status::error(cannotRead(fileName, file));
+            return Status::error(data::translatetext(QStringLiteral("The file %1 cannot be read: %2"))
+                                     .arg(fileName, file.errorString()));
         data = read.constData();
         size = read.size();
         return Status::success();
@@ -774,8 +795,14 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     const char* data = bytes.data;
     const qsizetype size = bytes.size;
     qsizetype start = 0;
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+    // A file that says it is UTF-8 is held to it; one in UTF-16 is not read.
+    const bool utf8Only = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+    if (utf8Only)
         start = 3;
+    if (wellbore::startsutf16(QByteArrayView(data, std::min<qsizetype>(size, 2)))) {
+        r.status = Status::error(wellbore::nottextmessage(1, fileName));
+        return r;
+    }
 
     // The lines before the first line are counted and passed over.
     int skipped = 0;
@@ -801,14 +828,22 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
 
     const qint64 total = qint64(body) * 2;
     std::atomic<qint64> bytesDone{0};
+    // A cancel stops the workers as a failure before the first chunk would.
+    std::atomic<int> firstFailed{INT_MAX};
+    std::atomic<bool> cancelled{false};
     auto tick = [&] {
-        if (progress)
-            progress(bytesDone.load(), total);
+        if (progress && !cancelled.load() && !progress(bytesDone.load(), total)) {
+            cancelled.store(true);
+            firstFailed.store(-1);
+        }
     };
-    Reader reader(plan, out);
+    Reader reader(plan, out, utf8Only);
+    tick(); // a cancel before anything is read is seen however small the file
     runChunks(
         int(chunks.size()), threads,
         [&](int i) {
+            if (cancelled.load())
+                return;
             reader.count(data, chunks[size_t(i)]);
             bytesDone.fetch_add(chunks[size_t(i)].end - chunks[size_t(i)].begin);
         },
@@ -822,6 +857,11 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
         lines += c.lines;
     }
     r.lines = lines;
+    if (cancelled.load()) {
+        r.status = Status::error(
+            data::translatetext(QStringLiteral("Import cancelled. Nothing was imported; the log table is as it was.")));
+        return r;
+    }
     if (records > INT_MAX / 2) {
         r.status = Status::error(
             data::translatetext(QStringLiteral("The file %1 has too many lines to import.")).arg(fileName));
@@ -830,7 +870,6 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     out.emptyDataSet();
     out.setPhysicalCount(int(records));
 
-    std::atomic<int> firstFailed{INT_MAX};
     runChunks(
         int(chunks.size()), threads,
         [&](int i) {
@@ -840,6 +879,12 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
         },
         progress ? std::function<void()>(tick) : std::function<void()>());
 
+    if (cancelled.load()) {
+        r.status = Status::error(
+            data::translatetext(QStringLiteral("Import cancelled. Nothing was imported; the log table is as it was.")));
+        out.emptyDataSet();
+        return r;
+    }
     int lineBase = skipped;
     for (const Chunk& c : chunks) {
         if (c.failed) {
@@ -857,7 +902,7 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     out.invalidateOrder();
     r.records = int(records);
     if (progress)
-        progress(total, total);
+        (void)progress(total, total);
     return r;
 }
 
@@ -885,8 +930,7 @@ LogReadResult importlogfile(int handle, const QString& fileName, const LogImport
     // Reading takes nine tenths of the bar, writing the rest.
     constexpr qint64 kScale = 1000, kReadPart = 900;
     auto readProgress = [&](qint64 done, qint64 total) {
-        if (progress && total > 0)
-            progress(done * kReadPart / total, kScale);
+        return !progress || total <= 0 || progress(done * kReadPart / total, kScale);
     };
     Dataset work(pooled->name());
     for (const data::FieldDef& d : pooled->fieldDefs())
@@ -907,8 +951,9 @@ LogReadResult importlogfile(int handle, const QString& fileName, const LogImport
         saved = work.saveToFile(path);
         finished.store(true);
     });
+    // The table file is written whole or not at all: no cancel from here on.
     while (progress && !finished.load()) {
-        progress(kReadPart, kScale);
+        (void)progress(kReadPart, kScale);
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     writer.join();
@@ -920,7 +965,7 @@ LogReadResult importlogfile(int handle, const QString& fileName, const LogImport
     pooled->takeFrom(work);
     pooled->first();
     if (progress)
-        progress(kScale, kScale);
+        (void)progress(kScale, kScale);
     return r;
 }
 
@@ -935,10 +980,10 @@ constexpr int kColumnRestMax = 999;
 
 // Writes a label over the characters start..end of the marker (both from 1).
 void label(QString& marker, const QString& name, int start, int end) {
-    if (start <= 0 || end <= 0 || end < start)
+    // Nothing is drawn past what the preview shows of a line.
+    if (start <= 0 || end <= 0 || end < start || start > wellbore::kPreviewChars)
         return;
-    start = std::min(start, wellbore::kMaxImportColumn);
-    end = std::min(end, wellbore::kMaxImportColumn);
+    end = std::min(end, wellbore::kPreviewChars);
     const int span = end - start + 1;
     const QString text = span >= 4 ? data::padrchar(name, span, QStringLiteral("-")) : name.left(span);
     // The marker starts with "  |": character c of the line is at index c + 2.
@@ -951,14 +996,14 @@ void label(QString& marker, const QString& name, int start, int end) {
 } // namespace
 
 QStringList logpreviewlines(const QStringList& all, const LogImportTable& table, const LogImportSettings& s) {
-    const QStringList lines = all.mid(0, wellbore::kPreviewLines);
+    const QStringList lines = wellbore::previewshown(all);
     const bool columns = s.layout != ImportLayout::Positional;
     const QChar sep = s.layout == ImportLayout::Tabbed ? u'\t' : u',';
     int longest = 0, separators = 0;
     for (const QString& l : lines) {
         longest = std::max(longest, int(l.size()));
         if (columns)
-            separators = std::max(separators, int(l.count(sep)));
+            separators = std::max(separators, int(std::min<qsizetype>(l.count(sep), wellbore::kPreviewFields - 1)));
     }
     const int w = std::min(s.width <= 0 ? kPreviewWidthDefault : s.width, kPreviewWidthMax);
     const QString dateFormat = s.dateFormat.trimmed(), timeFormat = s.timeFormat.trimmed();
@@ -972,7 +1017,9 @@ QStringList logpreviewlines(const QStringList& all, const LogImportTable& table,
         }
         marker += QString(longest, u' ');
         if (table.timeBased) {
-            const int d = s.dateStart + s.dateFirst - 1, t = s.timeStart + s.timeFirst - 1;
+            // Placed as the import reads them: saved formats may hold any number.
+            const int d = datePlace(s.dateStart) + datePlace(s.dateFirst) - 1,
+                      t = datePlace(s.timeStart) + datePlace(s.timeFirst) - 1;
             label(marker, dateFormat, d, d + int(dateFormat.size()) - 1);
             label(marker, timeFormat, t, t + int(timeFormat.size()) - 1);
         }
@@ -1017,7 +1064,7 @@ QStringList logpreviewlines(const QStringList& all, const LogImportTable& table,
         QString text = data::padl(QString::number(n), 2) + u'|';
         const QString& line = lines[n - 1];
         if (columns) {
-            for (const QString& piece : line.split(sep))
+            for (const QString& piece : wellbore::previewfields(line, sep))
                 text += data::padl(piece.left(kColumnRestMax), w);
         } else {
             text += line;

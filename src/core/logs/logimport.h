@@ -134,8 +134,9 @@ Status planlogimport(const LogImportTable& table, const LogImportSettings& setti
                      LogImportPlan& plan);
 
 // Told of the bytes read so far and the file's size, on the calling thread,
-// about twenty times a second.
-using LogImportProgress = std::function<void(qint64 done, qint64 total)>;
+// about twenty times a second; false cancels the import, which then changes
+// nothing.
+using LogImportProgress = std::function<bool(qint64 done, qint64 total)>;
 
 struct LogReadResult {
     Status status;
@@ -144,7 +145,9 @@ struct LogReadResult {
 };
 // Reads the file into out, which has the target's fields and is emptied
 // first. Lines before the first line and blank lines give no record. A date,
-// time or number that does not read stops with a message naming the line.
+// time or number that does not read, or a line that is not text, stops with a
+// message naming the line; "nan" and "inf" in a number field read as missing.
+// Only a regular file is read.
 // threads 0: one per core.
 LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, data::Dataset& out,
                           const LogImportProgress& progress = {}, int threads = 0);
@@ -159,7 +162,7 @@ LogReadResult importlogfile(int handle, const QString& fileName, const LogImport
 // --- The preview ------------------------------------------------------------------
 
 // The ruler and marker lines and the numbered lines of the preview (at most
-// 50 lines), as the dialog shows them.
+// 50 lines, each cut to what a preview shows), as the dialog shows them.
 QStringList logpreviewlines(const QStringList& lines, const LogImportTable& table, const LogImportSettings& settings);
 
 } // namespace zelkor::logs

@@ -506,8 +506,13 @@ Status readWitsmlFile(const QString& path, WitsmlLog& log, const WitsmlProgress&
         return Status::error(tr("WITSML file") + u' ' + path + QStringLiteral(": ") + why + QStringLiteral(". ") +
                              tr("Nothing was loaded."));
     };
-    if (!info.exists() || !info.isFile())
+    if (!info.exists())
         return fail(tr("the file does not exist"));
+    if (info.isDir())
+        return fail(tr("it is a folder, not a file"));
+    // A pipe or a device is never opened: reading one could wait for ever.
+    if (!info.isFile())
+        return fail(tr("it is not a regular file (a pipe or a device)"));
     if (info.size() > kMaxFileBytes)
         return fail(tr("the file is too large"));
     QFile f(path);

@@ -118,6 +118,24 @@ ImportCounts importtab(const QString& fileName, const TabImportSettings& s, cons
         return r;
     }
     work.createDataSet();
+    r = readtabfile(fileName, s, fields, work, progress);
+    if (!r.status)
+        return r;
+    if (r.rows == 0) {
+        r.status = Status::error(
+            translatetext(QStringLiteral("The file gave no data to import; the table was left as it was.")));
+        return r;
+    }
+    if (r.status = data::savesys(work, s.table); !r.status)
+        return r;
+    Dataset& global = data::table(s.table);
+    r.status = data::loadsys(global, s.table);
+    return r;
+}
+
+ImportCounts readtabfile(const QString& fileName, const TabImportSettings& s, const QList<TabField>& fields,
+                         Dataset& work, const LineProgress& progress) {
+    ImportCounts r;
     struct Col {
         int field;
         ImportColumn col;
@@ -150,7 +168,7 @@ ImportCounts importtab(const QString& fileName, const TabImportSettings& s, cons
         const int p = work.appendRaw();
         for (const Col& c : cols) {
             const QString v = wellbore::fieldtext(line, s.layout, c.col);
-            const bool missing = isnullvalue(v, s.nulls);
+            const bool missing = c.kind == 'F' || c.kind == 'I' ? ismissingnumber(v, s.nulls) : isnullvalue(v, s.nulls);
             switch (c.kind) {
             case 'F':
                 work.setCell(p, c.field, missing ? -999.0 : data::texttofloat(v) / c.factor);
@@ -170,19 +188,8 @@ ImportCounts importtab(const QString& fileName, const TabImportSettings& s, cons
     });
     if (r.status.ok() && !fileStatus)
         r.status = fileStatus;
-    if (!r.status)
-        return r;
-    r.rows = work.physicalCount();
-    if (r.rows == 0) {
-        r.status = Status::error(
-            translatetext(QStringLiteral("The file gave no data to import; the table was left as it was.")));
-        return r;
-    }
     work.invalidateOrder();
-    if (r.status = data::savesys(work, s.table); !r.status)
-        return r;
-    Dataset& global = data::table(s.table);
-    r.status = data::loadsys(global, s.table);
+    r.rows = r.status ? work.physicalCount() : 0;
     return r;
 }
 

@@ -45,6 +45,13 @@ struct TabImportSettings {
 // The first unit list a field of the table needs that has no choice.
 SettingsProblem checktabimport(const TabImportSettings& s);
 
+// Reads the file into work, which has the table's fields (and is filled from
+// empty): a row per line from the first line on but blank ones. Numbers are
+// converted by the factors of their unit categories; a null value, "nan" or
+// "inf" is missing (-999).
+ImportCounts readtabfile(const QString& fileName, const TabImportSettings& s, const QList<TabField>& fields,
+                         data::Dataset& work, const LineProgress& progress = {});
+
 // Reads the file into a new copy of the table and, when every line was read
 // and some row was, replaces the global table's rows and saves its file in
 // the start-up directory.

@@ -19,7 +19,6 @@ using data::translatetext;
 namespace {
 
 constexpr int kLn = 1, kWt = 2, kMw = 3, kTq = 5, kFr = 11, kPr = 12, kRp = 17, kTs = 20;
-constexpr int kPreviewMax = 50;
 constexpr int kFixedColumns = 200, kFixedFields = 20;
 constexpr int kDefaultWidth = 8, kMaxWidth = 100;
 constexpr double kMissing = -999.0;
@@ -130,6 +129,10 @@ const QList<ImportKey>& importkeys(const QString& table) {
     return none;
 }
 
+bool ismissingnumber(const QString& value, const QString& nulls) {
+    return isnullvalue(value, nulls) || wellbore::isnotanumbertext(value);
+}
+
 const QList<UnitList>& unitlists(const QString& table) {
     auto u = [](int cat, const char* caption, const char* missing) {
         return UnitList{cat, QLatin1String(caption), QLatin1String(missing)};
@@ -168,13 +171,14 @@ bool isnullvalue(const QString& value, const QString& nulls) {
 QStringList previewlines(const QStringList& lines, ImportLayout layout, const QList<PreviewMarker>& markers, int width,
                          bool fixedSpan) {
     const int w = previewWidth(width);
-    const int count = std::min(int(lines.size()), kPreviewMax);
+    const QStringList shown = wellbore::previewshown(lines);
+    const int count = int(shown.size());
     const bool positional = layout == ImportLayout::Positional;
     const QChar delimiter = layout == ImportLayout::Tabbed ? u'\t' : u',';
     int longest = 0, columns = 1;
-    for (int i = 0; i < count; ++i) {
-        longest = std::max(longest, int(lines[i].size()));
-        columns = std::max(columns, int(lines[i].count(delimiter)) + 1);
+    for (const QString& line : shown) {
+        longest = std::max(longest, int(line.size()));
+        columns = std::max(columns, int(std::min<qsizetype>(line.count(delimiter) + 1, wellbore::kPreviewFields)));
     }
     if (fixedSpan) {
         longest = kFixedColumns;
@@ -217,11 +221,11 @@ QStringList previewlines(const QStringList& lines, ImportLayout layout, const QL
         if (n % 5 == 1)
             out << keyline << ruler;
         QString text = data::padl(QString::number(n), 2) + u'|';
-        const QString& line = lines[n - 1];
+        const QString& line = shown[n - 1];
         if (positional) {
             text += line;
         } else {
-            for (const QString& f : line.split(delimiter))
+            for (const QString& f : wellbore::previewfields(line, delimiter))
                 text += cell(f, w);
         }
         out << text;
@@ -338,7 +342,7 @@ ImportCounts readmdfile(const QString& fileName, const MdImportSettings& s, Data
             }
             const QString depthText = valueOf(depthCol);
             const double depth =
-                isnullvalue(depthText, s.nulls) ? kMissing : data::texttofloat(depthText) / depthFactor;
+                ismissingnumber(depthText, s.nulls) ? kMissing : data::texttofloat(depthText) / depthFactor;
             const auto found = rows.find(RowKey{day, time, depth});
             if (s.mode == ExistingData::AddNew && found != rows.end()) {
                 ++r.skipped;
@@ -358,7 +362,8 @@ ImportCounts readmdfile(const QString& fileName, const MdImportSettings& s, Data
 
         for (const Col& c : cols) {
             const QString v = wellbore::fieldtext(line, s.layout, c.col);
-            const bool missing = isnullvalue(v, s.nulls);
+            const bool number = c.key->type == KeyType::Real || c.key->type == KeyType::Integer;
+            const bool missing = number ? ismissingnumber(v, s.nulls) : isnullvalue(v, s.nulls);
             switch (c.key->type) {
             case KeyType::Real:
                 work.setCell(phys, c.field, missing ? kMissing : data::texttofloat(v) / c.factor);
@@ -493,7 +498,7 @@ ImportCounts readrkmfile(const QString& fileName, const RkmImportSettings& s, Da
                 v = wellbore::fieldtext(line, s.layout, c);
             values << v;
         }
-        const double d = data::texttofloat(values[0]);
+        const double d = ismissingnumber(values[0], s.nulls) ? kMissing : data::texttofloat(values[0]);
         if (d < double(nextDepth)) {
             ++r.skipped;
             return true;
@@ -505,7 +510,8 @@ ImportCounts readrkmfile(const QString& fileName, const RkmImportSettings& s, Da
                 continue;
             const double factor = k < 2 ? s.depthFactor : s.gradFactor;
             const QString& v = values[k];
-            work.setCell(phys, fields[size_t(k)], isnullvalue(v, s.nulls) ? kMissing : data::texttofloat(v) / factor);
+            work.setCell(phys, fields[size_t(k)],
+                         ismissingnumber(v, s.nulls) ? kMissing : data::texttofloat(v) / factor);
         }
         ++r.added;
         return true;

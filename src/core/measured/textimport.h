@@ -60,6 +60,9 @@ const QList<UnitList>& unitlists(const QString& table);
 // True when the value's first 8 characters, without trailing blanks, are one
 // of the ";"-separated entries of nulls. Leading blanks count.
 bool isnullvalue(const QString& value, const QString& nulls);
+// A number value that is missing: a null value, or "nan" or "inf" (any case,
+// signed), which no curve or table can hold.
+bool ismissingnumber(const QString& value, const QString& nulls);
 
 // --- The preview ----------------------------------------------------------------
 

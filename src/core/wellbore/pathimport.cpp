@@ -10,7 +10,14 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace zelkor::wellbore {
 
@@ -18,8 +25,8 @@ namespace {
 
 constexpr int kDepthCategory = 1;
 constexpr int kMetreOption = 2;
-// The preview shows this many fields or blocks of ten columns.
-constexpr int kPreviewFields = 20;
+// The survey preview shows this many fields or blocks of ten columns.
+constexpr int kSurveyPreviewFields = 20;
 constexpr int kDefaultPreviewWidth = 8;
 // A preview column wider than this is cut; it only has to show the numbers.
 constexpr int kMaxPreviewWidth = 100;
@@ -45,47 +52,212 @@ QString decodeLine(const QByteArray& bytes) {
     return text;
 }
 
-QString cannotRead(const QString& fileName, const QFile& file) {
-    return QStringLiteral("The file %1 cannot be read: %2").arg(fileName, file.errorString());
+QString cannotRead(const QString& fileName, const QString& why) {
+    return data::translatetext(QStringLiteral("The file %1 cannot be read: %2")).arg(fileName, why);
+}
+
+// The lines of an open file, read in blocks: LF, CR LF and a lone CR (older
+// exports) end a line.
+class LineSource {
+public:
+    explicit LineSource(QFile& file) : file_(file) {}
+
+    // The next line's bytes, at most limit of them kept (longer tells that
+    // there were more); false at the end of the file.
+    bool next(QByteArray& line, qsizetype limit, bool& longer) {
+        line.clear();
+        longer = false;
+        if (afterCr_) {
+            afterCr_ = false;
+            if (pos_ == buf_.size() && !fill())
+                return false;
+            if (buf_[pos_] == '\n')
+                ++pos_;
+        }
+        bool any = false;
+        for (;;) {
+            if (pos_ == buf_.size() && !fill())
+                return any;
+            any = true;
+            const char* b = buf_.constData() + pos_;
+            const qsizetype n = buf_.size() - pos_;
+            qsizetype i = 0;
+            while (i < n && b[i] != '\n' && b[i] != '\r')
+                ++i;
+            const qsizetype keep = std::min(i, limit - line.size());
+            line.append(b, keep);
+            longer = longer || keep < i;
+            pos_ += i;
+            if (i < n) {
+                afterCr_ = b[i] == '\r';
+                ++pos_;
+                return true;
+            }
+        }
+    }
+
+private:
+    bool fill() {
+        buf_ = file_.read(kBlock);
+        pos_ = 0;
+        return !buf_.isEmpty();
+    }
+    static constexpr qint64 kBlock = 1 << 16;
+    QFile& file_;
+    QByteArray buf_;
+    qsizetype pos_ = 0;
+    bool afterCr_ = false;
+};
+
+bool validUtf8(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // decoding happens only when the result is taken
+    return !utf8.hasError();
+}
+
+char16_t codeOf(QChar c) {
+    return c.unicode();
+}
+char16_t codeOf(char c) {
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+template <class View> bool notANumber(View t) {
+    qsizetype b = 0, e = qsizetype(t.size());
+    auto blank = [&](qsizetype i) { return t[i] == ' ' || t[i] == '\t'; };
+    while (b < e && blank(b))
+        ++b;
+    while (e > b && blank(e - 1))
+        --e;
+    if (b < e && (t[b] == '+' || t[b] == '-'))
+        ++b;
+    static const char* const words[] = {"nan", "inf", "infinity"};
+    for (const char* w : words) {
+        const qsizetype n = qsizetype(std::strlen(w));
+        if (e - b != n)
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < n && same; ++i)
+            same = (codeOf(t[b + i]) | 0x20) == char16_t(w[i]);
+        if (same)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
+
+Status opentextfile(QFile& file, const QString& fileName, qint64 maxBytes) {
+    if (fileName.isEmpty())
+        return Status::error(cannotRead(fileName, data::translatetext(QStringLiteral("no file was chosen"))));
+    // Opened without waiting: a pipe in place of the file would otherwise
+    // hold the program until some other program writes to it.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Status::error(cannotRead(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    QString why;
+    if (::fstat(fd, &st) != 0)
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    else if (S_ISDIR(st.st_mode))
+        why = data::translatetext(QStringLiteral("it is a folder"));
+    else if (!S_ISREG(st.st_mode))
+        why = data::translatetext(QStringLiteral("it is not a regular file (a pipe or a device)"));
+    else if (maxBytes > 0 && st.st_size > maxBytes)
+        why = data::translatetext(QStringLiteral("at %1 MB it is larger than any file this import reads (%2 MB)"))
+                  .arg(qint64(st.st_size) >> 20)
+                  .arg(maxBytes >> 20);
+    if (!why.isEmpty()) {
+        ::close(fd);
+        return Status::error(cannotRead(fileName, why));
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Status::error(cannotRead(fileName, file.errorString()));
+    }
+    return Status::success();
+}
+
+bool istextline(QByteArrayView bytes, bool utf8Only) {
+    bool high = false;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        // Tab, form feed and the old end-of-file mark (Ctrl-Z) occur in text.
+        if (c < 32 && c != '\t' && c != '\f' && c != 0x1A)
+            return false;
+        high = high || c >= 0x80;
+    }
+    return !high || !utf8Only || validUtf8(bytes);
+}
+
+QString nottextreason() {
+    return data::translatetext(
+        QStringLiteral("the line is not text: the file may be UTF-16 or binary; save it as plain text or UTF-8."));
+}
+
+QString nottextmessage(int lineNo, const QString& fileName) {
+    return data::translatetext(QStringLiteral("Line %1 of %2: ")).arg(lineNo).arg(fileName) + nottextreason() + u'\n' +
+           data::translatetext(QStringLiteral("Nothing was imported."));
+}
+
+bool startsutf16(QByteArrayView head) {
+    return head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+}
 
 QString decodeline(QByteArrayView bytes) {
     return decodeLine(bytes.toByteArray());
 }
 
-Status eachline(const QString& fileName, const std::function<bool(int, const QString&)>& visit) {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return Status::error(cannotRead(fileName, file));
+bool isnotanumbertext(QStringView text) {
+    return notANumber(text);
+}
+
+bool isnotanumbertext(std::string_view text) {
+    return notANumber(text);
+}
+
+Status eachline(const QString& fileName, const std::function<bool(int, const QString&)>& visit,
+                const TextLimits& limits) {
+    QFile file;
+    if (Status st = opentextfile(file, fileName, limits.fileBytes); !st)
+        return st;
+    LineSource source(file);
+    const qsizetype limit = limits.lineBytes > 0 ? limits.lineBytes : std::numeric_limits<qsizetype>::max();
+    QByteArray bytes;
+    bool longer = false, utf8Only = false;
     int lineNo = 0;
-    while (!file.atEnd()) {
-        const QByteArray bytes = file.readLine();
-        if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
-            return Status::error(cannotRead(fileName, file));
-        // Older exports end lines with a lone CR; each of those is a line of its own.
-        QByteArrayView rest(bytes);
-        if (rest.endsWith('\n'))
-            rest.chop(1);
-        if (rest.endsWith('\r'))
-            rest.chop(1);
-        bool more = true;
-        for (;;) {
-            const qsizetype cr = rest.indexOf('\r');
-            if (!visit(++lineNo, decodeLine(rest.first(cr < 0 ? rest.size() : cr).toByteArray()))) {
-                more = false;
-                break;
-            }
-            if (cr < 0)
-                break;
-            rest = rest.sliced(cr + 1);
+    while (source.next(bytes, limit, longer)) {
+        ++lineNo;
+        if (lineNo == 1) {
+            if (startsutf16(bytes))
+                return Status::error(nottextmessage(lineNo, fileName));
+            // A file that says it is UTF-8 is held to it.
+            utf8Only = bytes.startsWith("\xEF\xBB\xBF");
         }
-        if (!more)
+        if (longer) {
+            if (!limits.cutLines)
+                return Status::error(data::translatetext(QStringLiteral("Line %1 of %2 is longer than %3 characters: "
+                                                                        "not a file this import reads.\nNothing was "
+                                                                        "imported."))
+                                         .arg(lineNo)
+                                         .arg(fileName)
+                                         .arg(limit));
+            // A character cut in two is left out.
+            qsizetype n = bytes.size();
+            while (n > 0 && (static_cast<unsigned char>(bytes[n - 1]) & 0xC0) == 0x80)
+                --n;
+            if (n > 0 && static_cast<unsigned char>(bytes[n - 1]) >= 0xC0)
+                --n;
+            bytes.truncate(n);
+        }
+        if (!istextline(bytes, utf8Only))
+            return Status::error(nottextmessage(lineNo, fileName));
+        if (!visit(lineNo, decodeLine(bytes)))
             break;
     }
     if (file.error() != QFileDevice::NoError)
-        return Status::error(cannotRead(fileName, file));
+        return Status::error(cannotRead(fileName, file.errorString()));
     return Status::success();
 }
 
@@ -191,14 +363,6 @@ QString fieldtext(const QString& line, ImportLayout layout, const ImportColumn& 
     return line.mid(qsizetype(col.start) - 1, qsizetype(col.end) - col.start + 1);
 }
 
-namespace {
-
-QStringList splitFields(const QString& line, ImportLayout layout) {
-    return line.split(layout == ImportLayout::Tabbed ? u'\t' : u',');
-}
-
-} // namespace
-
 QString layoutletter(ImportLayout layout) {
     switch (layout) {
     case ImportLayout::Tabbed:
@@ -280,8 +444,10 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
         r.linesRead = lineNo;
         if (lineNo < firstLine)
             return true;
-        if (progress)
-            progress(lineNo, line);
+        if (progress && !progress(lineNo, line)) {
+            lineStatus = Status::error(data::translatetext(QStringLiteral("Import cancelled. Nothing was imported.")));
+            return false;
+        }
         if (isBlank(line))
             return true;
         double read[3] = {0, 0, 0};
@@ -295,7 +461,9 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
                         .arg(fileName, QLatin1String(values[k].name)));
                 return false;
             }
-            if (!readNumber(text, read[k])) {
+            if (isnotanumbertext(text)) {
+                read[k] = kMissingValue;
+            } else if (!readNumber(text, read[k])) {
                 lineStatus = Status::error(
                     data::translatetext(
                         QStringLiteral("Line %1 of %2: the %3 \"%4\" is not a number.\nNothing was imported."))
@@ -383,22 +551,58 @@ PathImportResult importpath(const QString& fileName, const PathImportFormat& for
 
 // --- Preview ---------------------------------------------------------------------
 
+namespace {
+
+// What a preview reads: any size of file (it stops after its lines), and
+// bytes enough for kPreviewChars characters of UTF-8 of each line.
+constexpr TextLimits kPreviewText{0, qsizetype(kPreviewChars) * 4, true};
+
+} // namespace
+
 Status readfirstline(const QString& fileName, QString& line) {
     line.clear();
-    return eachline(fileName, [&](int, const QString& text) {
-        line = text;
-        return false;
-    });
+    return eachline(
+        fileName,
+        [&](int, const QString& text) {
+            line = text.left(kPreviewChars);
+            return false;
+        },
+        kPreviewText);
 }
 
 Status readlines(const QString& fileName, int maxLines, QStringList& lines) {
     lines.clear();
     if (maxLines <= 0)
         return Status::success();
-    return eachline(fileName, [&](int lineNo, const QString& text) {
-        lines << text;
-        return lineNo < maxLines;
-    });
+    return eachline(
+        fileName,
+        [&](int lineNo, const QString& text) {
+            lines << text.left(kPreviewChars);
+            return lineNo < maxLines;
+        },
+        kPreviewText);
+}
+
+QStringList previewshown(const QStringList& lines) {
+    QStringList out;
+    const qsizetype n = std::min<qsizetype>(lines.size(), kPreviewLines);
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        out << lines[i].left(kPreviewChars);
+    return out;
+}
+
+QStringList previewfields(const QString& line, QChar separator) {
+    QStringList out;
+    qsizetype from = 0;
+    while (out.size() < kPreviewFields) {
+        const qsizetype at = line.indexOf(separator, from);
+        out << line.mid(from, at < 0 ? -1 : at - from);
+        if (at < 0)
+            break;
+        from = at + 1;
+    }
+    return out;
 }
 
 QStringList previewlines(const QStringList& lines, ImportLayout layout, const ImportColumn& depth,
@@ -407,10 +611,10 @@ QStringList previewlines(const QStringList& lines, ImportLayout layout, const Im
     QString ruler = QStringLiteral("  |");
     QString marker = QStringLiteral("  |");
     if (layout == ImportLayout::Positional) {
-        for (int block = 1; block <= kPreviewFields; ++block)
+        for (int block = 1; block <= kSurveyPreviewFields; ++block)
             ruler += (block < 10 ? QStringLiteral("....:....") : QStringLiteral("....:...")) + QString::number(block);
         auto within = [](int c, const ImportColumn& col) { return c >= col.start && c <= col.end; };
-        for (int c = 1; c <= kPreviewFields * 10; ++c) {
+        for (int c = 1; c <= kSurveyPreviewFields * 10; ++c) {
             if (within(c, depth))
                 marker += u'M';
             else if (within(c, inc))
@@ -421,7 +625,7 @@ QStringList previewlines(const QStringList& lines, ImportLayout layout, const Im
                 marker += u' ';
         }
     } else {
-        for (int f = 1; f <= kPreviewFields; ++f) {
+        for (int f = 1; f <= kSurveyPreviewFields; ++f) {
             ruler += data::padl(QString::number(f), w);
             QChar mark = u' ';
             if (f == depth.start)
@@ -435,16 +639,16 @@ QStringList previewlines(const QStringList& lines, ImportLayout layout, const Im
     }
 
     QStringList out;
-    const int count = std::min(int(lines.size()), kPreviewLines);
-    for (int n = 1; n <= count; ++n) {
+    const QStringList shown = previewshown(lines);
+    for (int n = 1; n <= int(shown.size()); ++n) {
         if (n % 5 == 1)
             out << marker << ruler;
         QString text = data::padl(QString::number(n), 2) + u'|';
-        const QString& line = lines[n - 1];
+        const QString& line = shown[n - 1];
         if (layout == ImportLayout::Positional) {
             text += line;
         } else {
-            for (const QString& field : splitFields(line, layout))
+            for (const QString& field : previewfields(line, layout == ImportLayout::Tabbed ? u'\t' : u','))
                 text += data::padl(field, w);
         }
         out << text;

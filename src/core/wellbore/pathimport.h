@@ -15,10 +15,12 @@
 #include "wellbore/surveycalcs.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace zelkor::wellbore {
@@ -76,8 +78,9 @@ struct PathImportResult {
     int skippedSpacing = 0;              // lines closer than the minimum distance (or shallower)
 };
 
-// Told of each line from the first line on, before it is read.
-using ImportLineProgress = std::function<void(int lineNo, const QString& line)>;
+// Told of each line from the first line on, before it is read; false stops
+// the import with nothing imported.
+using ImportLineProgress = std::function<bool(int lineNo, const QString& line)>;
 
 // Reads the stations of a file. From the first line on, a blank line is passed
 // over; a line with a value that is not a number (or a field that is not there)
@@ -104,13 +107,47 @@ PathImportResult importpath(const QString& fileName, const PathImportFormat& for
 
 // --- Pieces every text import shares ----------------------------------------
 
+// How much of a file a reader takes. A text import expects lines of a few
+// hundred characters in a file of at most some megabytes: a larger file or a
+// longer line is some other file, refused at once rather than read for
+// minutes or into all the memory. A preview cuts long lines instead.
+struct TextLimits {
+    qint64 fileBytes = 0;    // a larger file is refused (0: any size)
+    qsizetype lineBytes = 0; // a longer line is refused, or cut with cutLines
+    bool cutLines = false;
+};
+inline constexpr TextLimits kImportText{qint64(64) << 20, qsizetype(1) << 20, false};
+
+// Opens a file of outside input for reading: only a regular file (a folder, a
+// pipe or a device gets its own message, and a pipe never blocks the program
+// waiting for a writer), and no larger than maxBytes (0: any size).
+Status opentextfile(QFile& file, const QString& fileName, qint64 maxBytes);
+
+// Whether one line's bytes (without the line end) are text: UTF-8, or, when
+// utf8Only is false, single-byte text. A NUL or another control character but
+// tab and form feed marks a UTF-16 or binary file.
+bool istextline(QByteArrayView bytes, bool utf8Only);
+// Why a line is refused when it is not text, and the whole message naming it.
+QString nottextreason();
+QString nottextmessage(int lineNo, const QString& fileName);
+// Whether a file's first bytes are a UTF-16 or UTF-32 byte order mark.
+bool startsutf16(QByteArrayView head);
+
 // Calls visit with each line of a file (numbered from 1, without its line end)
-// until it returns false. UTF-8 when the bytes are valid UTF-8, else Latin-1;
-// a lone CR also ends a line. Fails with the reason when the file cannot be read.
-Status eachline(const QString& fileName, const std::function<bool(int lineNo, const QString& line)>& visit);
+// until it returns false. UTF-8 when the bytes are valid UTF-8, else
+// single-byte text (Latin-1); CR LF, LF and a lone CR end a line. A file that
+// starts with a UTF-8 byte order mark must be UTF-8 throughout. Fails with
+// the reason when the file cannot be read, is too large, or a line is too long
+// or not text (naming the line).
+Status eachline(const QString& fileName, const std::function<bool(int lineNo, const QString& line)>& visit,
+                const TextLimits& limits = kImportText);
 // The text of one line's bytes (without its line end): UTF-8 when they are
 // valid UTF-8, else Latin-1; a leading byte order mark is dropped.
 QString decodeline(QByteArrayView bytes);
+// A number text that names no value: "nan" and "inf" or "infinity" in any
+// case, signed or not. The imports and the table reader take it as missing.
+bool isnotanumbertext(QStringView text);
+bool isnotanumbertext(std::string_view text);
 // The text of one value on a line: positional, the characters start to end
 // (fewer or none at the line's end; none when end is below start); tab and
 // comma separated, field number start. Empty when start is below 1.
@@ -118,10 +155,21 @@ QString fieldtext(const QString& line, ImportLayout layout, const ImportColumn& 
 
 // --- The preview ---------------------------------------------------------------
 
-// The first line of a file (without its line end); fails when the file cannot be read.
+// The first line of a file (without its line end, cut to what a preview shows);
+// fails when the file cannot be read or is no text.
 Status readfirstline(const QString& fileName, QString& line);
-// Up to maxLines lines of a file from its start.
+// Up to maxLines lines of a file from its start, each cut to kPreviewChars.
 Status readlines(const QString& fileName, int maxLines, QStringList& lines);
+
+// What a preview shows of a line: its first kPreviewChars characters and, of a
+// tab or comma separated one, its first kPreviewFields fields. One line of
+// 100 MB must not become a ruler of ten million blocks.
+inline constexpr int kPreviewChars = 2000;
+inline constexpr int kPreviewFields = 200;
+// The lines a preview shows: the first kPreviewLines, each cut to kPreviewChars.
+QStringList previewshown(const QStringList& lines);
+// The fields of a preview line (at most kPreviewFields).
+QStringList previewfields(const QString& line, QChar separator);
 
 // The preview of a file's first lines: before lines 1, 6, 11 ... a marker line
 // (the expected places of the values as "M", "I" and "A") and a ruler line,

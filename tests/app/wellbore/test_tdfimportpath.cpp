@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zelkor;
@@ -148,6 +149,32 @@ TEST_F(ImportPathDialog, PositionalChecksAndBadFilesChangeNothing) {
     EXPECT_TRUE(shown()[2].startsWith(QStringLiteral("Line 2 of "))) << shown()[2].toStdString();
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(QFile::exists(scenFile("actpath")));
+}
+
+// Cancel stays live while the import runs: it stops the import, nothing is
+// imported, and the dialog stays open.
+TEST_F(ImportPathDialog, CancelStopsARunningImport) {
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i * 10) + ",1,2\n";
+    ASSERT_TRUE(open("path", file(text)));
+    click("rbft");
+    type("editmpos", "1");
+    type("EDITIPOS", "2");
+    type("EDITAPOS", "3");
+    EXPECT_TRUE(w<QPushButton>("btncancel")->isEnabled());
+    QTimer::singleShot(0, dlg.get(), [this] {
+        EXPECT_TRUE(w<QPushButton>("btncancel")->isEnabled());
+        click("btncancel");
+    });
+    click("btnimport");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Import cancelled")) << shown()[0].toStdString();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(QFile::exists(scenFile("path")));
+    // Cancel closes the dialog again once nothing runs.
+    click("btncancel");
+    EXPECT_FALSE(dlg->isVisible());
 }
 
 TEST_F(ImportPathDialog, UnknownTargetAndUnreadableFile) {

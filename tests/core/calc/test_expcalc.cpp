@@ -9,6 +9,7 @@
 #include "data/units.h"
 #include "plot/plotstate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -107,6 +108,23 @@ TEST_F(ExpCalc, SurfaceTablesAsHookloadsWithTheirLayout) {
     const QList<QByteArray> nulls = fileLines(scen + "nulls.txt");
     ASSERT_GE(nulls.size(), 3);
     EXPECT_TRUE(nulls[2].startsWith("100\t\t\t")) << nulls[2].toStdString();
+}
+
+TEST_F(ExpCalc, AFailedSaveSaysWhy) {
+    data::Dataset work;
+    ASSERT_TRUE(data::definetable(work, "drsurf"));
+    work.append();
+    work.setValue("depth", 100);
+    work.post();
+    const double none[3] = {0, 0, 0};
+    // A folder in place of the file: the reason follows the name.
+    ASSERT_TRUE(QDir(scen).mkpath("taken.txt"));
+    const Status st = exptable(work, "drsurf", scen + "taken.txt", none, QString());
+    ASSERT_FALSE(st.ok());
+    const QString m = st.message();
+    EXPECT_TRUE(m.startsWith("Cannot write file ")) << m.toStdString();
+    EXPECT_TRUE(m.contains("taken.txt: ")) << m.toStdString();
+    EXPECT_GT(m.size(), m.indexOf("taken.txt: ") + 11) << m.toStdString();
 }
 
 TEST_F(ExpCalc, ProfileRecalculatedAtThePlotBitDepth) {

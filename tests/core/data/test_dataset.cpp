@@ -281,6 +281,23 @@ TEST(Dataset, LongAndOrChainsFilterWithoutExhaustingTheStack) {
     ds.setFilter(QString());
 }
 
+// A refused filter of any length gives a message of a line or two: its start,
+// not its 200,000 characters.
+TEST(Dataset, RefusedFiltersShowTheStartOfTheirText) {
+    Dataset ds("t");
+    makeDepths(ds);
+    const QString deep = QString(100000, u'(') + "depth = 1" + QString(100000, u')');
+    const QString longWord = "depth = '" + QString(200000, u'x');
+    const QString longField = QString(200000, u'f') + " = 1";
+    const QString longTail = "depth = 1 " + QString(200000, u'z');
+    for (const QString& bad : {deep, longWord, longField, longTail}) {
+        const Status s = ds.setFilter(bad);
+        ASSERT_FALSE(s.ok());
+        EXPECT_LT(s.message().size(), 400) << s.message().left(100).toStdString();
+    }
+    EXPECT_TRUE(ds.setFilter(deep).message().startsWith("Filter nested too deeply: (((("));
+}
+
 TEST(Dataset, FilteringWhileEditingPostsTheEditedRowToItself) {
     Dataset ds("t");
     makeDepths(ds);

@@ -128,6 +128,27 @@ TEST(ZkvFile, ReadsThePlatformDialect) {
     EXPECT_EQ(again.asFloat("odd name"), 1500.0);
 }
 
+// "nan" and "inf" name no value: a float field reads them as null, as the
+// writer writes a value that is not finite; a number past a double is damage.
+TEST(ZkvFile, NotANumberTextReadsAsNull) {
+    const char* texts[] = {"nan", "NaN", "-nan", "+NAN", "inf", "-Inf", "+INF", "infinity", "-Infinity", " nan "};
+    QByteArray rows;
+    for (const char* t : texts)
+        rows += QByteArray("<ROW a=\"") + t + "\"/>";
+    const QByteArray packet = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS>"
+                              "</METADATA><ROWDATA><ROW a=\"2.5\"/>" +
+                              rows + "</ROWDATA></DATAPACKET>";
+    Dataset ds("t");
+    ASSERT_TRUE(readPacketBytes(packet, "t.zkv", ds).ok());
+    ASSERT_EQ(ds.physicalCount(), 1 + int(std::size(texts)));
+    EXPECT_EQ(ds.cellFloat(0, 0), 2.5);
+    for (int r = 1; r < ds.physicalCount(); ++r)
+        EXPECT_TRUE(ds.cellIsNull(r, 0)) << texts[r - 1];
+    const QByteArray huge = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"r8\"/></FIELDS>"
+                            "</METADATA><ROWDATA><ROW a=\"1e309\"/></ROWDATA></DATAPACKET>";
+    EXPECT_FALSE(readPacketBytes(huge, "t.zkv", ds).ok());
+}
+
 TEST(ZkvFile, DamagedPacketsAreRefusedAndLeaveTheDatasetAlone) {
     Dataset ds("t");
     ds.addField("a", FieldType::Float);

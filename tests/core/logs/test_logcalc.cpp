@@ -8,6 +8,8 @@
 #include "core/logs/logfixture.h"
 #include "core/testutil.h"
 
+#include <climits>
+
 using namespace zelkor;
 using namespace zelkor::data;
 using namespace zelkor::logs;
@@ -142,6 +144,83 @@ TEST(LogCalcRun, CompileChecksReferencesAndFieldsBeforeAnything) {
     ASSERT_TRUE(compilelogcalc({{1, "ADD", "A", "2"}, {2, "MUL", "#1", "A"}}, isField, c).ok());
     EXPECT_EQ(c.ops.size(), 2u);
     EXPECT_EQ(c.fields, std::vector<QString>{"A"});
+}
+
+// Step references are read whole: a formula of more than 999 steps refers to
+// the steps it made, and a reference past any step is refused, never wrapped.
+TEST(LogCalcScan, LongFormulasReferToTheirOwnSteps) {
+    EXPECT_EQ(calcstepref("#1100"), 1100);
+    EXPECT_EQ(calcstepref(" #07 "), 7);
+    EXPECT_EQ(calcstepref("#99999999999"), INT_MAX);
+    EXPECT_EQ(calcstepref("A"), -1);
+
+    QString formula = QStringLiteral("A");
+    for (int i = 1; i < 1100; ++i)
+        formula += QStringLiteral("+A");
+    CalcSteps steps;
+    ASSERT_TRUE(scanformula(formula, steps, true).ok());
+    ASSERT_EQ(steps.size(), 1099u);
+    EXPECT_EQ(steps.back().par1, "#1098");
+    CompiledCalc c;
+    ASSERT_TRUE(compilelogcalc(steps, anyField, c).ok());
+    Dataset ds;
+    ds.addField("A", FieldType::Float);
+    ds.addField("OUT", FieldType::Float);
+    ds.createDataSet();
+    ds.setCell(ds.appendRaw(), 0, 1.0);
+    ASSERT_TRUE(runlogcalc(ds, {}, c, 1, 0, "").ok());
+    EXPECT_EQ(ds.cellFloat(0, 1), 1100.0);
+
+    EXPECT_FALSE(compilelogcalc({{1, "ADD", "A", "2"}, {2, "MUL", "#99999999999", "A"}}, anyField, c).ok());
+    // Inserting a step before such a reference keeps it past every step (a fuzz find).
+    CalcSteps huge = {{1, "ADD", "A", "#99999999999"}};
+    insertstep(huge, 1, {0, "MUL", "A", "2"});
+    EXPECT_EQ(stepTexts(huge), (QStringList{"1 MUL A 2", "2 ADD A #2147483647"}));
+}
+
+TEST(LogCalcScan, NestingIsBoundedAsInFilters) {
+    auto nested = [](int depth) { return QString(depth, u'(') + u'A' + QString(depth, u')'); };
+    EXPECT_EQ(checkformula(nested(kMaxFormulaNesting), false), "");
+    EXPECT_TRUE(checkformula(nested(kMaxFormulaNesting + 1), false).startsWith("Formula nested too deeply"));
+    // A hundred thousand groups are refused at once, not scanned for minutes.
+    CalcSteps steps;
+    EXPECT_FALSE(scanformula(nested(100000), steps, true).ok());
+    EXPECT_TRUE(steps.empty());
+}
+
+// A result an integer field cannot hold is missing, never a wrapped number
+// (nor undefined behaviour in the rounding).
+TEST(LogCalcRun, ResultsBeyondAnIntegerFieldAreMissing) {
+    struct Case {
+        double a;
+        qint64 stored;
+    } cases[] = {
+        {2.4, 2},
+        {-2.6, -3},
+        {2147483647.0, 2147483647},
+        {-2147483648.0, -2147483648LL},
+        {2147483647.6, -999},
+        {-2147483649.0, -999},
+        {1e300, -999},
+        {-999, -999},
+    };
+    Dataset ds;
+    ds.addField("A", FieldType::Float);
+    ds.addField("OUT", FieldType::Integer);
+    ds.createDataSet();
+    for (const Case& c : cases)
+        ds.setCell(ds.appendRaw(), 0, c.a);
+    CompiledCalc c;
+    ASSERT_TRUE(compilelogcalc({{1, "MUL", "A", "1"}}, anyField, c).ok());
+    ASSERT_TRUE(runlogcalc(ds, {}, c, 1, 0, "").ok());
+    for (int r = 0; r < int(std::size(cases)); ++r)
+        EXPECT_EQ(ds.cell(r, 1).toLongLong(), cases[r].stored) << cases[r].a;
+
+    CalcSteps steps;
+    ASSERT_TRUE(scanformula("(4^81.2)/(4)", steps, true).ok());
+    ASSERT_TRUE(compilelogcalc(steps, anyField, c).ok());
+    ASSERT_TRUE(runlogcalc(ds, {}, c, 1, 0, "").ok());
+    EXPECT_EQ(ds.cell(0, 1).toLongLong(), -999);
 }
 
 class LogCalcTable : public test::LogFixture {

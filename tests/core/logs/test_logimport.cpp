@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 using namespace zelkor;
 using namespace zelkor::data;
 using namespace zelkor::logs;
@@ -116,6 +118,8 @@ TEST_F(LogImport, NullValuesComparedOnTheirFirstEightCharacters) {
         {"-999", -999},          {"-9.99", -999},         {"-9", -9 / kFt},  {"99", 99 / kFt},
         {"-999.00", -999 / kFt}, {" -999", -999 / kFt},   {"", 0},           {"-999   ", -999},
         {"-9.99000", -9.99 / kFt}, {"-999.0000", -999 / kFt},
+        // No number a curve can hold: missing, in any case and sign.
+        {"nan", -999},           {"-INF", -999},          {"+Infinity", -999},
     };
     QByteArray bytes;
     for (const Case& c : cases)
@@ -141,6 +145,9 @@ TEST_F(LogImport, BadLineStopsAndLeavesTableAsItWas) {
         {"2020-01-02 00:00:00,1,abc", "YYYY-MM-DD", "the GAMMA value \"abc\" is not a number"},
         // Two year letters give a six-digit stamp: never a date.
         {"2020-01-02 00:00:00,1,2", "YY-MM-DD", "is not a valid date"},
+        // A date column that is short or empty gives pieces of nothing.
+        {"2020,1,2", "YYYY-MM-DD", "'2020' is not a valid date"},
+        {",1,2", "YYYY-MM-DD", "'' is not a valid date"},
     };
     const QByteArray before = tableFile();
     ASSERT_FALSE(before.isEmpty());
@@ -275,6 +282,45 @@ TEST_F(LogImport, ManyChunksNameTheRightLineAndKeepTheOrder) {
     ASSERT_FALSE(r.status.ok());
     EXPECT_TRUE(r.status.message().startsWith("Line 90001:")) << r.status.message().toStdString();
     EXPECT_EQ(pooled().physicalCount(), rows);
+}
+
+// A pipe, a folder, a UTF-16 or binary file, or a cancel: a message, and
+// the table as it was, in memory and on disk.
+TEST_F(LogImport, OnlyTextOfRegularFilesIsReadAndACancelChangesNothing) {
+    const QByteArray before = tableFile();
+    const QString fifo = scen + "pipe.csv";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray utf16 = "\xFF\xFE";
+    for (char c : QByteArray("2020-01-02 00:00:00,1,2\n"))
+        utf16 += QByteArray(1, c) + '\0';
+    struct Case {
+        QString path;
+        const char* said;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file"},
+        {scen, "it is a folder"},
+        {write(utf16, "u16.csv"), "Line 1 of"},
+        {write(utf16.mid(2), "u16nobom.csv"), "Line 1:"},
+        {write(QByteArray("2020-01-02 00:00:00,1,2\n2020-01-02 00:00:01,\x01\x02,2\n"), "bin.csv"), "Line 2:"},
+        {write("\xEF\xBB\xBF"
+               "2020-01-02 00:00:00,1,2\n2020-01-02 00:00:01,1,2 \xC3\x28\n",
+               "bom.csv"),
+         "Line 2:"},
+    };
+    for (const Case& c : cases) {
+        const LogReadResult r = importlogfile(handle, c.path, table, csvSettings());
+        ASSERT_FALSE(r.status.ok()) << c.said;
+        EXPECT_TRUE(r.status.message().contains(QLatin1String(c.said))) << r.status.message().toStdString();
+        EXPECT_EQ(pooled().physicalCount(), 2);
+        EXPECT_EQ(tableFile(), before);
+    }
+    const QString good = write("2020-01-02 00:00:00,1,2\n2020-01-02 00:00:01,3,4\n");
+    const LogReadResult r = importlogfile(handle, good, table, csvSettings(), [](qint64, qint64) { return false; });
+    ASSERT_FALSE(r.status.ok());
+    EXPECT_TRUE(r.status.message().contains(QLatin1String("cancelled"))) << r.status.message().toStdString();
+    EXPECT_EQ(pooled().physicalCount(), 2);
+    EXPECT_EQ(tableFile(), before);
 }
 
 TEST_F(LogImport, AMissingFileChangesNothing) {

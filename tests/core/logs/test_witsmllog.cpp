@@ -3,10 +3,13 @@
 #include "core/logs/witsmlfixture.h"
 #include "core/testutil.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace zelkor;
 using namespace zelkor::data;
@@ -212,9 +215,24 @@ TEST(Witsml, ReadsAFileAndReportsProgress) {
     EXPECT_EQ(statuses,
               QStringList({"Extracting field names and units 0/0", "Creating table 0/0", "Data Records:     3 3/3"}));
     EXPECT_EQ(witsmlCompletedText(log.data.recordCount()), "Completed. 3 Data Records");
-    const Status missing = readWitsmlFile(dir.filePath(QStringLiteral("none.xml")), log);
-    EXPECT_FALSE(missing.ok());
-    EXPECT_TRUE(missing.message().contains(QLatin1String("none.xml")));
+    // A missing file, a folder and a pipe each say what they are; the pipe is never opened.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* said;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("none.xml")), "the file does not exist"},
+        {dir.path(), "it is a folder"},
+        {fifo, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const Status s = readWitsmlFile(c.path, log);
+        ASSERT_FALSE(s.ok()) << c.said;
+        EXPECT_TRUE(s.message().contains(c.path)) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains(QLatin1String(c.said))) << s.message().toStdString();
+    }
+    EXPECT_EQ(log.data.recordCount(), 3);
 }
 
 TEST(Witsml, CurveLinesAndExportNames) {

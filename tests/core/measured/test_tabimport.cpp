@@ -3,8 +3,11 @@
 #include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zelkor;
 using namespace zelkor::measured;
@@ -47,18 +50,21 @@ TEST_F(TabImport, ListsOnlyTablesItCanFill) {
 TEST_F(TabImport, ReplacesTheTableWithConvertedRows) {
     TabImportSettings s = matlib();
     s.factors[3] = 0.12; // the file's densities in a unit 0.12 of ppg
-    const ImportCounts r = importtab(file("TI,7.86,-9.99\n\nAL,3.24,10e6\n"), s);
+    const ImportCounts r = importtab(file("TI,7.86,-9.99\n\nAL,3.24,10e6\nCU,nan,-Inf\n"), s);
     ASSERT_TRUE(r.status) << r.status.message().toStdString();
-    EXPECT_EQ(r.rows, 2);
+    EXPECT_EQ(r.rows, 3);
     data::Dataset& g = data::table("matlib");
-    ASSERT_EQ(g.recordCount(), 2);
+    ASSERT_EQ(g.recordCount(), 3);
+    ASSERT_TRUE(g.locate("CODE", "CU")); // no number: missing
+    EXPECT_EQ(g.asFloat("DENSITY"), -999.0);
+    EXPECT_EQ(g.asFloat("YOUNGS"), -999.0);
     ASSERT_TRUE(g.locate("CODE", "TI"));
     EXPECT_NEAR(g.asFloat("DENSITY"), 65.5, 1e-9);
     EXPECT_EQ(g.asFloat("YOUNGS"), -999.0);
     EXPECT_TRUE(g.value("THERMEXP").isNull()); // column 0: not imported
     data::Dataset file;
     ASSERT_TRUE(file.loadFromFile(sys + "matlib.zkv"));
-    EXPECT_EQ(file.recordCount(), 2);
+    EXPECT_EQ(file.recordCount(), 3);
 }
 
 TEST_F(TabImport, UnitRequiredAndNoRowsLeaveTheTable) {
@@ -70,6 +76,13 @@ TEST_F(TabImport, UnitRequiredAndNoRowsLeaveTheTable) {
     s = matlib();
     s.firstLine = 9;
     EXPECT_FALSE(importtab(file("TI,7.86,1\n"), s).status);
+    EXPECT_EQ(test::readAll(sys + "matlib.zkv"), before);
+    // A UTF-16 file names its first line; a pipe is never waited on.
+    const Status utf16 = importtab(file(QByteArray("T\0I\0,\0\x37\0\n\0", 10)), matlib()).status;
+    EXPECT_TRUE(utf16.message().contains(QLatin1String("Line 1 of"))) << utf16.message().toStdString();
+    const QString fifo = sys + "pipe.csv";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(importtab(fifo, matlib()).status);
     EXPECT_EQ(test::readAll(sys + "matlib.zkv"), before);
 }
 

@@ -6,7 +6,10 @@
 #include "data/hbqutils.h"
 
 #include <QDate>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace zelkor;
 using namespace zelkor::measured;
@@ -157,6 +160,13 @@ TEST_F(MeasuredImport, UnitsConvertRealsOnly) {
     EXPECT_EQ(ds.asInteger("STAND"), 7);
     EXPECT_DOUBLE_EQ(ds.asFloat("PUHL"), 200.0);
     EXPECT_EQ(ds.asInteger("RPM"), 15);
+
+    // "nan" and "inf" name no value: missing, in real and integer fields alike.
+    ASSERT_TRUE(importmd(file("n.csv", "3048,7,nan,-INF\n"), s).status);
+    ASSERT_TRUE(ds.loadFromFile(scenFile("mdtad")));
+    ds.first();
+    EXPECT_EQ(ds.asFloat("PUHL"), -999.0);
+    EXPECT_EQ(ds.asInteger("RPM"), -999);
 }
 
 TEST_F(MeasuredImport, NoRowsAndFailuresLeaveTheTable) {
@@ -175,6 +185,31 @@ TEST_F(MeasuredImport, NoRowsAndFailuresLeaveTheTable) {
                  [](int lineNo, const QString&) { return lineNo < 2; });
     EXPECT_FALSE(r.status);
     EXPECT_EQ(test::readAll(scenFile("mdtad")), before);
+
+    // Files that are not text, or no file at all, are refused with the line or the reason.
+    QByteArray utf16 = "\xFF\xFE";
+    for (char c : QByteArray("1000,1,2,3\n"))
+        utf16 += QByteArray(1, c) + '\0';
+    const QString fifo = sys + "pipe.csv";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        const char* said;
+    };
+    const Case cases[] = {
+        {file("u16.csv", utf16), "Line 1 of"},
+        {file("u16nobom.csv", utf16.mid(2)), "Line 1 of"},
+        {file("bom.csv", "\xEF\xBB\xBF"
+                         "1000,1,2,3\n1010,1,2 \xFF,3\n"),
+         "Line 2 of"},
+        {fifo, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        r = importmd(c.path, tad(ExistingData::Delete));
+        ASSERT_FALSE(r.status) << c.said;
+        EXPECT_TRUE(r.status.message().contains(QLatin1String(c.said))) << r.status.message().toStdString();
+        EXPECT_EQ(test::readAll(scenFile("mdtad")), before);
+    }
 }
 
 class HydImport : public MeasuredImport {

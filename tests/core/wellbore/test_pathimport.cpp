@@ -1,11 +1,18 @@
 #include "wellbore/pathimport.h"
 
+#include "logs/logimport.h"
+#include "measured/textimport.h"
+
 #include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 #include <limits>
+
+#include <sys/stat.h>
 
 using namespace zelkor;
 using namespace zelkor::wellbore;
@@ -109,11 +116,83 @@ TEST_F(PathImport, MinimumDistanceRule) {
 }
 
 TEST_F(PathImport, MissingValuesAreSkippedAndCounted) {
+    // "nan" and "inf" in any case and sign name no value: missing, like -999.
+    const PathImportResult r = readpathfile(file("m.csv", "0,0,0\n100,-999,10\n-999,3,10\n200,4,-999.0\n300,5,10\n"
+                                                          "400,nan,1\n500,1,-INF\n600,+Infinity,2\n700,6,10\n"),
+                                            csv());
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    EXPECT_EQ(depths(r), (std::vector<double>{0, 300, 700}));
+    EXPECT_EQ(r.skippedMissing, 6);
+}
+
+// The shared line reader of every text import and preview: only regular
+// files, of a size and line length a text import expects, holding text.
+TEST_F(PathImport, OnlyTextFilesOfATextImportsSizeAreRead) {
+    const QString fifo = sys + "pipe.csv";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = sys + "large.csv";
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kImportText.fileBytes + 1)); // sparse: nothing is written
+    }
+    QByteArray utf16 = "\xFF\xFE";
+    for (char c : QByteArray("0,0,0\n100,1,1\n"))
+        utf16 += QByteArray(1, c) + '\0';
+    struct Case {
+        QString path;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file"},
+        {sys, "it is a folder"},
+        {large, "larger than any file"},
+        {file("long.csv", "0,0,0\n" + QByteArray(2 << 20, '1') + ",1,1\n"), "Line 2 of"},
+        {file("utf16.csv", utf16), "Line 1 of"},
+        {file("utf16nobom.csv", utf16.mid(2)), "Line 1 of"},
+        {file("binary.csv", QByteArray("0,0,0\n100,1,1\n\x01\x02\x00\x7f\n", 18)), "Line 3 of"},
+        {file("badutf8.csv", "\xEF\xBB\xBF"
+                                     "0,0,0\n100,1,1 \xC3\x28\n"), "Line 2 of"},
+    };
+    for (const Case& c : cases) {
+        const PathImportResult r = readpathfile(c.path, csv());
+        ASSERT_FALSE(r.status) << c.needle;
+        EXPECT_TRUE(r.status.message().contains(QLatin1String(c.needle))) << r.status.message().toStdString();
+        EXPECT_LT(r.status.message().size(), 400);
+    }
+    // Previews are refused alike, but cut a long line rather than refuse it.
+    QStringList lines;
+    EXPECT_FALSE(readlines(fifo, kPreviewLines, lines));
+    EXPECT_FALSE(readlines(sys + "utf16.csv", kPreviewLines, lines));
+    ASSERT_TRUE(readlines(sys + "long.csv", kPreviewLines, lines));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].size(), kPreviewChars);
+
+    // Single-byte text (a degree sign) and an old end-of-file mark still read.
+    PathImportFormat fmt = csv();
+    fmt.firstLine = 2;
     const PathImportResult r =
-        readpathfile(file("m.csv", "0,0,0\n100,-999,10\n-999,3,10\n200,4,-999.0\n300,5,10\n"), csv());
-    ASSERT_TRUE(r.status);
-    EXPECT_EQ(depths(r), (std::vector<double>{0, 300}));
-    EXPECT_EQ(r.skippedMissing, 3);
+        readpathfile(file("latin1.csv", "Depth ft, Inc \xB0, Azi \xB0\n0,0,0\n100,1,1\n\x1A"), fmt);
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    EXPECT_EQ(depths(r), (std::vector<double>{0, 100}));
+}
+
+TEST_F(PathImport, ProgressCanCancelTheImport) {
+    const QString f = file("c.csv", "0,0,0\n100,1,1\n200,2,2\n");
+    const bool had = QFile::exists(scenFile(QStringLiteral("path")));
+    const QByteArray before = had ? test::readAll(scenFile(QStringLiteral("path"))) : QByteArray();
+    int seen = 0;
+    const PathImportResult r = importpath(f, csv(), QStringLiteral("path"), [&](int lineNo, const QString&) {
+        seen = lineNo;
+        return lineNo < 2;
+    });
+    ASSERT_FALSE(r.status);
+    EXPECT_TRUE(r.status.message().contains(QLatin1String("cancelled"))) << r.status.message().toStdString();
+    EXPECT_EQ(seen, 2);
+    ASSERT_EQ(QFile::exists(scenFile(QStringLiteral("path"))), had);
+    if (had) {
+        EXPECT_EQ(test::readAll(scenFile(QStringLiteral("path"))), before);
+    }
 }
 
 TEST_F(PathImport, CarriageReturnOnlyLineEndsGiveOneStationPerLine) {
@@ -316,6 +395,56 @@ TEST(PathImportPreview, PositionalRulerAndColumnMarks) {
     EXPECT_EQ(out[1].mid(3, 20), QStringLiteral("....:....1....:....2"));
     EXPECT_EQ(out[1].right(10), QStringLiteral("....:...20"));
     EXPECT_EQ(out[2], QStringLiteral(" 1|  1500.0  12.5  180.0"));
+}
+
+// One line of megabytes, or of a hundred thousand fields, shows as much as
+// a preview shows: every preview bounds line length and field count.
+TEST(PathImportPreview, EveryPreviewBoundsLineLengthAndFieldCount) {
+    const QStringList longLine = {QString(3000000, u'7'), QStringLiteral("1,2,3")};
+    QString fields;
+    for (int i = 0; i < 100000; ++i)
+        fields += QStringLiteral("1,");
+    const QStringList manyFields = {fields, QString(fields).replace(u',', u'\t')};
+    logs::LogImportTable table;
+    table.timeBased = true;
+    table.fields.push_back({1, QStringLiteral("DEPTH"), {}, QStringLiteral("F"), 1, 1, 10});
+    logs::LogImportSettings csvLog;
+    csvLog.layout = ImportLayout::Csv;
+    // Widest cell of any preview, times its fields, plus the line number.
+    const qsizetype bound = 3 + qsizetype(kPreviewFields) * 200 + 1000;
+    for (const QStringList& lines : {longLine, manyFields}) {
+        std::vector<QStringList> outs = {
+            previewlines(lines, ImportLayout::Positional, {1, 8}, {9, 12}, {13, 20}, 8),
+            previewlines(lines, ImportLayout::Csv, {1, 0}, {2, 0}, {3, 0}, 100),
+            measured::previewlines(lines, ImportLayout::Positional, {{QStringLiteral("dep"), {1, 8}}}, 8),
+            measured::previewlines(lines, ImportLayout::Csv, {{QStringLiteral("dep"), {1, 0}}}, 100),
+            logs::logpreviewlines(lines, table, logs::LogImportSettings()),
+            logs::logpreviewlines(lines, table, csvLog),
+        };
+        for (size_t k = 0; k < outs.size(); ++k) {
+            ASSERT_FALSE(outs[k].isEmpty()) << k;
+            for (const QString& line : outs[k])
+                ASSERT_LE(line.size(), bound) << k;
+        }
+    }
+}
+
+// Saved log formats may hold any start or position: the preview places the
+// date and time as the import would, without arithmetic past the int range.
+TEST(PathImportPreview, LogPreviewClampsExtremeDateAndTimePlaces) {
+    logs::LogImportTable table;
+    table.timeBased = true;
+    for (const int v : {INT_MIN, -1, 0, INT_MAX - 1, INT_MAX}) {
+        for (ImportLayout layout : {ImportLayout::Positional, ImportLayout::Csv}) {
+            logs::LogImportSettings s;
+            s.layout = layout;
+            s.dateStart = s.dateFirst = s.timeStart = v;
+            s.timeFirst = INT_MAX;
+            const QStringList out = logs::logpreviewlines({"2020-01-02,10:11:12,5"}, table, s);
+            ASSERT_EQ(out.size(), 3) << v;
+            EXPECT_LE(out[0].size(), 3 + 3 * kPreviewChars) << v;
+        }
+    }
 }
 
 } // namespace
