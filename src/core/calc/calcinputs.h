@@ -42,6 +42,11 @@ public:
     void set(const QString& name, const QVariant& v) { fields_.insert(name.toLower(), v); }
     // A field of a five-case series: prefix followed by the case number 1..5.
     double caseNum(const QString& prefix, int caseNo) const { return num(prefix + QString::number(caseNo)); }
+    // Visits every field as (lower-case name, value).
+    template <class F> void forEach(F f) const {
+        for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
+            f(it.key(), it.value());
+    }
 
 private:
     QHash<QString, QVariant> fields_;

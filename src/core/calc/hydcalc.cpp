@@ -3,6 +3,7 @@
 // back pressure, volumes and the profile from surface to the bit.
 
 #include "calc/hydcalcs.h"
+#include "calc/inputchecks.h"
 
 #include <cmath>
 
@@ -118,6 +119,8 @@ Status hyd_solvebypass(HydState& s, double bitDepth) {
 Status hyd_calc(HydState& s, int row, bool profile, double bitDepth) {
     if (s.hole.empty() || s.string.empty())
         return Status::error(QStringLiteral("The hydraulics inputs are not loaded"));
+    if (Status st = checkbitdepth(bitDepth); !st)
+        return st;
     const HydScenario& sc = s.scen;
     const double mudwt = sc.mudwt;
     s.model = rheoModelFromCode(sc.hmodel);

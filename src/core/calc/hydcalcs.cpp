@@ -1,4 +1,5 @@
 #include "calc/hydcalcs.h"
+#include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
 #include "shell/translate.h"
@@ -116,6 +117,8 @@ Status hyd_load(HydState& s, const CalcInputs& in) {
         return Status::error(tr("No string data defined"));
     if (in.path.empty())
         return Status::error(tr("No path data defined"));
+    if (Status st = checkinputs(in); !st)
+        return st;
     if (sc.num("mudwt") == 0.0)
         return Status::error(tr("No mud weight defined"));
     if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)
@@ -185,12 +188,8 @@ void hyd_setstep(HydState& s, double step) {
     // A step of 0 or less (nothing else bounds the profile) is the 10 ft default.
     if (!(step > 0.0))
         step = 10.0;
-    const double first = step;
     const int caps = nodeCapacity(s.hole.size()) + nodeCapacity(s.string.size());
-    auto estimate = [&] { return std::trunc(s.depth / step) + 2.0 + caps; };
-    while (estimate() > 2000.0)
-        step += first;
-    s.step = step;
+    s.step = growstep(step, s.depth, 2.0 + caps, 2000.0);
 }
 
 void hyd_initsurf(HydState& s, int n) {

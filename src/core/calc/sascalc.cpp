@@ -2,6 +2,7 @@
 // a bit depth and the result tables.
 
 #include "calc/sascalcs.h"
+#include "calc/inputchecks.h"
 
 #include "data/dataset.h"
 #include "data/hbqutils.h"
@@ -508,6 +509,8 @@ Status sas_calc(SasState& s, int row, bool surge, bool profile, double bitDepth)
     // No calculation after a failed load: its lists may be half built.
     if (!s.loaded || s.hole.empty() || s.string.empty() || s.columns.empty())
         return Status::error(QStringLiteral("The swab/surge inputs are not loaded"));
+    if (Status st = checkbitdepth(bitDepth); !st)
+        return st;
     if (s.geomError)
         return Status::error(s.geomMessage);
 

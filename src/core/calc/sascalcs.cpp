@@ -1,6 +1,7 @@
 // Swab and surge: loading, case series, sections and fluid columns.
 
 #include "calc/sascalcs.h"
+#include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
 
@@ -66,6 +67,8 @@ Status sas_load(SasState& s, const CalcInputs& in, bool surge) {
         return Status::error(QStringLiteral("No string data defined"));
     if (in.path.empty())
         return Status::error(QStringLiteral("No path data defined"));
+    if (Status st = checkinputs(in); !st)
+        return st;
     if (sc.num("mudwt") == 0.0)
         return Status::error(QStringLiteral("No mud weight defined"));
     if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)
@@ -132,11 +135,7 @@ void sas_setdepth(SasState& s, double depth) {
 void sas_setstep(SasState& s, double step) {
     // The capacities of the node arrays enter the estimate, as they always have.
     const double inc = step > 0.0 ? step : (step == 0.0 ? 10.0 : -step);
-    step = inc;
-    auto estimate = [&] { return std::trunc(s.depth / step) + 2 + 100 + 100; };
-    while (estimate() > kMaxProfilePoints)
-        step += inc;
-    s.step = step;
+    s.step = growstep(inc, s.depth, 2 + 100 + 100, kMaxProfilePoints);
 }
 
 void sas_initsurf(SasState& s, int n) {

@@ -4,8 +4,10 @@
 // Gauss-Jordan inversion. Everything it computes goes to "bhaprofile.txt".
 
 #include "calc/tadcalcs.h"
+#include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
+#include "data/sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,9 @@ QString ft(double v, int width, int decimals) {
 }
 QString it(int v, int width) {
     return inttext(QVariant(v), width);
+}
+QString tr(const char* text) {
+    return data::translatetext(QString::fromLatin1(text));
 }
 
 // A square matrix, 1-based as the model numbers its degrees of freedom.
@@ -111,8 +116,9 @@ bool invert(Solver& s, QString& message) {
                     break;
                 }
             if (found == 0) {
-                message = QStringLiteral("Unable to invert column ") + it(c, 3);
-                s.out->line(message);
+                // The trace keeps the text as written; the message is the user's language.
+                s.out->line(QStringLiteral("Unable to invert column ") + it(c, 3));
+                message = tr("Unable to invert column ") + it(c, 3);
                 s.dump(true);
                 return false;
             }
@@ -292,11 +298,13 @@ void modelNodes(TadState& s, double depth) {
 Status tad_bhaload(TadState& s, const TadInputs& in) {
     s.loaded = false;
     if (in.hole.empty())
-        return Status::error(QStringLiteral("No hole data defined"));
+        return Status::error(tr("No hole data defined"));
     if (in.string.empty())
-        return Status::error(QStringLiteral("No string data defined"));
+        return Status::error(tr("No string data defined"));
     if (in.path.empty())
-        return Status::error(QStringLiteral("No path data defined"));
+        return Status::error(tr("No path data defined"));
+    if (Status st = checkinputs(in); !st)
+        return st;
     s.in = in;
     s.hyd.reset();
     s.hydStatus = Status::success();
@@ -328,9 +336,9 @@ void tad_setbhanodes(TadState& s, int n) {
 
 Status tad_bhacalc(TadState& s, double depth) {
     if (!s.loaded || s.stations.size() < 2 || s.hole.empty() || s.strings.empty())
-        return Status::error(QStringLiteral("No BHA data loaded"));
-    if (!(depth >= 0.0))
-        return Status::error(QStringLiteral("The bit depth must not be negative"));
+        return Status::error(tr("No BHA data loaded"));
+    if (Status st = checkbitdepth(depth); !st)
+        return st;
     mergedProfile(s, depth);
     modelNodes(s, depth);
     const int nodes = std::clamp(s.bhaNodes, 0, kMaxBhaNodes);

@@ -1,8 +1,10 @@
 #include "calc/tadcalcs.h"
+#include "calc/inputchecks.h"
 
 #include "calc/hydcalcs.h"
 #include "data/dataset.h"
 #include "data/hbqutils.h"
+#include "data/sink.h"
 #include "wellbore/surveymath.h"
 
 #include <algorithm>
@@ -26,9 +28,11 @@ constexpr double kForceLow = -999999.0, kForceHigh = 9999999.0;
 constexpr double kTorqueLow = -99999.0, kTorqueHigh = 999999.0;
 constexpr double kBucklingMark = -9999.0;
 constexpr double kNoStandoff = -999.0;
+constexpr double kMissing = -999.0;
 
+// Messages go out in the user's language, as the hydraulics' do.
 QString tr(const char* text) {
-    return QString::fromLatin1(text);
+    return data::translatetext(QString::fromLatin1(text));
 }
 
 double limit(double v, double low, double high) {
@@ -230,12 +234,8 @@ void tad_setstep(TadState& s, double step) {
     // A step of 0 (or a negative one, which could never end the node walk) is 10.
     if (!(step > 0.0))
         step = 10.0;
-    const double increment = step;
     const int lists = blockAllocation(s.hole.size()) + blockAllocation(s.strings.size());
-    auto points = [&] { return std::trunc(std::max(s.calcDepth, 0.0) / step) + 2 + lists; };
-    while (points() > kMaxNodes)
-        step += increment;
-    s.step = step;
+    s.step = growstep(step, std::max(s.calcDepth, 0.0), 2.0 + lists, kMaxNodes);
 }
 
 void tad_initsurf(TadState& s, int n) {
@@ -451,7 +451,8 @@ void readStringRow(const TadState& s, const StringRow& r, StringRowValues& v) {
     if (data::rtrim(tjmat).toUpper() != data::rtrim(mat).toUpper()) {
         const MaterialRow* t = s.in.material(tjmat);
         const double tjDensity = t && t->density > 0.0 ? t->density : 65.5;
-        const double bodyArea = (r.pod * r.pod - r.pid * r.pid) * kPi / 4.0;
+        // The body after wear (the air weight stays as listed).
+        const double bodyArea = (n.pod * n.pod - n.pid * n.pid) * kPi / 4.0;
         const double bodyWeight = bodyArea * 12.0 * bodyDensity / 231.0;
         const double tjArea = (r.airwt - bodyWeight) / tjDensity * 231.0 / 12.0;
         if (bodyArea + tjArea > 0.0)
@@ -591,6 +592,8 @@ void readSettings(TadState& s) {
 Status tad_load(TadState& s, const TadInputs& in) {
     s.loaded = false;
     if (Status st = checkTables(in, true); !st)
+        return st;
+    if (Status st = checkinputs(in); !st)
         return st;
     if (in.scen.num("mudwt") == 0.0)
         return Status::error(tr("No mud weight defined"));
@@ -975,7 +978,9 @@ void nodeStep(TadState& s, int k, const Segment& g, const SegmentLoads& sl, Runn
         }
         auto advance = [&](int op, double dT) {
             double& T = r.T[op][i];
-            r.stretch[op][i] += (T + dT / 2.0) * L * n.stf;
+            // Once buckling has marked the stretch it stays marked up to the surface.
+            if (r.stretch[op][i] != kBucklingMark)
+                r.stretch[op][i] += (T + dT / 2.0) * L * n.stf;
             T += dT;
         };
         advance(PickUp, fr.pu[i] * N[PickUp] + Wa + dc * L - Fv);
@@ -1074,8 +1079,28 @@ void writeProfileTraces(TadState& s) {
     }
 }
 
-// The surface load at which buckling starts, from the fractional case number s.
-double surfaceBucklingLoad(const Cases& sow, double s, double margin) {
+// The smallest buckling case number and margin over the nodes that enter the
+// surface minima. A node near the bottom carries the "no case" mark (case 99,
+// margin 999999) instead of values of its own; the mark is no margin and stays
+// out, so that it never enters a load.
+struct BucklingMinimum {
+    double caseNo = kNoCase, margin = 0.0;
+    bool any = false;
+    void add(double c, double m) {
+        if (c == kNoCase && m == kNoMargin)
+            return;
+        caseNo = any ? std::min(caseNo, c) : c;
+        margin = any ? std::min(margin, m) : m;
+        any = true;
+    }
+};
+
+// The surface load at which buckling starts, from the fractional case number s;
+// missing (-999) when no node gave a case number.
+double surfaceBucklingLoad(const Cases& sow, const BucklingMinimum& m) {
+    if (!m.any)
+        return kMissing;
+    const double s = m.caseNo, margin = m.margin;
     if (s >= 1.0 && s <= 5.0) {
         const int n = int(std::trunc(s));
         if (n >= 5)
@@ -1098,8 +1123,8 @@ void tad_setstringnode(TadState& s, int index) {
 Status tad_calc(TadState& s, int row, double depth) {
     if (!s.loaded)
         return Status::error(tr("No torque and drag data loaded"));
-    if (!(depth >= 0.0) || !std::isfinite(depth))
-        return Status::error(tr("The bit depth must not be negative"));
+    if (Status st = checkbitdepth(depth); !st)
+        return st;
     if (s.stations.size() < 2)
         return Status::error(tr("No path data defined"));
     if (row >= int(s.surf.size()))
@@ -1156,13 +1181,11 @@ Status tad_calc(TadState& s, int row, double depth) {
             continue;
         }
 
-        double minSbo = kNoMargin, minHbo = kNoMargin, minSef = kNoCase, minHef = kNoCase;
+        BucklingMinimum sinusoidal, helical;
         for (const TadProfNode& n : s.prof) {
             if (n.depth < depth - 100.0) {
-                minSbo = std::min(minSbo, n.sbo);
-                minHbo = std::min(minHbo, n.hbo);
-                minSef = std::min(minSef, n.sef);
-                minHef = std::min(minHef, n.hef);
+                sinusoidal.add(n.sef, n.sbo);
+                helical.add(n.hef, n.hbo);
             }
         }
         if (!surf)
@@ -1185,11 +1208,14 @@ Status tad_calc(TadState& s, int row, double depth) {
             surf->rbs[i] = top.rbs[i];
             surf->rus[i] = top.rus[i];
             surf->rds[i] = top.rds[i];
-            surf->awb[i] = top.sow[i] < -900000.0 ? -999.0 : surf->awb[i] - top.sow[i];
-            surf->aop[i] = top.puw[i] > 900000.0 ? -999.0 : top.puw[i] - surf->aop[i];
+            // A force at its limit is no load: the difference is missing when
+            // either pass reached it.
+            const double so0 = surf->awb[i], pu0 = surf->aop[i];
+            surf->awb[i] = top.sow[i] < -900000.0 || so0 < -900000.0 ? kMissing : so0 - top.sow[i];
+            surf->aop[i] = top.puw[i] > 900000.0 || pu0 > 900000.0 ? kMissing : top.puw[i] - pu0;
         }
-        surf->sbl = surfaceBucklingLoad(top.sow, minSef, minSbo);
-        surf->hbl = surfaceBucklingLoad(top.sow, minHef, minHbo);
+        surf->sbl = surfaceBucklingLoad(top.sow, sinusoidal);
+        surf->hbl = surfaceBucklingLoad(top.sow, helical);
     }
     s.tracePending = true;
     if (row < 0)

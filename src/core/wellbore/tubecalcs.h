@@ -27,10 +27,12 @@ struct TubeStrength {
 };
 
 // Computes every result of a tube into out (reset to -999 first). False, with
-// the results left at -999, for tension < 0, id <= 0, id >= od, yield <= 0 or
-// inputs that are not numbers; false too for a tension whose axial stress
-// exceeds the yield (the torsional yield is kept while the equivalent-grade
-// root still exists).
+// the results left at -999, for tension < 0, id <= 0, id >= od, yield <= 0,
+// no remaining wall or inputs that are not numbers. False too when the
+// arithmetic fails, and then only the results it produced are set: a tension
+// whose axial stress exceeds the yield keeps the torsional yield while the
+// equivalent-grade root still exists; a tension so close to the capacity that
+// the collapse regimes cannot be told apart keeps everything but the collapse.
 bool pipestrength(TubeStrength& out, double od, double id, double yield, double wallpct, double tension);
 
 // The program's results and the getters of the last call.

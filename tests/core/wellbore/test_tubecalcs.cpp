@@ -113,6 +113,9 @@ TEST(TubeStrength, RefusesImpossibleTubesAndLeavesEveryResultUnset) {
         {5, 4, 0, 100, 0},       // no yield
         {5, 4, 75000, 100, -1},  // negative tension
         {nan, 4, 75000, 100, 0}, // not a number
+        {5, 4, 75000, 0, 0},     // no wall left
+        {5, 4, 75000, 0, 1000},  // no wall left, under tension
+        {5, 4, 75000, -10, 0},   // less than no wall
     };
     ASSERT_TRUE(pipestrength(5, 4.276, 75000, 100, 0));
     for (const auto& b : bad) {
@@ -136,4 +139,104 @@ TEST(TubeStrength, TensionAboveTheCapacityKeepsOnlyTheTorsionWhileTheRootExists)
     // 1.2 x yield is past 2/sqrt(3) = 1.1547: nothing.
     EXPECT_FALSE(pipestrength(5, 4.276, 75000, 100, full.tension * 1.2));
     EXPECT_EQ(pipetorsion(), -999.0f);
+}
+
+// Near the tension capacity the equivalent grade tends to 0 and the root of the
+// plastic/yield boundary loses its real value; the call fails there and only
+// the collapse is unset. Above the capacity only the torsion may remain.
+// Collapses from an independent evaluation of the formulas; kFail where the
+// arithmetic fails (a negative root or a division by zero).
+TEST(TubeStrength, TensionsUpToAndBeyondTheCapacityFailWhereTheArithmeticDoes) {
+    constexpr double kFail = -1;
+    const double fractions[] = {0.5, 0.97, 0.98, 0.985, 0.99, 0.9999, 1.0001, 1.1, 1.2};
+    struct Grade {
+        const char* name;
+        double od, id, yield;
+        double tension, burst, torsion;
+        double collapse[std::size(fractions)];
+    };
+    const Grade grades[] = {
+        {"5 19.5 E-75",
+         5,
+         4.276,
+         75000,
+         395594.6876,
+         9502.5000,
+         41166.7610,
+         {6561.91, 1110.24, kFail, kFail, kFail, kFail, kFail, kFail, kFail}},
+        {"5 19.5 N-80",
+         5,
+         4.276,
+         80000,
+         421967.6668,
+         10136.0000,
+         43911.2117,
+         {6999.37, 1152.66, 931.87, kFail, kFail, kFail, kFail, kFail, kFail}},
+        {"5 19.5 G-105",
+         5,
+         4.276,
+         105000,
+         553832.5627,
+         13303.5000,
+         57633.4653,
+         {9186.67, 1363.76, 1075.86, 927.82, kFail, kFail, kFail, kFail, kFail}},
+        {"5 19.5 S-135",
+         5,
+         4.276,
+         135000,
+         712070.4378,
+         17104.5000,
+         74100.1697,
+         {11315.40, 1042.95, 1247.64, 1058.37, kFail, kFail, kFail, kFail, kFail}},
+        {"9-5/8 47 E-75",
+         9.625,
+         8.681,
+         75000,
+         1017926.9136,
+         6436.3636,
+         213581.3047,
+         {3611.79, 819.89, kFail, kFail, kFail, kFail, kFail, kFail, kFail}},
+        {"9-5/8 47 N-80",
+         9.625,
+         8.681,
+         80000,
+         1085788.7078,
+         6865.4545,
+         227820.0584,
+         {3760.17, 842.91, 722.69, kFail, kFail, kFail, kFail, kFail, kFail}},
+        {"9-5/8 47 G-105",
+         9.625,
+         8.681,
+         105000,
+         1425097.6790,
+         9010.9091,
+         299013.8266,
+         {4399.37, 956.96, 801.20, 720.48, kFail, kFail, kFail, kFail, kFail}},
+        {"9-5/8 47 S-135",
+         9.625,
+         8.681,
+         135000,
+         1832268.4444,
+         11585.4545,
+         384446.3485,
+         {4949.73, 724.21, 894.34, 791.69, kFail, kFail, kFail, kFail, kFail}},
+    };
+    for (const Grade& g : grades) {
+        for (size_t f = 0; f < std::size(fractions); ++f) {
+            const double fraction = fractions[f];
+            SCOPED_TRACE(std::string(g.name) + " at " + std::to_string(fraction));
+            const bool ok = g.collapse[f] != kFail;
+            EXPECT_EQ(pipestrength(g.od, g.id, g.yield, 100, fraction * g.tension), ok);
+            if (ok)
+                EXPECT_NEAR(pipecollapse(), g.collapse[f], 0.01);
+            else
+                EXPECT_EQ(pipecollapse(), -999.0f);
+            const bool below = fraction < 1;
+            EXPECT_NEAR(pipetension(), below ? g.tension : -999, below ? 0.2 : 0);
+            EXPECT_NEAR(pipeburst(), below ? g.burst : -999, below ? 0.01 : 0);
+            // Torsion stays while the equivalent-grade root exists (2/sqrt(3) = 1.1547).
+            const bool torsion = fraction < 1.15;
+            EXPECT_NEAR(pipetorsion(), torsion ? g.torsion : -999, torsion ? 0.05 : 0);
+        }
+    }
 }

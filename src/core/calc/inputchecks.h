@@ -1,0 +1,36 @@
+#pragma once
+
+// Checks every engine makes on its inputs before it sizes a list or walks a
+// depth: each number of the snapshot is finite and within a range a real well
+// can have, so that a damaged or mistyped value is refused with the table, the
+// row and the field it stands in, instead of running into a huge allocation,
+// an endless step loop or results that are not numbers.
+
+#include "calc/calcinputs.h"
+#include "data/status.h"
+
+namespace zelkor::calc {
+
+
+// Depths and lengths beyond this (ft) are no well's: about 30 km.
+inline constexpr double kMaxWellDepth = 100000.0;
+// Any other number of the engines' inputs (yields and moduli in psi included).
+inline constexpr double kMaxInputValue = 1.0e9;
+
+// Every number of every table and every number of the scenario record of the
+// snapshot: finite, depths and lengths within kMaxWellDepth, lengths not
+// negative, the rest within kMaxInputValue. The first problem's message names
+// the table, its row (1 is the first) and the field.
+Status checkinputs(const CalcInputs& in);
+
+// A bit depth a calculation is asked for: from 0 to kMaxWellDepth.
+Status checkbitdepth(double bitDepth);
+
+// The smallest multiple of `first` (0 or less reads 10) that keeps
+// trunc(depth / step) + fixedPoints within maxPoints: the step the engines'
+// node walks take so that a profile stays within its capacity. Computed, not
+// searched, so no depth or step makes it loop; when fixedPoints alone exceed
+// maxPoints the whole depth is one step.
+double growstep(double first, double depth, double fixedPoints, double maxPoints);
+
+} // namespace zelkor::calc
