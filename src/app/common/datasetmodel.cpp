@@ -5,7 +5,9 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMetaProperty>
+#include <QStyledItemDelegate>
 
 namespace zelkor::app {
 
@@ -356,7 +358,35 @@ void DatasetModel::datasetFieldChanged(int /*field*/) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The cell editor of a code column shows its letters in capitals as they are
+// typed, not only once the cell is stored.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const auto* model = qobject_cast<const DatasetModel*>(index.model());
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && model && index.column() >= 0 && index.column() < model->columns().size() &&
+            model->columns()[index.column()].upperCase)
+            QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString& t) {
+                if (t != t.toUpper()) {
+                    const int pos = line->cursorPosition();
+                    line->setText(t.toUpper());
+                    line->setCursorPosition(pos);
+                }
+            });
+        return editor;
+    }
+};
+
+} // namespace
+
 DatasetGrid::DatasetGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new GridCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |

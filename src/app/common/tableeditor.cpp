@@ -166,7 +166,7 @@ void TableEditor::buildWindow() {
         table1_.enableControls();
     });
 
-    auto* goTo = new QLabel(translatetext(QStringLiteral("Go to")), topPanel);
+    auto* goTo = new QLabel(translatetext(cfg_.searchCaption), topPanel);
     goTo->setObjectName(QStringLiteral("labgoto"));
     top_->addWidget(goTo);
     search_ = new QLineEdit(topPanel);

@@ -93,7 +93,8 @@ struct TableEditorConfig {
     // F3 in the edit panel drops down the focused combo box (and does nothing
     // in other boxes) instead of focusing the grid.
     bool f3DropsDown = false;
-    QString copyTitle; // the copy dialog's title; default: the window's caption
+    QString copyTitle;                               // the copy dialog's title; default: the window's caption
+    QString searchCaption = QStringLiteral("Go to"); // the caption of the search box
     // The problems of the row being posted (untranslated texts); none: it is stored.
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };

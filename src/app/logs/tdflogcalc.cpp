@@ -31,6 +31,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace zelkor::app {
 
 using data::Dataset;
@@ -736,6 +738,19 @@ Ttflogcalctemp::Ttflogcalctemp(QWidget* parent) : QWidget(parent) {
 
     auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
+    // Exit, print, preview and help, as in the other table windows.
+    connect(button(this, "btnexit", "Exit"), &QPushButton::clicked, this, &QWidget::close);
+    for (const auto& [name, caption, print] :
+         {std::tuple{"btnprint", "Print", true}, std::tuple{"btnview", "Preview listing", false}})
+        connect(button(this, name, caption), &QPushButton::clicked, this, [print] {
+            shell::context().xflag = print;
+            showreport(QStringLiteral("lch"));
+        });
+    connect(button(this, "btnhelp", "Help"), &QPushButton::clicked, this,
+            [] { showhelp(QStringLiteral("logcalctemp")); });
+    for (const char* name : {"btnexit", "btnprint", "btnview", "btnhelp"})
+        top->addWidget(findChild<QPushButton*>(QLatin1String(name)));
+    disableunavailable(this);
     top->addWidget(new QLabel(tr_("Search for"), this));
     edtsearch = upperEdit(this, "edtsearch", 12);
     top->addWidget(edtsearch);

@@ -1,5 +1,6 @@
 #include "logs/tdflogsamp.h"
 
+#include "common/binding.h"
 #include "common/datasetmodel.h"
 #include "common/datasetnavigator.h"
 #include "common/forms.h"
@@ -87,7 +88,10 @@ QString passedLog() {
 }
 
 const char* const kFunctionButtons[] = {"Minimum", "Maximum", "Average", "None", "Median"};
-const char* const kFunctionCodes[] = {"MIN", "MAX", "AVG", "", "MED"};
+// "Median" clears the function as "None" does: the sampler writes no median;
+// a stored "MED" still shows as "Median".
+const char* const kFunctionCodes[] = {"MIN", "MAX", "AVG", "", ""};
+const char* const kFunctionShown[] = {"MIN", "MAX", "AVG", "", "MED"};
 
 } // namespace
 
@@ -159,10 +163,27 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
     grid->setMinimumHeight(220);
     lay->addWidget(grid, 1);
 
+    // The edit panel of one field: opened by the navigator's edit button and a
+    // double click; every box edits the row; "X" cancels it.
     panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnlfield"));
     panel->setFrameShape(QFrame::Panel);
-    auto* pl = new QHBoxLayout(panel);
+    auto* pl = new QGridLayout(panel);
+    binder_ = new DataBinder(this);
+    binder_->setDataset(&fields_);
+    auto box = [&](const char* field, const char* name, int width) {
+        auto* e = new QLineEdit(panel);
+        e->setObjectName(QLatin1String(name));
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(u'0') * width + 12);
+        binder_->bindEdit(e, QLatin1String(field));
+        return e;
+    };
+    pl->addWidget(new QLabel(tr_("No"), panel), 0, 0);
+    pl->addWidget(box("NO", "editno", 5), 0, 1);
+    pl->addWidget(new QLabel(tr_("Field"), panel), 0, 2);
+    pl->addWidget(box("FIELD", "editfield", 12), 0, 3);
+    pl->addWidget(new QLabel(tr_("Description"), panel), 0, 4);
+    pl->addWidget(box("DESC", "editdesc", 30), 0, 5, 1, 3);
     auto* fnBox = new QGroupBox(tr_("Statistical function for sampling"), panel);
     auto* fl = new QHBoxLayout(fnBox);
     auto* group = new QButtonGroup(this);
@@ -172,10 +193,30 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
         group->addButton(rbfn[i], i);
         fl->addWidget(rbfn[i]);
     }
-    pl->addWidget(fnBox, 1);
+    pl->addWidget(fnBox, 1, 0, 1, 8);
+    pl->addWidget(new QLabel(tr_("Critical change in value for new interval"), panel), 2, 0, 1, 4);
+    pl->addWidget(box("CHANGE", "editchange", 10), 2, 4);
+    pl->addWidget(new QLabel(tr_("Discard as noise, if value below "), panel), 3, 0, 1, 4);
+    pl->addWidget(box("LONOISE", "editlonoise", 10), 3, 4);
+    pl->addWidget(new QLabel(tr_("or above"), panel), 3, 5);
+    pl->addWidget(box("HINOISE", "edithinoise", 10), 3, 6);
+    auto* close = button(panel, "btnclose", "X");
+    close->setMaximumWidth(close->fontMetrics().horizontalAdvance(QStringLiteral("XXXX")));
+    pl->addWidget(close, 0, 8, Qt::AlignTop | Qt::AlignRight);
+    pl->setColumnStretch(7, 1);
+    panel->hide();
     lay->addWidget(panel);
     connect(group, &QButtonGroup::idClicked, this, &Tdflogsamp::setFunction);
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { runGuarded([&] { fields_.editIfNeeded(); }); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, &Tdflogsamp::showPanel);
+    connect(nav, &DatasetNavigator::clicked, this, [this](DatasetNavigator::Button b) {
+        if (b == DatasetNavigator::Edit)
+            showPanel();
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        runGuarded([&] { fields_.cancel(); });
+        panel->hide();
+        grid->setFocus();
+    });
     fields_.afterScroll = [this](Dataset&) { syncFunction(); };
 
     auto* bar = new QHBoxLayout;
@@ -254,9 +295,18 @@ void Tdflogsamp::syncFunction() {
     const QString fn = fields_.isEmpty() ? QString() : fields_.fieldByName("FUNCTION").asString().trimmed().toUpper();
     int b = 3;
     for (int i = 0; i < 5; ++i)
-        if (i != 3 && fn == QLatin1String(kFunctionCodes[i]))
+        if (i != 3 && fn == QLatin1String(kFunctionShown[i]))
             b = i;
     rbfn[b]->setChecked(true);
+}
+
+void Tdflogsamp::showPanel() {
+    if (fields_.isEmpty())
+        return;
+    runGuarded([&] { fields_.editIfNeeded(); });
+    panel->show();
+    if (auto* change = panel->findChild<QLineEdit*>(QStringLiteral("editchange")))
+        change->setFocus();
 }
 
 void Tdflogsamp::setFunction(int b) {

@@ -18,6 +18,7 @@ class QFrame;
 
 namespace zelkor::app {
 
+class DataBinder;
 class DatasetGrid;
 class DatasetModel;
 
@@ -47,8 +48,10 @@ protected:
 
 private:
     void syncFunction();
+    void showPanel();
     QString source_;
     data::Dataset fields_;
+    DataBinder* binder_ = nullptr;
     DatasetModel* model_ = nullptr;
     TranslationMemo translation_;
 };

@@ -340,10 +340,10 @@ void Tpflog::savefilteredClick() {
         showmessage(tt("No log table selected"));
         return;
     }
-    QString name = logs::filteredlogname(source);
-    const QString proposed = name;
+    QString name = logs::plotfilteredlogname(source);
+    // D11: Cancel cancels, here as in the log data window.
     if (!inputquery(tt("Save Log"), tt("Name of filtered log table"), name, this))
-        name = proposed;
+        return;
     name = name.trimmed().toUpper();
     if (name.isEmpty()) {
         showmessage(tt("New log table name not entered"));
@@ -370,9 +370,8 @@ void Tpflog::savefilteredClick() {
             return;
     } else {
         desc = tt("Filtered - ") + sourcedesc;
-        const QString proposal = desc;
         if (!inputquery(tt("Save Log"), tt("Description for filtered log table"), desc, this))
-            desc = proposal;
+            return;
         desc = desc.toUpper();
     }
     // The source as stored, from the pool (loaded when nobody holds it).

@@ -22,10 +22,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zelkor::app {
 
@@ -396,7 +399,18 @@ void LogDefWindow::showEvent(QShowEvent* e) {
     if (shown_)
         return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { runGuarded([&] { activated(); }); });
+        // Coming back from another child window re-reads the registry; a
+        // dialog closing over this window does not.
+        if (QMdiArea* area = sub->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+                if (!active)
+                    return;
+                if (active != sub) {
+                    away_ = true;
+                } else if (std::exchange(away_, false)) {
+                    runGuarded([&] { activated(true); });
+                }
+            });
         sub->showMaximized();
     }
     runGuarded([&] { reread(); });
@@ -408,20 +422,20 @@ void LogDefWindow::showEvent(QShowEvent* e) {
 
 bool LogDefWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && shown_ && !qobject_cast<QMdiSubWindow*>(parentWidget()))
-        runGuarded([&] { activated(); });
+        runGuarded([&] { activated(false); });
     return QWidget::event(e);
 }
 
-void LogDefWindow::activated() {
+void LogDefWindow::activated(bool fromOtherWindow) {
     // The template editor does not re-read its tables while open.
     if (!shown_ || busy_ || kind_ != Kind::Registry)
         return;
     if (!postAll())
         return;
-    // The table the user was on stays selected (a dialog closing activates the window too).
+    // Read again, with what other windows registered.
     const QString keep = selected_;
     reread();
-    if (!keep.isEmpty() && tab1_.active()) {
+    if (!fromOtherWindow && !keep.isEmpty() && tab1_.active()) {
         runGuarded([&] { tab1_.locate(QStringLiteral("table"), keep); });
         selectTable();
     }

@@ -65,7 +65,9 @@ private:
     void build();
     void hookTables();
     void hookFields();
-    void activated();
+    // Reads the registry again; from another child window the first table is
+    // selected, else the one the user was on stays.
+    void activated(bool fromOtherWindow);
     bool postAll();
     void storeTables();
     void storeFields();
@@ -84,6 +86,7 @@ private:
     double remembered_ = 0;
     bool busy_ = false;
     bool shown_ = false;
+    bool away_ = false; // another child window was active since this one
     bool closed_ = false;
 
     DatasetModel* model1_ = nullptr;

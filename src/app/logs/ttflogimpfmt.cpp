@@ -19,6 +19,7 @@ TableEditorConfig logimpfmtConfig() {
     c.helpCode = QStringLiteral("logimpfmt");
     c.home = TableHome::System;
     c.f3DropsDown = true;
+    c.searchCaption = QStringLiteral("Search for");
     c.columns = {{QStringLiteral("CODE"), QStringLiteral("Code"), 0, false, true},
                  {QStringLiteral("DESC"), QStringLiteral("Description")},
                  {QStringLiteral("FLINE"), QStringLiteral("First line")},

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -291,6 +292,21 @@ Ttflplhdr::Ttflplhdr(QWidget* parent) : QWidget(parent) {
     c.panel[9].kind = c.panel[10].kind = PanelField::Kind::Combo;
     c.notes = {QStringLiteral("Maximum of 20 curves")};
     curves_ = new LogPlotPane(c, this, LogPlotPane::Curve);
+    // A click on a title of the curve grid orders the curves: "No" by number,
+    // "Track" and "Field" by track and field, "Colour" by track and colour.
+    connect(curves_->grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const QString field = section >= 0 && section < curves_->config().columns.size()
+                                  ? curves_->config().columns[section].field
+                                  : QString();
+        const QString order = field == u"no"                           ? QStringLiteral("plot;no;track")
+                              : field == u"track" || field == u"field" ? QStringLiteral("plot;track;field")
+                              : field == u"colour"                     ? QStringLiteral("plot;track;colour")
+                                                                       : QString();
+        Dataset& set = curves_->table1();
+        if (order.isEmpty() || !curves_->postPending() || set.editing())
+            return;
+        runGuarded([&] { set.setIndexFieldNames(order); });
+    });
 
     // The lower panes keep their navigator, exit and note; one search box above.
     for (LogPlotPane* p : {tracks_, curves_})

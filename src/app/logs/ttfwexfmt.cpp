@@ -24,6 +24,7 @@ TableEditorConfig wexConfig() {
     c.reportCode = QStringLiteral("weh");
     c.helpCode = QStringLiteral("wexfmt");
     c.home = TableHome::System;
+    c.searchCaption = QStringLiteral("Search for");
     c.columns = {{"CODE", "Code", 10, false, true}, {"DESC", "Description", 40}};
     c.panel = {{"CODE", "Code"}, {"DESC", "Description"}};
     c.panel[0].upperCase = true;
@@ -94,8 +95,9 @@ void Ttfwexfmt::filterDetails() {
     pane_->grid()->syncToDataset();
 }
 
+// The editor writes its tables only when it closes: a posted format stays in
+// the window's copy until then.
 void Ttfwexfmt::rowPosted() {
-    TableEditor::rowPosted();
     filterDetails();
 }
 

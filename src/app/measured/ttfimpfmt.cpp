@@ -26,6 +26,7 @@ TableEditorConfig impfmtConfig() {
     c.reportCode = QStringLiteral("imh");
     c.helpCode = QStringLiteral("impfmt");
     c.home = TableHome::System;
+    c.searchCaption = QStringLiteral("Search for");
     c.columns = {{QStringLiteral("TABLE"), QStringLiteral("Table")},
                  {QStringLiteral("CODE"), QStringLiteral("Code"), 0, false, true},
                  {QStringLiteral("DESC"), QStringLiteral("Description")},

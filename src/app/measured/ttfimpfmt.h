@@ -35,6 +35,8 @@ protected:
     void afterFill() override;
     void panelShown(bool inserting) override;
     void closing() override;
+    // Format rows reach their file when the window closes; field rows after every post.
+    void rowPosted() override {}
 
 private:
     QString currentTable() const;

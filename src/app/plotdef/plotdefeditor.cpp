@@ -195,6 +195,7 @@ PlotDefEditor::PlotDefEditor(PlotDefConfig config, QWidget* parent) : QWidget(pa
     h.helpCode = cfg_.helpCode;
     h.columns = cfg_.headerColumns;
     h.panel = cfg_.headerPanel;
+    h.searchCaption = QStringLiteral("Search for");
     headers_ = new PlotDefPane(h, this, true);
 
     TableEditorConfig g;

@@ -13,6 +13,8 @@
 #include "plotdef/plotdefeditor.h"
 #include "shell/context.h"
 
+#include <span>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontDialog>
@@ -264,6 +266,44 @@ CurveEditor::CurveEditor(DetailKind kind, QWidget* parent)
         }
         addPanelWidget(box);
     }
+    addHints();
+}
+
+// The fixed hints beside the boxes, which say what a box takes.
+void CurveEditor::addHints() {
+    struct Hint {
+        const char* control;
+        const char* text;
+    };
+    static const Hint kCommon[] = {{"editlegend", "If blank, Legend will not be displayed"}};
+    static const Hint kDepth[] = {
+        {"editfield", "Curve desc"},
+        {"editconv", "Planning  tension to HkLd. Measured HkLd to Tension. OFF Bottom Trq to ON Bottom Trq"},
+        {"editscale", "If unchecked only use for Xaxis scaling"},
+        {"editlabtext", "Max 10 chars"},
+        {"editlabpos", "[Start/End  of curve. Blank = not shown)"},
+        {"editlabstyle", "[Bold/Italic/Underline/Strikeout]"},
+        {"editlabhorz", "[Left/Right/Centre]"},
+        {"editlabvert", "[Top/Bottom/Centre]"},
+        {"editxoffset", "in inches to right"},
+        {"edityoffset", "in inches to top"}};
+    static const Hint kCross[] = {
+        {"editxfield", "Curve desc"}, {"edityfield", "Curve desc"}, {"editzfield", "Curve desc"}};
+    static const Hint kPath[] = {{"editxfield", "Curve desc"}, {"edityfield", "Curve desc"}};
+    auto add = [this](std::span<const Hint> hints) {
+        for (const Hint& h : hints) {
+            auto* l = new QLabel(translatetext(QString::fromLatin1(h.text)), editPanel());
+            l->setObjectName(QStringLiteral("hint") + QString::fromLatin1(h.control).mid(4));
+            addBesideControl(QString::fromLatin1(h.control), l);
+        }
+    };
+    add(kCommon);
+    if (kind() == DetailKind::DepthCurves)
+        add(kDepth);
+    else if (kind() == DetailKind::CrossCurves)
+        add(kCross);
+    else
+        add(kPath);
 }
 
 int CurveEditor::thickText() const {

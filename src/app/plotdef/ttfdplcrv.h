@@ -44,6 +44,7 @@ protected:
 
 private:
     void symbolShown();
+    void addHints();
     int thickText() const;
 
     QComboBox* cbsymbol_ = nullptr;

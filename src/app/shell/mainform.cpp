@@ -373,7 +373,8 @@ std::span<const Tmfmain::MenuEntry> Tmfmain::menuentries() {
         {"mnufile", "mifonts", "Font selection", E::Nothing, nullptr, E::Hidden | E::CloseAll},
         {"mnufile", "mideveloper", "Developer mode on/off", E::Handler, nullptr, E::Developer,
          &Tmfmain::mideveloperClick},
-        {"mnufile", "mibackup", "&Back up Scenario", E::Handler, "dfbackup", E::Scenario, &Tmfmain::mibackupClick},
+        // Without a scenario the backup still copies the system tables, and says the scenario's were not.
+        {"mnufile", "mibackup", "&Back up Scenario", E::Handler, "dfbackup", 0, &Tmfmain::mibackupClick},
         {"mnufile", "mirestore", "Restore &Tables", E::Modal, "dfrestore", E::CloseAll},
         {"mnufile", "-"},
         {"mnufile", "miexit", "E&xit", E::Handler, nullptr, 0, &Tmfmain::miexitClick},
@@ -877,26 +878,47 @@ QString geometryKey(const QWidget* w) {
     return QStringLiteral("windows/") + w->objectName();
 }
 
-// Saves a window's geometry as it closes.
+// Saves a window's geometry as it closes. A child window's frame (window)
+// also follows its form (inner): a form closed from inside, by its Exit
+// button or Esc, takes its frame with it, out of the window area and the
+// Window menu. A minimised frame hides its form and stays.
 class GeometryKeeper : public QObject {
 public:
-    GeometryKeeper(QWidget* window, QString key) : QObject(window), key_(std::move(key)) {
+    GeometryKeeper(QWidget* window, QString key, QWidget* inner = nullptr)
+        : QObject(window), window_(window), inner_(inner), key_(std::move(key)) {
         window->installEventFilter(this);
+        if (inner)
+            inner->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Close && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            auto s = windowsettings();
-            if (!s)
-                return false;
-            s->setValue(key_ + QStringLiteral("/maximized"), w->isMaximized());
-            if (!w->isMaximized() && !w->isMinimized())
-                s->setValue(key_ + QStringLiteral("/geometry"), w->geometry());
-        }
+        if (e->type() == QEvent::Close && watched == window_)
+            save();
+        // Checked once the close has run its course (the form may refuse it).
+        if (e->type() == QEvent::HideToParent && watched == inner_)
+            QMetaObject::invokeMethod(this, &GeometryKeeper::followInner, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    void save() {
+        auto s = windowsettings();
+        if (!s || !window_)
+            return;
+        s->setValue(key_ + QStringLiteral("/maximized"), window_->isMaximized());
+        if (!window_->isMaximized() && !window_->isMinimized())
+            s->setValue(key_ + QStringLiteral("/geometry"), window_->geometry());
+    }
+    void followInner() {
+        auto* frame = qobject_cast<QMdiSubWindow*>(window_.data());
+        if (!frame || frame->isMinimized() || frame->isShaded() || (inner_ && inner_->isVisibleTo(frame)))
+            return;
+        save();
+        frame->hide();
+        frame->deleteLater();
+    }
+
+    QPointer<QWidget> window_;
+    QPointer<QWidget> inner_;
     QString key_;
 };
 
@@ -922,7 +944,7 @@ QWidget* Tmfmain::place(QWidget* w) {
     QMdiSubWindow* sub = mdi_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     scaleform(w);
-    new GeometryKeeper(sub, key);
+    new GeometryKeeper(sub, key, w);
     // A window not left maximised opens where it was, or at the size that
     // shows its grid.
     if (maximized) {

@@ -1,5 +1,7 @@
 #include "shell/tdfbackup.h"
 
+#include "common/duallist.h"
+
 #include "common/busy.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -194,6 +197,10 @@ void Tdfrestore::fill() {
 }
 
 void Tdfrestore::showEvent(QShowEvent* e) {
+    // Maximised, and as large as the screen where no window manager maximises it.
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
     QDialog::showEvent(e);
     fill();
     if (avail_->count() == 0)
@@ -214,33 +221,23 @@ void Tdfrestore::setbuttons() {
     btndown_->setEnabled(sel_->count() > 1);
 }
 
+// The moves of the dual-list dialog: the selection arrives at the end of the
+// other list last-first, and the row where it was stays selected.
 void Tdfrestore::move(QListWidget* from, QListWidget* to, bool all) {
-    for (int i = 0; i < from->count();) {
-        if (all || from->item(i)->isSelected()) {
-            QListWidgetItem* it = from->takeItem(i);
-            it->setSelected(false);
-            to->addItem(it);
-        } else {
-            ++i;
-        }
-    }
+    const int index = all ? 0 : duallist::firstSelected(from);
+    if (all)
+        duallist::moveAll(from, to);
+    else
+        duallist::moveSelected(from, to);
+    duallist::selectAt(from, index);
     setbuttons();
 }
 
 void Tdfrestore::shift(int by) {
-    QList<int> rows;
-    for (int i = 0; i < sel_->count(); ++i)
-        if (sel_->item(i)->isSelected())
-            rows << i;
-    if (rows.isEmpty() || rows.first() + by < 0 || rows.last() + by >= sel_->count())
-        return;
-    if (by > 0)
-        std::reverse(rows.begin(), rows.end());
-    for (int r : rows) {
-        QListWidgetItem* it = sel_->takeItem(r);
-        sel_->insertItem(r + by, it);
-        it->setSelected(true);
-    }
+    const int index = by < 0 ? duallist::moveRunUp(sel_) : duallist::moveRunDown(sel_);
+    if (index >= 0)
+        duallist::selectAt(sel_, index);
+    setbuttons();
 }
 
 void Tdfrestore::processClick() {

@@ -242,7 +242,8 @@ void Ttfgrades::afterFill() {
 
 void Ttfgrades::rowInserted() {
     LibraryEditor::rowInserted();
-    table1_.setValue(QStringLiteral("MATERIAL"), translatetext(QStringLiteral("STEEL")));
+    // D13: the material code is "STEEL" in every language; only its caption is translated.
+    table1_.setValue(QStringLiteral("MATERIAL"), QStringLiteral("STEEL"));
 }
 
 QStringList Ttfgrades::checkRow(Dataset& row, bool) {

@@ -132,7 +132,8 @@ void Ttfstrcomp::rowInserted() {
                         {"USER", true},   {"TJMAT", "STEEL"}, {"AGSPOS", 0}};
     for (auto it = v.begin(); it != v.end(); ++it)
         table1_.setValue(it.key(), it.value());
-    table1_.setValue(QStringLiteral("MATERIAL"), translatetext(QStringLiteral("STEEL")));
+    // D13: the material code is "STEEL" in every language; only its caption is translated.
+    table1_.setValue(QStringLiteral("MATERIAL"), QStringLiteral("STEEL"));
 }
 
 QStringList Ttfstrcomp::checkRow(Dataset& row, bool) {

@@ -320,10 +320,16 @@ Ttfstring::Ttfstring(QWidget* parent) : TableEditor(stringConfig(), parent), ust
         d->setMaximumWidth(260);
 
     table1_.afterScroll = [this](Dataset&) {
-        if (!rewriting_)
+        if (!rewriting_ && !renumbering_)
             afterScroll();
     };
-    table1_.afterCancel = [this](Dataset&) { grid()->setFocus(); };
+    table1_.afterCancel = [this](Dataset&) {
+        // A copy of one row is read again (as F11), so the grid and the
+        // panel show that row and not what the cancelled edit left.
+        if (table1_.recordCount() == 1)
+            navigator()->press(DatasetNavigator::Refresh);
+        grid()->setFocus();
+    };
     resize(1560, 900);
 }
 
@@ -599,7 +605,7 @@ QStringList Ttfstring::checkRow(Dataset& row, bool) {
 }
 
 void Ttfstring::rowPosted() {
-    if (rewriting_)
+    if (rewriting_ || renumbering_)
         return;
     cumulativeAndCommit();
 }
@@ -868,11 +874,16 @@ void Ttfstring::btncalcClick() {
     }
     if (!runGuarded([&] { table1_.editIfNeeded(); }))
         return;
-    auto value = [](double v) { return v < 0 ? -999.0 : double(float(v)); };
-    table1_.setValue(QStringLiteral("COLLAPSE"), value(out.limits.collapse) * u.prfac());
-    table1_.setValue(QStringLiteral("BURST"), value(out.limits.burst) * u.prfac());
-    table1_.setValue(QStringLiteral("TUBTRQ"), value(out.limits.torsion) * u.tqfac());
-    table1_.setValue(QStringLiteral("TUBTENS"), value(out.limits.tension) * u.wtfac());
+    // Each limit is kept as its category shows it (pressure, torque, force
+    // decimals), not with the single-precision tail of the strength unit.
+    auto value = [](double v, double factor, int decimals) {
+        const double shown = (v < 0 ? -999.0 : double(float(v))) * factor;
+        return QString::number(shown, 'f', std::max(decimals, 0)).toDouble();
+    };
+    table1_.setValue(QStringLiteral("COLLAPSE"), value(out.limits.collapse, u.prfac(), u.prdec()));
+    table1_.setValue(QStringLiteral("BURST"), value(out.limits.burst, u.prfac(), u.prdec()));
+    table1_.setValue(QStringLiteral("TUBTRQ"), value(out.limits.torsion, u.tqfac(), u.tqdec()));
+    table1_.setValue(QStringLiteral("TUBTENS"), value(out.limits.tension, u.wtfac(), u.wtdec()));
 }
 
 void Ttfstring::btnjsaClick(const QString& button) {
@@ -942,14 +953,19 @@ void Ttfstring::btnrenumClick() {
     if (!runGuarded([&] { table1_.postIfNeeded(); }) || table1_.editing())
         return;
     navigator()->setEnabled(false);
-    {
-        auto loadingNow = loadingScope();
-        rewriting_ = true;
-        runGuarded([&] { data::resequence(table1_, QStringLiteral("SEQ")); });
-        rewriting_ = false;
-    }
+    // Every renumbered row passes the row check. The first one refused keeps
+    // its number and ends the renumbering, and nothing is written: the table
+    // file keeps its rows until the user mends that one.
+    renumbering_ = true;
+    const bool refused = !runGuarded([&] { data::resequence(table1_, QStringLiteral("SEQ")); });
+    if (refused && table1_.editing())
+        runGuarded([&] { table1_.cancel(); });
+    renumbering_ = false;
     navigator()->setEnabled(true);
-    cumulativeAndCommit();
+    if (!refused)
+        cumulativeAndCommit();
+    else
+        afterScroll();
 }
 
 void Ttfstring::btncopyClick() {

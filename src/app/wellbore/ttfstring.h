@@ -72,6 +72,7 @@ private:
     QRadioButton *rbtotal_ = nullptr, *rbjoint_ = nullptr, *rbcent_ = nullptr;
     QRadioButton *rbrot_ = nullptr, *rbnrc_ = nullptr;
     bool rewriting_ = false;
+    bool renumbering_ = false; // rows are checked, but committed once at the end
     bool loadingLists_ = false;
     double nextseq_ = 1;
 };

@@ -7,6 +7,7 @@
 #include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
+#include "data/sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,9 @@ QString ft(double v, int width, int decimals) {
 }
 QString it(int v, int width) {
     return inttext(QVariant(v), width);
+}
+QString tr(const char* text) {
+    return data::translatetext(QString::fromLatin1(text));
 }
 
 // A square matrix, 1-based as the model numbers its degrees of freedom.
@@ -112,8 +116,9 @@ bool invert(Solver& s, QString& message) {
                     break;
                 }
             if (found == 0) {
-                message = QStringLiteral("Unable to invert column ") + it(c, 3);
-                s.out->line(message);
+                // The trace keeps the text as written; the message is the user's language.
+                s.out->line(QStringLiteral("Unable to invert column ") + it(c, 3));
+                message = tr("Unable to invert column ") + it(c, 3);
                 s.dump(true);
                 return false;
             }
@@ -293,11 +298,11 @@ void modelNodes(TadState& s, double depth) {
 Status tad_bhaload(TadState& s, const TadInputs& in) {
     s.loaded = false;
     if (in.hole.empty())
-        return Status::error(QStringLiteral("No hole data defined"));
+        return Status::error(tr("No hole data defined"));
     if (in.string.empty())
-        return Status::error(QStringLiteral("No string data defined"));
+        return Status::error(tr("No string data defined"));
     if (in.path.empty())
-        return Status::error(QStringLiteral("No path data defined"));
+        return Status::error(tr("No path data defined"));
     if (Status st = checkinputs(in); !st)
         return st;
     s.in = in;
@@ -331,7 +336,7 @@ void tad_setbhanodes(TadState& s, int n) {
 
 Status tad_bhacalc(TadState& s, double depth) {
     if (!s.loaded || s.stations.size() < 2 || s.hole.empty() || s.strings.empty())
-        return Status::error(QStringLiteral("No BHA data loaded"));
+        return Status::error(tr("No BHA data loaded"));
     if (Status st = checkbitdepth(depth); !st)
         return st;
     mergedProfile(s, depth);

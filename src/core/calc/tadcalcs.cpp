@@ -4,6 +4,7 @@
 #include "calc/hydcalcs.h"
 #include "data/dataset.h"
 #include "data/hbqutils.h"
+#include "data/sink.h"
 #include "wellbore/surveymath.h"
 
 #include <algorithm>
@@ -29,8 +30,9 @@ constexpr double kBucklingMark = -9999.0;
 constexpr double kNoStandoff = -999.0;
 constexpr double kMissing = -999.0;
 
+// Messages go out in the user's language, as the hydraulics' do.
 QString tr(const char* text) {
-    return QString::fromLatin1(text);
+    return data::translatetext(QString::fromLatin1(text));
 }
 
 double limit(double v, double low, double high) {
@@ -449,7 +451,8 @@ void readStringRow(const TadState& s, const StringRow& r, StringRowValues& v) {
     if (data::rtrim(tjmat).toUpper() != data::rtrim(mat).toUpper()) {
         const MaterialRow* t = s.in.material(tjmat);
         const double tjDensity = t && t->density > 0.0 ? t->density : 65.5;
-        const double bodyArea = (r.pod * r.pod - r.pid * r.pid) * kPi / 4.0;
+        // The body after wear (the air weight stays as listed).
+        const double bodyArea = (n.pod * n.pod - n.pid * n.pid) * kPi / 4.0;
         const double bodyWeight = bodyArea * 12.0 * bodyDensity / 231.0;
         const double tjArea = (r.airwt - bodyWeight) / tjDensity * 231.0 / 12.0;
         if (bodyArea + tjArea > 0.0)

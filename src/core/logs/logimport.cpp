@@ -895,13 +895,8 @@ LogReadResult importlogfile(int handle, const QString& fileName, const LogImport
     r = readlogfile(fileName, plan, work, progress ? LogImportProgress(readProgress) : LogImportProgress());
     if (!r.status)
         return r;
-    if (r.records == 0) {
-        r.status = Status::error(data::translatetext(QStringLiteral("No records were found in %1 from line %2 on; "
-                                                                    "the log table was not changed."))
-                                     .arg(fileName)
-                                     .arg(plan.firstLine));
-        return r;
-    }
+    // A file read to its end without a record empties the table: the user
+    // confirmed that the existing data is to be deleted.
 
     // The copy is written first: the file is replaced only by a whole table,
     // and the rows in memory only once the file holds them.

@@ -230,4 +230,12 @@ QString filteredlogname(const QString& name) {
     return name;
 }
 
+QString plotfilteredlogname(const QString& name) {
+    QString out = name;
+    for (qsizetype i = std::max<qsizetype>(0, out.size() - 4); i < out.size(); ++i)
+        if (out[i] == u'R')
+            out[i] = u'F';
+    return out;
+}
+
 } // namespace zelkor::logs

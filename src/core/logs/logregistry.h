@@ -51,8 +51,11 @@ Status registerlogfile(const QString& scendir, const QString& name, data::Datase
 int copylogfields(const data::Dataset& sourceFields, const QString& source, data::Dataset& fields,
                   const QString& target, double start);
 
-// The name "Save Filtered Log" proposes: the trailing characters isnumber
+// The name the log data window's "Save Filtered Log" proposes: the trailing characters isnumber
 // accepts skipped, and an "R" before them made "F" (GR TR02 gives GR TF02).
 QString filteredlogname(const QString& name);
+// The name the log plot's "Save Filtered Log" proposes: every "R" among the
+// last four characters made "F" (GR TRC gives GR TFC).
+QString plotfilteredlogname(const QString& name);
 
 } // namespace zelkor::logs

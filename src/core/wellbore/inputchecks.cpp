@@ -55,8 +55,9 @@ QStringList geologyProblems(Dataset& row, bool inserting, const Dataset& stored)
         p << QStringLiteral("Enter description");
     if (row.asFloat(QStringLiteral("TOP")) > row.asFloat(QStringLiteral("BOT")))
         p << QStringLiteral("Top depth > bottom depth");
-    const QString just = row.asString(QStringLiteral("VJUST"));
-    if (!just.isEmpty() && !QStringLiteral("TCB").contains(just))
+    // A blank justification is not one of the three: the plot needs one.
+    const QString just = row.asString(QStringLiteral("VJUST")).trimmed();
+    if (just.isEmpty() || !QStringLiteral("TCB").contains(just))
         p << QStringLiteral("Enter vertical justifaction as one of T, C or B");
     if (inserting && !blank(row, "TOP") &&
         depthTaken(stored, QStringLiteral("TOP"), row.asFloat(QStringLiteral("TOP"))))

@@ -489,8 +489,14 @@ Status createpath(const PathRunInputs& in, PathRunResult& out) {
         } else {
             out.sect1 = trg;
         }
-        if (isRandom)
+        if (isRandom) {
             addtort(trg, step, random);
+            // The walk runs free of the 0-180 and 0-360 limits; what is written
+            // is the same direction in the ranges the path editor accepts, so
+            // a tortuous path can be edited like any other.
+            for (SurveyStation& s : trg)
+                survey::foldDirection(s.inc, s.azi);
+        }
         if (Status st = dogleg(trg, in.vsectAzimuth, r); !st)
             return st;
         prevEnd = step.bottom;

@@ -39,6 +39,21 @@ inline double wrap360(double deg) {
     return a + 0.0;
 }
 
+// A direction written the way the path tables hold it: inclination 0 to 180,
+// azimuth 0 to 360. An inclination past either end is the same direction as
+// its reflection with the azimuth turned half a circle.
+inline void foldDirection(double& inc, double& azi) {
+    double i = std::fmod(inc, 360.0);
+    if (i < 0.0)
+        i += 360.0;
+    if (i > 180.0) {
+        i = 360.0 - i;
+        azi += 180.0;
+    }
+    inc = i + 0.0;
+    azi = wrap360(azi);
+}
+
 struct Vec3 {
     double n = 0.0; // north
     double e = 0.0; // east

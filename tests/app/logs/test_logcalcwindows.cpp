@@ -206,6 +206,30 @@ TEST_F(LogCalcWindows, SamplingDepthAndTvdDialogsFromTheDataWindow) {
         EXPECT_EQ(d->windowTitle(), "Sample log table DRILL");
         EXPECT_TRUE(d->rbdepth->isChecked());
         EXPECT_FALSE(d->rbtime->isEnabled());
+        // A field's edit panel: a double click opens it, its boxes edit the
+        // row, "Median" clears the function and "X" cancels the edit.
+        Dataset& f = d->fieldList();
+        ASSERT_TRUE(f.locate("FIELD", "ZERO"));
+        EXPECT_FALSE(d->panel->isVisible());
+        emit d->grid->doubleClicked(d->grid->model()->index(f.recNo() - 1, 1));
+        ASSERT_TRUE(d->panel->isVisible());
+        const QString function = f.asString("FUNCTION").trimmed();
+        ASSERT_FALSE(function.isEmpty());
+        d->rbfn[4]->click();
+        EXPECT_TRUE(f.asString("FUNCTION").trimmed().isEmpty());
+        d->panel->findChild<QPushButton*>("btnclose")->click();
+        EXPECT_FALSE(d->panel->isVisible());
+        EXPECT_EQ(f.asString("FUNCTION").trimmed(), function);
+        emit d->grid->doubleClicked(d->grid->model()->index(f.recNo() - 1, 1));
+        for (const char* box : {"editno", "editfield", "editdesc", "editchange", "editlonoise", "edithinoise"})
+            EXPECT_TRUE(d->panel->findChild<QLineEdit*>(box)) << box;
+        auto* change = d->panel->findChild<QLineEdit*>("editchange");
+        ASSERT_TRUE(change);
+        change->selectAll();
+        QTest::keyClicks(change, "5");
+        app::runGuarded([&] { f.post(); });
+        EXPECT_EQ(f.asFloat("CHANGE"), 5);
+
         d->edttarget->setText("DRILL S");
         d->edtinterval->setText("0");
         EXPECT_FALSE(d->sample());
@@ -224,6 +248,13 @@ TEST_F(LogCalcWindows, SamplingDepthAndTvdDialogsFromTheDataWindow) {
     EXPECT_EQ(values("DRILL S", "DIAM"), (std::vector<double>{-1, -4})); // empty noise limits are no limits
     ASSERT_TRUE(table("logtab").locate("TABLE", "DRILL S"));
     EXPECT_EQ(table("logtab").asString("DESC"), "SAMPLED DRILL");
+    // The critical change typed in the panel went with the field's definition.
+    double change = 0;
+    Dataset& logfld = table("logfld");
+    for (logfld.first(); !logfld.eof(); logfld.next())
+        if (logfld.asString("TABLE").trimmed() == "DRILL S" && logfld.asString("FIELD").trimmed() == "ZERO")
+            change = logfld.asFloat("CHANGE");
+    EXPECT_EQ(change, 5);
 
     // TVD from the calculation path: a vertical path to 1015 ft.
     Dataset& path = table("path");

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -214,6 +215,7 @@ TEST_F(LogImportWindow, FormatEditorWritesFieldsAtOnceAndDeletesThemWithTheForma
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
     EXPECT_EQ(f->windowTitle(), "Log Import text file formats");
+    EXPECT_EQ(f->findChild<QLabel*>("labgoto")->text(), "Search for");
     EXPECT_EQ(f->table1().asString("CODE").trimmed(), "RIGA");
     EXPECT_EQ(f->details().recordCount(), 2);
     shoot(f, "logimpfmt.png");
@@ -244,6 +246,8 @@ TEST_F(LogImportWindow, FormatEditorWritesFieldsAtOnceAndDeletesThemWithTheForma
     EXPECT_FALSE(f->editPanel()->isVisible());
     EXPECT_EQ(f->table1().asString("CODE").trimmed(), "RIGC");
     EXPECT_EQ(f->details().recordCount(), 0);
+    // Format rows reach their file when the window closes.
+    EXPECT_FALSE(readFile(sys + "lithdr.zkv")->locate("CODE", "RIGC"));
 
     // Deleting the first format removes only its fields, from the file.
     f->table1().first();
@@ -257,6 +261,7 @@ TEST_F(LogImportWindow, FormatEditorWritesFieldsAtOnceAndDeletesThemWithTheForma
     f->close();
     delete w.data();
     EXPECT_FALSE(logs::loadlogformat("RIGA", read));
+    EXPECT_TRUE(readFile(sys + "lithdr.zkv")->locate("CODE", "RIGC"));
     ASSERT_TRUE(logs::loadlogformat("RIGB", read));
     EXPECT_EQ(read.desc, "Rig B mud logger");
     ASSERT_EQ(read.fields.size(), 1u);

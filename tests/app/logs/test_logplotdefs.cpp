@@ -15,6 +15,7 @@
 #include "plotdef/lookups.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace zelkor;
@@ -112,6 +113,28 @@ TEST_F(LogPlotEditor, RulesCascadesAndWriteBack) {
     c->table1().setValue("thick", 0);
     c->postRow();
     EXPECT_EQ(c->table1().asInteger("thick"), 1);
+
+    // The curve grid's titles order the curves; other titles leave the order.
+    const struct {
+        const char* title;
+        const char* order;
+    } orders[] = {{"No", "plot;no;track"},
+                  {"Track", "plot;track;field"},
+                  {"Colour", "plot;track;colour"},
+                  {"Legend", "plot;track;colour"},
+                  {"Field", "plot;track;field"}};
+    auto* titles = c->grid()->horizontalHeader();
+    for (const auto& o : orders) {
+        int section = -1;
+        for (int i = 0; i < c->grid()->model()->columnCount(); ++i)
+            if (c->grid()->model()->headerData(i, Qt::Horizontal).toString().startsWith(o.title))
+                section = i;
+        ASSERT_GE(section, 0) << o.title;
+        QTest::mouseClick(
+            titles->viewport(), Qt::LeftButton, {},
+            QPoint(titles->sectionViewportPosition(section) + titles->sectionSize(section) / 2, titles->height() / 2));
+        EXPECT_EQ(c->table1().indexFieldNames().toLower(), o.order) << o.title;
+    }
 
     // Deleting track 3 takes its curve, in the copy and the stored table.
     t->table1().first();

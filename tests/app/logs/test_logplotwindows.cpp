@@ -9,8 +9,10 @@
 
 #include "app/common/editorfixture.h"
 #include "common/forms.h"
+#include "common/inputbox.h"
 #include "core/logs/logfixture.h"
 #include "data/hbqutils.h"
+#include "data/store.h"
 #include "data/units.h"
 #include "logs/logplotdefs.h"
 #include "plot/hbqplot.h"
@@ -238,6 +240,16 @@ TEST_F(LogPlotWindows, WizardPlotIsShownPagedPrintedAndSavedAsPicture) {
         big.invalidateOrder();
         ASSERT_TRUE(big.saveToFile(dir + "/mwd tr01.zkv").ok());
     }
+    // "Save Filtered Log" proposes its own name; Cancel saves nothing.
+    QStringList presets;
+    app::setInputAnswerer([&](const QString&, const QString& prompt, const QString& preset) {
+        presets << prompt + ": " + preset;
+        return std::optional<QString>();
+    });
+    w->savefilteredClick();
+    app::setInputAnswerer({});
+    EXPECT_EQ(presets, QStringList{"Name of filtered log table: GR TF02"});
+    EXPECT_FALSE(data::table("logtab").locate("TABLE", "GR TF02"));
     w->close();
     // Closing gives the tables back to the pool.
     EXPECT_EQ(plot::logplot().curves[1].loghandle, -1);

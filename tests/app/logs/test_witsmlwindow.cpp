@@ -15,6 +15,7 @@
 #include "shell/dfimpsave.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,10 +254,24 @@ TEST_F(WitsmlWindow, EditorDeletesASelectionWithItsCurves) {
     QTest::keyClick(ed->detailGrid(), Qt::Key_F6);
     EXPECT_EQ(ed->details().recordCount(), 3);
 
+    // A format row reaches its file only when the editor closes.
+    auto headerFileHas = [&](const QString& desc) {
+        if (!QFileInfo::exists(sys + "wexhdr.zkv"))
+            return false;
+        auto file = readFile(sys + "wexhdr.zkv");
+        return file->locate("DESC", desc);
+    };
+    ed->startEdit();
+    ed->table1().setValue("DESC", "Torque and load");
+    ed->postRow();
+    ASSERT_FALSE(ed->table1().editing());
+    EXPECT_FALSE(headerFileHas("Torque and load"));
+
     ed->table1().first();
     ed->deleteRow();
     EXPECT_EQ(ed->table1().recordCount(), 1);
     ASSERT_TRUE(ed->close());
+    EXPECT_TRUE(headerFileHas("Torque and load"));
     auto det = readFile(sys + "wexdet.zkv");
     EXPECT_TRUE(logs::wexcurves(*det, "PATH").isEmpty());
     EXPECT_EQ(logs::wexcurves(*det, "TDDATA"), QStringList({"DEPT", "HKLD", "TORQ"}));

@@ -332,6 +332,25 @@ TEST_F(DetailEditors, SymbolStyleAndColourChoicesPreviewAndCrossOrderDefaultsToX
     QImage img = w->preview()->grab().toImage();
     const QRgb red = detailcolour(12).rgb();
     EXPECT_EQ(inkOf(img, red), 5 * (int(0.9 * img.width()) - int(0.1 * img.width()) + 1));
+    // The fixed hints beside the boxes say what each box takes.
+    const std::pair<const char*, const char*> hints[] = {
+        {"hintlabtext", "Max 10 chars"},
+        {"hintlabpos", "[Start/End  of curve. Blank = not shown)"},
+        {"hintlabstyle", "[Bold/Italic/Underline/Strikeout]"},
+        {"hintlabhorz", "[Left/Right/Centre]"},
+        {"hintlabvert", "[Top/Bottom/Centre]"},
+        {"hintxoffset", "in inches to right"},
+        {"hintyoffset", "in inches to top"},
+        {"hintscale", "If unchecked only use for Xaxis scaling"},
+        {"hintlegend", "If blank, Legend will not be displayed"},
+        {"hintfield", "Curve desc"},
+        {"hintconv", "Planning  tension to HkLd. Measured HkLd to Tension. OFF Bottom Trq to ON Bottom Trq"}};
+    for (const auto& [name, text] : hints) {
+        auto* l = w->findChild<QLabel*>(name);
+        ASSERT_TRUE(l) << name;
+        EXPECT_EQ(l->text(), text);
+        EXPECT_TRUE(l->isVisible()) << name;
+    }
     // Circle: a marker, its size caption, style list and steps off.
     shot(w.get(), "curve-editor.png");
     w->symbolList()->setCurrentIndex(4);

@@ -311,6 +311,57 @@ TEST_F(MainFormTest, ABackedUpScenarioTableComesBackInFileAndMemory) {
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
 }
 
+TEST_F(MainFormTest, RestoreOpensMaximisedAndMovesEntriesAsTheDualListDoes) {
+    app::registerForm("dfrestore", [](QWidget* p) { return new app::Tdfrestore(p); });
+    auto w = open();
+    {
+        test::BackupAnswer ok("OKBtn");
+        w->menuitem("mibackup")->trigger();
+    }
+    bool maximised = false;
+    QStringList avail, selected;
+    app::setDialogDriver("dfrestore", [&](QDialog* d) {
+        maximised = d->windowState().testFlag(Qt::WindowMaximized);
+        auto* from = d->findChild<QListWidget*>("lstavail");
+        auto* to = d->findChild<QListWidget*>("lstsel");
+        ASSERT_GE(from->count(), 4);
+        for (int i = 0; i < from->count(); ++i)
+            avail << from->item(i)->text();
+        from->item(1)->setSelected(true);
+        from->item(3)->setSelected(true);
+        d->findChild<QPushButton*>("btnadd")->click();
+        // Moved last-first to the end of "Selected"; the row where the first
+        // one was is selected in "Available".
+        for (int i = 0; i < to->count(); ++i)
+            selected << to->item(i)->text();
+        EXPECT_EQ(from->selectedItems().size(), 1);
+        EXPECT_EQ(from->row(from->selectedItems().value(0)), 1);
+        d->findChild<QPushButton*>("btncancel")->click();
+    });
+    w->menuitem("mirestore")->trigger();
+    app::setDialogDriver("dfrestore", {});
+    EXPECT_TRUE(maximised);
+    ASSERT_GE(avail.size(), 4);
+    EXPECT_EQ(selected, QStringList({avail[3], avail[1]}));
+}
+
+TEST_F(MainFormTest, BackupWithoutAScenarioCopiesTheSystemTablesAndSaysSo) {
+    fx.addwell("W2", "No scenario yet", fx.path("wells/w2"), "", {});
+    fx.setlastwell("W2");
+    auto w = open();
+    ASSERT_TRUE(context().scendir().isEmpty());
+    QAction* backup = w->menuitem("mibackup");
+    emit w->menunamed("mnufile")->aboutToShow();
+    ASSERT_TRUE(backup->isEnabled());
+    {
+        test::BackupAnswer ok("OKBtn");
+        backup->trigger();
+    }
+    EXPECT_TRUE(QFileInfo::exists(fx.sysdir() + "backup/control.zkv"));
+    EXPECT_TRUE(messages.messages.contains("Scenario directory not defined. Backup not done"))
+        << messages.messages.join('|').toStdString();
+}
+
 TEST_F(MainFormTest, ExitSavesTheWellRegisterAndExitAnswerClosesWithoutACopy) {
     auto w = open();
     QFile::remove(fx.sysdir() + "wells.zkv");

@@ -8,6 +8,7 @@
 
 #include "app/common/editorfixture.h"
 #include "common/forms.h"
+#include "data/sink.h"
 #include "data/store.h"
 #include "data/tablesets.h"
 #include "data/units.h"
@@ -87,9 +88,12 @@ TEST_F(Libraries, DeliveredRowsAskBeforeAChangeUntilLibraryEditingIsOn) {
 TEST_F(Libraries, GradesTakeTheirYieldFromTheCodeInPsi) {
     // Pressures shown in kPa (option 2): the derived yield is still stored in psi.
     data::setunits(QString(11, u'1') + "2" + QString(18, u'1'));
+    // D13: the material code stays "STEEL" whatever the language shows.
+    data::uiSink().translate = [](const QString& s) { return s == "STEEL" ? QStringLiteral("ACIER") : s; };
     ASSERT_TRUE(open<Ttfgrades>("tfgrades"));
     data::Dataset& t = w->table1();
     w->startInsert();
+    data::uiSink().translate = nullptr;
     EXPECT_EQ(t.asString("MATERIAL"), "STEEL");
     set("CODE", "E80");
     w->postRow();
@@ -151,9 +155,11 @@ TEST_F(Libraries, GradesToolAddsTheGradesInUseAndRoundsStrayYields) {
 }
 
 TEST_F(Libraries, OlderComponentsCheckTheirTypeRules) {
+    data::uiSink().translate = [](const QString& s) { return s == "STEEL" ? QStringLiteral("ACIER") : s; };
     ASSERT_TRUE(open<Ttfstrcomp>("tfstrcomp"));
     data::Dataset& t = w->table1();
     w->startInsert();
+    data::uiSink().translate = nullptr;
     EXPECT_EQ(t.asInteger("WALLTHK"), 100);
     EXPECT_EQ(t.asFloat("TJODPC"), 3);
     EXPECT_EQ(t.asFloat("TJIDPC"), 5);

@@ -19,10 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace zelkor;
 using namespace zelkor::app;
@@ -187,10 +190,19 @@ TEST_F(StringEditor, ClassSetsTheWallThicknessAndStrengthLimitsFollowTheGrade) {
     click("btncalc");
     wellbore::TubeStrength s;
     ASSERT_TRUE(wellbore::pipestrength(s, 5, 4.276, 95000, 80, 0));
-    EXPECT_NEAR(w->table1().asFloat("COLLAPSE"), s.collapse, 0.01);
-    EXPECT_NEAR(w->table1().asFloat("BURST"), s.burst, 0.01);
-    EXPECT_NEAR(w->table1().asFloat("TUBTENS"), s.tension, 0.1);
-    EXPECT_NEAR(w->table1().asFloat("TUBTRQ"), s.torsion, 0.01);
+    // Kept and shown with the decimals of psi, lbs and ft-lbs (none), not
+    // with the strength unit's single-precision tail ("8764.9814453125").
+    const struct {
+        const char *field, *box;
+        double value;
+    } limits[] = {{"COLLAPSE", "editcollapse", s.collapse},
+                  {"BURST", "editburst", s.burst},
+                  {"TUBTENS", "edittubtens", s.tension},
+                  {"TUBTRQ", "edittubtrq", s.torsion}};
+    for (const auto& l : limits) {
+        EXPECT_EQ(w->table1().asFloat(l.field), std::round(l.value)) << l.field;
+        EXPECT_EQ(part<QLineEdit>(l.box)->text(), QString::number(std::round(l.value))) << l.field;
+    }
 
     // A grade of another material is refused, and the grade box takes the focus.
     type("GRADE", "TI6AL4V");
@@ -301,4 +313,38 @@ TEST_F(StringEditor, MaterialLookUpReturnsACodeAndCancelKeepsTheOld) {
     test::whenModal([](QWidget* d) { d->findChild<QPushButton*>("CancelBtn")->click(); });
     click("btntjmat");
     EXPECT_EQ(w->table1().asString("TJMAT"), "STEEL");
+}
+
+TEST_F(StringEditor, RenumberChecksEveryRowAndWritesOnlyWhenNoneIsRefused) {
+    data::Dataset& g = data::table("string");
+    auto add = [&](int seq, double airwt) {
+        g.append();
+        const QVariantMap v{{"SEQ", seq},       {"LENGTH", 279.0}, {"TYPE", "DRILL COLLAR"}, {"POD", 6.75},
+                            {"TJOD", 6.75},     {"PID", 2.8125},   {"TJID", 2.8125},         {"AIRWT", airwt},
+                            {"WALLTHK", 100.0}, {"CLASS", "N"},    {"MATERIAL", "STEEL"}};
+        for (auto it = v.begin(); it != v.end(); ++it)
+            g.setValue(it.key(), it.value());
+        g.post();
+    };
+    add(3, 100.6);
+    add(7, 0); // refused by the row check: no air weight
+    ASSERT_TRUE(open());
+    click("btnrenum");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("Air Weight must be > 0")) << shown()[0].toStdString();
+    EXPECT_FALSE(w->table1().editing());
+    EXPECT_FALSE(QFileInfo::exists(scen + "string.zkv")) << "a refused renumbering writes nothing";
+
+    // Mended, the renumbering goes through and is written.
+    ASSERT_TRUE(w->table1().locate("SEQ", 7));
+    w->startEdit();
+    type("AIRWT", "100.6");
+    click("nbPost");
+    ASSERT_FALSE(w->table1().editing()) << shown().join('|').toStdString();
+    click("btnrenum");
+    auto f = stringFile();
+    ASSERT_EQ(f->recordCount(), 2);
+    EXPECT_EQ(f->asInteger("SEQ"), 1);
+    f->next();
+    EXPECT_EQ(f->asInteger("SEQ"), 2);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zelkor;
 using namespace zelkor::calc;
 using namespace zelkor::calc::test;
@@ -131,6 +133,46 @@ TEST(TadBha, MatrixDumpsStopAtTenMegabytesAndTheResultsFollow) {
     EXPECT_LT(trace.size(), 11 * 1024 * 1024);
     EXPECT_TRUE(trace.contains("Matrix dumps stopped at 10 MB\n"));
     EXPECT_TRUE(trace.contains("\nOutput\nX\t"));
+}
+
+// Loads of each element: half its lateral and axial weight at either end and
+// the fixed-end moment w L^2 / 12 of the lateral part, negative at the lower
+// node and positive at the upper one. Where a 3 ft element meets a 15.25 ft
+// one (node 3, 12 ft from the bit) the moments no longer cancel.
+TEST(TadBha, ElementLoadsPutHalfTheWeightAndOppositeMomentsAtTheEnds) {
+    QTemporaryDir tmp;
+    TadInputs in = collarWell(10000);
+    in.path = straightPath(10000, 60, 0);
+    in.trace = TraceDir(tmp.path());
+    TadState s;
+    ASSERT_TRUE(tad_bhaload(s, in).ok());
+    tad_setbhanodes(s, 8);
+    ASSERT_TRUE(tad_bhacalc(s, 10000).ok());
+    const QList<QByteArray> lines = zelkor::test::readAll(in.trace.path("bhaprofile.txt")).split('\n');
+    auto loads = [&](const char* name) {
+        std::vector<double> v;
+        for (const QByteArray& l : lines)
+            if (l.startsWith(QByteArray(name) + '\t')) {
+                for (const QByteArray& f : l.split('\t').mid(1))
+                    v.push_back(f.trimmed().toDouble());
+                break;
+            }
+        return v;
+    };
+    const std::vector<double> fx = loads("Fx"), ty = loads("Ty");
+    ASSERT_EQ(fx.size(), 8u);
+    ASSERT_EQ(ty.size(), 8u);
+    const auto& m = s.bhaNodeList;
+    const double sin60 = std::sin(60 * M_PI / 180);
+    auto lateral = [&](size_t e) { return e >= 1 && e <= 7 ? m[e].bw * m[e].len * sin60 / 2 : 0.0; };
+    auto moment = [&](size_t e) { return lateral(e) * (e >= 1 && e <= 7 ? m[e].len : 0.0) / 6; };
+    for (size_t j = 0; j < 8; ++j) {
+        EXPECT_NEAR(fx[j], -lateral(j) - lateral(j + 1), 1e-5) << j;
+        EXPECT_NEAR(ty[j], moment(j) - moment(j + 1), 1e-5) << j;
+    }
+    EXPECT_LT(ty[0], 0.0);
+    EXPECT_LT(ty[3], -1000.0);
+    EXPECT_GT(ty[7], 0.0);
 }
 
 } // namespace

@@ -161,6 +161,22 @@ TEST_F(LogImport, BadLineStopsAndLeavesTableAsItWas) {
     }
 }
 
+TEST_F(LogImport, AFileWithoutRecordsEmptiesTheTable) {
+    // Confirmed, the import replaces the table by what the file holds:
+    // header lines only give an empty table, in memory and on disk.
+    ASSERT_EQ(pooled().physicalCount(), 2);
+    LogImportSettings s = csvSettings();
+    s.firstLine = 3;
+    const LogReadResult r = importlogfile(handle, write("header one\nheader two\n\n"), table, s);
+    ASSERT_TRUE(r.status.ok()) << r.status.message().toStdString();
+    EXPECT_EQ(r.records, 0);
+    EXPECT_EQ(pooled().physicalCount(), 0);
+    Dataset back;
+    ASSERT_TRUE(definelogtable(back, "GR TR02"));
+    ASSERT_TRUE(loadlogtable(back, "GR TR02").ok());
+    EXPECT_EQ(back.physicalCount(), 0);
+}
+
 TEST_F(LogImport, UnitsMustBeChosenAndJointLengthIsInTheFileDepthUnit) {
     addField("GR TR02", 6, "SF", "F", kSideForceCategory);
     table = logimporttable("GR TR02");
@@ -261,17 +277,12 @@ TEST_F(LogImport, ManyChunksNameTheRightLineAndKeepTheOrder) {
     EXPECT_EQ(pooled().physicalCount(), rows);
 }
 
-TEST_F(LogImport, FileWithoutRecordsChangesNothing) {
+TEST_F(LogImport, AMissingFileChangesNothing) {
     LogImportSettings s = csvSettings();
-    s.firstLine = 2;
     const QByteArray before = tableFile();
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("TIME,DEPTH\n\n  \n")}) {
-        const LogReadResult r = importlogfile(handle, write(bytes), table, s);
-        EXPECT_FALSE(r.status.ok());
-        EXPECT_EQ(pooled().physicalCount(), 2);
-        EXPECT_EQ(tableFile(), before);
-    }
     EXPECT_FALSE(importlogfile(handle, scen + "missing.csv", table, s).status.ok());
+    EXPECT_EQ(pooled().physicalCount(), 2);
+    EXPECT_EQ(tableFile(), before);
 }
 
 TEST_F(LogImport, PositionalPreviewRulerAndMarker) {

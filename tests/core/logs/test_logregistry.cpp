@@ -73,6 +73,13 @@ TEST_F(LogRegistry, NumbersNamesAndDescriptions) {
         {"GR TR02", "GR TF02"}, {"GR TF02", "GR TF02"}, {"GR TRC", "GR TRC"}, {"GR TR", "GR TF"}, {"X", "X"}};
     for (const auto& [name, want] : proposed)
         EXPECT_EQ(filteredlogname(name), want) << name;
+
+    // The log plot's rule: every "R" among the last four characters.
+    const std::pair<const char*, const char*> fromPlot[] = {{"GR TRC", "GR TFC"}, {"GR TR02", "GR TF02"},
+                                                            {"RRRR", "FFFF"},     {"RATE TR", "RATE TF"},
+                                                            {"GR RR", "GF FF"},   {"X", "X"}};
+    for (const auto& [name, want] : fromPlot)
+        EXPECT_EQ(plotfilteredlogname(name), want) << name;
 }
 
 TEST_F(LogRegistry, RegistrationOffersUnregisteredLogFilesAndReadsTheirColumns) {

@@ -89,4 +89,35 @@ TEST(HelpCoverage, EveryAskedCodeHasADeliveredPage) {
                                    << missing.join(QStringLiteral("\n  ")).toStdString();
 }
 
+// A page's links and its "Parent" button lead to delivered pages: a link to a
+// code without a page shows "No help available".
+TEST(HelpCoverage, LinksAndParentsNameDeliveredPages) {
+    static const QRegularExpression link(QStringLiteral(R"re(href="about:([A-Za-z0-9_]+)")re"));
+    static const QRegularExpression parent(QStringLiteral(R"(^parent:[ \t]*(\S*))"),
+                                           QRegularExpression::MultilineOption);
+    auto exists = [](const QString& code) {
+        return QFileInfo::exists(kSource + QStringLiteral("/sysdir/help/") + code.toLower() + QStringLiteral(".html"));
+    };
+    QStringList broken;
+    int pages = 0;
+    QDirIterator it(kSource + QStringLiteral("/sysdir/help"), {QStringLiteral("*.html")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        ++pages;
+        const QString text = QString::fromUtf8(f.readAll());
+        const QString name = QFileInfo(f.fileName()).baseName();
+        for (auto m = link.globalMatch(text); m.hasNext();) {
+            const QString code = m.next().captured(1);
+            if (!exists(code))
+                broken << name + QStringLiteral(" links to ") + code;
+        }
+        const QString up = parent.match(text).captured(1);
+        if (!up.isEmpty() && !exists(up))
+            broken << name + QStringLiteral(" has the parent ") + up;
+    }
+    EXPECT_GE(pages, 100);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
+}
+
 } // namespace

@@ -67,13 +67,19 @@ TEST_F(InputChecks, GeologyIntervalChecksInTheirOrder) {
         QStringList problems;
     } cases[] = {
         {{{"TOP", 500.0}, {"BOT", 500.0}, {"DESC", "Clay"}, {"VJUST", "C"}}, true, {}},
-        {{{"TOP", 0.0}, {"BOT", 0.0}, {"DESC", "Top"}}, true, {}}, // 0 is a depth; no justification is allowed
-        {{{"DESC", "x"}}, true, {"Enter top depth", "Enter bottom depth"}},
+        {{{"TOP", 0.0}, {"BOT", 0.0}, {"DESC", "Top"}, {"VJUST", "T"}}, true, {}}, // 0 is a depth
+        {{{"TOP", 0.0}, {"BOT", 0.0}, {"DESC", "Top"}}, true, {"Enter vertical justifaction as one of T, C or B"}},
+        {{{"TOP", 0.0}, {"BOT", 0.0}, {"DESC", "Top"}, {"VJUST", " "}},
+         true,
+         {"Enter vertical justifaction as one of T, C or B"}},
+        {{{"DESC", "x"}, {"VJUST", "B"}}, true, {"Enter top depth", "Enter bottom depth"}},
         {{{"TOP", 600.0}, {"BOT", 500.0}, {"DESC", " "}, {"VJUST", "X"}},
          true,
          {"Enter description", "Top depth > bottom depth", "Enter vertical justifaction as one of T, C or B"}},
-        {{{"TOP", 1000.0}, {"BOT", 1500.0}, {"DESC", "Again"}}, true, {"Item with same top already exists"}},
-        {{{"TOP", 1000.0}, {"BOT", 1500.0}, {"DESC", "Edited"}}, false, {}},
+        {{{"TOP", 1000.0}, {"BOT", 1500.0}, {"DESC", "Again"}, {"VJUST", "C"}},
+         true,
+         {"Item with same top already exists"}},
+        {{{"TOP", 1000.0}, {"BOT", 1500.0}, {"DESC", "Edited"}, {"VJUST", "C"}}, false, {}},
     };
     for (const Case& c : cases) {
         auto ds = table("geology");

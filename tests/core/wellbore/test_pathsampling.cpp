@@ -5,6 +5,7 @@
 #include "data/store.h"
 #include "wellbore/pathimport.h"
 #include "wellbore/pathtable.h"
+#include "wellbore/surveymath.h"
 
 #include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
@@ -450,6 +451,41 @@ TEST(PathRun, TortuousPathIsAValidSurvey) {
     for (std::size_t i = 0; i < again.size(); ++i) {
         EXPECT_NEAR(again[i].tvd, out.path[i].tvd, 1e-9);
         EXPECT_NEAR(again[i].east, out.path[i].east, 1e-9);
+    }
+}
+
+TEST(PathRun, TortuousNearVerticalPathIsWrittenInTheEditorsRanges) {
+    // A vertical plan: a free walk of the inclination goes below 0 at about
+    // every other station. Written, each station is the same direction with
+    // inclination 0-180 and azimuth 0-360, so the path keeps its positions.
+    PathStations vertical = line(0, 3000, 100, 0, 10);
+    PathSection s = section(0, 3000);
+    s.tortmeth = "R";
+    s.sdinc = s.sdazi = 1;
+    PathRunResult out;
+    ASSERT_TRUE(createpath(inputs({s}, vertical), out));
+    PathStations again;
+    for (const auto& x : out.path) {
+        EXPECT_GE(x.inc, 0) << x.depth;
+        EXPECT_LE(x.inc, 180) << x.depth;
+        EXPECT_GE(x.azi, 0) << x.depth;
+        EXPECT_LT(x.azi, 360) << x.depth;
+        again.push_back(st(x.depth, x.inc, x.azi));
+    }
+    ASSERT_TRUE(calculateSurvey(again, {}));
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_NEAR(again[i].north, out.path[i].north, 1e-9) << out.path[i].depth;
+
+    // The reflection, by hand: -0.5 at 10 is 0.5 at 190.
+    struct Case {
+        double inc, azi, wantInc, wantAzi;
+    } cases[] = {{-0.5, 10, 0.5, 190}, {-0.8, 300, 0.8, 120}, {190, 350, 170, 170},
+                 {45, -10, 45, 350},   {45, 370, 45, 10},     {-360.5, 0, 0.5, 180}};
+    for (const Case& c : cases) {
+        double inc = c.inc, azi = c.azi;
+        survey::foldDirection(inc, azi);
+        EXPECT_NEAR(inc, c.wantInc, 1e-12) << c.inc << " " << c.azi;
+        EXPECT_NEAR(azi, c.wantAzi, 1e-12) << c.inc << " " << c.azi;
     }
 }
 

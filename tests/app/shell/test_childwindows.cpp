@@ -1,0 +1,346 @@
+// Every child window of the main menu, met as a user meets it on the
+// delivered example well: opened through its menu item, in its frame, and
+// closed from inside with its own Exit button or with Esc. Closing a window
+// from inside closes its frame: none is left in the window area or in the
+// Window menu.
+
+#include "core/shell/shellfixture.h"
+
+#include "common/forms.h"
+#include "common/tableeditor.h"
+#include "common/messages.h"
+#include "shell/context.h"
+#include "shell/help.h"
+#include "shell/mainform.h"
+#include "logs/ttflogdef.h"
+#include "data/store.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zelkor;
+using app::Tmfmain;
+
+namespace {
+
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = to + QDir(from).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(f, target);
+    }
+}
+
+// Hides whatever modal window a step leaves up (and records it), so a window
+// that asks something ends the step instead of hanging the test.
+class ModalWatch {
+public:
+    explicit ModalWatch(QString what) : what_(std::move(what)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a modal window \"" << m->objectName().toStdString() << "\" stayed open in "
+                              << what_.toStdString();
+                m->hide();
+            }
+        });
+        timer_.start(3000);
+    }
+
+private:
+    QString what_;
+    QTimer timer_;
+};
+
+// Lets a closed window go: its close runs its course, then the frame and the
+// window are deleted.
+void settle() {
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The window's own Exit button: "Exit" as its caption or its hint.
+QAbstractButton* exitButton(QWidget* form) {
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(form) || !b->isEnabled())
+            continue;
+        const QString text = b->text().remove('&').trimmed();
+        if (b->objectName() == u"btnexit" || text == u"Exit" || b->toolTip() == u"Exit")
+            return b;
+    }
+    return nullptr;
+}
+
+// Where a key pressed in a child window goes: its focused control (the grid
+// of a table editor when nothing else has the focus).
+QWidget* keyTarget(QMdiSubWindow* sub) {
+    QWidget* form = sub->widget();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && form->isAncestorOf(focus))
+        return focus;
+    if (QWidget* last = form->focusWidget(); last && last->isVisible())
+        return last;
+    for (QAbstractItemView* grid : form->findChildren<QAbstractItemView*>())
+        if (grid->isVisible() && grid->isEnabled())
+            return grid;
+    return form;
+}
+
+// The entries of the Window menu's list of open windows.
+QStringList windowList(Tmfmain& w) {
+    QMenu* menu = w.menunamed(QStringLiteral("mnuwindow"));
+    emit menu->aboutToShow();
+    QStringList listed;
+    bool list = false;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            list = true;
+            continue;
+        }
+        if (list)
+            listed << a->text();
+    }
+    return listed;
+}
+
+class ChildWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        app::registerAllForms();
+        ASSERT_TRUE(tmp.isValid());
+        sys = tmp.path() + "/";
+        copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
+        test::ShellFixture::resetsession();
+        w = std::make_unique<Tmfmain>(sys);
+        ASSERT_TRUE(w->started());
+        w->show();
+        auto* wells = w->findChild<QComboBox*>("cbowell");
+        const int at = wells->findText("EXAMPLE");
+        ASSERT_GE(at, 0);
+        wells->setCurrentIndex(at);
+        emit wells->activated(at);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !shell::context().scendir().isEmpty(); }, 5000));
+        // Developer mode shows the developers' windows too.
+        shell::context().developer = true;
+        w->setmenus();
+    }
+    void TearDown() override {
+        shell::context().developer = false;
+        shell::context().editlib = false;
+        if (w) {
+            w->closeall();
+            w->close();
+        }
+        w.reset();
+        settle();
+    }
+
+    // Opens the menu item's window; its frame, or nullptr (with a failure).
+    QMdiSubWindow* openFromMenu(const Tmfmain::MenuEntry& e) {
+        QAction* a = w->menuitem(QString::fromLatin1(e.name));
+        EXPECT_TRUE(a && a->isEnabled()) << e.name << " cannot be chosen";
+        if (!a || !a->isEnabled())
+            return nullptr;
+        a->trigger();
+        settle();
+        QMdiSubWindow* sub = w->mdiarea()->activeSubWindow();
+        // A window of its own (the help editor stays on top of the others)
+        // has no frame to leave.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(e.form)) {
+                top->close();
+                settle();
+                return nullptr;
+            }
+        EXPECT_TRUE(sub && sub->widget() && sub->widget()->objectName() == QLatin1String(e.form))
+            << e.name << " did not open " << e.form << " in a frame (frames: " << w->mdiarea()->subWindowList().size()
+            << ", active: " << (sub && sub->widget() ? sub->widget()->objectName().toStdString() : std::string("none"))
+            << ", said: " << messages.messages.join('|').toStdString() << ")";
+        return sub && sub->widget() ? sub : nullptr;
+    }
+
+    QTemporaryDir tmp;
+    QString sys;
+    std::unique_ptr<Tmfmain> w;
+    app::MessageRecorder messages;
+};
+
+// The items of the main menu that open a child window and that a user can
+// choose: shown (the translation editors only with a language defined) and
+// not hidden for good.
+std::vector<const Tmfmain::MenuEntry*> childEntries(const Tmfmain& w) {
+    std::vector<const Tmfmain::MenuEntry*> list;
+    for (const Tmfmain::MenuEntry& e : Tmfmain::menuentries()) {
+        if (e.open != Tmfmain::MenuEntry::Child || !e.form || (e.flags & Tmfmain::MenuEntry::Hidden))
+            continue;
+        const QAction* a = w.menuitem(QString::fromLatin1(e.name));
+        if (a && a->isVisible() && app::formRegistered(QString::fromLatin1(e.form)))
+            list.push_back(&e);
+    }
+    return list;
+}
+
+} // namespace
+
+TEST_F(ChildWindows, ExitInsideEveryChildWindowClosesItsFrame) {
+    const auto entries = childEntries(*w);
+    ASSERT_GE(entries.size(), 30u);
+    int exited = 0;
+    for (const Tmfmain::MenuEntry* e : entries) {
+        ModalWatch watch(QString::fromLatin1(e->form));
+        QMdiSubWindow* sub = openFromMenu(*e);
+        if (!sub)
+            continue;
+        const QString title = sub->windowTitle();
+        // A window without an Exit button is left to the Esc test below.
+        QAbstractButton* exit = exitButton(sub->widget());
+        if (!exit) {
+            w->closeall();
+            settle();
+            continue;
+        }
+        ++exited;
+        QTest::mouseClick(exit, Qt::LeftButton, {}, exit->rect().center());
+        settle();
+        EXPECT_TRUE(w->mdiarea()->subWindowList().isEmpty())
+            << e->form << " closed with Exit left its frame \"" << title.toStdString() << "\"";
+        EXPECT_TRUE(windowList(*w).isEmpty()) << e->form << ": " << windowList(*w).join('|').toStdString();
+        w->closeall();
+        settle();
+    }
+    EXPECT_GE(exited, 25);
+}
+
+TEST_F(ChildWindows, EscThatClosesAWindowClosesItsFrameToo) {
+    // Not every window closes on Esc; one that does leaves no empty frame.
+    for (const Tmfmain::MenuEntry* e : childEntries(*w)) {
+        ModalWatch watch(QString::fromLatin1(e->form));
+        QMdiSubWindow* sub = openFromMenu(*e);
+        if (!sub)
+            continue;
+        QTest::keyClick(keyTarget(sub), Qt::Key_Escape);
+        settle();
+        for (QMdiSubWindow* s : w->mdiarea()->subWindowList())
+            EXPECT_TRUE(s->widget() && s->widget()->isVisible() && s->isVisible())
+                << e->form << " left an empty frame after Esc";
+        w->closeall();
+        settle();
+        EXPECT_TRUE(w->mdiarea()->subWindowList().isEmpty()) << e->form;
+    }
+}
+
+TEST_F(ChildWindows, HelpInEveryChildWindowShowsItsOwnDeliveredPage) {
+    for (const Tmfmain::MenuEntry* e : childEntries(*w)) {
+        ModalWatch watch(QString::fromLatin1(e->form));
+        QMdiSubWindow* sub = openFromMenu(*e);
+        if (!sub)
+            continue;
+        shell::context().helpcode.clear();
+        // The window's help button, which F1 in its edit panel also runs.
+        QAbstractButton* help = nullptr;
+        for (QAbstractButton* b : sub->widget()->findChildren<QAbstractButton*>())
+            if (!help && b->isVisible() && b->isEnabled() && b->objectName().startsWith(u"btnhelp"))
+                help = b;
+        if (help)
+            QTest::mouseClick(help, Qt::LeftButton, {}, help->rect().center());
+        else
+            QTest::keyClick(keyTarget(sub), Qt::Key_F1);
+        settle();
+        const QString code = shell::context().helpcode;
+        EXPECT_FALSE(code.isEmpty() || code == u"main") << e->form << " shows the page \"" << code.toStdString()
+                                                        << "\" for its help";
+        EXPECT_TRUE(shell::helppage(code).found) << e->form << ": no page " << code.toStdString();
+        w->closeall();
+        settle();
+    }
+}
+
+TEST_F(ChildWindows, LogTablesComeBackFromAnotherWindowOnTheFirstTable) {
+    data::Dataset& logtab = data::table("logtab");
+    for (const char* name : {"AAA TR01", "BBB TR01"}) {
+        logtab.append();
+        logtab.setValue("TABLE", QString::fromLatin1(name));
+        logtab.setValue("DESC", QString::fromLatin1(name));
+        logtab.post();
+    }
+    w->menuitem("milogtables")->trigger();
+    settle();
+    auto* logs = w->findChild<app::Ttflogdef*>("tflogdef");
+    ASSERT_TRUE(logs);
+    QMdiSubWindow* logsFrame = w->mdiarea()->activeSubWindow();
+    ASSERT_TRUE(logs->tables().locate("TABLE", "BBB TR01"));
+    settle();
+    EXPECT_EQ(logs->selected(), "BBB TR01");
+    w->menuitem("mipath")->trigger();
+    settle();
+    ASSERT_NE(w->mdiarea()->activeSubWindow(), logsFrame);
+    w->mdiarea()->setActiveSubWindow(logsFrame);
+    settle();
+    EXPECT_EQ(logs->selected(), logs->tables().isEmpty() ? QString() : QString("AAA TR01"));
+    EXPECT_EQ(logs->tables().recNo(), 1);
+}
+
+TEST_F(ChildWindows, EveryDeliveredRowPassesItsEditorsRowCheck) {
+    // Every table delivered with the program, in the editor a user changes
+    // it with: each row, opened for editing and stored unchanged, is taken.
+    shell::context().editlib = true; // delivered library rows may be edited without asking
+    const char* const forms[] = {"tfpath",  "tfstring", "tfhole",   "tfcasing",   "tfffprof", "tfmudprog",
+                                 "tfwobint", "tfreamint", "tfstrlib", "tfgrades", "tfmatlib", "tfholecomp",
+                                 "tfstrcomp", "tfcemlib", "tfpplhdr"};
+    for (const char* form : forms) {
+        ModalWatch watch(QString::fromLatin1(form));
+        QWidget* f = app::showform(QString::fromLatin1(form));
+        settle();
+        ASSERT_TRUE(f) << form;
+        QList<app::TableEditor*> editors = f->findChildren<app::TableEditor*>();
+        if (auto* self = qobject_cast<app::TableEditor*>(f))
+            editors.prepend(self);
+        // The path editor holds the planned path too.
+        QList<QAbstractButton*> paths{nullptr};
+        if (auto* plan = f->findChild<QAbstractButton*>("rbplanpath"))
+            paths << plan;
+        for (QAbstractButton* path : paths) {
+            if (path)
+                path->click();
+            for (app::TableEditor* ed : editors) {
+                if (ed->config().readOnly)
+                    continue;
+                data::Dataset& t = ed->table1();
+                for (int r = 1; r <= t.recordCount(); ++r) {
+                    messages.messages.clear();
+                    t.setRecNo(r);
+                    ed->startEdit();
+                    ed->postRow();
+                    EXPECT_FALSE(t.editing()) << form << " " << ed->config().table.toStdString() << " row " << r
+                                              << ": " << messages.messages.join('|').toStdString();
+                    if (t.editing())
+                        ed->cancelRow();
+                }
+            }
+        }
+        w->closeall();
+        settle();
+    }
+    shell::context().editlib = false;
+}
