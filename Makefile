@@ -4,6 +4,7 @@ BUILD     ?= build
 BUILDTYPE ?= RelWithDebInfo
 WORKDIR   ?= work
 JOBS      ?= $(shell nproc)
+PYTHON    ?= /usr/bin/python3
 
 .PHONY: all deps configure build test run bench fuzz sanitize clean
 
@@ -41,7 +42,7 @@ bench: build
 		--benchmark_out=$(BUILD)/bench-results.json --benchmark_out_format=json
 	ZELKOR_BENCH_DATA=$(abspath $(BUILD))/bench-data QT_QPA_PLATFORM=offscreen $(BUILD)/bench/zelkor_bench_logs \
 		--benchmark_out=$(BUILD)/bench-results-logs.json --benchmark_out_format=json
-	python3 bench/peers/compare.py $(BUILD)/bench-data $(BUILD)/bench-results.json $(BUILD)/bench-results-logs.json
+	$(PYTHON) bench/peers/compare.py $(BUILD)/bench-data $(BUILD)/bench-results.json $(BUILD)/bench-results-logs.json
 
 # Every fuzz target, built by clang with the core instrumented, run in turn for
 # FUZZ_SECONDS each on a corpus of its own seeded from tests/fuzz/corpus
