@@ -423,7 +423,7 @@ TEST_F(ChildWindows, HelpPagesNameTheCaptionsTheirWindowsShow) {
     const auto child = [](const char* form) { return [form] { return app::showform(QString::fromLatin1(form)); }; };
     const auto dialog = [this](const char* form) {
         return [this, form] {
-            QWidget* d = app::createForm(QString::fromLatin1(form), w.get());
+            QWidget* d = app::createForm(QString::fromLatin1(form), w);
             if (d)
                 d->show();
             return d;
@@ -471,7 +471,7 @@ TEST_F(ChildWindows, HelpPagesNameTheCaptionsTheirWindowsShow) {
         {"stdcol", [] { app::lfstdcol()->show(); return static_cast<QWidget*>(app::lfstdcol()); }, {"Colour", "Path Plots"}},
         {"lplscale",
          [this] {
-             auto* d = new app::Tdflplscale(w.get());
+             auto* d = new app::Tdflplscale(w);
              d->show();
              return static_cast<QWidget*>(d);
          },
