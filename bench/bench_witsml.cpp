@@ -134,25 +134,30 @@ QString witsmlFile() {
         rows += "</data>\n";
     }
     const QByteArray first = stamp(0), last = stamp((row - 1) * 5);
-    QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                      "<logs xmlns=\"http://www.witsml.org/schemas/1series\" version=\"1.4.1.1\">\n"
-                      "  <log uidWell=\"W-4711\" uidWellbore=\"B-4711-1\" uid=\"L-TIME-1\">\n"
-                      "    <nameWell>North Field 7</nameWell>\n    <nameWellbore>North Field 7 main bore</nameWellbore>\n"
-                      "    <name>Surface data, time</name>\n    <objectGrowing>false</objectGrowing>\n"
-                      "    <serviceCompany>Mud logging unit</serviceCompany>\n    <runNumber>3</runNumber>\n"
-                      "    <creationDate>2026-11-01T00:00:00.000Z</creationDate>\n"
-                      "    <description>Time log from the rig site</description>\n"
-                      "    <indexType>date time</indexType>\n    <startDateTimeIndex>" +
-                      first + "</startDateTimeIndex>\n    <endDateTimeIndex>" + last +
-                      "</endDateTimeIndex>\n    <direction>increasing</direction>\n    <indexCurve>TIME</indexCurve>\n"
-                      "    <nullValue>-999.25</nullValue>\n";
+    QByteArray head =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<logs xmlns=\"http://www.witsml.org/schemas/1series\" version=\"1.4.1.1\">\n"
+        "  <log uidWell=\"W-4711\" uidWellbore=\"B-4711-1\" uid=\"L-TIME-1\">\n"
+        "    <nameWell>North Field 7</nameWell>\n    <nameWellbore>North Field 7 main bore</nameWellbore>\n"
+        "    <name>Surface data, time</name>\n    <objectGrowing>false</objectGrowing>\n"
+        "    <serviceCompany>Mud logging unit</serviceCompany>\n    <runNumber>3</runNumber>\n"
+        "    <creationDate>2026-11-01T00:00:00.000Z</creationDate>\n"
+        "    <description>Time log from the rig site</description>\n"
+        "    <indexType>date time</indexType>\n    <startDateTimeIndex>" +
+        first + "</startDateTimeIndex>\n    <endDateTimeIndex>" + last +
+        "</endDateTimeIndex>\n    <direction>increasing</direction>\n    <indexCurve>TIME</indexCurve>\n"
+        "    <nullValue>-999.25</nullValue>\n";
     QByteArray names = "TIME", units = "s";
     auto curveInfo = [&](const QByteArray& m, const QByteArray& unit, const QByteArray& desc, const char* type) {
         head += "    <logCurveInfo uid=\"" + m + "\">\n      <mnemonic>" + m + "</mnemonic>\n      <unit>" + unit +
-                "</unit>\n      <mnemAlias>" + m + "</mnemAlias>\n      <nullValue>-999.25</nullValue>\n"
-                "      <minDateTimeIndex>" + first + "</minDateTimeIndex>\n      <maxDateTimeIndex>" + last +
-                "</maxDateTimeIndex>\n      <curveDescription>" + desc + "</curveDescription>\n"
-                "      <typeLogData>" + type + "</typeLogData>\n    </logCurveInfo>\n";
+                "</unit>\n      <mnemAlias>" + m +
+                "</mnemAlias>\n      <nullValue>-999.25</nullValue>\n"
+                "      <minDateTimeIndex>" +
+                first + "</minDateTimeIndex>\n      <maxDateTimeIndex>" + last +
+                "</maxDateTimeIndex>\n      <curveDescription>" + desc +
+                "</curveDescription>\n"
+                "      <typeLogData>" +
+                type + "</typeLogData>\n    </logCurveInfo>\n";
     };
     curveInfo("TIME", "s", "Time index", "date time");
     for (const Curve& k : kCurves) {
@@ -160,12 +165,14 @@ QString witsmlFile() {
         names += ',' + QByteArray(k.mnemonic);
         units += ',' + QByteArray(k.unit);
     }
-    head += "    <logData>\n      <mnemonicList>" + names + "</mnemonicList>\n      <unitList>" + units +
-            "</unitList>\n";
+    head +=
+        "    <logData>\n      <mnemonicList>" + names + "</mnemonicList>\n      <unitList>" + units + "</unitList>\n";
     f.write(head);
     f.write(rows);
     f.write("    </logData>\n    <commonData>\n      <dTimCreation>2026-11-01T00:00:00.000Z</dTimCreation>\n"
-            "      <dTimLastChange>" + last + "</dTimLastChange>\n      <itemState>actual</itemState>\n"
+            "      <dTimLastChange>" +
+            last +
+            "</dTimLastChange>\n      <itemState>actual</itemState>\n"
             "    </commonData>\n  </log>\n</logs>\n");
     return path;
 }
