@@ -1,8 +1,9 @@
 // Torque-and-drag run speed: one kind (drag on friction factor) over a
-// 20,000 ft deviated well, node step 10 ft (the node cap makes it 20 ft at
-// this depth), 220 bit depths, five cases, the profile and surface tables
-// written and the trace files replaced; without and with the hydraulic
-// coupling (circulating densities, viscous drag, bit jet).
+// 20,000 ft deviated well at a 20 ft node step (the step the 2,000-node cap
+// gives this depth, asked for as it is: about 1,000 nodes at TD), 220 bit
+// depths and TD, five cases, the profile and surface tables written and the trace
+// files replaced; without and with the hydraulic coupling (circulating
+// densities, viscous drag, bit jet).
 
 #include "calc/tadcalcs.h"
 #include "data/dataset.h"
@@ -40,7 +41,7 @@ SurveyStation station(double md, double inc, double azi) {
 TadInputs well(bool hydraulics, const QString& traceDir) {
     TadInputs in;
     const std::pair<const char*, double> values[] = {{"depth", 20000},  {"casing", 6000},
-                                                     {"mudwt", 11},     {"tcalcint", 10},
+                                                     {"mudwt", 11},     {"tcalcint", 20},
                                                      {"jointlen", 30},  {"ffmin", 0.15},
                                                      {"ffinc", 0.05},   {"wob", 20000},
                                                      {"opull", 30000},  {"rpm600", 60},
@@ -97,7 +98,7 @@ void defineResultTable(data::Dataset& ds, bool surface) {
     ds.createDataSet();
 }
 
-void BM_TadRun(benchmark::State& state) {
+void BM_TadKind20000ftStep20ft(benchmark::State& state) {
     const bool hydraulics = state.range(0) != 0;
     QTemporaryDir dir;
     const TadInputs in = well(hydraulics, dir.path());
@@ -134,6 +135,11 @@ void BM_TadRun(benchmark::State& state) {
     state.counters["jet_lbf"] = jet;
     state.counters["hookload_lbf"] = hook;
 }
-BENCHMARK(BM_TadRun)->Arg(0)->Arg(1)->ArgNames({"hydraulics"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TadKind20000ftStep20ft)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"hydraulics"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -1223,7 +1223,7 @@ Status tad_calc(TadState& s, int row, double depth) {
     }
     s.tracePending = true;
     if (row < 0)
-        writeProfileTraces(s);
+        tad_flushtrace(s);
     return Status::success();
 }
 
@@ -1233,8 +1233,13 @@ double tad_spanstandoff(double ei, double gx, double gy, double clearance, doubl
 }
 
 void tad_flushtrace(TadState& s) {
-    if (s.tracePending)
+    if (s.tracePending && !s.traceHeld)
         writeProfileTraces(s);
+}
+
+void tad_holdtrace(TadState& s, bool hold) {
+    s.traceHeld = hold;
+    tad_flushtrace(s);
 }
 
 } // namespace zelkor::calc

@@ -34,7 +34,9 @@
 // calculation traces hold the last call's content, so a run formats them once:
 // tad_calc with a surface row leaves them pending, and tad_writeprof,
 // tad_writesurf, tad_surfloads, tad_flushtrace or a tad_calc without a surface
-// row writes them.
+// row writes them. A run that makes many calculations (the planning run) holds
+// the traces with tad_holdtrace: nothing writes them until it lets go, so they
+// are written once, with the run's last calculation.
 
 #include "calc/calcinputs.h"
 #include "data/status.h"
@@ -191,6 +193,7 @@ struct TadState {
     std::vector<TadSurfRow> surf;
     double jet = 0.0;
     bool tracePending = false;
+    bool traceHeld = false;         // tad_holdtrace
     int curHole = 0, curString = 0; // the hole and string nodes of the segment being stepped
 
     // Apparent-WOB table.
@@ -263,8 +266,12 @@ double tad_spanstandoff(double ei, double gx, double gy, double clearance, doubl
 // The fractional case number (1..5, 0: case 1 already, 99: no case) at which
 // the five slack-off forces reach a buckling limit, and the margin.
 void tad_bucklingcase(const Cases& slackoff, double limitForce, double& caseNo, double& margin);
-// Writes the calculation traces now if a calculation left them pending.
+// Writes the calculation traces now if a calculation left them pending, unless
+// they are held.
 void tad_flushtrace(TadState& s);
+// Holds the calculation traces (the hydraulics trace with them): every call
+// that would write them leaves them pending. Letting go writes what is pending.
+void tad_holdtrace(TadState& s, bool hold);
 
 // --- Results ----------------------------------------------------------------------
 void tad_writeprof(TadState& s, data::Dataset& out);

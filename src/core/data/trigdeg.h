@@ -5,9 +5,11 @@
 // the same bits wherever it is used.
 //
 // Sine and cosine are exact where the true value is a double: 0 and +-1 at
-// the quarter turns, +-0.5 at the multiples of 30 degrees that have it. Every
-// other value, the multiples of 45 included, is the true value correctly
-// rounded in all but the rarest cases (worked in extended precision).
+// the quarter turns, +-0.5 at the multiples of 30 degrees that have it. The
+// sine and cosine of 45 degrees are the same double, sqrt(1/2) rounded, and
+// every other value is within a unit in the last place of the true one
+// (within about 0.6: the reduction to 45 degrees is exact and the rest is
+// double precision, both values from one evaluation).
 
 namespace zelkor::data {
 

@@ -39,6 +39,7 @@ public:
         return calc::tad_wobstart(s_, out, reaming, depth);
     }
     Status wobrow(double wob, data::Dataset& out) override { return calc::tad_wobrow(s_, out, wob); }
+    void holdtrace(bool hold) override { calc::tad_holdtrace(s_, hold); }
     std::unique_ptr<TadEngine> fork() override { return std::make_unique<ProgramEngine>(inputs_); }
 
 private:

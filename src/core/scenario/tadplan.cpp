@@ -261,6 +261,18 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
     }
     result.ok = true;
 
+    // Every calculation of the run replaces the same trace files, so they are
+    // held and written once, when the run ends (at an error too): the program's
+    // own engine computes the last kind and the apparent-WOB tables, so its
+    // last calculation is the one the files hold. A fork's are never written.
+    struct TraceHold {
+        TadEngine& e;
+        explicit TraceHold(TadEngine& engine) : e(engine) { e.holdtrace(true); }
+        ~TraceHold() { e.holdtrace(false); }
+        TraceHold(const TraceHold&) = delete;
+        TraceHold& operator=(const TraceHold&) = delete;
+    } hold(engine);
+
     auto seconds = [&] { return double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0; };
 
     // The kinds that run, in order; a friction-factor kind without its series is
@@ -290,6 +302,7 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
             std::unique_ptr<TadEngine> f = engine.fork();
             if (!f)
                 break;
+            f->holdtrace(true);
             f->initsurf(int(std::max<size_t>(most, 1)));
             if (Status st = f->load(); !st) {
                 tell(hooks, st.message());

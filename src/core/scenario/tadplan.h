@@ -55,6 +55,9 @@ public:
     // (actual WOB 0) appended; then one row per actual WOB.
     virtual Status wobstart(bool reaming, double depth, data::Dataset& out) = 0;
     virtual Status wobrow(double wob, data::Dataset& out) = 0;
+    // Holds the trace files: no call writes them until the engine lets go,
+    // which writes those of its last calculation (a run writes them once).
+    virtual void holdtrace(bool) {}
     // A second engine on the same inputs with a state of its own, for a kind
     // computed beside the others on a worker thread; nullptr when the engine
     // cannot be forked (the kinds then run one after another). Only the calls

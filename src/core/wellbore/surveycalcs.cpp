@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace zelkor::wellbore {
 
@@ -57,22 +58,63 @@ double horizontalLength(const SurveyStation& a, const SurveyStation& b) {
     return chord * std::abs(survey::dtr(half) / survey::sind(half));
 }
 
+// The sines and cosines of a station's inclination and azimuth.
+struct DirectionTrig {
+    double si = 0.0, ci = 1.0, sa = 0.0, ca = 1.0;
+    // The unit tangent, as survey::direction gives it.
+    Vec3 tangent() const { return {si * ca, si * sa, ci}; }
+};
+
 // The toolface at the start of the interval, clockwise from the high side,
 // 0 to 360: 0 is a pure build, 180 a pure drop, 90 a right turn (PL4). It is
 // the direction of station 2's tangent seen across station 1's tangent,
 // atan2 of its right-side and high-side components, so it needs no arc cosine
 // and no division. A kick-off from vertical has no high side and counts as a
 // build.
-double toolfaceAt(const SurveyStation& a, const SurveyStation& b) {
-    double si1, ci1, si2, ci2, sda, cda;
-    survey::sincosd(a.inc, si1, ci1);
-    survey::sincosd(b.inc, si2, ci2);
-    survey::sincosd(b.azi - a.azi, sda, cda);
-    if (si1 == 0.0)
+double toolfaceAt(const SurveyStation& a, const DirectionTrig& ta, const SurveyStation& b, const DirectionTrig& tb) {
+    if (ta.si == 0.0)
         return 0.0;
-    const double right = si2 * sda;
-    const double high = ci1 * si2 * cda - si1 * ci2;
+    double sda, cda;
+    survey::sincosd(b.azi - a.azi, sda, cda);
+    const double right = tb.si * sda;
+    const double high = ta.ci * tb.si * cda - ta.si * tb.ci;
     return survey::wrap360(survey::rtd(std::atan2(right, high)));
+}
+
+// What an interval adds to the walk, worked out before the running sums.
+struct IntervalStep {
+    bool taken = false; // the depth increases by at least the repeat length
+    bool hasToolface = false;
+    Vec3 move;
+    double betaDeg = 0.0, severity = 0.0, toolface = 0.0, horizontal = 0.0;
+};
+
+// Below this many stations a survey is walked on the calling thread alone:
+// starting threads would cost more than they save.
+constexpr std::size_t kStationsPerThread = 16384;
+
+// work(i) for every i below n, split in runs over a few threads when n is
+// large; returns when all are done.
+template <typename Work> void inParallel(std::size_t n, const Work& work) {
+    const std::size_t threads =
+        std::min<std::size_t>({n / kStationsPerThread, std::max(1u, std::thread::hardware_concurrency()), 8});
+    if (threads < 2) {
+        for (std::size_t i = 0; i < n; ++i)
+            work(i);
+        return;
+    }
+    const auto run = [&](std::size_t t) {
+        const std::size_t from = n * t / threads, to = n * (t + 1) / threads;
+        for (std::size_t i = from; i < to; ++i)
+            work(i);
+    };
+    std::vector<std::thread> others;
+    others.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t)
+        others.emplace_back(run, t);
+    run(0);
+    for (std::thread& th : others)
+        th.join();
 }
 
 } // namespace
@@ -90,55 +132,98 @@ Status calculateSurvey(std::vector<SurveyStation>& stations, const SurveyCalcOpt
         first.reach = first.unwrapped = first.actdir = first.vsect = first.toolface = 0.0;
     }
 
-    // The running values of the walk; station 1 is the previous station as
-    // computed, and the horizontal projection counts from the tie-in.
-    SurveyStation prev = first;
-    double cumdogleg = first.cumdogleg;
-    double reach = first.reach;
-    double actdir = first.actdir;
-    double vsect = first.vsect;
-    double projection = 0.0;
+    const std::size_t n = stations.size();
+    const bool repeat = options.repeatBelow > 0.0;
 
-    for (std::size_t i = 1; i < stations.size(); ++i) {
+    // The walk in four sweeps. What each interval or station needs of its own
+    // is worked out side by side on several threads for a long survey (every
+    // value comes from the same operations in the same order whatever the
+    // threads, so the results never depend on them); the running sums go down
+    // the stations in order.
+    //  1. the sines and cosines of every direction, once each;
+    //  2. each interval's dogleg, minimum-curvature step, severity and toolface;
+    //  3. in order: positions, cumulative dogleg, and what a repeated station
+    //     carries over;
+    //  4. each station's reach, its direction and vertical section, and each
+    //     interval's horizontal length; then, in order, the projection.
+    std::vector<DirectionTrig> trig(n);
+    std::vector<IntervalStep> steps(n);
+    const auto sweep = [n](const auto& work) { inParallel(n, work); };
+
+    sweep([&](std::size_t i) {
+        survey::sincosd(stations[i].inc, trig[i].si, trig[i].ci);
+        survey::sincosd(stations[i].azi, trig[i].sa, trig[i].ca);
+    });
+    sweep([&](std::size_t i) {
+        if (i == 0)
+            return;
+        const SurveyStation& a = stations[i - 1];
+        const SurveyStation& b = stations[i];
+        IntervalStep& st = steps[i];
+        const double length = b.depth - a.depth;
+        st.taken = length > 0.0 && length >= options.repeatBelow;
+        if (!st.taken)
+            return;
+        const double beta = survey::doglegRadians(a.inc, a.azi, b.inc, b.azi);
+        st.move = survey::minCurveStep(trig[i - 1].tangent(), trig[i].tangent(), beta, length);
+        st.betaDeg = survey::rtd(beta);
+        st.severity = std::min(st.betaDeg / length * 100.0, kSeverityCap);
+        st.hasToolface = b.inc >= kToolfaceMinInc && st.severity >= kToolfaceMinSeverity;
+        if (st.hasToolface)
+            st.toolface = toolfaceAt(a, trig[i - 1], b, trig[i]);
+    });
+
+    double cumdogleg = first.cumdogleg;
+    for (std::size_t i = 1; i < n; ++i) {
+        const SurveyStation& prev = stations[i - 1];
         SurveyStation& s = stations[i];
-        const double length = s.depth - prev.depth;
-        const bool repeat = options.repeatBelow > 0.0;
+        const IntervalStep& st = steps[i];
         double severity = repeat ? prev.dogleg : 0.0;
         double toolface = repeat ? prev.toolface : 0.0;
         s.tvd = prev.tvd;
         s.north = prev.north;
         s.east = prev.east;
-
-        if (length > 0.0 && length >= options.repeatBelow) {
-            const double beta = survey::doglegRadians(prev.inc, prev.azi, s.inc, s.azi);
-            const Vec3 step = survey::minCurveStep(survey::direction(prev.inc, prev.azi),
-                                                   survey::direction(s.inc, s.azi), beta, length);
-            const double betaDeg = survey::rtd(beta);
-            severity = std::min(betaDeg / length * 100.0, kSeverityCap);
-            cumdogleg += betaDeg;
-            s.tvd = prev.tvd + step.v;
-            s.north = prev.north + step.n;
-            s.east = prev.east + step.e;
-
-            reach = std::hypot(s.north, s.east);
-            // + 0.0 turns a negative zero into zero, so due south reads 180.
-            actdir = survey::rtd(std::atan2(s.east + 0.0, s.north + 0.0));
-            vsect = reach * survey::cosd(actdir - options.vsectAzimuth);
-            projection += horizontalLength(prev, s);
-            if (s.inc >= kToolfaceMinInc && severity >= kToolfaceMinSeverity)
-                toolface = toolfaceAt(prev, s);
+        if (st.taken) {
+            severity = st.severity;
+            cumdogleg += st.betaDeg;
+            s.tvd = prev.tvd + st.move.v;
+            s.north = prev.north + st.move.n;
+            s.east = prev.east + st.move.e;
+            if (st.hasToolface)
+                toolface = st.toolface;
         }
-
         s.dogleg = severity;
         s.cumdogleg = cumdogleg;
-        s.reach = reach;
-        s.actdir = actdir;
-        s.vsect = vsect;
-        s.unwrapped = projection;
         s.toolface = toolface;
+    }
+
+    sweep([&](std::size_t i) {
+        if (i == 0 || !steps[i].taken)
+            return;
+        SurveyStation& s = stations[i];
+        s.reach = std::hypot(s.north, s.east);
+        // + 0.0 turns a negative zero into zero, so due south reads 180.
+        s.actdir = survey::rtd(std::atan2(s.east + 0.0, s.north + 0.0));
+        s.vsect = s.reach * survey::cosd(s.actdir - options.vsectAzimuth);
+        steps[i].horizontal = horizontalLength(stations[i - 1], s);
+    });
+
+    // The horizontal projection counts from the tie-in; a station that repeats
+    // the one before it keeps its reach, direction and vertical section.
+    double projection = 0.0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const SurveyStation& prev = stations[i - 1];
+        SurveyStation& s = stations[i];
+        if (steps[i].taken) {
+            projection += steps[i].horizontal;
+        } else {
+            s.reach = prev.reach;
+            s.actdir = prev.actdir;
+            s.vsect = prev.vsect;
+        }
+        s.unwrapped = projection;
         if (options.progress)
             options.progress(s.depth);
-        prev = s;
     }
     return Status::success();
 }

@@ -189,4 +189,43 @@ TEST_F(TadResultsTest, TraceFilesHoldTheLastCalculation) {
     EXPECT_EQ(steps[steps.size() - 3], steps[0]);
 }
 
+// A run holding its traces writes nothing while it computes a kind and an
+// apparent-WOB table; letting go writes what the last calculation wrote
+// before, when every call replaced the files.
+TEST_F(TadResultsTest, HeldTracesAreWrittenOnceWithTheLastCalculation) {
+    const QStringList files{scen + "tadprofile.txt", scen + "zelkorcalcsteps.txt"};
+    auto run = [&](TadState& s, bool hold) {
+        tad_initsurf(s, 3);
+        ASSERT_TRUE(tad_load(s, readCalcInputs()).ok());
+        tad_holdtrace(s, hold);
+        tad_setseries(s);
+        tad_ffseries(s, true);
+        for (int r = 0; r < 3; ++r)
+            ASSERT_TRUE(tad_calc(s, r, 3000.0 * (r + 1)).ok());
+        tad_writeprof(s, data::table("dfprof"));
+        tad_writesurf(s, data::table("dfsurf"), 2);
+        data::Dataset& wob = data::table("rfwob");
+        tad_setdepth(s, 8000);
+        ASSERT_TRUE(tad_wobstart(s, wob, true, 8000).ok());
+        for (double w : {10000.0, 20000.0})
+            ASSERT_TRUE(tad_wobrow(s, wob, w).ok());
+    };
+    TadState every;
+    run(every, false);
+    QList<QByteArray> last;
+    for (const QString& f : files) {
+        last << test::readAll(f);
+        EXPECT_GT(last.back().count('\n'), 10) << f.toStdString();
+        QFile::remove(f);
+    }
+
+    TadState held;
+    run(held, true);
+    for (const QString& f : files)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    tad_holdtrace(held, false);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(test::readAll(files[i]), last[i]) << files[i].toStdString();
+}
+
 } // namespace

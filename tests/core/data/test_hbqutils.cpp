@@ -551,6 +551,63 @@ TEST(HbqUtilsTrig, ExactAtMultiplesOf30And45) {
     EXPECT_TRUE(std::isnan(cosd(INFINITY)));
 }
 
+// Angles near and away from the exact ones, either side of zero, past a turn
+// and huge, against the true values rounded to double (worked with 400-bit
+// arithmetic apart from the program): within a unit in the last place, and
+// exactly 0 where the true value is.
+TEST(HbqUtilsTrig, SineAndCosineWithinAUnitInTheLastPlace) {
+    struct Case {
+        double deg, s, c;
+    } cases[] = {
+        {5e-324, 0.0, 0x1.0000000000000p+0},
+        {1e-300, 0x1.7f00f350a8dddp-1003, 0x1.0000000000000p+0},
+        {1e-10, 0x1.eb443a0930a1fp-40, 0x1.0000000000000p+0},
+        {-1e-10, -0x1.eb443a0930a1fp-40, 0x1.0000000000000p+0},
+        {0.1, 0x1.c98701025eb20p-10, 0x1.ffffcce4c8e64p-1},
+        {1.0, 0x1.1df0b2b89dd1ep-6, 0x1.ffec097f5af8ap-1},
+        {7.5, 0x1.0b5150f6da2d1p-3, 0x1.fb9ea92ec689bp-1},
+        {29.999999999999996, 0x1.fffffffffffffp-2, 0x1.bb67ae8584cabp-1},
+        {30.000000000000004, 0x1.0000000000000p-1, 0x1.bb67ae8584caap-1},
+        {44.99999999999999, 0x1.6a09e667f3bccp-1, 0x1.6a09e667f3bcdp-1},
+        {45.00000000000001, 0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1},
+        {60.00000000000001, 0x1.bb67ae8584cabp-1, 0x1.ffffffffffffep-2},
+        {89.99999999999999, 0x1.0000000000000p+0, 0x1.1df46a2529d39p-52},
+        {90.00000000000001, 0x1.0000000000000p+0, -0x1.1df46a2529d39p-52},
+        {123.456, 0x1.ab2a9b25a9ab9p-1, -0x1.1a43870d371f9p-1},
+        {179.99999999999997, 0x1.1df46a2529d39p-51, -0x1.0000000000000p+0},
+        {180.00000000000003, -0x1.1df46a2529d39p-51, -0x1.0000000000000p+0},
+        {-0.1, -0x1.c98701025eb20p-10, 0x1.ffffcce4c8e64p-1},
+        {-33.3, -0x1.191984d01e95bp-1, 0x1.abeef145aa617p-1},
+        {-270.5, 0x1.fffb02599c9cdp-1, 0x1.1df37c4954c21p-7},
+        {359.99999999999994, -0x1.1df46a2529d39p-50, 0x1.0000000000000p+0},
+        {360.00000000000006, 0x1.1df46a2529d39p-50, 0x1.0000000000000p+0},
+        {725.25, 0x1.76ca66bb0bc83p-4, 0x1.fdda24ba41f4dp-1},
+        {-1080.75, -0x1.aceb7c72ca0a8p-7, 0x1.fff4c54f76e1cp-1},
+        {1000000.1, -0x1.f810cd0198d6cp-1, 0x1.6726ab8af5abap-3},
+        {123456789.123, -0x1.44b82f0e2308bp-3, -0x1.f985f87004dadp-1},
+        {1e+22, -0x1.f838b8c811c17p-1, 0x1.63a1a7e0b738ap-3},
+        {0x1p60, 0x1.63aa430e07310p-1, -0x1.704d4e6a54d39p-1},
+        {-1e+300, 0.0, 0x1.0000000000000p+0},
+        {-0.0, 0.0, 1.0},
+    };
+    const auto within = [](double got, double want) {
+        if (want == 0)
+            return got == 0 && !std::signbit(got);
+        return std::fabs(got - want) <= std::nextafter(std::fabs(want), INFINITY) - std::fabs(want);
+    };
+    for (const Case& k : cases) {
+        double s, c;
+        sincosd(k.deg, s, c);
+        EXPECT_TRUE(within(s, k.s)) << k.deg << ": sine " << s << " for " << k.s;
+        EXPECT_TRUE(within(c, k.c)) << k.deg << ": cosine " << c << " for " << k.c;
+    }
+    for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        double s = 0, c = 0;
+        sincosd(bad, s, c);
+        EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << bad;
+    }
+}
+
 // Any angle: the pair agrees with the single functions, and the values are
 // the true ones to within a unit of the last place of 1.
 TEST(HbqUtilsTrig, SineAndCosineAgreeEverywhere) {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -110,6 +111,7 @@ public:
         out.post();
         return {};
     }
+    void holdtrace(bool hold) override { calls << QStringLiteral("holdtrace %1").arg(hold); }
 };
 
 std::vector<double> surfDepths(data::Dataset& ds) {
@@ -193,7 +195,7 @@ TEST_F(TadPlanRun, DragAndReamingKindsWriteAndSaveTheirTables) {
     TadPlanResult r = tadplan(e, in, hooks());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.computed, (QStringList{"df", "rf"}));
-    EXPECT_EQ(e.calls.mid(0, 4), (QStringList{"initsurf 16", "load", "setseries", "ffseries 1"}));
+    EXPECT_EQ(e.calls.mid(0, 5), (QStringList{"initsurf 16", "load", "holdtrace 1", "setseries", "ffseries 1"}));
     EXPECT_TRUE(e.calls.contains("rpmrop 100"));
     for (const char* t : {"dfprof", "dfsurf", "rfprof", "rfsurf"})
         EXPECT_TRUE(saved(t)) << t;
@@ -320,6 +322,10 @@ TEST_F(TadPlanRun, ApparentWobTablesAtTheWobDepth) {
     EXPECT_EQ(r.computed, (QStringList{"dfwob", "rfwob"}));
     EXPECT_TRUE(e.calls.contains("wobstart 0 2500"));
     EXPECT_TRUE(e.calls.contains("wobstart 1 2500"));
+    // The trace files are held from the load on and written once, after the last table.
+    EXPECT_EQ(e.calls.filter(QRegularExpression("^(load|holdtrace)")),
+              (QStringList{"load", "holdtrace 1", "holdtrace 0"}));
+    EXPECT_EQ(e.calls.last(), "holdtrace 0");
     data::Dataset& ra = data::table("rfwob");
     std::vector<double> act;
     for (ra.first(); !ra.eof(); ra.next())
@@ -433,6 +439,7 @@ TEST_F(TadPlanRun, WorkerMessagesAreTranslatedOnTheCallingThread) {
     EXPECT_EQ(offThread.load(), 0);
     EXPECT_EQ(shown, QStringList{"<No data in hole array>"});
     EXPECT_FALSE(saved("dfsurf"));
+    EXPECT_EQ(e.calls.last(), "holdtrace 0"); // a run stopped by an error writes its traces all the same
 }
 
 namespace {

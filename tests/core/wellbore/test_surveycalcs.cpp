@@ -251,6 +251,47 @@ TEST(SurveyCalcs, LongWellDoesNotDrift) {
     EXPECT_NEAR(s.back().cumdogleg, turned, 1e-8);
 }
 
+// A survey long enough to be walked on several threads, with intervals that
+// repeat a station under the planner's rule and others that do not go deeper,
+// gives every station what a walk of a few thousand stations from the one
+// before gives it (that walk is short enough for one thread, and a kept
+// tie-in carries the running values): the same bits, the projection apart,
+// which counts from the tie-in.
+TEST(SurveyCalcs, LongSurveyWalkedInPiecesGivesTheSameStations) {
+    std::vector<SurveyStation> s;
+    double depth = 0;
+    for (int i = 0; i < 70000; ++i) {
+        depth += i % 997 == 5 ? -3.0 : (i % 641 == 7 ? 0.2 : 0.7);
+        const double inc = i < 3000 ? 0.0 : std::min(95.0, (i - 3000) * 0.004) + 2.0 * std::sin(i / 300.0);
+        s.push_back(reading(depth, std::max(inc, 0.0), std::fmod(30 + i * 0.01 + 7 * std::sin(i / 500.0), 360.0)));
+    }
+    SurveyCalcOptions options;
+    options.vsectAzimuth = 75;
+    options.repeatBelow = 0.5;
+    std::vector<double> seen;
+    options.progress = [&](double d) { seen.push_back(d); };
+    std::vector<SurveyStation> whole = s;
+    ASSERT_TRUE(calculateSurvey(whole, options));
+    ASSERT_EQ(seen.size(), s.size() - 1);
+    EXPECT_EQ(seen.back(), s.back().depth);
+    options.progress = nullptr;
+
+    constexpr size_t kPiece = 5000;
+    for (size_t from = 0; from + 1 < s.size(); from += kPiece - 1) {
+        std::vector<SurveyStation> piece(whole.begin() + std::ptrdiff_t(from),
+                                         whole.begin() + std::ptrdiff_t(std::min(from + kPiece, s.size())));
+        ASSERT_TRUE(calculateSurvey(piece, options));
+        for (size_t k = 1; k < piece.size(); ++k) {
+            const SurveyStation &a = piece[k], &b = whole[from + k];
+            ASSERT_TRUE(a.dogleg == b.dogleg && a.cumdogleg == b.cumdogleg && a.tvd == b.tvd && a.north == b.north &&
+                        a.east == b.east && a.reach == b.reach && a.actdir == b.actdir && a.vsect == b.vsect &&
+                        a.toolface == b.toolface)
+                << "station " << from + k;
+            ASSERT_NEAR(a.unwrapped, b.unwrapped - whole[from].unwrapped, 1e-9) << "station " << from + k;
+        }
+    }
+}
+
 TEST(SurveyCalcs, HalfTurnIntervalStaysFinite) {
     std::vector<SurveyStation> s = {reading(0, 90, 0), reading(100, 90, 180)};
     ASSERT_TRUE(run(s));
