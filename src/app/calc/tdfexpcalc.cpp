@@ -36,7 +36,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text) {
 
 } // namespace
 
-Tdfexpcalc::Tdfexpcalc(QWidget* parent) : QDialog(parent) {
+Tdfexpcalc::Tdfexpcalc(QWidget* parent) : DualListDialog(parent) {
     setObjectName(QStringLiteral("dfexpcalc"));
     setWindowTitle(QStringLiteral("Export calculated data"));
     setFixedSize(984, 606);
@@ -128,14 +128,7 @@ Tdfexpcalc::Tdfexpcalc(QWidget* parent) : QDialog(parent) {
     layout->addLayout(bottom);
 
     SrcList->installEventFilter(this);
-    connect(IncludeBtn, &QPushButton::clicked, this, &Tdfexpcalc::IncludeBtnClick);
-    connect(ExcludeBtn, &QPushButton::clicked, this, &Tdfexpcalc::ExcludeBtnClick);
-    connect(IncAllBtn, &QPushButton::clicked, this, &Tdfexpcalc::IncAllBtnClick);
-    connect(ExcAllBtn, &QPushButton::clicked, this, &Tdfexpcalc::ExcAllBtnClick);
-    connect(btnup, &QPushButton::clicked, this, &Tdfexpcalc::btnupClick);
-    connect(btndown, &QPushButton::clicked, this, &Tdfexpcalc::btndownClick);
-    connect(SrcList, &QListWidget::itemDoubleClicked, this, &Tdfexpcalc::IncludeBtnClick);
-    connect(DstList, &QListWidget::itemDoubleClicked, this, &Tdfexpcalc::ExcludeBtnClick);
+    connectMoves();
     connect(OKBtn, &QPushButton::clicked, this, &Tdfexpcalc::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnhelp, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("expcalc")); });
@@ -173,53 +166,6 @@ bool Tdfexpcalc::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void Tdfexpcalc::SetButtons() {
-    const bool src = SrcList->count() > 0, dst = DstList->count() > 0;
-    IncludeBtn->setEnabled(src);
-    IncAllBtn->setEnabled(src);
-    ExcludeBtn->setEnabled(dst);
-    ExcAllBtn->setEnabled(dst);
-}
-
-void Tdfexpcalc::SetItem(QListWidget* list, int index) {
-    duallist::selectAt(list, index);
-    SetButtons();
-}
-
-void Tdfexpcalc::IncludeBtnClick() {
-    const int index = duallist::firstSelected(SrcList);
-    duallist::moveSelected(SrcList, DstList);
-    SetItem(SrcList, index);
-}
-
-void Tdfexpcalc::ExcludeBtnClick() {
-    const int index = duallist::firstSelected(DstList);
-    duallist::moveSelected(DstList, SrcList);
-    SetItem(DstList, index);
-}
-
-void Tdfexpcalc::IncAllBtnClick() {
-    duallist::moveAll(SrcList, DstList);
-    SetItem(SrcList, 0);
-}
-
-void Tdfexpcalc::ExcAllBtnClick() {
-    duallist::moveAll(DstList, SrcList);
-    SetItem(DstList, 0);
-}
-
-void Tdfexpcalc::btnupClick() {
-    const int index = duallist::moveRunUp(DstList);
-    if (index >= 0)
-        SetItem(DstList, index);
-}
-
-void Tdfexpcalc::btndownClick() {
-    const int index = duallist::moveRunDown(DstList);
-    if (index >= 0)
-        SetItem(DstList, index);
 }
 
 void Tdfexpcalc::OKBtnClick() {

@@ -5,9 +5,8 @@
 // tables as stored and profile tables recalculated at the plot bit depth.
 // Created once; "Selected" is emptied whenever the dialog closes.
 
+#include "common/duallist.h"
 #include "shell/translateform.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +15,7 @@ class QPushButton;
 
 namespace zelkor::app {
 
-class Tdfexpcalc : public QDialog {
+class Tdfexpcalc : public DualListDialog {
     Q_OBJECT
 public:
     explicit Tdfexpcalc(QWidget* parent = nullptr);
@@ -24,26 +23,11 @@ public:
     QCheckBox* chksurf;
     QCheckBox* chkprof;
     QCheckBox* chkhookload;
-    QListWidget* SrcList; // "Available"
-    QListWidget* DstList; // "Selected"
-    QPushButton* IncludeBtn;
-    QPushButton* IncAllBtn;
-    QPushButton* ExcludeBtn;
-    QPushButton* ExcAllBtn;
-    QPushButton* btnup;
-    QPushButton* btndown;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
     QPushButton* btnhelp;
     QLabel* labstatus;
 
-    void SetButtons();
-    void IncludeBtnClick();
-    void ExcludeBtnClick();
-    void IncAllBtnClick();
-    void ExcAllBtnClick();
-    void btnupClick();
-    void btndownClick();
     // Exports the selected types; the summary goes to the message box.
     void OKBtnClick();
 
@@ -53,7 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetItem(QListWidget* list, int index);
     TranslationMemo translation_;
 };
 

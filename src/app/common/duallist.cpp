@@ -1,6 +1,7 @@
 #include "common/duallist.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 namespace zelkor::app::duallist {
 
@@ -80,3 +81,65 @@ void selectAt(QListWidget* list, int index) {
 }
 
 } // namespace zelkor::app::duallist
+
+namespace zelkor::app {
+
+void DualListDialog::SetButtons() {
+    const bool src = SrcList->count() > 0, dst = DstList->count() > 0;
+    IncludeBtn->setEnabled(src);
+    IncAllBtn->setEnabled(src);
+    ExcludeBtn->setEnabled(dst);
+    ExcAllBtn->setEnabled(dst);
+}
+
+void DualListDialog::SetItem(QListWidget* list, int index) {
+    duallist::selectAt(list, index);
+    SetButtons();
+}
+
+void DualListDialog::IncludeBtnClick() {
+    const int index = duallist::firstSelected(SrcList);
+    duallist::moveSelected(SrcList, DstList);
+    SetItem(SrcList, index);
+}
+
+void DualListDialog::ExcludeBtnClick() {
+    const int index = duallist::firstSelected(DstList);
+    duallist::moveSelected(DstList, SrcList);
+    SetItem(DstList, index);
+}
+
+void DualListDialog::IncAllBtnClick() {
+    duallist::moveAll(SrcList, DstList);
+    SetItem(SrcList, 0);
+}
+
+void DualListDialog::ExcAllBtnClick() {
+    duallist::moveAll(DstList, SrcList);
+    SetItem(DstList, 0);
+}
+
+void DualListDialog::btnupClick() {
+    const int index = duallist::moveRunUp(DstList);
+    if (index >= 0)
+        SetItem(DstList, index);
+}
+
+void DualListDialog::btndownClick() {
+    const int index = duallist::moveRunDown(DstList);
+    if (index >= 0)
+        SetItem(DstList, index);
+}
+
+void DualListDialog::connectMoves() {
+    connect(IncludeBtn, &QPushButton::clicked, this, &DualListDialog::IncludeBtnClick);
+    connect(ExcludeBtn, &QPushButton::clicked, this, &DualListDialog::ExcludeBtnClick);
+    connect(IncAllBtn, &QPushButton::clicked, this, &DualListDialog::IncAllBtnClick);
+    connect(ExcAllBtn, &QPushButton::clicked, this, &DualListDialog::ExcAllBtnClick);
+    connect(btnup, &QPushButton::clicked, this, &DualListDialog::btnupClick);
+    connect(btndown, &QPushButton::clicked, this, &DualListDialog::btndownClick);
+    connect(SrcList, &QListWidget::itemDoubleClicked, this, &DualListDialog::IncludeBtnClick);
+    connect(DstList, &QListWidget::itemDoubleClicked, this, &DualListDialog::ExcludeBtnClick);
+}
+
+} // namespace zelkor::app

@@ -4,7 +4,10 @@
 // dialogs that offer one (the dual-list dialog, the export of calculated
 // tables). Items keep their data when they move.
 
+#include <QDialog>
+
 class QListWidget;
+class QPushButton;
 
 namespace zelkor::app::duallist {
 
@@ -26,3 +29,40 @@ int moveRunDown(QListWidget* list);
 void selectAt(QListWidget* list, int index);
 
 } // namespace zelkor::app::duallist
+
+namespace zelkor::app {
+
+// A dialog built on a pair of lists, "Available" (SrcList) and "Selected"
+// (DstList), with the buttons that move items between them and up and down
+// the selected list. The dialog makes the widgets and then calls
+// connectMoves; a double click moves an item to the other list.
+class DualListDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+    QListWidget* SrcList = nullptr;
+    QListWidget* DstList = nullptr;
+    QPushButton* IncludeBtn = nullptr;
+    QPushButton* IncAllBtn = nullptr;
+    QPushButton* ExcludeBtn = nullptr;
+    QPushButton* ExcAllBtn = nullptr;
+    QPushButton* btnup = nullptr;
+    QPushButton* btndown = nullptr;
+
+    // Include and exclude are enabled while their list has items.
+    void SetButtons();
+    // Focuses list and selects the item at index, held to the list's items.
+    void SetItem(QListWidget* list, int index);
+    void IncludeBtnClick();
+    void ExcludeBtnClick();
+    void IncAllBtnClick();
+    void ExcAllBtnClick();
+    void btnupClick();
+    void btndownClick();
+
+protected:
+    void connectMoves();
+};
+
+} // namespace zelkor::app

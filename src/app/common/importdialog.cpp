@@ -3,6 +3,7 @@
 #include "common/busy.h"
 #include "common/eventpump.h"
 #include "common/forms.h"
+#include "common/messages.h"
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -108,6 +109,18 @@ void TextImportDialog::takeLayoutOf(const QString& firstLine) {
     setLayoutCaptions();
     showPreview();
     btnimport_->setEnabled(true);
+}
+
+bool TextImportDialog::openFirstLine(const QString& fileName) {
+    QString first;
+    if (Status st = wellbore::readfirstline(fileName, first); !st) {
+        btnimport_->setEnabled(false);
+        lbfile_->clear();
+        showmessage(st.message());
+        return false;
+    }
+    takeLayoutOf(first);
+    return true;
 }
 
 void TextImportDialog::addPreviewList(QBoxLayout* into) {

@@ -60,6 +60,10 @@ protected:
     // A file opened: the layout its first line shows is checked, the captions
     // set, the file shown, and the import enabled.
     void takeLayoutOf(const QString& firstLine);
+    // Reads the first line of fileName and takes its layout; when the file
+    // cannot be read, says why, clears the preview, disables the import and
+    // returns false.
+    bool openFirstLine(const QString& fileName);
 
     // The list of the file's first lines, in a fixed font, added to into.
     void addPreviewList(QBoxLayout* into);

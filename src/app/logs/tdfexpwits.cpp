@@ -1,6 +1,7 @@
 #include "logs/tdfexpwits.h"
 
 #include "common/datasetmodel.h"
+#include "common/dialogparts.h"
 #include "common/duallist.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -9,7 +10,6 @@
 #include "data/store.h"
 #include "logs/witsmllog.h"
 #include "shell/dfimpsave.h"
-#include "shell/dialogparts.h"
 #include "shell/wellregister.h"
 
 #include <QComboBox>
@@ -43,7 +43,7 @@ QString formatLine(const QString& code, const QString& desc) {
 
 } // namespace
 
-Tdfexpwits::Tdfexpwits(QWidget* parent) : QDialog(parent) {
+Tdfexpwits::Tdfexpwits(QWidget* parent) : DualListDialog(parent) {
     setObjectName(QStringLiteral("dfexpwits"));
     setWindowTitle(QStringLiteral("Select curves to export"));
     const QFont fixed(QStringLiteral("Liberation Mono"), 9);
@@ -122,14 +122,7 @@ Tdfexpwits::Tdfexpwits(QWidget* parent) : QDialog(parent) {
     bottom->addStretch();
     layout->addLayout(bottom);
 
-    connect(IncludeBtn, &QPushButton::clicked, this, &Tdfexpwits::IncludeBtnClick);
-    connect(ExcludeBtn, &QPushButton::clicked, this, &Tdfexpwits::ExcludeBtnClick);
-    connect(IncAllBtn, &QPushButton::clicked, this, &Tdfexpwits::IncAllBtnClick);
-    connect(ExcAllBtn, &QPushButton::clicked, this, &Tdfexpwits::ExcAllBtnClick);
-    connect(btnup, &QPushButton::clicked, this, &Tdfexpwits::btnupClick);
-    connect(btndown, &QPushButton::clicked, this, &Tdfexpwits::btndownClick);
-    connect(SrcList, &QListWidget::itemDoubleClicked, this, &Tdfexpwits::IncludeBtnClick);
-    connect(DstList, &QListWidget::itemDoubleClicked, this, &Tdfexpwits::ExcludeBtnClick);
+    connectMoves();
     connect(btnsave, &QPushButton::clicked, this, &Tdfexpwits::btnsaveClick);
     connect(btnhelp, &QPushButton::clicked, this, &Tdfexpwits::btnhelpClick);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -183,56 +176,6 @@ void Tdfexpwits::fillformats() {
     cbformat->setCurrentIndex(0);
     filling_ = false;
     xcode.clear();
-}
-
-void Tdfexpwits::SetButtons() {
-    const bool src = SrcList->count() > 0;
-    const bool dst = DstList->count() > 0;
-    IncludeBtn->setEnabled(src);
-    IncAllBtn->setEnabled(src);
-    ExcludeBtn->setEnabled(dst);
-    ExcAllBtn->setEnabled(dst);
-}
-
-void Tdfexpwits::SetItem(QListWidget* list, int index) {
-    duallist::selectAt(list, index);
-    SetButtons();
-}
-
-void Tdfexpwits::IncludeBtnClick() {
-    const int index = duallist::firstSelected(SrcList);
-    duallist::moveSelected(SrcList, DstList);
-    SetItem(SrcList, index);
-}
-
-void Tdfexpwits::ExcludeBtnClick() {
-    const int index = duallist::firstSelected(DstList);
-    duallist::moveSelected(DstList, SrcList);
-    SetItem(DstList, index);
-}
-
-void Tdfexpwits::IncAllBtnClick() {
-    duallist::moveAll(SrcList, DstList);
-    SrcList->setFocus();
-    SetButtons();
-}
-
-void Tdfexpwits::ExcAllBtnClick() {
-    duallist::moveAll(DstList, SrcList);
-    DstList->setFocus();
-    SetButtons();
-}
-
-void Tdfexpwits::btnupClick() {
-    const int index = duallist::moveRunUp(DstList);
-    if (index >= 0)
-        SetItem(DstList, index);
-}
-
-void Tdfexpwits::btndownClick() {
-    const int index = duallist::moveRunDown(DstList);
-    if (index >= 0)
-        SetItem(DstList, index);
 }
 
 void Tdfexpwits::cbformatChange() {

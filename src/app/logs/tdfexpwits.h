@@ -7,9 +7,8 @@
 // selection (wexhdr, wexdet) can be applied from the combo box, and the
 // selected list saved as one.
 
+#include "common/duallist.h"
 #include "shell/translateform.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -19,20 +18,12 @@ class QPushButton;
 
 namespace zelkor::app {
 
-class Tdfexpwits : public QDialog {
+class Tdfexpwits : public DualListDialog {
     Q_OBJECT
 public:
     explicit Tdfexpwits(QWidget* parent = nullptr);
 
-    QListWidget* SrcList; // "Available curves"
-    QListWidget* DstList; // "Selected curves"
-    QComboBox* cbformat;  // "Use export format"
-    QPushButton* IncludeBtn;
-    QPushButton* IncAllBtn;
-    QPushButton* ExcludeBtn;
-    QPushButton* ExcAllBtn;
-    QPushButton* btnup;
-    QPushButton* btndown;
+    QComboBox* cbformat; // "Use export format"
     QPushButton* btnsave;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
@@ -47,13 +38,6 @@ public:
     // The curve names of the selected list, in order.
     QStringList selectedCurves() const;
 
-    void SetButtons();
-    void IncludeBtnClick();
-    void ExcludeBtnClick();
-    void IncAllBtnClick();
-    void ExcAllBtnClick();
-    void btnupClick();
-    void btndownClick();
     // Applies the selection named by the combo's text.
     void cbformatChange();
     void btnsaveClick();
@@ -65,7 +49,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SetItem(QListWidget* list, int index);
     bool filling_ = false;
     TranslationMemo translation_;
 };

@@ -2,6 +2,7 @@
 
 #include "common/busy.h"
 #include "common/datasetnavigator.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/hbqutils.h"
@@ -9,7 +10,6 @@
 #include "data/store.h"
 #include "logs/tdfexpwits.h"
 #include "shell/context.h"
-#include "shell/dialogparts.h"
 
 #include <QBrush>
 #include <QCloseEvent>

@@ -346,14 +346,7 @@ int Tdfimportmd::showfor(const QString& table, QWidget* parent) {
 
 void Tdfimportmd::openFile(const QString& fileName) {
     editfile_->setText(fileName);
-    QString first;
-    if (Status st = wellbore::readfirstline(fileName, first); !st) {
-        btnimport_->setEnabled(false);
-        lbfile_->clear();
-        showmessage(st.message());
-        return;
-    }
-    takeLayoutOf(first);
+    openFirstLine(fileName);
 }
 
 void Tdfimportmd::setLayoutCaptions() {
@@ -486,21 +479,14 @@ QString Tdfimportmd::formatTitle(bool saving) const {
 
 void Tdfimportmd::btnsaveClick() {
     btndisplayClick();
-    QString code, desc;
-    if (!nameimportformat(
-            this, table_, formatTitle(true), [this](const QString& c) { return shell::importformatexists(table_, c); },
-            code, desc))
-        return;
     shell::ImportFormat f;
     f.table = table_;
-    f.code = code;
-    f.desc = desc;
     f.format = wellbore::layoutletter(layout());
     f.fline = data::texttoint(editfirst_->text());
     const QList<measured::ImportColumn> cols = columns();
     for (int k = 0; k < keys_.size(); ++k)
         f.fields.push_back({keys_[k].fmtfield, cols[k].start, cols[k].end});
-    showfailure(shell::saveimportformat(f));
+    saveimportformatas(this, formatTitle(true), f);
 }
 
 void Tdfimportmd::btnloadClick() {

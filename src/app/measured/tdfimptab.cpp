@@ -301,21 +301,14 @@ void Tdfimptab::btnimportClick() {
 void Tdfimptab::btnsaveClick() {
     if (table_.isEmpty())
         return;
-    QString code, desc;
-    if (!nameimportformat(
-            this, table_, table_, [this](const QString& c) { return shell::importformatexists(table_, c); }, code,
-            desc))
-        return;
     shell::ImportFormat f;
     f.table = table_;
-    f.code = code;
-    f.desc = desc;
     f.format = wellbore::layoutletter(layout());
     f.fline = data::texttoint(editfirst_->text());
     const QList<measured::ImportColumn> cols = columns();
     for (int k = 0; k < fields_.size(); ++k)
         f.fields.push_back({fields_[k].field, cols[k].start, cols[k].end});
-    showfailure(shell::saveimportformat(f));
+    saveimportformatas(this, table_, f);
 }
 
 void Tdfimptab::btnloadClick() {

@@ -1,10 +1,10 @@
 #include "plot/tdfprinters.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "data/sink.h"
 #include "plot/hbqplot.h"
 #include "plot/plotprinter.h"
-#include "shell/dialogparts.h"
 
 #include <QApplication>
 #include <QComboBox>

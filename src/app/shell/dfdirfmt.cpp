@@ -1,6 +1,6 @@
 #include "shell/dfdirfmt.h"
 
-#include "shell/dialogparts.h"
+#include "common/dialogparts.h"
 
 #include "common/controls.h"
 #include "common/forms.h"

@@ -1,11 +1,11 @@
 #include "shell/dfimpload.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/displaycopy.h"
 #include "data/sink.h"
 #include "data/store.h"
-#include "shell/dialogparts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "shell/dfimpsave.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/sink.h"
-#include "shell/dialogparts.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -108,6 +108,15 @@ bool nameimportformat(QWidget* parent, const QString& table, const QString& titl
     return !exists(code) ||
            ask(data::translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) == QMessageBox::Yes;
+}
+
+void saveimportformatas(QWidget* parent, const QString& title, shell::ImportFormat f) {
+    const QString table = f.table;
+    if (!nameimportformat(
+            parent, table, title, [&table](const QString& c) { return shell::importformatexists(table, c); }, f.code,
+            f.desc))
+        return;
+    showfailure(shell::saveimportformat(f));
 }
 
 } // namespace zelkor::app

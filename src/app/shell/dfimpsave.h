@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/impformats.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -35,5 +37,9 @@ private:
 // the user will not overwrite that format.
 bool nameimportformat(QWidget* parent, const QString& table, const QString& title,
                       const std::function<bool(const QString&)>& exists, QString& code, QString& desc);
+
+// Saves f (table, layout, first line and field positions filled in) under
+// the code and description asked for as above; a failure is shown.
+void saveimportformatas(QWidget* parent, const QString& title, shell::ImportFormat f);
 
 } // namespace zelkor::app

@@ -1,6 +1,6 @@
 #include "shell/dfluscen.h"
 
-#include "shell/dialogparts.h"
+#include "common/dialogparts.h"
 
 #include "common/forms.h"
 #include "common/messages.h"

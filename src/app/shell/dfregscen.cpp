@@ -1,9 +1,9 @@
 #include "shell/dfregscen.h"
 
+#include "common/dialogparts.h"
 #include "common/messages.h"
 #include "data/sink.h"
 #include "shell/context.h"
-#include "shell/dialogparts.h"
 #include "shell/scenregister.h"
 
 #include <QFileDialog>

@@ -28,7 +28,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) 
 
 } // namespace
 
-Tdfdual::Tdfdual(QWidget* parent) : QDialog(parent) {
+Tdfdual::Tdfdual(QWidget* parent) : DualListDialog(parent) {
     setObjectName(QStringLiteral("dfdual"));
     setWindowTitle(QStringLiteral("Dual list selection"));
 
@@ -66,17 +66,10 @@ Tdfdual::Tdfdual(QWidget* parent) : QDialog(parent) {
     }
     ButtonPanel->resize(x - 8, kPanelHeight);
 
-    connect(IncludeBtn, &QPushButton::clicked, this, &Tdfdual::IncludeBtnClick);
-    connect(ExcludeBtn, &QPushButton::clicked, this, &Tdfdual::ExcludeBtnClick);
-    connect(IncAllBtn, &QPushButton::clicked, this, &Tdfdual::IncAllBtnClick);
-    connect(ExcAllBtn, &QPushButton::clicked, this, &Tdfdual::ExcAllBtnClick);
-    connect(btnup, &QPushButton::clicked, this, &Tdfdual::btnupClick);
-    connect(btndown, &QPushButton::clicked, this, &Tdfdual::btndownClick);
+    connectMoves();
     connect(OKBtn, &QPushButton::clicked, this, &Tdfdual::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &Tdfdual::CancelBtnClick);
     connect(btnhelp, &QPushButton::clicked, this, &Tdfdual::btnhelpClick);
-    connect(SrcList, &QListWidget::itemDoubleClicked, this, &Tdfdual::IncludeBtnClick);
-    connect(DstList, &QListWidget::itemDoubleClicked, this, &Tdfdual::ExcludeBtnClick);
 
     resize(420, 300);
 }
@@ -103,15 +96,6 @@ int Tdfdual::showlimit() const {
     return xint == 0 ? kNoLimit : xint;
 }
 
-void Tdfdual::SetButtons() {
-    const bool src = SrcList->count() > 0;
-    const bool dst = DstList->count() > 0;
-    IncludeBtn->setEnabled(src);
-    IncAllBtn->setEnabled(src);
-    ExcludeBtn->setEnabled(dst);
-    ExcAllBtn->setEnabled(dst);
-}
-
 int Tdfdual::GetFirstSelection(const QListWidget* list) {
     return duallist::firstSelected(list);
 }
@@ -122,45 +106,6 @@ int Tdfdual::GetLastSelection(const QListWidget* list) {
 
 void Tdfdual::MoveSelected(QListWidget* list, QListWidget* target) {
     duallist::moveSelected(list, target);
-}
-
-void Tdfdual::SetItem(QListWidget* list, int index) {
-    duallist::selectAt(list, index);
-    SetButtons();
-}
-
-void Tdfdual::IncludeBtnClick() {
-    const int index = GetFirstSelection(SrcList);
-    MoveSelected(SrcList, DstList);
-    SetItem(SrcList, index);
-}
-
-void Tdfdual::ExcludeBtnClick() {
-    const int index = GetFirstSelection(DstList);
-    MoveSelected(DstList, SrcList);
-    SetItem(DstList, index);
-}
-
-void Tdfdual::IncAllBtnClick() {
-    duallist::moveAll(SrcList, DstList);
-    SetItem(SrcList, 0);
-}
-
-void Tdfdual::ExcAllBtnClick() {
-    duallist::moveAll(DstList, SrcList);
-    SetItem(DstList, 0);
-}
-
-void Tdfdual::btnupClick() {
-    const int index = duallist::moveRunUp(DstList);
-    if (index >= 0)
-        SetItem(DstList, index);
-}
-
-void Tdfdual::btndownClick() {
-    const int index = duallist::moveRunDown(DstList);
-    if (index >= 0)
-        SetItem(DstList, index);
 }
 
 void Tdfdual::OKBtnClick() {

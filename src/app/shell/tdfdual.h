@@ -6,9 +6,8 @@
 // call SetButtons, run it and, when it is accepted, read DstList in order.
 // Items keep their data (Qt::UserRole and the rest) when they move.
 
+#include "common/duallist.h"
 #include "shell/translateform.h"
-
-#include <QDialog>
 
 class QLabel;
 class QListWidget;
@@ -17,21 +16,13 @@ class QWidget;
 
 namespace zelkor::app {
 
-class Tdfdual : public QDialog {
+class Tdfdual : public DualListDialog {
     Q_OBJECT
 public:
     explicit Tdfdual(QWidget* parent = nullptr);
 
-    QListWidget* SrcList; // "Available"
-    QListWidget* DstList; // "Selected"
     QLabel* SrcLabel;
     QLabel* DstLabel;
-    QPushButton* IncludeBtn;
-    QPushButton* IncAllBtn;
-    QPushButton* ExcludeBtn;
-    QPushButton* ExcAllBtn;
-    QPushButton* btnup;
-    QPushButton* btndown;
     QWidget* ButtonPanel;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
@@ -40,20 +31,11 @@ public:
     int duallimit = 0;          // most items that may be selected
     bool dualprocessed = false; // the last "&Process" was accepted
 
-    void SetButtons();
     // Moves the selected items of list to the end of target, last first.
     void MoveSelected(QListWidget* list, QListWidget* target);
-    // Focuses list and selects the item at index, held to the list's items.
-    void SetItem(QListWidget* list, int index);
     static int GetFirstSelection(const QListWidget* list);
     static int GetLastSelection(const QListWidget* list);
 
-    void IncludeBtnClick();
-    void ExcludeBtnClick();
-    void IncAllBtnClick();
-    void ExcAllBtnClick();
-    void btnupClick();
-    void btndownClick();
     void OKBtnClick();
     void CancelBtnClick();
     void btnhelpClick();

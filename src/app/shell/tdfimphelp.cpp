@@ -1,11 +1,11 @@
 #include "shell/tdfimphelp.h"
 
+#include "common/dialogparts.h"
 #include "common/messages.h"
 #include "common/modalresult.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "shell/context.h"
-#include "shell/dialogparts.h"
 #include "shell/help.h"
 #include "shell/translate.h"
 

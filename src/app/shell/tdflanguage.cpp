@@ -1,12 +1,12 @@
 #include "shell/tdflanguage.h"
 
 #include "common/binding.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/modalresult.h"
 #include "data/displaycopy.h"
 #include "data/store.h"
-#include "shell/dialogparts.h"
 #include "shell/translate.h"
 
 #include <QCheckBox>

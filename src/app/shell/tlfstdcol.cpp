@@ -2,9 +2,9 @@
 
 #include "common/forms.h"
 
+#include "common/dialogparts.h"
 #include "data/hbqutils.h"
 #include "shell/context.h"
-#include "shell/dialogparts.h"
 
 #include <QApplication>
 #include <QButtonGroup>

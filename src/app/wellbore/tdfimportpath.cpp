@@ -287,14 +287,7 @@ void Tdfimportpath::open_file() {
     const QString name = editfile_->text();
     if (data::alltrim(name).isEmpty())
         return;
-    QString first;
-    if (Status st = wellbore::readfirstline(name, first); !st) {
-        btnimport_->setEnabled(false);
-        lbfile_->clear();
-        showmessage(st.message());
-        return;
-    }
-    takeLayoutOf(first);
+    openFirstLine(name);
 }
 
 void Tdfimportpath::setLayoutCaptions() {
@@ -395,23 +388,15 @@ struct PositionBoxes {
 } // namespace
 
 void Tdfimportpath::btnsaveClick() {
-    QString code, desc;
-    if (!nameimportformat(
-            this, kFormatTable, data::translatetext(QStringLiteral("Well Path Data")),
-            [](const QString& c) { return shell::importformatexists(kFormatTable, c); }, code, desc))
-        return;
-
     shell::ImportFormat f;
     f.table = kFormatTable;
-    f.code = code;
-    f.desc = desc;
     f.format = wellbore::layoutletter(layout());
     f.fline = data::texttoint(editfirst_->text());
     const PositionBoxes boxes[] = {
         {"depth", editmpos_, editmend_}, {"inc", editipos_, editiend_}, {"azi", editapos_, editaend_}};
     for (const PositionBoxes& b : boxes)
         f.fields.push_back({QLatin1String(b.field), data::texttoint(b.start->text()), data::texttoint(b.end->text())});
-    showfailure(shell::saveimportformat(f));
+    saveimportformatas(this, data::translatetext(QStringLiteral("Well Path Data")), f);
 }
 
 void Tdfimportpath::btnloadClick() {

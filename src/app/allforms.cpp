@@ -1,3 +1,6 @@
+// The registry of every window of the program: the top of src/app, the one
+// place that reaches every area.
+
 #include "common/forms.h"
 #include "shell/editorforms.h"
 

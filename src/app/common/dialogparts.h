@@ -1,6 +1,7 @@
 #pragma once
 
-// Small pieces shared by the register dialogs.
+// Small pieces shared by the dialogs: the register dialogs, the format and
+// printer dialogs.
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/dialogparts.h"
+#include "common/dialogparts.h"
 
 #include "common/forms.h"
 #include "data/sink.h"
