@@ -78,6 +78,19 @@ std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<doub
                            const std::vector<double>& values) {
     std::vector<int> out;
     out.reserve(std::min<size_t>(visit.size(), 4096));
+    // plotypix(ypos(y)) with the page and the layer read once: a million
+    // records make a million rows to find.
+    const LogPage& g = page();
+    const PlotLayer& layer = plotlayer();
+    const double ppi = layer.pageppi, bottom = g.bottom, ymax = g.ymax, yscale = g.yscale;
+    const int yoffset = layer.yoffset;
+    const auto pixelrow = [&](double y) {
+        // Halves to even as nearbyint rounds, without its library call: adding
+        // and taking away 1.5 x 2^52 leaves no fraction to a value below 2^51.
+        const double v = ppi * (bottom - (ymax - y) * yscale);
+        const double r = std::fabs(v) < 0x1p51 ? (v + 0x1.8p52) - 0x1.8p52 : std::nearbyint(v);
+        return int(r) + yoffset;
+    };
     int row = 0, first = -1, lo = -1, hi = -1, last = -1;
     const auto flush = [&] {
         if (first < 0)
@@ -93,7 +106,7 @@ std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<doub
         const double y = axis[size_t(k)], x = values[size_t(k)];
         if (y == kMissing || x == kMissing)
             continue;
-        const int r = plotypix(ypos(y));
+        const int r = pixelrow(y);
         if (first < 0 || r != row) {
             flush();
             row = r;
@@ -373,6 +386,7 @@ void draw_logcurves(const QString& /*code*/) {
         // rightmost and the last: the same pixels as every record, so a long
         // log draws in time on the screen, a picture or paper alike.
         std::vector<int> visit;
+        visit.reserve(size_t((count - i + step - 1) / std::max(step, 1)));
         for (double last = -999999; last < g.ymax && i < count; i += step) {
             last = axis[size_t(i)];
             visit.push_back(i);
