@@ -214,7 +214,7 @@ void axes3d(PathGraph& g, const GraphBox& b) {
     // label on a compass letter goes to the other side, or is left off where the
     // other side has a letter too. Placed before the ring labels, which give way to it.
     plotfont(QStringLiteral("Arial"), 7);
-    const bool awayside = topcut || g.xmax > -g.xmin; // true: left of the axis
+    const bool awayside = topcut || g.pathxhi > -g.pathxlo; // true: left of the axis
     struct Tvd {
         QString text;
         double y;
