@@ -107,8 +107,10 @@ QStringList& recalculated() {
     return tables;
 }
 
-// Fills slot n's dataset from its source; false when the source is not one.
-bool fillslot(int n, const QString& code, const QString& t, const QString& deftable, const QString& datadir) {
+// Fills slot n's dataset from its source, reading only the fields its graph
+// draws. An error without a message: the source is not one (the caller words
+// that message).
+Status fillslot(int n, const QString& code, const QString& t, const QString& deftable, const QString& datadir) {
     PlotEngine& e = plotengine();
     GraphSlot& s = e.slot(n);
     data::Dataset& ds = e.data(n);
@@ -117,26 +119,27 @@ bool fillslot(int n, const QString& code, const QString& t, const QString& defta
     if (oneof(t, {"dfsurf", "dwsurf", "dosurf", "dlsurf", "rfsurf", "rwsurf", "rosurf", "rrsurf", "rssurf"})) {
         if (defined(t))
             showstoredresult(ds, t, fields);
-        return true;
+        return Status::success();
     }
     if (oneof(t,
               {"dfprof", "dwprof", "doprof", "dlprof", "rfprof", "rwprof", "roprof", "rrprof", "rsprof", "hfprof",
                "hmprof", "hrprof", "hcprof", "hsprof", "uvprof", "umprof", "uhprof", "wvprof", "wmprof", "whprof"})) {
         // The profile is recalculated at the plot engine's bit depth (and
-        // saved); when that fails its message is shown and the table is shown
-        // as the last run left it.
+        // saved). When that fails the build stops with its message: the table
+        // still holds the last run's profile, which is not the one at this bit
+        // depth.
         e.profilesused = true;
         if (defined(t)) {
             // Once per build: graphs of one plot often share a profile table.
             if (!recalculated().contains(t)) {
                 recalculated() << t;
-                if (Status st = calc::calc_profile(t); !st && !st.message().isEmpty())
-                    data::showmessage(st.message());
+                if (Status st = calc::calc_profile(t); !st)
+                    return st;
             }
             if (data::store().find(t))
                 showstoredresult(ds, t, fields);
         }
-        return true;
+        return Status::success();
     }
     if (oneof(deftable, {"mdtad", "mdhyd", "mdsas"})) {
         if (defined(deftable)) {
@@ -144,18 +147,18 @@ bool fillslot(int n, const QString& code, const QString& t, const QString& defta
             if (deftable != QLatin1String("mdtad"))
                 ds.setIndexFieldNames(QStringLiteral("depth"));
         }
-        return true;
+        return Status::success();
     }
     if (oneof(t, {"hfsurf", "hmsurf", "hssurf", "hrsurf", "hcsurf", "uvsurf", "umsurf", "uhsurf", "wvsurf", "wmsurf",
                   "whsurf"})) {
         if (defined(t))
             loadshow(ds, t, data::resultdefname(t), datadir, fields);
-        return true;
+        return Status::success();
     }
     if (deftable == QLatin1String("wobint") || deftable == QLatin1String("oplint")) {
         const bool wob = deftable == QLatin1String("wobint");
         if (!defined(deftable))
-            return true;
+            return Status::success();
         data::Dataset* scen = data::store().find(QStringLiteral("scenario"));
         const bool on = scen && scen->active() && !scen->isEmpty() &&
                         data::vartobool(scen->value(wob ? QStringLiteral("wobint") : QStringLiteral("opullint")));
@@ -176,12 +179,12 @@ bool fillslot(int n, const QString& code, const QString& t, const QString& defta
             }
             ds.post();
         }
-        return true;
+        return Status::success();
     }
     if (deftable == QLatin1String("rockmech")) {
         if (defined(deftable))
             loadshow(ds, t, deftable, datadir, fields);
-        return true;
+        return Status::success();
     }
     if (s.log) {
         const QString up = t.toUpper();
@@ -190,9 +193,9 @@ bool fillslot(int n, const QString& code, const QString& t, const QString& defta
             if (data::loadpooled(s.loghandle))
                 data::showpooled(s.loghandle, ds);
         }
-        return true;
+        return Status::success();
     }
-    return false;
+    return Status::error(QString());
 }
 
 // Values of a dataset's visible rows for a field, plus offset, into lo/hi.
@@ -387,9 +390,11 @@ bool build_depthplot(const QString& codeIn) {
             return fail(tr("Data source file not found") + QStringLiteral(" : ") + datadir + table + ".zkv");
         s.table = table.toLower();
         s.deftable = s.deftable.toLower();
-        if (!fillslot(n, code, s.table, s.deftable, datadir))
-            return fail(tr("Unable to load data for Graph") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
-                        tr("Source type") + QLatin1Char(' ') + table);
+        if (Status st = fillslot(n, code, s.table, s.deftable, datadir); !st)
+            return fail(st.message().isEmpty()
+                            ? tr("Unable to load data for Graph") + QLatin1Char(' ') + QString::number(n) +
+                                  QLatin1Char(' ') + tr("Source type") + QLatin1Char(' ') + table
+                            : st.message());
         pend[n] = {g.f("vmin"), g.f("vmax"), g.f("vinc"), g.phys};
     }
 

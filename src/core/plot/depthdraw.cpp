@@ -349,13 +349,84 @@ void draw_depthplot(const QString& codeIn) {
     plotend();
 }
 
+namespace {
+
+// A note's lines and its box on the page, in the current graph's frame; the
+// note's font is set.
+struct NoteLayout {
+    QStringList lines;
+    double left = 0, top = 0, right = 0, bottom = 0, h = 0, m = 0;
+};
+
+NoteLayout notelayout(const DefRow& r, const GraphSlot& s) {
+    const PlotEngine& e = plotengine();
+    const PlotFrame& f = plotframe();
+    const double fac = data::unitfactor(s.unittype);
+    const QString face = r.s("fonttype").trimmed().isEmpty() ? QStringLiteral("Arial") : r.s("fonttype");
+    plotfont(face, r.i("fontsize") < 1 ? 8 : r.i("fontsize"));
+    fontstyle(r.s("fontstyle"));
+    NoteLayout n;
+    n.h = plottextheight(QStringLiteral("A"));
+    double x = r.b("vrel") ? f.framex + r.f("value") / 100 * f.framewidth : xpos_value(r.f("value") * fac);
+    double y = r.b("drel") ? f.areay - (1 - r.f("depth") / 100) * f.areaheight : ypos_depth(r.f("depth") * e.lnfac);
+    x -= r.f("xoff");
+    y -= r.f("yoff");
+    n.lines = notelines(r.s("text"));
+    double w = 0;
+    for (const QString& line : n.lines)
+        w = std::max(w, plottextwidth(line));
+    const double H = n.lines.size() * n.h;
+    n.m = r.f("boxmarg");
+    const QString hj = r.s("hjust").trimmed().toUpper(), vj = r.s("vjust").trimmed().toUpper();
+    if (hj == QLatin1String("R")) {
+        n.right = x;
+        n.left = x - w - 2 * n.m;
+    } else if (hj == QLatin1String("C")) {
+        n.left = x - w / 2 - n.m;
+        n.right = x + w / 2 + n.m;
+    } else {
+        n.left = x;
+        n.right = x + w + 2 * n.m;
+    }
+    if (vj == QLatin1String("B")) {
+        n.bottom = y;
+        n.top = y - H - 2 * n.m;
+    } else if (vj == QLatin1String("C")) {
+        n.top = y - H / 2 - n.m;
+        n.bottom = y + H / 2 + n.m;
+    } else {
+        n.top = y;
+        n.bottom = y + H + 2 * n.m;
+    }
+    return n;
+}
+
+// The boxes of the plot's visible notes, which the curve labels keep clear of.
+std::vector<QRectF> noteboxes(const QString& code) {
+    PlotEngine& e = plotengine();
+    std::vector<QRectF> boxes;
+    for (int n = 1; n <= e.graphcount; ++n) {
+        graphframe(n);
+        for (const DefRow& r : plotrows(QStringLiteral("dplnot"), code, e.slot(n).graph))
+            if (r.b("visible")) {
+                const NoteLayout l = notelayout(r, e.slot(n));
+                boxes.emplace_back(QPointF(l.left, l.top), QPointF(l.right, l.bottom));
+            }
+    }
+    fontstyle(QString());
+    return boxes;
+}
+
+} // namespace
+
 // --- Curves -----------------------------------------------------------------------------
 
 void draw_depthcurves(const QString& codeIn) {
     const QString code = data::rtrim(codeIn);
     PlotEngine& e = plotengine();
     PlotFrame& f = plotframe();
-    std::vector<QRectF> placed; // the curve labels drawn on this page
+    // The curve labels drawn on this page, and the notes drawn over them later.
+    std::vector<QRectF> placed = noteboxes(code);
     for (int n = 1; n <= e.graphcount; ++n) {
         graphframe(n);
         const GraphSlot& s = e.slot(n);
@@ -587,70 +658,33 @@ void draw_depthlines(const QString& codeIn) {
 void draw_depthnotes(const QString& codeIn) {
     const QString code = data::rtrim(codeIn);
     PlotEngine& e = plotengine();
-    PlotFrame& f = plotframe();
     for (int n = 1; n <= e.graphcount; ++n) {
         graphframe(n);
         const GraphSlot& s = e.slot(n);
-        const double fac = data::unitfactor(s.unittype);
         for (const DefRow& r : plotrows(QStringLiteral("dplnot"), code, s.graph)) {
             if (!r.b("visible"))
                 continue;
-            const QString face = r.s("fonttype").trimmed().isEmpty() ? QStringLiteral("Arial") : r.s("fonttype");
-            plotfont(face, r.i("fontsize") < 1 ? 8 : r.i("fontsize"));
+            const NoteLayout l = notelayout(r, s);
             plotfontcolour(r.i("fontcol"));
-            fontstyle(r.s("fontstyle"));
-            const double h = plottextheight(QStringLiteral("A"));
-            double x = r.b("vrel") ? f.framex + r.f("value") / 100 * f.framewidth : xpos_value(r.f("value") * fac);
-            double y =
-                r.b("drel") ? f.areay - (1 - r.f("depth") / 100) * f.areaheight : ypos_depth(r.f("depth") * e.lnfac);
-            x -= r.f("xoff");
-            y -= r.f("yoff");
-            const QStringList lines = notelines(r.s("text"));
-            double w = 0;
-            for (const QString& line : lines)
-                w = std::max(w, plottextwidth(line));
-            const double H = lines.size() * h, m = r.f("boxmarg");
-            const QString hj = r.s("hjust").trimmed().toUpper(), vj = r.s("vjust").trimmed().toUpper();
-            double left, right, top, bottom;
-            if (hj == QLatin1String("R")) {
-                right = x;
-                left = x - w - 2 * m;
-            } else if (hj == QLatin1String("C")) {
-                left = x - w / 2 - m;
-                right = x + w / 2 + m;
-            } else {
-                left = x;
-                right = x + w + 2 * m;
-            }
-            if (vj == QLatin1String("B")) {
-                bottom = y;
-                top = y - H - 2 * m;
-            } else if (vj == QLatin1String("C")) {
-                top = y - H / 2 - m;
-                bottom = y + H / 2 + m;
-            } else {
-                top = y;
-                bottom = y + H + 2 * m;
-            }
             if (r.b("box")) {
                 plotpencolour(r.i("boxcol"));
                 plotlinestyle(0);
                 plotpenwidth(r.i("boxthk"));
                 if (!r.b("boxtrans"))
-                    plotfillrect(0xFFFFFF, left, top, right, bottom); // an RGB number: white
-                plotframerect(r.i("boxcol"), left, top, right, bottom);
+                    plotfillrect(0xFFFFFF, l.left, l.top, l.right, l.bottom); // an RGB number: white
+                plotframerect(r.i("boxcol"), l.left, l.top, l.right, l.bottom);
                 plotpenwidth(1);
             }
-            double ty = top + m;
+            double ty = l.top + l.m;
             const QString tj = r.s("tjust").trimmed().toUpper();
-            for (const QString& line : lines) {
+            for (const QString& line : l.lines) {
                 if (tj == QLatin1String("R"))
-                    plottextright(line, right - m, ty);
+                    plottextright(line, l.right - l.m, ty);
                 else if (tj == QLatin1String("C"))
-                    plottextcentre(line, (left + right) / 2, ty);
+                    plottextcentre(line, (l.left + l.right) / 2, ty);
                 else
-                    plottext(line, left + m, ty);
-                ty += h;
+                    plottext(line, l.left + l.m, ty);
+                ty += l.h;
             }
             fontstyle(QString());
         }
@@ -810,9 +844,7 @@ void draw_stringdiagram() {
         if (sh.desc.isEmpty() || sh.y < top || sh.y > bottom)
             continue;
         plotfontcolour(sh.colour);
-        QString text = sh.desc;
-        while (!text.isEmpty() && sh.x + plottextwidth(text) > trackright + 1e-9)
-            text.chop(1);
+        const QString text = plotfittext(sh.desc, trackright - sh.x);
         const double y = std::min(std::max(sh.y, below), bottom - h);
         if (text.isEmpty() || y < top)
             continue;

@@ -400,8 +400,8 @@ void add_emptynote(const QString& code, const QString& why) {
     Dataset& d = ds("dplnot");
     while (findrow(d, key(normcode(code), 1, no)))
         ++no;
-    add_depthnote(code, 1, no, data::translatetext(QStringLiteral("Nothing to draw: ")) + why, QStringLiteral("C"),
-                  QStringLiteral("C"), 50, 50, true, true, false, false);
+    add_depthnote(code, 1, no, data::translatetext(QStringLiteral("Nothing to draw:")) + u'\r' + why,
+                  QStringLiteral("C"), QStringLiteral("C"), 50, 50, true, true, false, false);
 }
 
 void add_depthnote_rel(const QString& code, int graph, int no, const QString& text, const QString& vjust,

@@ -41,7 +41,8 @@ bool delete_stdrows(data::Dataset& ds, const QString& code);
 bool dplot_exists(const QString& code);
 // True when the plot has a curve that is switched on.
 bool dplot_hascurves(const QString& code);
-// A one-line note in the middle of graph 1 of a plot that has no curve on, saying why.
+// A note in the middle of graph 1 of a plot that has no curve on, saying why (its
+// lines split at "\r", so it fits a narrow graph).
 void add_emptynote(const QString& code, const QString& why);
 // Every scale of the plot back to automatic (-999), user rows too.
 void reset_dplot_scales(const QString& code);

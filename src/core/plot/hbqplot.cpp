@@ -286,6 +286,32 @@ void plottextcentre(const QString& text, double x, double y) {
     c.text(plotxpix(x) - c.textwidth(text) / 2, plotypix(y), text);
 }
 
+namespace {
+
+// The offset from a turned text's anchor to its top-left corner, for a text
+// w wide and h high (any unit, y downwards) at the angle whose cosine and sine
+// are cs and sn.
+QPointF turnedcorner(double w, double h, const QString& halign, const QString& valign, double cs, double sn) {
+    double dx = 0, dy = 0;
+    if (halign == QLatin1String("R")) {
+        dx = -cs * w;
+        dy = sn * w;
+    } else if (halign == QLatin1String("C")) {
+        dx = -cs * w / 2.0;
+        dy = sn * w / 2.0;
+    }
+    if (valign == QLatin1String("B")) {
+        dx -= sn * h;
+        dy -= cs * h;
+    } else if (valign == QLatin1String("C")) {
+        dx -= sn * h / 2.0;
+        dy -= cs * h / 2.0;
+    }
+    return {dx, dy};
+}
+
+} // namespace
+
 void plottextrot(const QString& text, const QString& halign, const QString& valign, double x, double y, double angle) {
     note("plottextrot", {x, y, angle}, text, {halign, valign});
     PlotCanvas& c = canvas();
@@ -295,21 +321,27 @@ void plottextrot(const QString& text, const QString& halign, const QString& vali
     double px = plotxpix(x), py = plotypix(y);
     const int tw = c.textwidth(text), th = c.textheight(text);
     const double cs = data::cosd(a), sn = data::sind(a);
-    if (halign == QLatin1String("R")) {
-        px = rnd(px - cs * tw);
-        py = rnd(py + sn * tw);
-    } else if (halign == QLatin1String("C")) {
-        px = rnd(px - cs * tw / 2.0);
-        py = rnd(py + sn * tw / 2.0);
+    // Rounded at each alignment step, as the turned text always was placed.
+    const QPointF h = turnedcorner(tw, 0, halign, QString(), cs, sn);
+    if (halign == QLatin1String("R") || halign == QLatin1String("C")) {
+        px = rnd(px + h.x());
+        py = rnd(py + h.y());
     }
-    if (valign == QLatin1String("B")) {
-        px = rnd(px - sn * th);
-        py = rnd(py - cs * th);
-    } else if (valign == QLatin1String("C")) {
-        px = rnd(px - sn * th / 2.0);
-        py = rnd(py - cs * th / 2.0);
+    const QPointF v = turnedcorner(0, th, QString(), valign, cs, sn);
+    if (valign == QLatin1String("B") || valign == QLatin1String("C")) {
+        px = rnd(px + v.x());
+        py = rnd(py + v.y());
     }
     c.text(int(px), int(py), text, a);
+}
+
+QPolygonF plottextbox(const QString& text, const QString& halign, const QString& valign, double x, double y,
+                      double angle) {
+    const double w = plottextwidth(text), h = plottextheight(text);
+    const double cs = data::cosd(angle), sn = data::sind(angle);
+    const QPointF o = QPointF(x, y) + turnedcorner(w, h, halign, valign, cs, sn);
+    const QPointF along(cs * w, -sn * w), down(sn * h, cs * h);
+    return QPolygonF({o, o + along, o + along + down, o + down});
 }
 
 double plottextwidth(const QString& text) {
@@ -318,6 +350,13 @@ double plottextwidth(const QString& text) {
 
 double plottextheight(const QString& text) {
     return plotpixtoinch(canvas().textheight(text));
+}
+
+QString plotfittext(const QString& text, double width) {
+    QString t = text;
+    while (!t.isEmpty() && plottextwidth(t) > width + 1e-9)
+        t.chop(1);
+    return t;
 }
 
 void plotfontname(const QString& name) {

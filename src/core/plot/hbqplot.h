@@ -154,8 +154,13 @@ void plottextcentre(const QString& text, double x, double y);
 // there; valign "B" puts its bottom on the anchor, "C" its middle, anything
 // else its top. Angle in degrees, counter-clockwise. Leaves the brush clear.
 void plottextrot(const QString& text, const QString& halign, const QString& valign, double x, double y, double angle);
+// The page box (inches) that plottextrot fills with the text in the current font.
+QPolygonF plottextbox(const QString& text, const QString& halign, const QString& valign, double x, double y,
+                      double angle);
 double plottextwidth(const QString& text);
 double plottextheight(const QString& text);
+// The text with characters left off its end until it is no wider than width inches.
+QString plotfittext(const QString& text, double width);
 void plotfontname(const QString& name);
 void plotfontsize(int points);
 double plotfont(const QString& name, int points); // returns the height of "A", inches

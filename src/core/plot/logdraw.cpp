@@ -320,10 +320,6 @@ void draw_logcurves(const QString& /*code*/) {
         // 3.-5. Legend row.
         const double rowy = g.legendtop ? g.ref - 0.05 - c.order * 0.23 : g.ref + 0.05 + (c.order - 1) * 0.23;
         const double centre = tl + tw / 2;
-        if (symbol > 0)
-            plotsymbol(centre - 0.02, rowy + 0.2, symbol, 2);
-        else
-            plotthickline(std::max(1, c.thick), tl + 0.25 * tw, rowy + 0.15, tl + 0.75 * tw, rowy + 0.15);
         plotfont(QStringLiteral("Arial"), 8);
         plotfontcolour(0);
         int dec = 0;
@@ -335,9 +331,37 @@ void draw_logcurves(const QString& /*code*/) {
                 dec = d > 0 ? 0 : -d;
             }
         }
-        plottextcentre(c.legend + QLatin1Char(' ') + data::rtrim(c.unitlabel), centre, rowy);
-        plottext(data::floattrim(xmin, 12, dec).trimmed(), tl + 0.03, rowy);
-        plottextright(data::floattrim(xmax, 12, dec).trimmed(), tr - 0.03, rowy);
+        const QString legend = c.legend + QLatin1Char(' ') + data::rtrim(c.unitlabel);
+        const QString lo = data::floattrim(xmin, 12, dec).trimmed(), hi = data::floattrim(xmax, 12, dec).trimmed();
+        // The scale numbers stand at the ends of the legend's line. Where the
+        // legend would run into them (a narrow track, a long name) they move
+        // below it in a smaller font, either side of the sample; a legend wider
+        // than its track shrinks and is cut at the track's edges.
+        double samplel = tl + 0.25 * tw, sampler = tl + 0.75 * tw;
+        constexpr double kAir = 0.03;
+        if (centre - plottextwidth(legend) / 2 < tl + kAir + plottextwidth(lo) + kAir ||
+            centre + plottextwidth(legend) / 2 > tr - kAir - plottextwidth(hi) - kAir) {
+            for (int points = 7; points >= 5 && plottextwidth(legend) > tw - 2 * kAir; --points)
+                plotfont(QStringLiteral("Arial"), points);
+            const QString shown = plotfittext(legend, tw - 2 * kAir);
+            const double below = rowy + plottextheight(shown);
+            plottextcentre(shown, centre, rowy);
+            plotfont(QStringLiteral("Arial"), 6);
+            plottext(lo, tl + kAir, below);
+            plottextright(hi, tr - kAir, below);
+            samplel = std::max(samplel, tl + kAir + plottextwidth(lo) + kAir);
+            sampler = std::min(sampler, tr - kAir - plottextwidth(hi) - kAir);
+        } else {
+            plottextcentre(legend, centre, rowy);
+            plottext(lo, tl + kAir, rowy);
+            plottextright(hi, tr - kAir, rowy);
+        }
+        plotpencolour(c.colour);
+        plotlinestyle(c.style);
+        if (symbol > 0)
+            plotsymbol(centre - 0.02, rowy + 0.2, symbol, 2);
+        else if (sampler > samplel)
+            plotthickline(std::max(1, c.thick), samplel, rowy + 0.15, sampler, rowy + 0.15);
         plotpencolour(c.colour);
         plotlinestyle(c.style);
 

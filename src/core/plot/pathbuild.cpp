@@ -161,6 +161,7 @@ void build3d(PathGraph& g, double lnfac) {
             path_extents(*ds, lnfac, b);
     }
     g.xmin = b.xlo, g.xmax = b.xhi, g.ymin = b.ylo, g.ymax = b.yhi;
+    g.pathxlo = b.xlo, g.pathxhi = b.xhi;
     // The rings and the TVD scale need positive increments: anything else is automatic.
     if (!(g.xinc > 0))
         g.xinc = nice_increment(divisions(g.right - g.left), 0, b.radius);

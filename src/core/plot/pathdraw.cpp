@@ -13,9 +13,11 @@
 #include "shell/session.h"
 
 #include <QDate>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace zelkor::plot {
 
@@ -32,6 +34,18 @@ constexpr int kMaxMarks = 5000;
 
 bool isauto(double v) {
     return std::abs(v + 999) < 1e-6;
+}
+
+// True when two text boxes (page inches) share more than a sliver.
+bool overprints(const QPolygonF& a, const QPolygonF& b) {
+    if (!a.boundingRect().intersects(b.boundingRect()))
+        return false;
+    const QRectF r = a.intersected(b).boundingRect();
+    return std::min(r.width(), r.height()) > 0.01;
+}
+
+bool overprintsany(const QPolygonF& a, const std::vector<QPolygonF>& taken) {
+    return std::any_of(taken.begin(), taken.end(), [&](const QPolygonF& t) { return overprints(a, t); });
 }
 
 void fontstyle(const QString& letters) {
@@ -156,17 +170,34 @@ void axes3d(PathGraph& g, const GraphBox& b) {
     const auto X = [](double x) { return xpos_lin(x); };
     const auto Y = [](double y) { return ypos_lin(y); };
 
-    // Compass on the floor centre.
+    // Compass on the floor centre: arms of half an inch, shorter where a letter
+    // would leave the graph's box (into the legend below it, say).
     const double px = X(0), py = Y(F);
     plotfont(QStringLiteral("Arial"), 12);
+    const double hL = plottextheight(QStringLiteral("W"));
+    double arm = 0.5;
+    const double roomx = std::min(px - b.L, b.R - px) - hL, roomy = std::min(py - b.T, b.y0 + 0.2 - py) - hL / 2;
+    for (double a = 90 - v.rot3d, k = 0; k < 2; a += 90, ++k) {
+        const double cx = std::abs(data::cosd(a)), cy = std::abs(data::sind(a)) * elev;
+        if (cx > 1e-9)
+            arm = std::min(arm, roomx / cx);
+        if (cy > 1e-9)
+            arm = std::min(arm, roomy / cy);
+    }
+    arm = std::max(arm, 0.15);
+    // Every text of the axes: the ring labels keep clear of those placed before them.
+    std::vector<QPolygonF> taken;
     plotpenrgb(kBlue);
     plotpenwidth(2);
     double a = 90 - v.rot3d;
     for (const auto& [first, second] : {std::pair{"S", "N"}, std::pair{"E", "W"}}) {
-        const double dx = data::cosd(a) / 2, dy = data::sind(a) * elev / 2;
+        const double dx = data::cosd(a) * arm, dy = data::sind(a) * elev * arm;
         plotline(px - dx, py + dy, px + dx, py - dy);
-        plottextrot(QString::fromLatin1(first), QStringLiteral("C"), QStringLiteral("C"), px - dx, py + dy, -v.rot3d);
-        plottextrot(QString::fromLatin1(second), QStringLiteral("C"), QStringLiteral("C"), px + dx, py - dy, -v.rot3d);
+        for (const auto& [text, x, y] : {std::tuple{first, px - dx, py + dy}, std::tuple{second, px + dx, py - dy}}) {
+            const QString t = QString::fromLatin1(text);
+            plottextrot(t, QStringLiteral("C"), QStringLiteral("C"), x, y, -v.rot3d);
+            taken.push_back(plottextbox(t, QStringLiteral("C"), QStringLiteral("C"), x, y, -v.rot3d));
+        }
         a += 90;
     }
     plotpenrgb(0);
@@ -175,11 +206,53 @@ void axes3d(PathGraph& g, const GraphBox& b) {
     // The floor window in projected units.
     const double wxlo = std::max(-Rr, (b.x0 - g.ox) / s), wxhi = std::min(Rr, (b.x0 + b.width - g.ox) / s);
     const double wylo = std::max(F - Rr, 0.0), wyhi = std::min(F + Rr, (b.y0 - g.oy) / s);
+    const double lastring = g.xinc > 0 ? g.xinc * std::min<double>(kMaxTicks, std::floor((Rr + 1e-9) / g.xinc)) : 0;
+    const bool topcut = elev > 0 && lastring > 0 && (F - wylo) / elev < lastring;
+
+    // The TVD scale beside the vertical axis, on the side away from most of the
+    // path so the drop lines from the path to the floor do not run through it; a
+    // label on a compass letter goes to the other side, or is left off where the
+    // other side has a letter too. Placed before the ring labels, which give way to it.
+    plotfont(QStringLiteral("Arial"), 7);
+    const bool awayside = topcut || g.pathxhi > -g.pathxlo; // true: left of the axis
+    struct Tvd {
+        QString text;
+        double y;
+        bool left, shown;
+    };
+    std::vector<Tvd> tvds;
+    const std::vector<QPolygonF> letters = taken;
+    int ticks = 0;
+    for (double t = 0; t <= F + 1e-9 && ticks < kMaxTicks; t += g.yinc, ++ticks) {
+        Tvd tvd{data::intstr(int(std::lround(t)), 5), Y(t), awayside, false};
+        for (const bool left : {awayside, !awayside}) {
+            const QPolygonF box = plottextbox(tvd.text, left ? QStringLiteral("R") : QStringLiteral("L"), QString(),
+                                              left ? px - 0.06 : px + 0.06, tvd.y - hA / 2, 0);
+            if (overprintsany(box, letters))
+                continue;
+            tvd.left = left;
+            tvd.shown = true;
+            taken.push_back(box);
+            break;
+        }
+        tvds.push_back(tvd);
+    }
 
     // Rings, cut to the window. At elevation 0 they lie on the floor line.
-    plotfont(QStringLiteral("Arial"), 10);
+    // Their labels stand on the floor line: the font shrinks (to 7 points) until
+    // neighbouring labels clear each other, then only every k-th ring is labelled.
+    // A label that would print over a compass letter or the TVD scale is left off
+    // on that side; the same radius stands on the other side when that is clear.
+    int ringfont = 10;
+    plotfont(QStringLiteral("Arial"), ringfont);
+    const double spacing = g.xinc * s;
+    while (ringfont > 7 && plottextheight(QStringLiteral("0")) + 0.02 > spacing)
+        plotfont(QStringLiteral("Arial"), --ringfont);
+    const double hR = plottextheight(QStringLiteral("0"));
+    int every = 1;
+    while (every < kMaxTicks && every * spacing < hR + 0.02)
+        ++every;
     plotlinestyle(1);
-    bool topcut = false;
     int rings = 0;
     for (double r = g.xinc; r <= Rr + 1e-9 && rings < kMaxTicks; r += g.xinc, ++rings) {
         if (elev > 0) {
@@ -188,7 +261,6 @@ void axes3d(PathGraph& g, const GraphBox& b) {
             const QPointF l = dL < r ? QPointF(dL, std::sqrt(r * r - dL * dL) * elev) : QPointF(dL, 0);
             const QPointF t = dT < r ? QPointF(std::sqrt(r * r - dT * dT), dT * elev) : QPointF(0, r);
             const QPointF bt = dB < r ? QPointF(std::sqrt(r * r - dB * dB), dB * elev) : QPointF(0, r * elev);
-            topcut = dT < r;
             const double x1 = X(-r), y1 = Y(F - r * elev), x2 = X(r), y2 = Y(F + r * elev);
             const auto arc = [&](QPointF from, QPointF to) {
                 plotarc(x1, y1, x2, y2, px + from.x() * s, py + from.y() * s, px + to.x() * s, py + to.y() * s);
@@ -203,10 +275,18 @@ void axes3d(PathGraph& g, const GraphBox& b) {
                 arc({bt.x(), bt.y()}, {rr.x(), rr.y()});
         }
         plotpencolour(0);
-        if (r <= wxhi + 1e-9)
-            plottextrot(data::inttext(int(std::lround(r)), 6), QStringLiteral("L"), QStringLiteral("C"), X(r), py, 90);
-        if (-r >= wxlo - 1e-9)
-            plottextrot(data::inttext(int(std::lround(r)), 6), QStringLiteral("L"), QStringLiteral("C"), X(-r), py, 90);
+        if ((rings + 1) % every != 0)
+            continue;
+        const QString text = data::inttext(int(std::lround(r)), 6);
+        for (const double x : {r, -r}) {
+            if ((x > 0 && x > wxhi + 1e-9) || (x < 0 && x < wxlo - 1e-9))
+                continue;
+            const QPolygonF box = plottextbox(text, QStringLiteral("L"), QStringLiteral("C"), X(x), py, 90);
+            if (overprintsany(box, taken))
+                continue;
+            plottextrot(text, QStringLiteral("L"), QStringLiteral("C"), X(x), py, 90);
+            taken.push_back(box);
+        }
     }
 
     // Floor line, vertical axis and its TVD scale.
@@ -215,16 +295,12 @@ void axes3d(PathGraph& g, const GraphBox& b) {
     plotline(X(wxlo), py, X(wxhi), py);
     plotline(X(0), Y(0), px, py);
     plotfont(QStringLiteral("Arial"), 7);
-    int ticks = 0;
-    for (double t = 0; t <= F + 1e-9 && ticks < kMaxTicks; t += g.yinc, ++ticks) {
-        const QString text = data::intstr(int(std::lround(t)), 5);
-        if (topcut) {
-            plotline(px, Y(t), px - 0.05, Y(t));
-            plottextright(text, px - 0.06, Y(t) - hA / 2);
-        } else {
-            plotline(px, Y(t), px + 0.05, Y(t));
-            plottext(text, px + 0.06, Y(t) - hA / 2);
-        }
+    for (const Tvd& t : tvds) {
+        plotline(px, t.y, t.left ? px - 0.05 : px + 0.05, t.y);
+        if (t.shown && t.left)
+            plottextright(t.text, px - 0.06, t.y - hA / 2);
+        else if (t.shown)
+            plottext(t.text, px + 0.06, t.y - hA / 2);
     }
 }
 
@@ -421,6 +497,9 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
     bool first = true;
     double pd = 0, prevx = 0, prevy = 0, D = step;
     int marks = 0;
+    // A label that would print over one already written (where the path runs
+    // straight down in plan, or bends back on itself) is left off; its tick stays.
+    std::vector<QPolygonF> labels;
     for (int r : rows) {
         const double xv = ds.cellFloat(r, fx), yv = ds.cellFloat(r, fy), dv = ds.cellFloat(r, fd);
         if (isauto(xv) || isauto(yv) || isauto(dv))
@@ -439,8 +518,13 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
                 const double sa = data::sind(a), ca = data::cosd(a);
                 if (length)
                     plotthickline(thick, mx, my, mx + sa * 0.05, my - ca * 0.05);
-                plottextrot(data::floattrim(D, 5, 0), QStringLiteral("L"), QStringLiteral("C"), mx + sa * 0.07,
-                            my - ca * 0.07, 90 - a);
+                const QString text = data::floattrim(D, 5, 0);
+                const QPolygonF box =
+                    plottextbox(text, QStringLiteral("L"), QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, 90 - a);
+                if (!overprintsany(box, labels)) {
+                    plottextrot(text, QStringLiteral("L"), QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, 90 - a);
+                    labels.push_back(box);
+                }
                 D += step;
                 ++marks;
             }

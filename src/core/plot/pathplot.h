@@ -62,6 +62,7 @@ struct PathGraph {
     bool automatic = false;
     double xmin = 0, xmax = 0, xinc = 0, ymin = 0, ymax = 0, yinc = 0;
     double floortvd = 0, radius = 0;  // 3-D: floor depth and outermost ring
+    double pathxlo = 0, pathxhi = 0;  // 3-D: the paths' projected extent across the page (before centring)
     double ox = 0, oy = 0, scale = 0; // 3-D: page position of the well head, inches per unit (set by the drawer)
 };
 

@@ -419,7 +419,7 @@ bool add_hydplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
                                                                          : tt("\"Clean curves\" is off"));
     if (!cut)
         off << tt("\"Cuttings corrected curves\" is off");
-    add_emptynote(code, off.isEmpty() ? tt("no curve is switched on") : off.join(tt(" and ")));
+    add_emptynote(code, off.isEmpty() ? tt("no curve is switched on") : off.join(QStringLiteral("\r") + tt("and ")));
     return true;
 }
 
@@ -554,7 +554,7 @@ bool add_sasplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
         off << tt("\"DAPC for Swab\" is off");
     if (in.runsurge && !in.rec.flag("dapcsu"))
         off << tt("\"DAPC for Surge\" is off");
-    add_emptynote(code, off.isEmpty() ? tt("no curve is switched on") : off.join(tt(" and ")));
+    add_emptynote(code, off.isEmpty() ? tt("no curve is switched on") : off.join(QStringLiteral("\r") + tt("and ")));
     return true;
 }
 

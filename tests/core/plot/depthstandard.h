@@ -39,6 +39,11 @@ inline void standardscenario(int rows = 2000) {
                           {"location", "Block 7"},
                           {"analyst", "A. Analyst"}});
     standardrow("scenario", {{"depth", td},
+                             {"mudwt", 10.0},
+                             {"tcalcint", 100.0},
+                             {"jointlen", 30.0},
+                             {"ffmin", 0.2},
+                             {"ffinc", 0.05},
                              {"pubw", 40000.0},
                              {"sobw", 40000.0},
                              {"robbw", 40000.0},
@@ -61,9 +66,43 @@ inline void standardscenario(int rows = 2000) {
     standardrow("hole", {{"depth", 0.0}, {"diam", 26.0}});
     standardrow("hole", {{"depth", 1500.0}, {"diam", 17.5}});
     standardrow("hole", {{"depth", 6000.0}, {"diam", 12.25}});
-    standardrow("string", {{"seq", 1}, {"cumlen", 1.0}, {"pod", 12.25}, {"pid", 3.0}, {"tjod", 12.25}, {"tjid", 3.0}});
-    standardrow("string", {{"seq", 2}, {"cumlen", 400.0}, {"pod", 8.0}, {"pid", 2.8}, {"tjod", 8.0}, {"tjid", 2.8}});
-    standardrow("string", {{"seq", 3}, {"cumlen", td}, {"pod", 5.0}, {"pid", 4.276}, {"tjod", 6.625}, {"tjid", 3.25}});
+    // With a path and friction factors, so the profile recalculates at any bit depth.
+    standardrow("string", {{"seq", 1},
+                           {"type", "BIT"},
+                           {"length", 1.0},
+                           {"cumlen", 1.0},
+                           {"pod", 12.25},
+                           {"pid", 3.0},
+                           {"tjod", 12.25},
+                           {"tjid", 3.0},
+                           {"airwt", 100.0}});
+    standardrow("string", {{"seq", 2},
+                           {"type", "DC"},
+                           {"length", 399.0},
+                           {"cumlen", 400.0},
+                           {"pod", 8.0},
+                           {"pid", 2.8},
+                           {"tjod", 8.0},
+                           {"tjid", 2.8},
+                           {"airwt", 150.0},
+                           {"material", "STEEL"},
+                           {"tjmat", "STEEL"}});
+    standardrow("string", {{"seq", 3},
+                           {"type", "DP"},
+                           {"length", 99999.0},
+                           {"cumlen", td},
+                           {"pod", 5.0},
+                           {"pid", 4.276},
+                           {"tjod", 6.625},
+                           {"tjid", 3.25},
+                           {"airwt", 21.9},
+                           {"material", "STEEL"},
+                           {"tjmat", "STEEL"}});
+    standardrow("path", {{"depth", 0.0}});
+    standardrow("path", {{"depth", 3000.0}});
+    standardrow("path", {{"depth", 5000.0}, {"inc", 40.0}, {"azi", 30.0}});
+    standardrow("path", {{"depth", td}, {"inc", 40.0}, {"azi", 30.0}});
+    standardrow("ffprof", {{"depth", 0.0}, {"puff", 0.2}, {"soff", 0.2}, {"tqff", 0.2}, {"calc", true}});
     standardrow("geology",
                 {{"top", 0.0}, {"bot", 2500.0}, {"desc", "Clay"}, {"colour", 5}, {"vjust", "C"}, {"offset", 1.0}});
     standardrow("geology",

@@ -178,7 +178,14 @@ TEST_F(DepthBuild, FailuresShowTheirMessageAndChangeNothing) {
         {"MANY", "Maximum of 20 graphs are allowed per plot"},
         {"NOFILE", "Data source file not found : "},
         {"ODD", "Unable to load data for Graph 1 Source type oddtab"},
+        // A profile that cannot be recalculated at the bit depth stops the build: the
+        // stored rows are another bit depth's profile.
+        {"NOPROF", "No hole data defined"},
     };
+    results("dfprof", "puw1", {{0, 1.0}, {5000, 2.0}});
+    header("NOPROF");
+    graph("NOPROF", 1, "dfprof");
+    curve("NOPROF", 1, 1, "puw1");
     header("MANY");
     for (int g = 1; g <= 21; ++g)
         graph("MANY", g, "dfsurf");
@@ -195,7 +202,7 @@ TEST_F(DepthBuild, FailuresShowTheirMessageAndChangeNothing) {
         ASSERT_EQ(messages.size(), 1) << c.code;
         EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
     }
-    EXPECT_TRUE(messages[0].contains("oddtab"));
+    EXPECT_EQ(data::table("dfprof").recordCount(), 2);
     data::Dataset& hdr = data::table("dplhdr");
     ASSERT_TRUE(hdr.findKey({"MANY"}));
     EXPECT_EQ(hdr.asFloat("dmin"), -999);

@@ -4,13 +4,16 @@
 #include "../logs/logfixture.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
+#include "logs/logplotdefs.h"
 #include "plot/hbqplot.h"
 #include "plot/logplot.h"
+#include "plot/plotoutput.h"
 #include "plot/plotstate.h"
 #include "plotfixture.h"
 #include "shell/context.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVariantMap>
 
 using namespace zelkor;
@@ -401,6 +404,82 @@ TEST_F(LogPlotTest, PagedPlotShowsItsPageAndDepthLabels) {
     const auto lines = rec.callsOf("plotthickline");
     EXPECT_GE(lines.size(), 10u);
     EXPECT_LE(lines.size(), 13u);
+}
+
+// A drilling log laid out by the wizard (four tracks side by side): in a track
+// of about an inch and a half the curve names run into the scale numbers of
+// their own header row unless those move below them. Measured with the real
+// font, no text of the page may print over another, and every scale number stays.
+TEST_F(LogPlotTest, TrackHeadersAndScaleNumbersDoNotOverprint) {
+    addTable("DL RUN1", "Drilling log run 1");
+    const struct {
+        const char *field, *desc, *unit;
+        double scale;
+    } fields[] = {{"DEPTH", "Measured depth", "", 0},           {"GAMMA", "Gamma ray", "API", 150},
+                  {"ROP", "Rate of penetration", "ft/hr", 250}, {"WOB", "Weight on bit", "klbf", 40},
+                  {"SPP", "Standpipe pressure", "psi", 4000},   {"TORQUE", "Surface torque", "kft.lbf", 25}};
+    int no = 0;
+    for (const auto& f : fields)
+        addrow("logfld", {{"TABLE", "DL RUN1"},
+                          {"NO", ++no},
+                          {"FIELD", f.field},
+                          {"DESC", f.desc},
+                          {"TYPE", "F"},
+                          {"SIZE", 0},
+                          {"UNITTYPE", no == 1 ? 1 : -1},
+                          {"UNITDESC", f.unit},
+                          {"FUNCTION", "AVG"}});
+    data::Dataset log;
+    ASSERT_TRUE(data::definelogtable(log, "DL RUN1"));
+    for (int r = 0; r <= 200; ++r) {
+        log.append();
+        for (const auto& f : fields)
+            log.setValue(f.field, f.scale > 0 ? f.scale * (0.5 + 0.4 * std::sin(r / 7.0 + f.scale)) : 1000.0 + 10 * r);
+        log.post();
+    }
+    ASSERT_TRUE(data::savelogtable(log, "DL RUN1").ok());
+
+    const QStringList entries = logs::wizardentries("DL RUN1", "DEPTH");
+    const auto entry = [&](const char* field) {
+        return entries.filter(QRegularExpression("^" + QString(field) + " ")).value(0);
+    };
+    const QString sep = logs::newtrackentry();
+    logs::WizardPlot p;
+    p.code = "DL1";
+    p.title = "Drilling log";
+    p.table = "DL RUN1";
+    p.timeplot = false;
+    p.selected = {entry("GAMMA"), sep, entry("ROP"), entry("WOB"), sep, entry("SPP"), sep, entry("TORQUE")};
+    ASSERT_TRUE(logs::createlogplot(p).ok());
+    ASSERT_TRUE(build_logplot("DL1")) << messages.join("\n").toStdString();
+
+    for (const bool top : {true, false}) {
+        SCOPED_TRACE(top ? "legend at the top" : "legend below");
+        data::Dataset& hdr = data::table("lplhdr");
+        hdr.first();
+        hdr.edit();
+        hdr.setValue("legpos", top ? "T" : "B");
+        hdr.post();
+        plot::RecordingCanvas real; // text sizes from the font
+        plotsetcanvas(&real);
+        draw_logplot("DL1");
+        QStringList faults, texts;
+        for (const auto& [a, b] : real.overlappingtexts())
+            faults << "'" + real.ops[a].text + "' / '" + real.ops[b].text + "'";
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        // Set ZELKOR_PLOT_OUT to a folder to keep the pictures for a look.
+        if (const QString out = qEnvironmentVariable("ZELKOR_PLOT_OUT"); !out.isEmpty()) {
+            plotinitpage();
+            renderpicture([] { draw_logplot("DL1"); }, 100).save(out + (top ? "/DL1-top.png" : "/DL1-below.png"));
+            plotsetcanvas(&real);
+        }
+        for (const auto& op : real.opsOf(RecordingCanvas::Kind::Text))
+            texts << op.text;
+        for (int c = 1; c <= logplot().curvecount; ++c) {
+            const LogCurve& crv = logplot().curves[size_t(c)];
+            EXPECT_GE(texts.count(data::floattrim(crv.xmax, 12, 0).trimmed()), 1) << crv.legend.toStdString();
+        }
+    }
 }
 
 } // namespace

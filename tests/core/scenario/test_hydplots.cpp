@@ -78,7 +78,7 @@ TEST_F(StdPlots, HydraulicsRunWritesEveryPlotOfTheTickedKinds) {
     EXPECT_EQ(rows("dplcrv", "HMSUEC", "field").filter("ESD").size(), 5);
     // A plot left without curves says so in its frame, and why; one with curves does not.
     EXPECT_EQ(rows("dplnot", "HRSUSP", "text"),
-              (QStringList{"1 1 notes of hr", "1 2 Nothing to draw: this series has no clean curves and "
+              (QStringList{"1 1 notes of hr", "1 2 Nothing to draw:\rthis series has no clean curves\rand "
                                               "\"Cuttings corrected curves\" is off"}));
     EXPECT_EQ(rows("dplnot", "HFSUEC", "text"), QStringList{"1 1 notes of hf"});
     EXPECT_EQ(rows("dplgph", "HFSUEC", "table"), QStringList{"1 0 HFSURF"});
