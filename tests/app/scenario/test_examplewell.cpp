@@ -430,35 +430,17 @@ static QMap<QString, QString> plottexts() {
 // Plots written in oilfield units and viewed after File > Units > Default
 // Metric units, without a new run: their texts are those a metric run writes.
 TEST(ExampleWell, PlotsWrittenInOilfieldUnitsShowMetricTextsWhenViewedInMetric) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages;
+    test::ExampleSession session;
+    app::MessageRecorder& messages = session.messages();
     const QString unitsBefore = data::getunits();
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0);
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
     ASSERT_EQ(data::units().lnlab(), "ft");
 
-    w->menuitem("midcalculations")->trigger();
-    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
-    ASSERT_TRUE(scen);
+    app::Tfmscenario* scen = nullptr;
     auto run = [&] {
-        scen->findChild<QPushButton*>("btnnone")->click();
-        auto* df = scen->findChild<QCheckBox*>("chkdf");
-        if (!df->isChecked())
-            QTest::mouseClick(df, Qt::LeftButton, {}, QPoint(6, df->height() / 2));
-        scen->findChild<QPushButton*>("btntadcalc")->click();
+        scen = test::runfromscenario(*w, {"chkdf"}, "btntadcalc");
+        ASSERT_TRUE(scen);
         scen->pages()->setCurrentIndex(0);
         scen->findChild<QPushButton*>("btnhydall")->click();
         scen->findChild<QPushButton*>("btnhydcalc")->click();
