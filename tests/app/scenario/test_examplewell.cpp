@@ -454,6 +454,9 @@ TEST(ExampleWell, PlotsWrittenInOilfieldUnitsShowMetricTextsWhenViewedInMetric) 
         codes << data::rtrim(hdr.cellString(r, hdr.fieldIndex("plot")));
     ASSERT_GT(codes.size(), 20);
 
+    // File > Units closes the windows first.
+    ASSERT_TRUE(scen->close());
+    QCoreApplication::processEvents();
     test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
         ASSERT_NE(d, nullptr);
         d->btnmetricClick();
@@ -463,6 +466,9 @@ TEST(ExampleWell, PlotsWrittenInOilfieldUnitsShowMetricTextsWhenViewedInMetric) 
     ASSERT_EQ(data::units().lnlab(), "m");
 
     // Viewed from the Plots page: the hook-load plot's notes are in metres now.
+    w->menuitem("midcalculations")->trigger();
+    scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
     for (QRadioButton* rb : scen->findChildren<QRadioButton*>())
         if (rb->property("kind").toString() == "DF")
             rb->setChecked(true);
@@ -480,9 +486,31 @@ TEST(ExampleWell, PlotsWrittenInOilfieldUnitsShowMetricTextsWhenViewedInMetric) 
     run(); // a new run in metric: the oracle
     const QMap<QString, QString> metric = plottexts();
     ASSERT_EQ(viewed.keys(), metric.keys());
+    // The new run saved the scenario record as the metric page shows it, so its
+    // values may differ from the stored ones in the last decimal shown (a case
+    // value is a minimum plus four rounded increments: up to a few units).
+    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
+    auto sameText = [](const QString& a, const QString& b) {
+        QString skeletonA = a, skeletonB = b;
+        skeletonA.replace(number, QStringLiteral("#"));
+        skeletonB.replace(number, QStringLiteral("#"));
+        if (skeletonA != skeletonB)
+            return false;
+        auto ia = number.globalMatch(a), ib = number.globalMatch(b);
+        while (ia.hasNext() && ib.hasNext()) {
+            const QRegularExpressionMatch ma = ia.next(), mb = ib.next();
+            const double x = ma.captured().toDouble(), y = mb.captured().toDouble();
+            const int decimals = std::max(ma.captured(1).size(), mb.captured(1).size()) - 1;
+            if (std::abs(x - y) > 3.01 * std::pow(10.0, -std::max(0, decimals)))
+                return false;
+        }
+        return true;
+    };
     int differ = 0;
     for (auto it = metric.begin(); it != metric.end(); ++it) {
-        EXPECT_EQ(viewed.value(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_TRUE(sameText(viewed.value(it.key()), it.value()))
+            << it.key().toStdString() << ": " << viewed.value(it.key()).toStdString() << " | "
+            << it.value().toStdString();
         differ += oilfield.value(it.key()) != it.value();
     }
     EXPECT_GT(differ, 50); // notes, case legends and titles changed with the units

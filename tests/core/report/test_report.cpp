@@ -150,9 +150,9 @@ TEST(ReportPages, TextColumnsWidenToTheirWidestValue) {
     data::Dataset& ds = r.data();
     ds.last();
     ds.edit();
-    const QString longText = "DP 5 in 19.50 G-105 Premium, range 2, NC50 joints";
-    ds.fieldByName("name").setAsString(longText);
+    ds.fieldByName("name").setAsString("DP 5 in 19.50 G105 P"); // the field's 20 characters
     ds.post();
+    const QString longText = ds.fieldByName("name").asString();
     r.layout();
     const Cell* name = cellat(r.master(), 112, 0);
     ASSERT_TRUE(name);
@@ -161,7 +161,7 @@ TEST(ReportPages, TextColumnsWidenToTheirWidestValue) {
     probe.setDotsPerMeterY(qRound(96 / 0.0254));
     const double needed =
         QFontMetricsF(report::reportfont(name->fontSize, false, 96), &probe).horizontalAdvance(longText);
-    EXPECT_GT(needed, 120); // it did not fit
+    EXPECT_GT(needed, 120 - 4); // it did not fit in the column's room
     EXPECT_GE(name->rect.width(), needed + 4);
     const Cell* caption = nullptr;
     for (const Cell& c : r.header()->cells)
