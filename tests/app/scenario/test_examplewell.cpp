@@ -158,13 +158,13 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
         scen->grab().save(QString::fromLocal8Bit(out) + "/plotspage.png");
 
     // A profile plot shows the profile at the plot's bit depth, recalculated there.
-    plot::plotengine().bitdepth = 8000;
+    plot::set_bitdepth(8000);
     ASSERT_TRUE(plot::build_depthplot("DFPRTN"));
     data::Dataset& prof = data::table("dfprof");
     ASSERT_GT(prof.recordCount(), 1);
     prof.last();
     EXPECT_NEAR(prof.asFloat("depth"), 8000, 1);
-    plot::plotengine().bitdepth = 0;
+    plot::set_bitdepth(0);
 
     // Another kind without plots disables the buttons on the change of selection.
     auto* rgtad = scen->findChild<QWidget*>("rgtad");
