@@ -393,7 +393,8 @@ void Tpflog::savefilteredClick() {
 void Tpflog::bbprintClick() {
     if (painting_ || plotcode_.isEmpty() || !buildok_)
         return;
-    printplot(this, [code = plotcode_] { plot::draw_logplot(code); });
+    printplot(
+        this, [code = plotcode_] { plot::draw_logplot(code); }, plotcode_);
     paper->update();
 }
 

@@ -9,13 +9,17 @@
 #include "shell/context.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <map>
 
 namespace zelkor::app {
@@ -139,13 +143,13 @@ void printonprinter(QPrinter& printer, const plot::PageDrawer& draw) {
 namespace {
 
 // Without a printer: say so and offer a PDF file.
-void offerpdf(QWidget* parent, const plot::PageDrawer& draw) {
+void offerpdf(QWidget* parent, const plot::PageDrawer& draw, const QString& name) {
     if (ask(translatetext(QStringLiteral("No printer is installed. Save the plot as a PDF file instead?")),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const QString file =
-        QFileDialog::getSaveFileName(parent, translatetext(QStringLiteral("Save plot as PDF")),
-                                     shell::context().welldir(), translatetext(QStringLiteral("PDF files (*.pdf)")));
+        QFileDialog::getSaveFileName(parent, translatetext(QStringLiteral("Save plot as PDF")), printfileproposal(name),
+                                     translatetext(QStringLiteral("PDF files (*.pdf)")));
     if (file.isEmpty())
         return;
     HourglassCursor hourglass;
@@ -188,26 +192,57 @@ void installplotprinter() {
     });
 }
 
-void printplot(QWidget* parent, const plot::PageDrawer& draw) {
+QString printfileproposal(const QString& name) {
+    const shell::Context& c = shell::context();
+    QString dir = !c.scendir().isEmpty() ? c.scendir() : c.welldir();
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    // A name that could leave the directory is not used.
+    const QString stem = name.trimmed();
+    const bool safe = std::all_of(stem.begin(), stem.end(),
+                                  [](QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch == u'-'; });
+    return dir + (stem.isEmpty() || !safe ? QStringLiteral("print") : stem) + QStringLiteral(".pdf");
+}
+
+void proposeprintfile(QPrintDialog& dialog, const QString& file) {
+    // The dialog fills its file box as it is shown; the proposal follows it.
+    QPointer<QPrintDialog> d(&dialog);
+    QMetaObject::invokeMethod(
+        &dialog,
+        [d, file] {
+            if (!d)
+                return;
+            if (auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                box->setText(QDir::toNativeSeparators(file));
+        },
+        Qt::QueuedConnection);
+}
+
+void printplot(QWidget* parent, const plot::PageDrawer& draw, const QString& name) {
     if (plotprintername().isEmpty()) {
-        offerpdf(parent, draw);
+        offerpdf(parent, draw, name);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     setupprinter(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(translatetext(QStringLiteral("Print plot")));
+    proposeprintfile(dialog, printfileproposal(name));
     if (dialog.exec() != QDialog::Accepted)
         return;
     printonprinter(printer, draw);
 }
 
-void previewplot(QWidget* parent, const plot::PageDrawer& draw) {
+void previewplot(QWidget* parent, const plot::PageDrawer& draw, const QString& name) {
     QPrinter printer(QPrinter::HighResolution);
     // Without a printer the preview shows the page on a PDF printer, whose
-    // Print button saves the page as a PDF file.
-    if (plotprintername().isEmpty())
+    // Print button saves the page as a PDF file in the scenario directory.
+    if (plotprintername().isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printfileproposal(name));
+    }
     setupprinter(printer);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

@@ -20,6 +20,7 @@
 
 #include <functional>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -38,10 +39,16 @@ void setplotprintername(const QString& name);
 // Prints the page through the print dialog (or, without a printer, offers to
 // save it as a PDF file). The page is read from the printer the dialog
 // chose; the window's page is as it was afterwards.
-void printplot(QWidget* parent, const plot::PageDrawer& draw);
+void printplot(QWidget* parent, const plot::PageDrawer& draw, const QString& name = QString());
 // The same through the print preview; without a printer the preview runs on
 // a PDF printer and its Print button saves a PDF file.
-void previewplot(QWidget* parent, const plot::PageDrawer& draw);
+void previewplot(QWidget* parent, const plot::PageDrawer& draw, const QString& name = QString());
+// The PDF file a print to file proposes: name (else "print") + ".pdf" in the
+// scenario directory (the well directory, the start-up directory without one).
+QString printfileproposal(const QString& name);
+// Makes a print dialog's "Print to File" propose that file (the platform's
+// dialog proposes one in the home directory) once the dialog is shown.
+void proposeprintfile(QPrintDialog& dialog, const QString& file);
 // Prints the page on a printer already set up (both of the above end here):
 // the page is read from that printer for the drawing, then the window's page,
 // screen mode and canvas are put back.

@@ -78,7 +78,8 @@ Tpfcross::Tpfcross(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto drawer = [this] { return plot::PageDrawer([code = plotcode_] { plot::draw_crossplot(code); }); };
     add("bbprint", "&Print", [this] {
         plot::build_crossplot(plotcode_);
-        printplot(this, [code = plotcode_] { plot::draw_crossplot(code); });
+        printplot(
+            this, [code = plotcode_] { plot::draw_crossplot(code); }, plotcode_);
         paper_->update();
     });
     add("btnbitmap", "&Bitmap", [this, drawer] {

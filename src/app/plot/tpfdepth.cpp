@@ -2,11 +2,13 @@
 
 #include "common/busy.h"
 #include "common/forms.h"
+#include "common/messages.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
 #include "plot/depthplot.h"
+#include "plot/depthwriters.h"
 #include "plot/hbqplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotpaper.h"
@@ -15,6 +17,7 @@
 #include "plot/tdfdplscale.h"
 #include "plot/tdfprinters.h"
 #include "plotdef/detaileditor.h"
+#include "scenario/plottexts.h"
 #include "shell/context.h"
 
 #include <QCloseEvent>
@@ -308,6 +311,10 @@ void Tpfdepth::requestdrawplot() {
 }
 
 bool Tpfdepth::build() {
+    // A standard plot written in other units gets its texts in these first.
+    Status saved;
+    scenario::refreshplottexts(plotcode_, saved);
+    showfailure(saved);
     plot::set_bitdepth(bitdepth_);
     buildfailed_ = !plot::build_depthplot(plotcode_);
     return !buildfailed_;
@@ -318,7 +325,7 @@ void Tpfdepth::btnplotClick() {
     if (painting_)
         return; // not shown on a built plot yet
     plotcode_ = data::rtrim(cboplot->currentText().left(10));
-    if (plot::current_plotcode() != plotcode_ || plot::plotstate() != 1) {
+    if (plot::current_plotcode() != plotcode_ || plot::plotstate() != 1 || plot::dplot_textsstale(plotcode_)) {
         bitdepth_ = scenariofield("depth");
         build();
     } else {
@@ -420,9 +427,9 @@ void Tpfdepth::bbprintClick() {
     };
     // Without a printer: the same question and PDF file as the other plot windows.
     if (plotprintername().isEmpty())
-        printplot(this, draw);
+        printplot(this, draw, plotcode_);
     else
-        previewplot(this, draw);
+        previewplot(this, draw, plotcode_);
     paper->update();
 }
 

@@ -364,7 +364,8 @@ void Tpfpath::printon(QPrinter& printer) {
 void Tpfpath::bbprintClick() {
     if (painting_ || plotcode_.isEmpty() || buildfailed_)
         return;
-    printplot(this, [this] { plot::draw_pathplot(plotcode_); });
+    printplot(
+        this, [this] { plot::draw_pathplot(plotcode_); }, plotcode_);
     paper->update();
 }
 

@@ -341,6 +341,8 @@ void Tdfreport::btnprintClick() {
     printer.setDocName(frp.caption);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, frp.pagecount());
+    const QString type = typename_.isEmpty() ? QString() : QStringLiteral("_") + typename_;
+    proposeprintfile(dialog, printfileproposal(filecode(context().xreport) + type + QStringLiteral("_report")));
     if (dialog.exec() != QDialog::Accepted)
         return;
     int first = 0, last = frp.pagecount() - 1;

@@ -27,6 +27,34 @@ Item T(const char* text) {
 
 } // namespace
 
+namespace {
+
+bool among(const char* name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (std::strcmp(name, n) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The scenario's own check on saving asks for these (description, hole
+// depth, casing depth, joint length, mud weight); the runs need a path, a
+// string and a hole.
+Need fieldNeed(int p, const char* field) {
+    if (among(field, {"desc", "depth", "casing", "jointlen", "mudwt"}))
+        return Need::Compulsory;
+    return p == 0 ? Need::Optional : Need::Plain;
+}
+
+Need buttonNeed(int p, const char* button, const char* beside, bool check) {
+    if (among(button, {"btnpath", "btnstring", "btnhole"}))
+        return Need::Compulsory;
+    if (beside && check)
+        return Need::Detail;
+    return p == 0 && among(button, {"btnfillwt"}) ? Need::Optional : Need::Plain;
+}
+
 const std::vector<Page>& pages() {
     static const std::vector<Page> p{
         {"tsdef",

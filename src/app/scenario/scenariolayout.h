@@ -55,6 +55,16 @@ struct RadioDef {
     std::vector<RadioButtonDef> buttons;
 };
 
+// The colour key the definition page states: compulsory fields and the data
+// sets of compulsory buttons are red, optional fields and data of that page
+// blue, and buttons that define optional details beside a check box green.
+enum class Need { Plain, Compulsory, Optional, Detail };
+// Of a field's caption (check: the field is a check box) on page p.
+Need fieldNeed(int p, const char* field);
+// Of a button; beside: the field it stands beside (nullptr when alone),
+// check: that field is a check box.
+Need buttonNeed(int p, const char* button, const char* beside, bool check);
+
 const std::vector<Page>& pages();
 const std::vector<RadioDef>& radios();
 const RadioDef* radio(const char* key);

@@ -13,6 +13,7 @@
 #include "plot/crossplot.h"
 #include "plot/depthplot.h"
 #include "plot/pathplot.h"
+#include "scenario/plottexts.h"
 #include "scenario/tfmscenario.h"
 
 #include <QButtonGroup>
@@ -220,6 +221,10 @@ bool Tfmscenario::btnplotClick(int group, const QString& caption) {
         showmessage(trt("Plot code") + QStringLiteral(" ") + code + QStringLiteral(" ") + trt("not found"));
         return false;
     }
+    // A plot written in other units gets its texts in these first.
+    Status saved;
+    scenario::refreshplottexts(code, saved);
+    showfailure(saved);
     if (!plot::build_depthplot(code))
         return false;
     showplotwindow(QStringLiteral("pfdepth"));

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +81,25 @@ constexpr ButtonTarget kEditors[] = {
     {"btnmdtad", "tfmdtad"},       {"btnanncirc", "tfanncirc"}, {"btnfillcirc", "tffillcirc"},
     {"btnrockmech", "tfrockmech"}, {"btnmdhyd", "tfmdhyd"},     {"btnsrgcol", "tfsrgcol"},
     {"btnswbcol", "tfswbcol"},     {"btnssmde", "tfssmde"},
+};
+
+// The colour of the page's key ("Red fields ... compulsary") on a caption or button.
+void showNeed(QWidget* w, L::Need need) {
+    if (!w || need == L::Need::Plain)
+        return;
+    const QColor c = need == L::Need::Compulsory ? QColor(192, 0, 0)
+                     : need == L::Need::Optional ? QColor(0, 0, 192)
+                                                 : QColor(0, 128, 0);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::ButtonText, c);
+    w->setPalette(pal);
+}
+
+// The progress line is cleared when a run ends, whichever way it ends.
+struct ClearWhenDone {
+    QLabel* label;
+    ~ClearWhenDone() { label->clear(); }
 };
 
 QString baseName(const QString& name) {
@@ -286,13 +306,16 @@ void Tfmscenario::addItems(QGroupBox* box, QGridLayout* grid, int id) {
             const bool check = f->type() == data::FieldType::Boolean;
             QWidget* c = binder_->bindField(a, box, QString(), check ? caption : QString());
             c->setObjectName(controlName(a, f->type()));
+            const L::Need need = L::fieldNeed(id / 100, it.a);
             if (check) {
+                showNeed(c, need);
                 grid->addWidget(c, row, 0, 1, it.button ? 1 : 4);
             } else {
                 if (!caption.isEmpty()) {
                     auto* lab = new QLabel(caption, box);
                     lab->setObjectName(QStringLiteral("lab") + a);
                     lab->setBuddy(c);
+                    showNeed(lab, need);
                     grid->addWidget(lab, row, 0);
                 }
                 const bool text = f->type() == data::FieldType::WideString || f->type() == data::FieldType::String;
@@ -315,6 +338,7 @@ void Tfmscenario::addItems(QGroupBox* box, QGridLayout* grid, int id) {
             }
             if (it.button) {
                 QPushButton* b = makeButton(QString::fromLatin1(it.button), QString::fromLatin1(it.buttonCaption), box);
+                showNeed(b, L::buttonNeed(id / 100, it.button, it.a, check));
                 grid->addWidget(b, row, check ? 1 : 3, 1, check ? 3 : 1);
             }
             ++row;
@@ -376,9 +400,12 @@ void Tfmscenario::addItems(QGroupBox* box, QGridLayout* grid, int id) {
             grid->addWidget(frame, row++, 0, 1, 4);
             break;
         }
-        case L::It::Button:
-            grid->addWidget(makeButton(a, caption, box), row++, 0, 1, 2);
+        case L::It::Button: {
+            QPushButton* b = makeButton(a, caption, box);
+            showNeed(b, L::buttonNeed(id / 100, it.a, nullptr, false));
+            grid->addWidget(b, row++, 0, 1, 2);
             break;
+        }
         case L::It::Text: {
             auto* t = new QLabel(a, box);
             t->setWordWrap(true);
@@ -1158,6 +1185,7 @@ bool Tfmscenario::tadplan(bool analysis) {
         refusebusy();
         return false;
     }
+    const ClearWhenDone clear{labcalc_};
     scenario::TadPlanHooks hooks;
     hooks.progress = [this](const QString& t) { labcalc_->setText(t); };
     hooks.pump = [] { processmessages(); };
@@ -1225,6 +1253,7 @@ bool Tfmscenario::tadanal() {
         refusebusy();
         return false;
     }
+    const ClearWhenDone clear{labcalc_};
     const scenario::TadPlanResult r = scenario::tadanal(*engine, scenario::readtadanalinputs(), runHooks(labcalc_));
     setResults(r.computed);
     if (r.ok)
@@ -1240,6 +1269,7 @@ bool Tfmscenario::hydplan() {
         refusebusy();
         return false;
     }
+    const ClearWhenDone clear{labcalc_};
     const scenario::RunResult r =
         scenario::hydplan(calc::readCalcInputs(), scenario::readhydruninputs(false), runHooks(labcalc_));
     prog_ = r.prog;
@@ -1255,6 +1285,7 @@ bool Tfmscenario::hydanal() {
         refusebusy();
         return false;
     }
+    const ClearWhenDone clear{labcalc_};
     const scenario::RunResult r =
         scenario::hydanal(calc::readCalcInputs(), scenario::readhydruninputs(true), runHooks(labcalc_));
     setResults(r.computed);
@@ -1272,6 +1303,7 @@ bool Tfmscenario::sasplan() {
         refusebusy();
         return false;
     }
+    const ClearWhenDone clear{labcalc_};
     const scenario::RunResult r = scenario::sasplan(calc::readCalcInputs(), in, runHooks(labcalc_));
     setResults(r.computed);
     return r.ok;

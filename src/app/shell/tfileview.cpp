@@ -3,6 +3,7 @@
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/sink.h"
+#include "plot/plotprinter.h"
 #include "shell/context.h"
 
 #include <QFile>
@@ -183,6 +184,7 @@ void printtextfile(QWidget* parent, const QString& file) {
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
+    proposeprintfile(dialog, QFileInfo(file).path() + '/' + QFileInfo(file).completeBaseName() + ".pdf");
     if (dialog.exec() == QDialog::Accepted)
         doc.print(&printer);
 }

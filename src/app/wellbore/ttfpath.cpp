@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zelkor::app {
@@ -130,6 +131,8 @@ Dataset* scenarioRecord() {
 } // namespace
 
 // The grid's model with the row number in the column "seq".
+// A station below the first that has no position yet (TVD, north and east
+// all 0) was never calculated: its calculated values show blank, not 0.00.
 class PathModel : public DatasetModel {
 public:
     using DatasetModel::DatasetModel;
@@ -140,7 +143,33 @@ public:
             if (role == Qt::TextAlignmentRole)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
         }
+        if (index.isValid() && (role == Qt::DisplayRole || role == Qt::ToolTipRole) &&
+            calculatedField(fieldAt(index.column())) && uncalculated(index.row()))
+            return role == Qt::DisplayRole ? QString() : translatetext(QStringLiteral("Not calculated"));
         return DatasetModel::data(index, role);
+    }
+    bool uncalculated(int row) const {
+        if (row <= 0 || row >= rowCount())
+            return false;
+        return number(row, "DEPTH") > number(0, "DEPTH") && number(row, "TVD") == 0.0 && number(row, "NORTH") == 0.0 &&
+               number(row, "EAST") == 0.0;
+    }
+    bool anyUncalculated() const {
+        for (int r = 1; r < rowCount(); ++r)
+            if (uncalculated(r))
+                return true;
+        return false;
+    }
+
+private:
+    static bool calculatedField(const QString& f) {
+        static const QStringList fields{"DOGLEG",   "CUMDOGLEG", "TVD",    "NORTH", "EAST",
+                                        "TOOLFACE", "REACH",     "ACTDIR", "VSECT", "UNWRAPPED"};
+        return fields.contains(f, Qt::CaseInsensitive);
+    }
+    double number(int row, const char* field) const {
+        const int c = columnOfField(QLatin1String(field));
+        return c < 0 ? 0.0 : DatasetModel::data(index(row, c), Qt::EditRole).toString().toDouble();
     }
 };
 
@@ -204,6 +233,23 @@ void Ttfpath::buildPathPanel() {
     noteLabel->setWordWrap(true);
     noteLabel->setStyleSheet(QStringLiteral("color: maroon;"));
     sl->addWidget(noteLabel);
+    auto* notcalc = new QLabel(translatetext(QStringLiteral("Not calculated: press Calculate")), show);
+    notcalc->setObjectName(QStringLiteral("labnotcalc"));
+    notcalc->setStyleSheet(QStringLiteral("color: red;"));
+    notcalc->setVisible(false);
+    sl->addWidget(notcalc);
+    // Checked once after a burst of changes (a calculation changes every row).
+    auto* recheck = new QTimer(notcalc);
+    recheck->setSingleShot(true);
+    recheck->setInterval(0);
+    connect(recheck, &QTimer::timeout, notcalc,
+            [this, notcalc] { notcalc->setVisible(pathModel_->anyUncalculated()); });
+    const auto later = [recheck] { recheck->start(); };
+    connect(pathModel_, &QAbstractItemModel::modelReset, recheck, later);
+    connect(pathModel_, &QAbstractItemModel::layoutChanged, recheck, later);
+    connect(pathModel_, &QAbstractItemModel::dataChanged, recheck, later);
+    connect(pathModel_, &QAbstractItemModel::rowsInserted, recheck, later);
+    connect(pathModel_, &QAbstractItemModel::rowsRemoved, recheck, later);
     lay->addWidget(show);
 
     auto* buttons = new QGridLayout;

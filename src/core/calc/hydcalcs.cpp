@@ -436,6 +436,10 @@ Status hyd_loadstring(HydState& s, const CalcInputs& in) {
             return Status::error(tr("Bit requires JSA to be entered in String definition"));
         if (isBit && (n.g.jif > 0.0 || n.g.jof > 0.0))
             return Status::error(tr("Bit should have both Tool Joint percentages set to 0"));
+        // Without a flow area the bit takes no pressure drop and the run would
+        // read far too low; the library's bits leave their nozzles to the run.
+        if (isBit && n.efa <= 0.0)
+            return Status::error(tr("Bit has no nozzles: enter its Effect Flow area in the String definition"));
         s.string.push_back(std::move(n));
     }
     // Whatever lies above the last component reaches surface.

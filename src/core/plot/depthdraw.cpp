@@ -118,6 +118,38 @@ QStringList notelines(const QString& text) {
     return lines;
 }
 
+namespace {
+
+// The legend columns the plot's entries fill, in the order they are drawn
+// (shadings, curves, lines of every graph) and as next_legend steps them.
+int legendcolumns(const QString& code, int perCol) {
+    PlotEngine& e = plotengine();
+    int row = 0, col = 0;
+    const auto next = [&](bool newcol) {
+        ++row;
+        if (row > perCol) {
+            ++col;
+            row = 1;
+        }
+        if (newcol && row >= 2) {
+            ++col;
+            row = 1;
+        }
+        col = std::max(col, 1);
+    };
+    for (const char* table : {"dplshd", "dplcrv", "dpllin"})
+        for (int n = 1; n <= e.graphcount; ++n)
+            for (const DefRow& r : plotrows(QString::fromLatin1(table), code, e.slot(n).graph)) {
+                const bool shade = table[3] == 's';
+                if (r.b("visible") && !r.s("legend").trimmed().isEmpty() &&
+                    (!shade || (r.i("ano") >= 1 && r.i("bno") >= 1)))
+                    next(r.b("newcol"));
+            }
+    return col;
+}
+
+} // namespace
+
 // --- Page ---------------------------------------------------------------------------------
 
 void draw_depthplot(const QString& codeIn) {
@@ -148,7 +180,10 @@ void draw_depthplot(const QString& codeIn) {
         f.legy0 = 1.0;
         f.legcolstep = 2.0;
     } else {
-        f.legcolstep = f.areawidth / (landscape ? 6 : 4);
+        // More columns than the page holds share its width: no entry is left
+        // with its sample on the page and its text beyond the edge.
+        const int columns = std::max(landscape ? 6 : 4, legendcolumns(code, std::max(1, e.legrows)));
+        f.legcolstep = f.areawidth / columns;
         f.legy0 = (H - 0.25) - e.legrows * 0.15;
         f.legx0 = f.areax;
         f.legpercol = e.legrows;

@@ -4,6 +4,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/units.h"
 #include "plot/writerrows.h"
 
 #include <vector>
@@ -39,7 +40,48 @@ void deletecoderows(Dataset& d, const QString& code, int graph) {
     d.first();
 }
 
+bool& textsonly() {
+    static bool on = false;
+    return on;
+}
+
+// In a text refresh: the generator's own row of the key, in edit state.
+bool textrow(Dataset& d, const QVariantList& k) {
+    if (!findrow(d, k) || data::vartobool(d.value(QStringLiteral("user"))))
+        return false;
+    d.edit();
+    return true;
+}
+
 } // namespace
+
+TextRefresh::TextRefresh() : was_(textsonly()) {
+    textsonly() = true;
+}
+
+TextRefresh::~TextRefresh() {
+    textsonly() = was_;
+}
+
+bool refreshingtexts() {
+    return textsonly();
+}
+
+QString textunitskey() {
+    QString k;
+    for (int cat = 1; cat <= 30; ++cat)
+        k += QChar(u'0' + data::unitoption(cat));
+    return k;
+}
+
+bool dplot_textsstale(const QString& code) {
+    Dataset& hdr = ds("dplhdr");
+    if (!hdr.findField(QStringLiteral("textunits")) || !findrow(hdr, key(normcode(code))) ||
+        data::vartobool(hdr.value(QStringLiteral("user"))))
+        return false;
+    const QString written = data::rtrim(hdr.asString(QStringLiteral("textunits")));
+    return !written.isEmpty() && written != textunitskey();
+}
 
 bool delete_plotrows(Dataset& d, const QString& code) {
     deletecoderows(d, code, -1);
@@ -97,6 +139,8 @@ bool clear_depthplot(const QString& code) {
     if (c.isEmpty())
         return false;
     Dataset& hdr = ds("dplhdr");
+    if (textsonly()) // nothing is deleted; only a standard plot's texts change
+        return findrow(hdr, key(c)) && !data::vartobool(hdr.value(QStringLiteral("user")));
     if (findrow(hdr, key(c))) {
         if (data::vartobool(hdr.value(QStringLiteral("user")))) {
             const QString q = data::translatetext(QStringLiteral("Depth Plot ")) + c +
@@ -115,6 +159,8 @@ bool clear_depthplot(const QString& code) {
 }
 
 void reset_dplot_scales(const QString& code) {
+    if (textsonly())
+        return;
     const QString c = normcode(code);
     Dataset& hdr = ds("dplhdr");
     if (!findrow(hdr, key(c)))
@@ -137,6 +183,8 @@ void reset_dplot_scales(const QString& code) {
 }
 
 void set_dplot_dtick(const QString& code, int dtick) {
+    if (textsonly())
+        return;
     Dataset& d = ds("dplhdr");
     if (!setrow(d, key(normcode(code))))
         return;
@@ -148,9 +196,24 @@ bool make_depthplot(const QString& code, const QString& desc, const QString& tit
                     const QString& table, const QString& vtitle, int unittype, const QString& orient, bool dtflag,
                     double dtwidth) {
     const QString c = normcode(code);
+    Dataset& hdr = ds("dplhdr");
+    if (textsonly()) {
+        if (!textrow(hdr, key(c)))
+            return false;
+        set(hdr, "title", title);
+        set(hdr, "subtitle", subtitle);
+        set(hdr, "desc", desc);
+        set(hdr, "textunits", textunitskey());
+        hdr.post();
+        Dataset& g = ds("dplgph");
+        if (textrow(g, key(c, 1))) {
+            set(g, "vtitle", vtitle);
+            g.post();
+        }
+        return true;
+    }
     if (!clear_depthplot(c))
         return false;
-    Dataset& hdr = ds("dplhdr");
     if (findrow(hdr, key(c)))
         hdr.edit();
     else {
@@ -172,6 +235,7 @@ bool make_depthplot(const QString& code, const QString& desc, const QString& tit
     set(hdr, "orient", orient);
     set(hdr, "dtflag", dtflag);
     set(hdr, "dtwidth", dtwidth);
+    set(hdr, "textunits", textunitskey());
     hdr.post();
 
     Dataset& g = ds("dplgph");
@@ -205,6 +269,8 @@ bool make_depthplot(const QString& code, const QString& desc, const QString& tit
 }
 
 void set_dplot_geology(const QString& code, bool geoflag, const QString& geoside, int geothk, double geooff) {
+    if (textsonly())
+        return;
     Dataset& d = ds("dplhdr");
     if (!setrow(d, key(normcode(code))))
         return;
@@ -219,6 +285,13 @@ void add_depthgraph(const QString& code, int graph, const QString& vtitle, const
                     int overlay, double leftpc, double rightpc) {
     const QString c = normcode(code);
     Dataset& d = ds("dplgph");
+    if (textsonly()) {
+        if (textrow(d, key(c, graph))) {
+            set(d, "vtitle", vtitle);
+            d.post();
+        }
+        return;
+    }
     if (!addorrefresh(d, key(c, graph), [](Dataset& r) {
             for (const char* f : {"vmin", "vmax", "vinc"})
                 set(r, f, -999.0);
@@ -241,6 +314,8 @@ void add_depthgraph(const QString& code, int graph, const QString& vtitle, const
 }
 
 void set_dgraph_scale(const QString& code, int graph, double vmin, double vmax, double vinc) {
+    if (textsonly())
+        return;
     Dataset& d = ds("dplgph");
     if (!setrow(d, key(normcode(code), graph)))
         return;
@@ -251,6 +326,8 @@ void set_dgraph_scale(const QString& code, int graph, double vmin, double vmax, 
 }
 
 void set_dgraph_extent(const QString& code, int graph, double leftpc, double rightpc) {
+    if (textsonly())
+        return;
     Dataset& d = ds("dplgph");
     if (!setrow(d, key(normcode(code), graph)))
         return;
@@ -260,6 +337,8 @@ void set_dgraph_extent(const QString& code, int graph, double leftpc, double rig
 }
 
 void set_dgraph_vtick(const QString& code, int graph, int vtick) {
+    if (textsonly())
+        return;
     Dataset& d = ds("dplgph");
     if (!setrow(d, key(normcode(code), graph)))
         return;
@@ -268,6 +347,8 @@ void set_dgraph_vtick(const QString& code, int graph, int vtick) {
 }
 
 void min_dgraph_vinc(const QString& code, double graph, double minimum) {
+    if (textsonly())
+        return;
     Dataset& d = ds("dplgph");
     if (!findrow(d, key(normcode(code), int(std::lround(graph)))))
         return;
@@ -282,6 +363,15 @@ void add_depthcurve(const QString& code, int graph, int no, const QString& field
                     int colour, int style, int thick) {
     const QString c = normcode(code);
     Dataset& d = ds("dplcrv");
+    if (textsonly()) {
+        if (!textrow(d, key(c, graph, no)))
+            return;
+        // Only over the curve the generator draws there.
+        if (data::rtrim(d.asString(QStringLiteral("field"))).compare(field.trimmed(), Qt::CaseInsensitive) == 0)
+            set(d, "legend", legend.left(24));
+        d.post();
+        return;
+    }
     if (!addorrefresh(d, key(c, graph, no)))
         return;
     set(d, "field", field.toUpper());
@@ -338,6 +428,14 @@ void add_casecurves(const QString& code, int graph, int firstno, const QString& 
 void set_curvelabel(const QString& code, int graph, int no, const QString& labtext, const QString& labpos,
                     const QString& labhorz, const QString& labvert, int labcol, double xoffset, double yoffset) {
     Dataset& d = ds("dplcrv");
+    if (textsonly()) {
+        if (!textrow(d, key(normcode(code), graph, no)))
+            return;
+        if (data::rtrim(d.asString(QStringLiteral("labpos"))).compare(labpos.trimmed(), Qt::CaseInsensitive) == 0)
+            set(d, "labtext", labtext);
+        d.post();
+        return;
+    }
     if (!setrow(d, key(normcode(code), graph, no)))
         return;
     set(d, "labpos", labpos);
@@ -352,6 +450,8 @@ void set_curvelabel(const QString& code, int graph, int no, const QString& labte
 }
 
 void set_curveflag(const QString& code, int graph, int no, const QString& fieldname, bool value) {
+    if (textsonly())
+        return;
     Dataset& d = ds("dplcrv");
     if (!d.findField(fieldname) || !setrow(d, key(normcode(code), graph, no)))
         return;
@@ -360,6 +460,8 @@ void set_curveflag(const QString& code, int graph, int no, const QString& fieldn
 }
 
 void set_curvesymbol(const QString& code, int graph, int no, int symbol) {
+    if (textsonly())
+        return;
     if (symbol < 1 || symbol > 15)
         return;
     Dataset& d = ds("dplcrv");
@@ -372,6 +474,13 @@ void set_curvesymbol(const QString& code, int graph, int no, int symbol) {
 void add_depthnote(const QString& code, int graph, int no, const QString& text, const QString& vjust,
                    const QString& hjust, double depth, double value, bool drel, bool vrel, bool box, bool boxtrans) {
     Dataset& d = ds("dplnot");
+    if (textsonly()) {
+        if (textrow(d, key(normcode(code), graph, no))) {
+            set(d, "text", text);
+            d.post();
+        }
+        return;
+    }
     if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) { set(r, "visible", true); }))
         return;
     set(d, "text", text);
@@ -394,6 +503,8 @@ void add_depthnote(const QString& code, int graph, int no, const QString& text, 
 }
 
 void add_emptynote(const QString& code, const QString& why) {
+    if (textsonly())
+        return;
     if (dplot_hascurves(code))
         return;
     int no = 1;
@@ -413,6 +524,13 @@ void add_depthline(const QString& code, int graph, int no, double sdepth, double
                    bool sdrel, bool edrel, bool svrel, bool evrel, int colour, int style, int thick,
                    const QString& legend, bool newcol) {
     Dataset& d = ds("dpllin");
+    if (textsonly()) {
+        if (textrow(d, key(normcode(code), graph, no))) {
+            set(d, "legend", legend.left(24));
+            d.post();
+        }
+        return;
+    }
     if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) { set(r, "visible", true); }))
         return;
     set(d, "sdepth", sdepth);
@@ -435,6 +553,13 @@ void add_depthline(const QString& code, int graph, int no, double sdepth, double
 void add_depthshade(const QString& code, int graph, int no, const QString& type, int ano, int bno, int colour,
                     int style, const QString& legend, bool newcol) {
     Dataset& d = ds("dplshd");
+    if (textsonly()) {
+        if (textrow(d, key(normcode(code), graph, no))) {
+            set(d, "legend", legend);
+            d.post();
+        }
+        return;
+    }
     if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) {
             set(r, "visible", true);
             set(r, "overlap", false);

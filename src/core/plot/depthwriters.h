@@ -33,6 +33,31 @@ class Dataset;
 
 namespace zelkor::plot {
 
+// Refreshing the texts of a standard plot that exists: while a TextRefresh
+// lives, a generator run over the plot changes only the texts of the rows it
+// would write that are still its own (`user` false) -- the header's title,
+// subtitle and description, graph titles, curve, line and shade legends,
+// curve labels and notes -- and only where the row shows what the generator
+// would draw there (a curve of the same field); every other writer does
+// nothing and no row is added or deleted. The header then records the units
+// in force, as a full write does.
+class TextRefresh {
+public:
+    TextRefresh();
+    ~TextRefresh();
+    TextRefresh(const TextRefresh&) = delete;
+    TextRefresh& operator=(const TextRefresh&) = delete;
+
+private:
+    bool was_;
+};
+bool refreshingtexts();
+// The units in force, one character per category, as a header records them.
+QString textunitskey();
+// A standard plot whose texts were written in other units than those in force
+// (false for a plot of the user's, or one that does not say).
+bool dplot_textsstale(const QString& code);
+
 bool clear_depthplot(const QString& code);
 bool delete_plotrows(data::Dataset& ds, const QString& code);
 bool delete_graphrows(data::Dataset& ds, const QString& code, int graph);

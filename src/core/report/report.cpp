@@ -6,6 +6,8 @@
 #include "data/units.h"
 #include "shell/context.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
@@ -222,7 +224,47 @@ void Report::noreport() {
     currenttop = add_titleband(currenttop, translatetext(QStringLiteral("No Report available for this table")), 2, 1);
 }
 
+void Report::fittextcolumns() {
+    if (!master_ || !data_->active())
+        return;
+    // Text measured as the page draws it: report units are 1/96 inch.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(kUnitsPerInch / 0.0254));
+    probe.setDotsPerMeterY(qRound(kUnitsPerInch / 0.0254));
+    for (size_t i = 0; i < master_->cells.size(); ++i) {
+        const Cell& c = master_->cells[i];
+        const int f = c.field.isEmpty() ? -1 : data_->fieldIndex(c.field);
+        if (f < 0 || c.align != Align::Left)
+            continue;
+        const data::FieldType type = data_->fieldDefs()[size_t(f)].type;
+        if (type != data::FieldType::String && type != data::FieldType::WideString && type != data::FieldType::Memo)
+            continue;
+        const QFontMetricsF fm(reportfont(c.fontSize, c.bold, kUnitsPerInch), &probe);
+        double widest = 0;
+        for (int r = 1; r <= data_->recordCount(); ++r)
+            for (const QString& line : lines(valuetext(data_->valueAt(r, f))).split(u'\n'))
+                widest = std::max(widest, fm.horizontalAdvance(line));
+        const double grow = std::ceil(widest + 2 * kCellPadding + 1) - c.rect.width();
+        if (grow <= 0)
+            continue;
+        // The column and its caption widen; the columns to its right move over.
+        const double left = c.rect.left(), right = c.rect.right();
+        for (std::optional<Band>* b : {&header_, &master_})
+            if (*b)
+                for (Cell& x : (*b)->cells) {
+                    if (x.stretch)
+                        continue;
+                    if (std::abs(x.rect.left() - left) < 0.01 && std::abs(x.rect.right() - right) < 0.01)
+                        x.rect.setWidth(x.rect.width() + grow);
+                    else if (x.rect.left() >= right - 0.01)
+                        x.rect.translate(grow, 0);
+                }
+        currentleft += grow;
+    }
+}
+
 void Report::layout() {
+    fittextcolumns();
     const QSizeF paper = papersize();
     double right = 0;
     for (const std::optional<Band>* b : {&header_, &master_})

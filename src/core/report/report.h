@@ -107,6 +107,8 @@ public:
 
     // --- Pages -------------------------------------------------------------------
     // Cuts the rows into pages; call after building and whenever the data changed.
+    // A text column is first widened to its widest value, so no text is cut at
+    // its cell (a report wider than the paper is drawn scaled).
     void layout();
     int pagecount() const { return pages_; }
     // The logical page: the paper, widened (with its height in proportion)
@@ -126,6 +128,7 @@ public:
     static QString valuetext(const QVariant& v);
 
 private:
+    void fittextcolumns();
     void makefooter(double pagewidth);
     void readfootertexts();
 

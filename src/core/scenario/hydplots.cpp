@@ -52,6 +52,9 @@ const Part* partOf(const QString& code) {
 // The existing-plot options; true when the plot is done with.
 bool existing(const StdPlotInputs& in, const QString& code, const QString& notes, const QString& corner, double depthpc,
               double valuepc) {
+    // A text refresh goes on over a plot that exists, and writes no other.
+    if (refreshingtexts())
+        return !dplot_exists(code);
     if (!dplot_exists(code))
         return false;
     switch (in.creation) {
@@ -576,6 +579,33 @@ Status sasplots(const StdPlotInputs& in, const NotesFor& notes, QStringList* wri
         }
     }
     return data::saveplotdefs();
+}
+
+bool add_familyplot(const StdPlotInputs& in, const QString& codeIn, const QString& notes) {
+    const QString code = codeIn.trimmed().toUpper();
+    if (code.size() != 6)
+        return false;
+    const QString part = code.mid(2);
+    if (code.startsWith(QLatin1Char('H'))) {
+        for (const HydPlotKind& p : kHydPlots)
+            if (part == QLatin1String(p.code)) {
+                if (p.notHf && code.startsWith(QLatin1String("HF")))
+                    return false;
+                const QString corner = QString::fromLatin1(p.corner);
+                const bool dt = p.profileTrack ? in.rec.flag("hpdt") : in.rec.flag("hsdt");
+                return add_hydplot(in, code, notes, corner, cornerDepth(corner), cornerValue(corner),
+                                   p.rock && in.rmoverlay, p.rock && in.rmshade, dt);
+            }
+    } else if (code.startsWith(QLatin1Char('S'))) {
+        for (const SasPlotKind& p : kSasPlots)
+            if (part == QLatin1String(p.code)) {
+                const QString corner = QString::fromLatin1(p.corner);
+                const bool dt = p.profileTrack ? in.rec.flag("spdt") : in.rec.flag("ssdt");
+                return add_sasplot(in, code, notes, corner, cornerDepth(corner), cornerValue(corner),
+                                   p.rock && in.rmoverlay, p.shade && in.rmshade, dt);
+            }
+    }
+    return false;
 }
 
 StdPlotInputs readstdplotinputs(const QString& family) {

@@ -50,6 +50,11 @@ bool add_hydplot(const StdPlotInputs& in, const QString& code, const QString& no
 bool add_sasplot(const StdPlotInputs& in, const QString& code, const QString& notes, const QString& corner,
                  double depthpc, double valuepc, bool rockOverlay, bool rockShade, bool dtflag);
 
+// One plot of either family by its code, with the options its family's run
+// gives it (notes corner, overlays, diameter track); false when nothing was
+// written or the code is none of theirs.
+bool add_familyplot(const StdPlotInputs& in, const QString& code, const QString& notes);
+
 // Three rock-mechanics curves (fracture and collapse gradients, pore pressure)
 // added to a graph of a plot as curves n, n + 1 and n + 2, each with its own
 // legend column.

@@ -303,13 +303,19 @@ std::vector<RunRow> analysisrows(const std::vector<double>& measured, double td,
     for (size_t m = 0; m < measured.size(); ++m)
         rows.push_back({measured[m], int(m)});
     const double last = measured.empty() ? 0.0 : measured.back();
-    // The first step at or below the deepest measured depth.
+    // The first step below the deepest measured depth: a measured depth on a
+    // step is computed once, with its measured values. Without measured rows
+    // the forecast starts at the surface.
     double d = std::trunc(last / s) * s;
-    if (d < last)
+    if (d < last || (!measured.empty() && d <= last))
         d += s;
     for (long k = 0; d + double(k) * s < td && rows.size() <= kMaxRows; ++k)
         rows.push_back({d + double(k) * s, -1, true, true});
-    rows.push_back({td, -1, true, true, true});
+    // A last measured depth at TD is the TD row itself.
+    if (!measured.empty() && std::abs(last - td) <= 0.001 && rows.back().point >= 0)
+        rows.back().profile = true;
+    else
+        rows.push_back({td, -1, true, true, true});
     return rows;
 }
 

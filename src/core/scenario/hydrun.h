@@ -47,8 +47,9 @@ std::vector<RunRow> hydplanrows(double td, double trpint, const ProgList& prog);
 // casing depth, the steps from there on shallower than TD, and TD.
 std::vector<RunRow> hydmudrows(double td, double casing, double trpint);
 // The analysis runs: every measured depth in table order, then forecast steps
-// from the first step at or below the deepest (last) measured depth while
-// shallower than TD, then TD with the profile.
+// from the first step below the deepest (last) measured depth while shallower
+// than TD, then TD with the profile (a last measured depth at TD keeps the
+// profile itself, so no depth is computed twice).
 std::vector<RunRow> analysisrows(const std::vector<double>& measured, double td, double trpint);
 // Swab/surge: the steps from the first one (the surface has no row) shallower
 // than the casing, the casing depth, the further steps shallower than TD, and

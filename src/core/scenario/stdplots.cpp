@@ -32,6 +32,9 @@ void stdplot_notes(const QString& code, const QString& notes, const QString& cor
 
 bool stdplot_existing(const QString& code, PlotCreate create, const QString& notes, const QString& corner, bool box,
                       bool transparent) {
+    // A text refresh goes on over a plot that exists, and writes no other.
+    if (plot::refreshingtexts())
+        return plot::dplot_exists(code);
     if (!plot::dplot_exists(code))
         return true;
     switch (create) {

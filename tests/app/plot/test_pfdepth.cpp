@@ -28,9 +28,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -266,6 +268,49 @@ TEST_F(DepthWindow, PrintWithoutAPrinterOffersAPdfInsteadOfAPreview) {
     w->printon(printer);
     EXPECT_GT(QFileInfo(scen + "print.pdf").size(), 5000);
     EXPECT_FALSE(plot::plotisprinting());
+}
+
+// Printing to a file proposes the plot's name in the scenario directory: the
+// PDF offered without a printer, the preview's PDF printer, and "Print to
+// File" of the print dialog (which would propose the home directory).
+TEST_F(DepthWindow, PrintToFileProposesTheScenarioDirectory) {
+    Tpfdepth* w = open("DFPRTN");
+    const QString proposed = shell::context().scendir() + "DFPRTN.pdf";
+    ASSERT_FALSE(shell::context().scendir().isEmpty());
+    QString offered;
+    test::whenModal<QFileDialog>([&](QFileDialog* d) {
+        if (!d)
+            return;
+        offered = d->selectedFiles().value(0);
+        d->reject();
+    });
+    {
+        MessageRecorder messages(QMessageBox::Yes);
+        w->bbprintClick();
+    }
+    EXPECT_EQ(offered, proposed);
+    QString previewFile;
+    test::whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+        if (!d)
+            return;
+        previewFile = d->printer()->outputFileName();
+        d->reject();
+    });
+    previewplot(
+        w, [] { plot::draw_depthplot("DFPRTN"); }, "DFPRTN");
+    EXPECT_EQ(previewFile, proposed);
+
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, w);
+    proposeprintfile(dialog, printfileproposal("DFPRTN"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* box = dialog.findChild<QLineEdit*>("filename");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QDir::toNativeSeparators(proposed));
+    dialog.reject();
+    // A name that could leave the directory is not used.
+    EXPECT_EQ(printfileproposal("../DFPRTN"), shell::context().scendir() + "print.pdf");
 }
 
 TEST_F(DepthWindow, RecalcTdAndCsgSetTheBitDepthInStoredUnits) {

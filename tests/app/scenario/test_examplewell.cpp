@@ -20,6 +20,7 @@
 #include "plot/plotframe.h"
 #include "plot/plotoutput.h"
 #include "plot/plotstate.h"
+#include "scenario/plottexts.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
 #include "shell/tdfunits.h"
@@ -398,6 +399,123 @@ TEST(ExampleWell, ApparentWobTablesComputeEditAndPlot) {
         df->showPanel();
         df->grab().save(QString::fromLocal8Bit(out) + "/tfdfwob.png");
     }
+    EXPECT_TRUE(w->close());
+    w.reset();
+}
+
+// The texts of the standard plots (notes, legends with their case values,
+// titles) as the definition tables hold them, row by row.
+static QMap<QString, QString> plottexts() {
+    QMap<QString, QString> out;
+    const std::pair<const char*, std::vector<const char*>> tables[] = {{"dplhdr", {"title", "subtitle", "desc"}},
+                                                                       {"dplgph", {"vtitle"}},
+                                                                       {"dplcrv", {"legend", "labtext"}},
+                                                                       {"dplnot", {"text"}},
+                                                                       {"dpllin", {"legend"}},
+                                                                       {"dplshd", {"legend"}}};
+    for (const auto& [table, fields] : tables) {
+        data::Dataset& d = data::table(table);
+        for (int r = 0; r < d.physicalCount(); ++r) {
+            QString key = QString::fromLatin1(table) + "|" + data::rtrim(d.cellString(r, d.fieldIndex("plot")));
+            for (const char* k : {"graph", "no"})
+                if (d.fieldIndex(k) >= 0)
+                    key += "|" + d.cellString(r, d.fieldIndex(k));
+            for (const char* f : fields)
+                out[key + "|" + f] = d.cellString(r, d.fieldIndex(f));
+        }
+    }
+    return out;
+}
+
+// Plots written in oilfield units and viewed after File > Units > Default
+// Metric units, without a new run: their texts are those a metric run writes.
+TEST(ExampleWell, PlotsWrittenInOilfieldUnitsShowMetricTextsWhenViewedInMetric) {
+    test::ExampleSession session;
+    app::MessageRecorder& messages = session.messages();
+    const QString unitsBefore = data::getunits();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    ASSERT_EQ(data::units().lnlab(), "ft");
+
+    app::Tfmscenario* scen = nullptr;
+    auto run = [&] {
+        scen = test::runfromscenario(*w, {"chkdf"}, "btntadcalc");
+        ASSERT_TRUE(scen);
+        scen->pages()->setCurrentIndex(0);
+        scen->findChild<QPushButton*>("btnhydall")->click();
+        scen->findChild<QPushButton*>("btnhydcalc")->click();
+        ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    };
+    run();
+    const QMap<QString, QString> oilfield = plottexts();
+    QStringList codes;
+    data::Dataset& hdr = data::table("dplhdr");
+    for (int r = 0; r < hdr.physicalCount(); ++r)
+        codes << data::rtrim(hdr.cellString(r, hdr.fieldIndex("plot")));
+    ASSERT_GT(codes.size(), 20);
+
+    // File > Units closes the windows first.
+    ASSERT_TRUE(scen->close());
+    QCoreApplication::processEvents();
+    test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
+        ASSERT_NE(d, nullptr);
+        d->btnmetricClick();
+        d->OKBtnClick();
+    });
+    w->menuitem("miunits")->trigger();
+    ASSERT_EQ(data::units().lnlab(), "m");
+
+    // Viewed from the Plots page: the hook-load plot's notes are in metres now.
+    w->menuitem("midcalculations")->trigger();
+    scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
+    for (QRadioButton* rb : scen->findChildren<QRadioButton*>())
+        if (rb->property("kind").toString() == "DF")
+            rb->setChecked(true);
+    ASSERT_TRUE(scen->btnplotClick(0, QStringLiteral("SUHL")));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    // Every other plot as its window would show it.
+    for (const QString& code : codes) {
+        Status saved;
+        scenario::refreshplottexts(code, saved);
+        EXPECT_TRUE(saved.ok()) << code.toStdString();
+    }
+    const QMap<QString, QString> viewed = plottexts();
+    EXPECT_NE(viewed, oilfield);
+
+    run(); // a new run in metric: the oracle
+    const QMap<QString, QString> metric = plottexts();
+    ASSERT_EQ(viewed.keys(), metric.keys());
+    // The new run saved the scenario record as the metric page shows it, so its
+    // values may differ from the stored ones in the last decimal shown (a case
+    // value is a minimum plus four rounded increments: up to a few units).
+    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
+    auto sameText = [](const QString& a, const QString& b) {
+        QString skeletonA = a, skeletonB = b;
+        skeletonA.replace(number, QStringLiteral("#"));
+        skeletonB.replace(number, QStringLiteral("#"));
+        if (skeletonA != skeletonB)
+            return false;
+        auto ia = number.globalMatch(a), ib = number.globalMatch(b);
+        while (ia.hasNext() && ib.hasNext()) {
+            const QRegularExpressionMatch ma = ia.next(), mb = ib.next();
+            const double x = ma.captured().toDouble(), y = mb.captured().toDouble();
+            const int decimals = std::max(ma.captured(1).size(), mb.captured(1).size()) - 1;
+            if (std::abs(x - y) > 3.01 * std::pow(10.0, -std::max(0, decimals)))
+                return false;
+        }
+        return true;
+    };
+    int differ = 0;
+    for (auto it = metric.begin(); it != metric.end(); ++it) {
+        EXPECT_TRUE(sameText(viewed.value(it.key()), it.value()))
+            << it.key().toStdString() << ": " << viewed.value(it.key()).toStdString() << " | "
+            << it.value().toStdString();
+        differ += oilfield.value(it.key()) != it.value();
+    }
+    EXPECT_GT(differ, 50); // notes, case legends and titles changed with the units
+
+    data::setunits(unitsBefore);
     EXPECT_TRUE(w->close());
     w.reset();
 }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -188,6 +189,21 @@ TEST_F(ScenarioWindow, NewScenarioShowsCreationDefaultsAndSaveListsWhatIsMissing
     EXPECT_FALSE(m.contains("Description"));
     EXPECT_FALSE(m.contains("Operation"));
     EXPECT_FALSE(QFileInfo::exists(scen + "scenario.zkv"));
+
+    // The page's key ("Red fields and data sets for Red buttons are compulsary",
+    // "Blue fields/data are optional.", "Green Buttons ...") is what it shows.
+    auto colour = [&](const char* name, QPalette::ColorRole role) {
+        QWidget* c = w->findChild<QWidget*>(name);
+        return c ? c->palette().color(role) : QColor();
+    };
+    const QColor red(192, 0, 0), blue(0, 0, 192), green(0, 128, 0);
+    for (const char* lab : {"labdesc", "labdepth", "labcasing", "labjointlen", "labmudwt"})
+        EXPECT_EQ(colour(lab, QPalette::WindowText), red) << lab;
+    for (const char* b : {"btnpath", "btnstring", "btnhole"})
+        EXPECT_EQ(colour(b, QPalette::ButtonText), red) << b;
+    EXPECT_EQ(colour("labspheight", QPalette::WindowText), blue);
+    EXPECT_EQ(colour("btnfillwt", QPalette::ButtonText), blue);
+    EXPECT_EQ(colour("btnmudprog", QPalette::ButtonText), green); // beside "mudprog"'s check box
 }
 
 TEST_F(ScenarioWindow, ValidSaveWritesStoredUnits) {
@@ -463,7 +479,8 @@ TEST_F(ScenarioWindow, TorqueAndDragRunWritesTheTickedKindsAndShowsPlots) {
         EXPECT_TRUE(QFileInfo::exists(scen + t + ".zkv")) << t;
     EXPECT_EQ(readFile(scen + "dfsurf.zkv")->recordCount(), 8);
     EXPECT_EQ(readFile(scen + "dfwob.zkv")->recordCount(), 5);
-    EXPECT_TRUE(w->findChild<QLabel*>("labcalc")->text().startsWith("Apparent WOB drag risk calc on FF @"));
+    // The progress line showed the run and is cleared when it ends.
+    EXPECT_TRUE(w->findChild<QLabel*>("labcalc")->text().isEmpty());
     EXPECT_TRUE(readFile(scen + "scenario.zkv")->fieldByName("dfcalc").asBoolean());
     EXPECT_DOUBLE_EQ(readFile(scen + "scenario.zkv")->fieldByName("dtwidth").asFloat(), 2);
     data::Dataset& hdr = data::table("dplhdr");

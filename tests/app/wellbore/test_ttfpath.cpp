@@ -1,6 +1,7 @@
 #include "wellbore/ttfpath.h"
 
 #include "app/common/editorfixture.h"
+#include "common/datasetmodel.h"
 #include "common/forms.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +146,17 @@ TEST_F(PathEditor, CalculateRunsTheSurveyCalculationsOnTheTableShown) {
     click("rbplanpath");
     EXPECT_EQ(w->currentpath(), "planpath");
     EXPECT_EQ(w->table1().recordCount(), 2);
+    // Never calculated: the station below the first shows no TVD, and the window says so.
+    auto* grid = qobject_cast<DatasetModel*>(w->grid()->model());
+    ASSERT_TRUE(grid);
+    const int tvd = grid->columnOfField("TVD"), depth = grid->columnOfField("DEPTH");
+    auto* notcalc = w->findChild<QLabel*>("labnotcalc");
+    ASSERT_TRUE(notcalc);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->index(1, depth).data().toString(), "100.00");
+    EXPECT_EQ(grid->index(1, tvd).data().toString(), "");
+    EXPECT_EQ(grid->index(0, tvd).data().toString(), "0.00"); // the first station is the origin
+    EXPECT_TRUE(notcalc->isVisibleTo(w));
 
     bool ran = false;
     test::whenModal([&](QWidget* dlg) {
@@ -153,6 +166,9 @@ TEST_F(PathEditor, CalculateRunsTheSurveyCalculationsOnTheTableShown) {
     click("btncalc");
     EXPECT_TRUE(ran);
     EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->index(1, tvd).data().toString(), "99.95");
+    EXPECT_FALSE(notcalc->isVisibleTo(w));
     ASSERT_NEAR(fileColumn("planpath", "TVD")[1], 99.954, 5e-4);
     w->table1().last();
     EXPECT_EQ(w->table1().asString("TVD"), "99.95");

@@ -93,6 +93,13 @@ TEST(HydLoad, ReportsTheFirstMissingInput) {
         {"JSA defined for non bladed section 2 DC", [](CalcInputs& in) { in.string[1].jsa = 5; }},
         {"Bit requires JSA to be entered in String definition", [](CalcInputs& in) { in.string[0].jsa = 0; }},
         {"Bit should have both Tool Joint percentages set to 0", [](CalcInputs& in) { in.string[0].tjodpc = 10; }},
+        {"Bit has no nozzles: enter its Effect Flow area in the String definition",
+         [](CalcInputs& in) { in.string[0].efa = 0; }},
+        {"Bit has no nozzles: enter its Effect Flow area in the String definition", // position 2 has none
+         [](CalcInputs& in) {
+             in.scen.set("agspos", 2);
+             in.string[0].agspos = 3;
+         }},
     };
     for (const Case& c : cases) {
         CalcInputs in = hydWell();

@@ -120,6 +120,29 @@ TEST_F(DepthDraw, PageLayoutTitlesAndAxes) {
     EXPECT_TRUE(across);
 }
 
+// More legend columns than a portrait page holds (4) share its width: every
+// entry's text starts on the page, left of the legend area's right edge, so a
+// last column (the measured markers of an analysis plot) keeps its text.
+TEST_F(DepthDraw, LegendColumnsBeyondThePageShareItsWidth) {
+    plot({{"orient", "P"}, {"legrows", 5}});
+    for (int no = 1; no <= 25; ++no)
+        curve("P1", 1, no, "puw1", {{"legend", QString("Curve %1").arg(no)}});
+    plotsetcanvas(&rec);
+    draw_depthplot("P1");
+    const PlotFrame& f = plotframe();
+    ASSERT_FALSE(plotengine().landscape);
+    std::vector<double> xs;
+    for (const auto& c : calls("plottext"))
+        if (c.call.text.startsWith("Curve "))
+            xs.push_back(c.call.args[0]);
+    ASSERT_EQ(xs.size(), 25u);
+    const double right = f.areax + f.legcolstep * 5; // five columns of five
+    EXPECT_NEAR(xs.back(), f.areax + 4 * f.legcolstep + 0.32, 1e-9);
+    EXPECT_LE(right, plotpagewidth() - 0.25 + 1e-9);
+    for (double x : xs)
+        EXPECT_LT(x, right - 0.32) << x;
+}
+
 TEST_F(DepthDraw, CurvesDecimateStepAndKeepTheirWindow) {
     // 5000 ft over about 7 inches: 1 ft is about 0.0014 inch.
     results("dfsurf", "puw1", {{0, 10}, {1000, 10}, {1002, 10.02}, {1100, 20}, {2000, 30}, {3000, 40}, {4000, -999}});

@@ -10,6 +10,7 @@
 #include "data/units.h"
 #include "shell/context.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -136,6 +137,50 @@ TEST(ReportPages, RowsPrintInIndexOrderAsTheFilterStandsAndAsText) {
     r.layout();
     EXPECT_EQ(r.pagerows(0), std::make_pair(1, 3));
     EXPECT_EQ(r.celltext(depth, 0, 1), "14.5");
+}
+
+// A description longer than its column's room (a 50-character field in a
+// column of about 15 characters) is printed whole: the column widens, its
+// caption with it, and the columns to its right move over.
+TEST(ReportPages, TextColumnsWidenToTheirWidestValue) {
+    report::setreportpaper(QSizeF(816, 1056));
+    Report r;
+    fill(r, 3);
+    r.add_field("Depth again", "depth", 1, 60, "r");
+    data::Dataset& ds = r.data();
+    ds.last();
+    ds.edit();
+    ds.fieldByName("name").setAsString("DP 5 in 19.50 G105 P"); // the field's 20 characters
+    ds.post();
+    const QString longText = ds.fieldByName("name").asString();
+    r.layout();
+    const Cell* name = cellat(r.master(), 112, 0);
+    ASSERT_TRUE(name);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(96 / 0.0254));
+    probe.setDotsPerMeterY(qRound(96 / 0.0254));
+    const double needed =
+        QFontMetricsF(report::reportfont(name->fontSize, false, 96), &probe).horizontalAdvance(longText);
+    EXPECT_GT(needed, 120 - 4); // it did not fit in the column's room
+    EXPECT_GE(name->rect.width(), needed + 4);
+    const Cell* caption = nullptr;
+    for (const Cell& c : r.header()->cells)
+        if (c.text == "Name")
+            caption = &c;
+    ASSERT_TRUE(caption);
+    EXPECT_DOUBLE_EQ(caption->rect.width(), name->rect.width());
+    // The next column starts after the widened one, its caption too.
+    EXPECT_TRUE(cellat(r.master(), name->rect.right() + 2, 0));
+    bool moved = false;
+    for (const Cell& c : r.header()->cells)
+        moved = moved || (c.text == "Depth again" && std::abs(c.rect.left() - (name->rect.right() + 2)) < 0.01);
+    EXPECT_TRUE(moved);
+    // Laying out again changes nothing; a number column is never widened.
+    const double width = name->rect.width();
+    r.layout();
+    EXPECT_DOUBLE_EQ(cellat(r.master(), 112, 0)->rect.width(), width);
+    EXPECT_DOUBLE_EQ(cellat(r.master(), 50, 0)->rect.width(), 60);
+    report::setreportpaper(QSizeF());
 }
 
 TEST(ReportPages, ManyRowsMakeFullPagesAndWideReportsScaleToThePaper) {

@@ -96,16 +96,18 @@ TEST(HydRunRows, AnalysisHindcastThenForecast) {
     };
     const Case cases[] = {
         {{1000, 1100, 1250}, 1500, {1000, 1100, 1250, 1300, 1400, 1500}},
-        {{1000, 1200}, 1500, {1000, 1200, 1200, 1300, 1400, 1500}}, // 1200 twice
+        {{1000, 1200}, 1500, {1000, 1200, 1300, 1400, 1500}}, // 1200 on a step: once
+        {{1000, 1500}, 1500, {1000, 1500}},                   // the last measured depth is TD
         {{}, 300, {0, 100, 200, 300}},
         {{1000, 1600}, 1500, {1000, 1600, 1500}}, // measured beyond TD: no forecast step
     };
     for (const Case& c : cases) {
         const std::vector<RunRow> rows = analysisrows(c.measured, c.td, 100);
         EXPECT_EQ(depthsOf(rows), c.expected);
-        for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].point, i < c.measured.size() ? int(i) : -1);
-        EXPECT_TRUE(rows.back().profile);
+            EXPECT_EQ(rows[i].profile, i + 1 == rows.size());
+        }
     }
 }
 
