@@ -4,6 +4,7 @@ BUILD     ?= build
 BUILDTYPE ?= RelWithDebInfo
 WORKDIR   ?= work
 JOBS      ?= $(shell nproc)
+PYTHON    ?= /usr/bin/python3
 
 .PHONY: all deps configure build test run bench fuzz sanitize clean
 
@@ -32,8 +33,16 @@ run: configure
 	$(BUILD)/tools/zkvsync $(BUILD)/sysdir $(WORKDIR)
 	cd $(WORKDIR) && $(abspath $(BUILD))/src/zelkor
 
+# The benchmarks, then the peer scripts in bench/peers timing the same work on
+# the same generated files with numpy, pandas and lxml, printed as ratios.
 bench: build
-	$(BUILD)/bench/zelkor_bench
+	@scripts/install-deps bench
+	mkdir -p $(BUILD)/bench-data
+	ZELKOR_BENCH_DATA=$(abspath $(BUILD))/bench-data $(BUILD)/bench/zelkor_bench \
+		--benchmark_out=$(BUILD)/bench-results.json --benchmark_out_format=json
+	ZELKOR_BENCH_DATA=$(abspath $(BUILD))/bench-data QT_QPA_PLATFORM=offscreen $(BUILD)/bench/zelkor_bench_logs \
+		--benchmark_out=$(BUILD)/bench-results-logs.json --benchmark_out_format=json
+	$(PYTHON) bench/peers/compare.py $(BUILD)/bench-data $(BUILD)/bench-results.json $(BUILD)/bench-results-logs.json
 
 # Every fuzz target, built by clang with the core instrumented, run in turn for
 # FUZZ_SECONDS each on a corpus of its own seeded from tests/fuzz/corpus

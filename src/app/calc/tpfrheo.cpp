@@ -62,7 +62,7 @@ void Tpfrheo::showEvent(QShowEvent* event) {
         for (int i = 0; i < 6; ++i)
             if (const data::Field* f = scen->findField(QString::fromLatin1(fields[i])))
                 r[i] = f->asFloat();
-    data_ = calc::rheoplotdata(r[0], r[1], r[2], r[3], r[4], r[5]);
+    data_ = plot::rheoplotdata(r[0], r[1], r[2], r[3], r[4], r[5]);
     paper_->update();
 }
 
@@ -73,9 +73,9 @@ void Tpfrheo::drawplot(QPaintDevice& device) {
     QPainter painter(&device);
     plot::PainterCanvas canvas(&painter);
     canvas.fontppi = device.logicalDpiY();
-    const calc::RheoPlotTexts texts{mainLabel("labwell"), mainLabel("labscen"), data::units().ypfac(),
+    const plot::RheoPlotTexts texts{mainLabel("labwell"), mainLabel("labscen"), data::units().ypfac(),
                                     data::units().yplab()};
-    calc::drawrheoplot(canvas, data_, device.width(), device.height(), texts);
+    plot::drawrheoplot(canvas, data_, device.width(), device.height(), texts);
     busy_ = false;
 }
 

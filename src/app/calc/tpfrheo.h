@@ -4,7 +4,7 @@
 // the Bingham plastic, power-law and Herschel-Bulkley fits. Reads the scenario
 // record each time it is shown and writes nothing.
 
-#include "calc/rheoplot.h"
+#include "plot/rheoplot.h"
 
 #include <QDialog>
 
@@ -15,7 +15,7 @@ class Tpfrheo : public QDialog {
 public:
     explicit Tpfrheo(QWidget* parent = nullptr);
 
-    const calc::RheoPlotData& plotdata() const { return data_; }
+    const plot::RheoPlotData& plotdata() const { return data_; }
     // The picture the paint box shows, drawn into any paint device of that size.
     void drawplot(QPaintDevice& device);
 
@@ -24,7 +24,7 @@ protected:
 
 private:
     QWidget* paper_;
-    calc::RheoPlotData data_;
+    plot::RheoPlotData data_;
     bool busy_ = false;
 };
 

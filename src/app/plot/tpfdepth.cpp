@@ -253,7 +253,7 @@ void Tpfdepth::showEvent(QShowEvent* e) {
     pnlbuttons->hide();
     plotcode_ = plot::current_plotcode();
     const int showstate = plot::plotstate();
-    bitdepth_ = plot::plotengine().bitdepth;
+    bitdepth_ = plot::bitdepth();
     buildfailed_ = false;
     plot::plotsetprinting(false);
 

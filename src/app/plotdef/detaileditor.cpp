@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/forms.h"
 #include "common/messages.h"
+#include "common/stylelists.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -15,8 +16,11 @@
 #include "shell/tlfstdcol.h"
 
 #include <QApplication>
+#include <QFontDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -359,6 +363,57 @@ void DetailEditor::pickColour(const QString& field) {
     setRowValue(field, ctx.xint);
     rowShown();
     redraw();
+}
+
+TableEditorConfig detailconfig(plotdef::DetailKind kind) {
+    const plotdef::DetailInfo& d = plotdef::detailinfo(kind);
+    TableEditorConfig c;
+    c.formName = QString::fromLatin1(d.formName);
+    c.table = QString::fromLatin1(d.table);
+    c.title = QString::fromLatin1(d.caption);
+    c.reportCode = QString::fromLatin1(d.reportCode);
+    c.helpCode = c.table;
+    return c;
+}
+
+QList<QPushButton*> DetailEditor::addPanelButtonRow(std::initializer_list<std::pair<const char*, const char*>> buttons,
+                                                    int column) {
+    auto* row = new QWidget(editPanel());
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    QList<QPushButton*> made;
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(translatetext(QString::fromLatin1(caption)), row);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(b);
+        made << b;
+    }
+    h->addStretch(1);
+    addPanelWidget(row, QString(), column);
+    return made;
+}
+
+QFont DetailEditor::panelFont(const char* family, const char* size, const char* style) {
+    auto text = [this](const char* f) {
+        auto* e = qobject_cast<QLineEdit*>(panelControl(QString::fromLatin1(f)));
+        return e ? e->text() : QString();
+    };
+    return fontoffields(text(family), text(size), text(style));
+}
+
+void DetailEditor::setPanelFont(const QFont& font, const char* family, const char* size, const char* style) {
+    setRowValue(QString::fromLatin1(family), font.family());
+    setRowValue(QString::fromLatin1(size), font.pointSize() > 0 ? font.pointSize() : 8);
+    setRowValue(QString::fromLatin1(style), fontstyleletters(font));
+}
+
+void DetailEditor::choosePanelFont(const char* family, const char* size, const char* style) {
+    bool ok = false;
+    const QFont chosen =
+        QFontDialog::getFont(&ok, panelFont(family, size, style), this, translatetext(QStringLiteral("Font")));
+    if (ok)
+        setPanelFont(chosen, family, size, style);
 }
 
 QPushButton* DetailEditor::addPanelButton(const char* name, const char* caption, const QString& besideControl) {

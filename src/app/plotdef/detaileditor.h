@@ -59,6 +59,10 @@ void drawlinepreview(QPainter& p, const QSize& size, int colour, int style, int 
 // The fill preview: the box in the fill style 0 to 7 (any other solid).
 void drawfillpreview(QPainter& p, const QSize& size, int colour, int style);
 
+// The frame settings every detail editor starts from: the form, table, caption,
+// report and help of its kind.
+TableEditorConfig detailconfig(plotdef::DetailKind kind);
+
 class DetailEditor : public TableEditor {
     Q_OBJECT
 public:
@@ -114,6 +118,14 @@ protected:
         return editPanel()->findChild<T*>(QString::fromLatin1(name));
     }
     QPushButton* addPanelButton(const char* name, const char* caption, const QString& besideControl = QString());
+    // A row of buttons (object name, caption) on the panel, left aligned, in the given column.
+    QList<QPushButton*> addPanelButtonRow(std::initializer_list<std::pair<const char*, const char*>> buttons,
+                                          int column = 0);
+    // The font of three panel fields: family, size in points and style letters (as typed),
+    // and the font dialog on them.
+    QFont panelFont(const char* family, const char* size, const char* style);
+    void setPanelFont(const QFont& font, const char* family, const char* size, const char* style);
+    void choosePanelFont(const char* family, const char* size, const char* style);
 
 private:
     void beforeStoredDelete();

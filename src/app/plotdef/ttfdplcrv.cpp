@@ -17,7 +17,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,13 +49,7 @@ QList<DetailSibling> curveSiblings(DetailKind kind) {
 } // namespace
 
 TableEditorConfig curveconfig(DetailKind kind) {
-    const plotdef::DetailInfo& d = plotdef::detailinfo(kind);
-    TableEditorConfig c;
-    c.formName = QString::fromLatin1(d.formName);
-    c.table = QString::fromLatin1(d.table);
-    c.title = QString::fromLatin1(d.caption);
-    c.reportCode = QString::fromLatin1(d.reportCode);
-    c.helpCode = c.table;
+    TableEditorConfig c = detailconfig(kind);
     c.f3DropsDown = true;
     switch (kind) {
     case DetailKind::DepthCurves: {
@@ -406,24 +399,15 @@ void CurveEditor::lookupField(const QString& fieldName) {
 }
 
 QFont CurveEditor::labelFont() {
-    auto text = [this](const char* f) {
-        auto* e = qobject_cast<QLineEdit*>(panelControl(QString::fromLatin1(f)));
-        return e ? e->text() : QString();
-    };
-    return fontoffields(text("labfont"), text("labsize"), text("labstyle"));
+    return panelFont("labfont", "labsize", "labstyle");
 }
 
 void CurveEditor::applyLabelFont(const QFont& font) {
-    setRowValue(QStringLiteral("labfont"), font.family());
-    setRowValue(QStringLiteral("labsize"), font.pointSize() > 0 ? font.pointSize() : 8);
-    setRowValue(QStringLiteral("labstyle"), fontstyleletters(font));
+    setPanelFont(font, "labfont", "labsize", "labstyle");
 }
 
 void CurveEditor::fontClick() {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, labelFont(), this, translatetext(QStringLiteral("Font")));
-    if (ok)
-        applyLabelFont(chosen);
+    choosePanelFont("labfont", "labsize", "labstyle");
 }
 
 Ttfdplcrv::Ttfdplcrv(QWidget* parent) : CurveEditor(DetailKind::DepthCurves, parent) {}

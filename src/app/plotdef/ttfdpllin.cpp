@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,13 +40,7 @@ std::array<const char*, 4> LineEditor::flags(DetailKind kind) {
 namespace {
 
 TableEditorConfig lineconfig(DetailKind kind, LineEditor* editor) {
-    const plotdef::DetailInfo& d = plotdef::detailinfo(kind);
-    TableEditorConfig c;
-    c.formName = QString::fromLatin1(d.formName);
-    c.table = QString::fromLatin1(d.table);
-    c.title = QString::fromLatin1(d.caption);
-    c.reportCode = QString::fromLatin1(d.reportCode);
-    c.helpCode = c.table;
+    TableEditorConfig c = detailconfig(kind);
     const auto pos = LineEditor::positions(kind);
     const auto rel = LineEditor::flags(kind);
     // Positions are shown and typed in their axis unit, or as fractions.
@@ -140,21 +133,9 @@ LineEditor::LineEditor(DetailKind kind, QWidget* parent)
         });
     }
 
-    auto* buttons = new QWidget(panel);
-    auto* h = new QHBoxLayout(buttons);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* vertical = new QPushButton(translatetext(QStringLiteral("&Vertical")), buttons);
-    vertical->setObjectName(QStringLiteral("btnvert"));
-    auto* horizontal = new QPushButton(translatetext(QStringLiteral("&Horizontal")), buttons);
-    horizontal->setObjectName(QStringLiteral("btnhorz"));
-    for (QPushButton* b : {vertical, horizontal}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        h->addWidget(b);
-    }
-    h->addStretch(1);
-    addPanelWidget(buttons, QString(), 1);
-    connect(vertical, &QPushButton::clicked, this, &LineEditor::verticalClick);
-    connect(horizontal, &QPushButton::clicked, this, &LineEditor::horizontalClick);
+    const QList<QPushButton*> orient = addPanelButtonRow({{"btnvert", "&Vertical"}, {"btnhorz", "&Horizontal"}}, 1);
+    connect(orient[0], &QPushButton::clicked, this, &LineEditor::verticalClick);
+    connect(orient[1], &QPushButton::clicked, this, &LineEditor::horizontalClick);
 
     auto* colour = new QPushButton(translatetext(QStringLiteral("Colour")), panel);
     colour->setObjectName(QStringLiteral("btncolour"));

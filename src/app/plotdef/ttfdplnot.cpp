@@ -9,7 +9,6 @@
 #include "plotdef/plotdefeditor.h"
 
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,13 +36,7 @@ namespace {
 constexpr int kFirstLine = 30; // characters of the text shown in the grid
 
 TableEditorConfig noteconfig(DetailKind kind, NoteEditor* editor) {
-    const plotdef::DetailInfo& d = plotdef::detailinfo(kind);
-    TableEditorConfig c;
-    c.formName = QString::fromLatin1(d.formName);
-    c.table = QString::fromLatin1(d.table);
-    c.title = QString::fromLatin1(d.caption);
-    c.reportCode = QString::fromLatin1(d.reportCode);
-    c.helpCode = c.table;
+    TableEditorConfig c = detailconfig(kind);
     const bool cross = kind == DetailKind::CrossNotes;
     const auto pos = NoteEditor::positions(kind);
     const auto rel = NoteEditor::flags(kind);
@@ -265,24 +258,15 @@ void NoteEditor::boxColourClick() {
 }
 
 QFont NoteEditor::noteFont() {
-    auto text = [this](const char* f) {
-        auto* e = qobject_cast<QLineEdit*>(panelControl(QString::fromLatin1(f)));
-        return e ? e->text() : QString();
-    };
-    return fontoffields(text("fonttype"), text("fontsize"), text("fontstyle"));
+    return panelFont("fonttype", "fontsize", "fontstyle");
 }
 
 void NoteEditor::applyNoteFont(const QFont& font) {
-    setRowValue(QStringLiteral("fonttype"), font.family());
-    setRowValue(QStringLiteral("fontsize"), font.pointSize() > 0 ? font.pointSize() : 8);
-    setRowValue(QStringLiteral("fontstyle"), fontstyleletters(font));
+    setPanelFont(font, "fonttype", "fontsize", "fontstyle");
 }
 
 void NoteEditor::fontClick() {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, noteFont(), this, translatetext(QStringLiteral("Font")));
-    if (ok)
-        applyNoteFont(chosen);
+    choosePanelFont("fonttype", "fontsize", "fontstyle");
 }
 
 Ttfdplnot::Ttfdplnot(QWidget* parent) : NoteEditor(DetailKind::DepthNotes, parent) {}

@@ -24,13 +24,7 @@ using plotdef::DetailKind;
 namespace {
 
 TableEditorConfig shadingconfig() {
-    const plotdef::DetailInfo& d = plotdef::detailinfo(DetailKind::DepthShading);
-    TableEditorConfig c;
-    c.formName = QString::fromLatin1(d.formName);
-    c.table = QString::fromLatin1(d.table);
-    c.title = QString::fromLatin1(d.caption);
-    c.reportCode = QString::fromLatin1(d.reportCode);
-    c.helpCode = c.table;
+    TableEditorConfig c = detailconfig(DetailKind::DepthShading);
     c.f3DropsDown = true;
     c.columns = {defcolumn("no", "No", 4),          defcolumn("user", "User"),       defcolumn("type", "Type", 2, true),
                  defcolumn("ano", "1st item", 4),   defcolumn("bno", "2nd Item", 4), defcolumn("overlap", "Overlap"),
@@ -87,10 +81,7 @@ Ttfdplshd::Ttfdplshd(QWidget* parent)
     });
 
     auto itemButton = [&](const char* name, const char* caption, const char* control) {
-        auto* b = new QPushButton(translatetext(QString::fromLatin1(caption)), panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        addBesideControl(QString::fromLatin1(control), b);
+        QPushButton* b = addPanelButton(name, caption, QString::fromLatin1(control));
         auto* desc = new QLabel(panel);
         desc->setMinimumWidth(140);
         addBesideControl(QString::fromLatin1(control), desc);
@@ -148,21 +139,10 @@ Ttfdplshd::Ttfdplshd(QWidget* parent)
         drawfillpreview(p, s, c, data::vartoint(rowValue(QStringLiteral("style"))));
     };
     addPanelWidget(pbfill_);
-    auto* colours = new QWidget(panel);
-    auto* ch = new QHBoxLayout(colours);
-    ch->setContentsMargins(0, 0, 0, 0);
-    auto* standard = new QPushButton(translatetext(QStringLiteral("Standard Colour - 0-40")), colours);
-    standard->setObjectName(QStringLiteral("btnstdcol"));
-    auto* windows = new QPushButton(translatetext(QStringLiteral("&Windows Colour Dialog")), colours);
-    windows->setObjectName(QStringLiteral("btnwincol"));
-    for (QPushButton* btn : {standard, windows}) {
-        btn->setFocusPolicy(Qt::NoFocus);
-        ch->addWidget(btn);
-    }
-    ch->addStretch(1);
-    addPanelWidget(colours);
-    connect(standard, &QPushButton::clicked, this, [this] { pickColour(QStringLiteral("colour")); });
-    connect(windows, &QPushButton::clicked, this, &Ttfdplshd::windowsColourClick);
+    const QList<QPushButton*> colours =
+        addPanelButtonRow({{"btnstdcol", "Standard Colour - 0-40"}, {"btnwincol", "&Windows Colour Dialog"}});
+    connect(colours[0], &QPushButton::clicked, this, [this] { pickColour(QStringLiteral("colour")); });
+    connect(colours[1], &QPushButton::clicked, this, &Ttfdplshd::windowsColourClick);
 }
 
 // The type being typed, else the row's.

@@ -8,7 +8,6 @@
 #include "data/dataset.h"
 #include "data/hbqutils.h"
 #include "data/store.h"
-#include "plot/plotstate.h"
 
 #include <cmath>
 
@@ -108,11 +107,22 @@ bool is_sasprofile(const QString& table) {
     return sasKind(table, k);
 }
 
+namespace {
+double g_profiledepth = 0.0; // user-interface thread only
+} // namespace
+
+double profiledepth() {
+    return g_profiledepth;
+}
+
+void set_profiledepth(double depth) {
+    g_profiledepth = depth;
+}
+
 double profile_bitdepth(const ScenarioValues& scen) {
-    plot::PlotEngine& pe = plot::plotengine();
-    if (pe.bitdepth == 0.0)
-        plot::set_bitdepth(scen.num("depth"));
-    return pe.bitdepth;
+    if (g_profiledepth == 0.0)
+        g_profiledepth = scen.num("depth");
+    return g_profiledepth;
 }
 
 void set_reaming(TadState& s, double bitDepth) {

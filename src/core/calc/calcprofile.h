@@ -1,12 +1,12 @@
 #pragma once
 
-// Recalculation of one profile result table at the plot engine's bit depth.
+// Recalculation of one profile result table at the profile bit depth.
 //
 // The depth and cross plot builders and the export of calculated tables call
 // calc_tadprofile, calc_hydprofile or calc_sasprofile with the name of a
 // profile table their graphs or files read ("dfprof", "hmprof", "whprof" ...).
 // Afterwards the global dataset of that name holds the profile at the plot
-// engine's bit depth (plotengine().bitdepth, ft) in stored units, and its file
+// bit depth (profiledepth(), ft) in stored units, and its file
 // in the scenario directory is saved. When the plot engine's bit depth is
 // exactly 0 it is first set to the scenario `depth`, and keeps that value.
 //
@@ -54,7 +54,11 @@ Status calc_profileat(const QString& table, double bitDepth);
 void set_reaming(TadState& s, double bitDepth);
 void set_reaming(double bitDepth); // on tad()
 
-// The plot engine's bit depth, after the rule above.
+// The bit depth (ft) at which the profile tables are recalculated: the depth
+// and cross plots set it (plot::set_bitdepth); 0 means the scenario's depth.
+double profiledepth();
+void set_profiledepth(double depth);
+// The profile bit depth, after the rule above.
 double profile_bitdepth(const ScenarioValues& scen);
 
 // True when table is one of the operation's profile tables.

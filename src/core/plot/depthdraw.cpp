@@ -765,7 +765,7 @@ void draw_stringdiagram() {
     // Drill string from the bit up: pipe body left, tool joints right.
     // Only a profile is calculated at the engine's bit depth; results at
     // surface run to the total depth, whatever depth the last recalculation took.
-    const double bit = e.profilesused && e.bitdepth > 0 ? e.bitdepth * e.lnfac : td;
+    const double bit = e.profilesused && bitdepth() > 0 ? bitdepth() * e.lnfac : td;
     const TableRows str = tablerows("string");
     double y0 = ypos_depth(bit);
     double pto = 0, pti = 0, pro = 0, pri = 0;

@@ -1,5 +1,7 @@
 #include "plot/plotstate.h"
 
+#include "calc/calcprofile.h"
+
 #include <stdexcept>
 
 namespace zelkor::plot {
@@ -35,7 +37,11 @@ void reset_plotstate() {
 }
 
 void set_bitdepth(double depth) {
-    plotengine().bitdepth = depth;
+    calc::set_profiledepth(depth);
+}
+
+double bitdepth() {
+    return calc::profiledepth();
 }
 
 bool uses_profiles() {

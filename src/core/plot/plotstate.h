@@ -48,7 +48,6 @@ struct PlotEngine {
     int state = -1;      // -1 nothing built; 1 depth or cross plot; 2 path plot
     QString plotcode;    // the plot built last
     bool cross = false;  // state 1 holds a cross plot (not a depth plot of the same code)
-    double bitdepth = 0; // ft; 0 means the scenario's own depth
     bool profilesused = false;
     // Title block: the current well's row of `wells`.
     QString name, field, operatorname, location, analyst;
@@ -85,8 +84,10 @@ PlotEngine& plotengine();
 // Plot state -1 and no current plot code. Every builder calls it once its
 // header has been found; the next draw of any plot then rebuilds it.
 void reset_plotstate();
-// The depth (ft) at which depth and cross plots recalculate profile tables; 0: the scenario's depth.
+// The depth (ft) at which depth and cross plots recalculate profile tables; 0: the scenario's depth
+// (held by the profile calculations, calc::profiledepth()).
 void set_bitdepth(double depth);
+double bitdepth();
 // The last depth or cross plot build recalculated at least one profile table.
 bool uses_profiles();
 

@@ -23,6 +23,7 @@
 #include "shell/context.h"
 #include "shell/mainform.h"
 
+#include "app/shell/examplesession.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -41,16 +42,6 @@
 using namespace zelkor;
 
 namespace {
-
-void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString target = to + QDir(from).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(f, target);
-    }
-}
 
 std::unique_ptr<data::Dataset> tableIn(const QString& dir, const char* table) {
     auto ds = std::make_unique<data::Dataset>(QString::fromLatin1(table));
@@ -74,31 +65,16 @@ void tick(QWidget* window, std::initializer_list<const char*> boxes) {
 } // namespace
 
 TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages;
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0);
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    test::ExampleSession session;
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
     const QString dir = shell::context().scendir();
 
     // A planning run gives the loads the rig "measured": case 3 of the drag risk.
-    w->menuitem("midcalculations")->trigger();
-    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    auto* scen = test::runfromscenario(*w, {"chkdf"}, "btntadcalc");
     ASSERT_TRUE(scen);
-    tick(scen, {"chkdf"});
-    scen->findChild<QPushButton*>("btntadcalc")->click();
     ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
     data::Dataset& rec = data::table("scenario");
     const double ffmin = rec.asFloat("ffmin"), ffinc = rec.asFloat("ffinc");

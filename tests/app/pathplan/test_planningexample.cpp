@@ -17,6 +17,7 @@
 
 #include "app/wellbore/modal.h"
 
+#include "app/shell/examplesession.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -34,37 +35,15 @@ using namespace zelkor;
 
 namespace {
 
-void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString target = to + QDir(from).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(f, target);
-    }
-}
-
 } // namespace
 
 TEST(PlanningExampleWell, BuildAndHoldBelowSeaLevelFromThePathEditor) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
     app::Tpfpathplan::forgetTyped();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages(QMessageBox::Yes);
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0);
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    test::ExampleSession session(QMessageBox::Yes);
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
 
     QAction* pathItem = w->menuitem("mipath");
     ASSERT_TRUE(pathItem && pathItem->isEnabled());

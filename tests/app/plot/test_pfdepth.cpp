@@ -273,7 +273,7 @@ TEST_F(DepthWindow, RecalcTdAndCsgSetTheBitDepthInStoredUnits) {
     w->Editpdep->setText("4000");
     QTest::keyClick(w->Editpdep, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(w->bitdepth(), 4000);
-    EXPECT_DOUBLE_EQ(plot::plotengine().bitdepth, 4000);
+    EXPECT_DOUBLE_EQ(plot::bitdepth(), 4000);
     EXPECT_EQ(w->Editpdep->selectedText(), "4000");
     w->btntdClick();
     EXPECT_EQ(w->Editpdep->text(), "10000");
@@ -289,7 +289,7 @@ TEST_F(DepthWindow, RecalcTdAndCsgSetTheBitDepthInStoredUnits) {
     EXPECT_EQ(w->Editpdep->text(), data::alltrim(data::floattrim(10000 * lnfac, 8, 2)));
     EXPECT_NEAR(w->bitdepth(), 10000, 0.02);
     choose(w, "DFSUHL"); // another plot: built at the total depth in feet
-    EXPECT_NEAR(plot::plotengine().bitdepth, 10000, 1e-9);
+    EXPECT_NEAR(plot::bitdepth(), 10000, 1e-9);
 }
 
 TEST_F(DepthWindow, MovieStepsPausesAndStops) {

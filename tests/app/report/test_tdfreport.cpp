@@ -12,6 +12,7 @@
 #include "shell/context.h"
 #include "shell/mainform.h"
 
+#include "app/shell/examplesession.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,16 +45,6 @@ int darkpixels(const QImage& img, QRect area) {
         for (int x = area.left(); x <= area.right(); ++x)
             n += qGray(img.pixel(x, y)) < 128;
     return n;
-}
-
-void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString target = to + QDir(from).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(f, target);
-    }
 }
 
 } // namespace
@@ -143,31 +134,14 @@ TEST(ReportWindow, PrintsWithoutPreviewAndClosesItself) {
 // The example well's hook loads: the torque-and-drag run from the scenario
 // window, then the surface result window's Preview button.
 TEST(ReportWindow, HookLoadReportOfTheExampleWellFromItsResultWindow) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages;
+    test::ExampleSession session;
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
     NoPrinter noprinter;
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0);
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
-    w->menuitem("midcalculations")->trigger();
-    QWidget* scen = w->findChild<QWidget*>("fmscenario");
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    auto* scen = test::runfromscenario(*w, {"chkdf"}, "btntadcalc");
     ASSERT_TRUE(scen);
-    scen->findChild<QPushButton*>("btnnone")->click();
-    auto* chkdf = scen->findChild<QCheckBox*>("chkdf");
-    QTest::mouseClick(chkdf, Qt::LeftButton, {}, QPoint(6, chkdf->height() / 2));
-    scen->findChild<QPushButton*>("btntadcalc")->click();
     ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
 
     QWidget* result = app::showform("tfdrsurf");

@@ -24,6 +24,7 @@
 #include "shell/mainform.h"
 #include "shell/tdfunits.h"
 
+#include "app/shell/examplesession.h"
 #include "app/shell/modal.h"
 
 #include <QAction>
@@ -46,16 +47,6 @@ using namespace zelkor;
 
 namespace {
 
-void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString target = to + QDir(from).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(f, target);
-    }
-}
-
 std::unique_ptr<data::Dataset> tableIn(const QString& dir, const char* table) {
     auto ds = std::make_unique<data::Dataset>(QString::fromLatin1(table));
     data::definetable(*ds, QString::fromLatin1(table));
@@ -68,23 +59,11 @@ std::unique_ptr<data::Dataset> tableIn(const QString& dir, const char* table) {
 } // namespace
 
 TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages;
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0) << "the example well is not in the delivered well list";
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    test::ExampleSession session;
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
     EXPECT_EQ(shell::context().scendir(), sys + "EXAMPLE/PLAN1/");
 
     QAction* calc = w->menuitem("midcalculations");
@@ -178,13 +157,13 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
         scen->grab().save(QString::fromLocal8Bit(out) + "/plotspage.png");
 
     // A profile plot shows the profile at the plot's bit depth, recalculated there.
-    plot::plotengine().bitdepth = 8000;
+    plot::set_bitdepth(8000);
     ASSERT_TRUE(plot::build_depthplot("DFPRTN"));
     data::Dataset& prof = data::table("dfprof");
     ASSERT_GT(prof.recordCount(), 1);
     prof.last();
     EXPECT_NEAR(prof.asFloat("depth"), 8000, 1);
-    plot::plotengine().bitdepth = 0;
+    plot::set_bitdepth(0);
 
     // Another kind without plots disables the buttons on the change of selection.
     auto* rgtad = scen->findChild<QWidget*>("rgtad");
@@ -262,30 +241,13 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
 // hookloads, and the drag profile window recomputes at another bit depth and
 // saves the profile.
 TEST(ExampleWell, ShowsAndRecalculatesTorqueAndDragResultsInMetricUnits) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages;
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0);
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
-    w->menuitem("midcalculations")->trigger();
-    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    test::ExampleSession session;
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    auto* scen = test::runfromscenario(*w, {"chkdf"}, "btntadcalc");
     ASSERT_TRUE(scen);
-    scen->findChild<QPushButton*>("btnnone")->click();
-    auto* df = scen->findChild<QCheckBox*>("chkdf");
-    QTest::mouseClick(df, Qt::LeftButton, {}, QPoint(6, df->height() / 2));
-    scen->findChild<QPushButton*>("btntadcalc")->click();
     ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
 
     // Metres and daN.
@@ -349,23 +311,11 @@ TEST(ExampleWell, ShowsAndRecalculatesTorqueAndDragResultsInMetricUnits) {
 }
 
 TEST(ExampleWell, ApparentWobTablesComputeEditAndPlot) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages;
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0);
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    test::ExampleSession session;
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
     const QString dir = sys + "EXAMPLE/PLAN1/";
     QFile::remove(dir + "dfwob.zkv");
     data::table("dfwob").emptyDataSet();
@@ -456,24 +406,12 @@ TEST(ExampleWell, ApparentWobTablesComputeEditAndPlot) {
 // no curve leaves its graph, and no note or legend shows an oilfield unit
 // beside a number.
 TEST(ExampleWell, StandardPlotsInMetricHoldTheirDataAndShowMetricUnits) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    app::registerAllForms();
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-    test::ShellFixture::resetsession();
-    app::MessageRecorder messages;
+    test::ExampleSession session;
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
     const QString unitsBefore = data::getunits();
-
-    auto w = std::make_unique<app::Tmfmain>(sys);
-    ASSERT_TRUE(w->started());
-    w->show();
-    auto* wells = w->findChild<QComboBox*>("cbowell");
-    const int at = wells->findText("EXAMPLE");
-    ASSERT_GE(at, 0);
-    wells->setCurrentIndex(at);
-    emit wells->activated(at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
     test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
         ASSERT_NE(d, nullptr);
         d->btnmetricClick();
@@ -482,13 +420,8 @@ TEST(ExampleWell, StandardPlotsInMetricHoldTheirDataAndShowMetricUnits) {
     w->menuitem("miunits")->trigger();
     ASSERT_EQ(data::units().lnlab(), "m");
 
-    w->menuitem("midcalculations")->trigger();
-    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    auto* scen = test::runfromscenario(*w, {"chkdf"}, "btntadcalc");
     ASSERT_TRUE(scen);
-    scen->findChild<QPushButton*>("btnnone")->click();
-    auto* df = scen->findChild<QCheckBox*>("chkdf");
-    QTest::mouseClick(df, Qt::LeftButton, {}, QPoint(6, df->height() / 2));
-    scen->findChild<QPushButton*>("btntadcalc")->click();
     scen->pages()->setCurrentIndex(0);
     scen->findChild<QPushButton*>("btnhydall")->click();
     scen->findChild<QPushButton*>("btnhydcalc")->click();

@@ -15,6 +15,7 @@
 #include "logs/ttflogdef.h"
 #include "data/store.h"
 
+#include "app/shell/examplesession.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,16 +40,6 @@ using namespace zelkor;
 using app::Tmfmain;
 
 namespace {
-
-void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString target = to + QDir(from).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(f, target);
-    }
-}
 
 // Hides whatever modal window a step leaves up (and records it), so a window
 // that asks something ends the step instead of hanging the test.
@@ -126,21 +117,10 @@ QStringList windowList(Tmfmain& w) {
 class ChildWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        QApplication::setQuitOnLastWindowClosed(false);
-        app::registerAllForms();
-        ASSERT_TRUE(tmp.isValid());
-        sys = tmp.path() + "/";
-        copyTree(QStringLiteral(ZELKOR_SYSDIR_BUILD "/"), sys);
-        test::ShellFixture::resetsession();
-        w = std::make_unique<Tmfmain>(sys);
-        ASSERT_TRUE(w->started());
-        w->show();
-        auto* wells = w->findChild<QComboBox*>("cbowell");
-        const int at = wells->findText("EXAMPLE");
-        ASSERT_GE(at, 0);
-        wells->setCurrentIndex(at);
-        emit wells->activated(at);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !shell::context().scendir().isEmpty(); }, 5000));
+        session = std::make_unique<test::ExampleSession>();
+        sys = session->sysdir();
+        ASSERT_TRUE(session->open());
+        w = &session->main();
         // Developer mode shows the developers' windows too.
         shell::context().developer = true;
         w->setmenus();
@@ -152,7 +132,8 @@ protected:
             w->closeall();
             w->close();
         }
-        w.reset();
+        w = nullptr;
+        session.reset();
         settle();
     }
 
@@ -176,14 +157,14 @@ protected:
         EXPECT_TRUE(sub && sub->widget() && sub->widget()->objectName() == QLatin1String(e.form))
             << e.name << " did not open " << e.form << " in a frame (frames: " << w->mdiarea()->subWindowList().size()
             << ", active: " << (sub && sub->widget() ? sub->widget()->objectName().toStdString() : std::string("none"))
-            << ", said: " << messages.messages.join('|').toStdString() << ")";
+            << ", said: " << messages().messages.join('|').toStdString() << ")";
         return sub && sub->widget() ? sub : nullptr;
     }
 
-    QTemporaryDir tmp;
+    std::unique_ptr<test::ExampleSession> session;
     QString sys;
-    std::unique_ptr<Tmfmain> w;
-    app::MessageRecorder messages;
+    Tmfmain* w = nullptr;
+    app::MessageRecorder& messages() { return session->messages(); }
 };
 
 // The items of the main menu that open a child window and that a user can
@@ -328,12 +309,12 @@ TEST_F(ChildWindows, EveryDeliveredRowPassesItsEditorsRowCheck) {
                     continue;
                 data::Dataset& t = ed->table1();
                 for (int r = 1; r <= t.recordCount(); ++r) {
-                    messages.messages.clear();
+                    messages().messages.clear();
                     t.setRecNo(r);
                     ed->startEdit();
                     ed->postRow();
                     EXPECT_FALSE(t.editing()) << form << " " << ed->config().table.toStdString() << " row " << r
-                                              << ": " << messages.messages.join('|').toStdString();
+                                              << ": " << messages().messages.join('|').toStdString();
                     if (t.editing())
                         ed->cancelRow();
                 }

@@ -73,7 +73,7 @@ protected:
 TEST_F(ProfileRecalc, SwabSurgeTablesAtThePlotBitDepth) {
     // Bit depth 0: the scenario depth, which the plot engine keeps.
     ASSERT_TRUE(calc_sasprofile("uhprof").ok());
-    EXPECT_EQ(plot::plotengine().bitdepth, 10000.0);
+    EXPECT_EQ(plot::bitdepth(), 10000.0);
     EXPECT_EQ(bitDepth("uhprof"), 10000.0);
     EXPECT_TRUE(QFileInfo::exists(scen + "uhprof.zkv"));
 

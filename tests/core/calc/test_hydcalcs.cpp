@@ -586,11 +586,10 @@ TEST(HydCalc, JunkSlotsWiderThanThePipeStopTheRun) {
     EXPECT_TRUE(s.geomError);
 }
 
-TEST(HydResults, OnePointProfileAndEmptySurface) {
-    HydState s = runAt(hydWell(), 0);
-    ASSERT_EQ(s.profile.size(), 1u);
-    data::Dataset prof, surf;
-    // Definitions as the delivered result tables give them, built here field by field.
+namespace {
+
+// The profile and surface result tables with the fields of their definitions.
+void defineHydResults(data::Dataset& prof, data::Dataset& surf) {
     for (data::Dataset* ds : {&prof, &surf}) {
         for (const char* f : {"depth", "tvd", "phyd"})
             ds->addField(f, data::FieldType::Float);
@@ -612,6 +611,15 @@ TEST(HydResults, OnePointProfileAndEmptySurface) {
              data::FieldType::Float);
     prof.createDataSet();
     surf.createDataSet();
+}
+
+} // namespace
+
+TEST(HydResults, OnePointProfileAndEmptySurface) {
+    HydState s = runAt(hydWell(), 0);
+    ASSERT_EQ(s.profile.size(), 1u);
+    data::Dataset prof, surf;
+    defineHydResults(prof, surf);
     hyd_writeprof(s, prof);
     ASSERT_EQ(prof.recordCount(), 1);
     for (int k = 1; k <= 5; ++k)
@@ -727,35 +735,6 @@ TEST_F(HydRun, WritesTheFiveKindsTables) {
 // --- Formulas against values computed apart from the code -------------------------
 // The literal values below were evaluated from the published formulas in a short
 // script (Herschel-Bulkley 60/40/8/7 mud of 10 ppg, flows 300 to 700 gpm).
-
-namespace {
-
-// The profile and surface result tables with the fields of their definitions.
-void defineHydResults(data::Dataset& prof, data::Dataset& surf) {
-    for (data::Dataset* ds : {&prof, &surf}) {
-        for (const char* f : {"depth", "tvd", "phyd"})
-            ds->addField(f, data::FieldType::Float);
-    }
-    auto addCases = [](data::Dataset& ds, std::initializer_list<const char*> names, data::FieldType t) {
-        for (const char* n : names)
-            for (int k = 1; k <= 5; ++k)
-                ds.addField(QString(n) + QString::number(k), t, t == data::FieldType::String ? 20 : 0);
-    };
-    addCases(prof, {"ecd",     "esd",    "sppa",   "sppac", "sppp",    "pann",   "ppip",   "pbit",
-                    "pannc",   "ecdc",   "esdc",   "bypc",  "byaf",    "bypf",   "pre",    "are",
-                    "prej",    "arej",   "pvel",   "avel",  "pvelj",   "avelj",  "cci",    "slipvel",
-                    "risevel", "annvol", "effvol", "botup", "cleanup", "annvel", "effvel", "vdr"},
-             data::FieldType::Float);
-    addCases(prof, {"aft", "pft"}, data::FieldType::String);
-    addCases(surf, {"ecd",   "esd",   "spp",  "pann", "ppip",  "esh",    "evp",    "etd",   "ess",    "esv",  "est",
-                    "pdapc", "ecdc",  "esdc", "sppc", "pannc", "eshc",   "evpc",   "etdc",  "pdapcc", "pbit", "psurf",
-                    "hsi",   "bitpc", "bypc", "byaf", "bypf",  "annvol", "effvol", "botup", "cleanup"},
-             data::FieldType::Float);
-    prof.createDataSet();
-    surf.createDataSet();
-}
-
-} // namespace
 
 // Drill pipe in 8.5 in hole, cuttings of 0.25 in and 21.67 ppg at 60 ft/hr:
 // annulus velocity, slip (Moore, through the annulus apparent viscosity) and

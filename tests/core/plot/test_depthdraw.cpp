@@ -373,7 +373,7 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
 
     // A recalculation at 6000 ft puts the bit there on profile plots only;
     // results at surface run to the total depth.
-    plotengine().bitdepth = 6000;
+    set_bitdepth(6000);
     for (const bool profile : {false, true}) {
         plotengine().profilesused = profile;
         rec.clear();
@@ -385,7 +385,7 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
                 std::abs(l[0] - (c - 8.5 * s)) < 1e-6 && std::abs(l[1] - bit) < 1e-6 && std::abs(l[3] - above) < 1e-6;
         EXPECT_TRUE(drawn) << profile;
     }
-    plotengine().bitdepth = 0;
+    set_bitdepth(0);
     plotengine().profilesused = false;
 
     rec.clear();

@@ -144,9 +144,9 @@ TEST(PlotState, ResetAndBitDepth) {
     EXPECT_EQ(plotstate(), -1);
     EXPECT_EQ(current_plotcode(), QString());
     set_bitdepth(0);
-    EXPECT_EQ(e.bitdepth, 0);
+    EXPECT_EQ(bitdepth(), 0);
     set_bitdepth(12500);
-    EXPECT_EQ(e.bitdepth, 12500);
+    EXPECT_EQ(bitdepth(), 12500);
     e.profilesused = true;
     EXPECT_TRUE(uses_profiles());
     e.profilesused = false;

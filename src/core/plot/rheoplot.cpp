@@ -1,11 +1,11 @@
-#include "calc/rheoplot.h"
+#include "plot/rheoplot.h"
 
 #include "data/hbqutils.h"
 #include "shell/translate.h"
 
 #include <cmath>
 
-namespace zelkor::calc {
+namespace zelkor::plot {
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<double> curveSpeeds() {
 }
 
 // A label in its model's colour on a white background.
-void label(plot::PlotCanvas& c, int x, int y, const QString& text, plot::Rgb colour) {
+void label(PlotCanvas& c, int x, int y, const QString& text, plot::Rgb colour) {
     c.brush = {kWhite, plot::bsSolid};
     c.font.colour = colour;
     c.text(x, y, text);
@@ -86,7 +86,7 @@ QString rheotitle(const RheoPlotData& d) {
     return tr("Rheology models ") + parts.join(QLatin1Char('/'));
 }
 
-void drawrheoplot(plot::PlotCanvas& c, const RheoPlotData& d, int w, int h, const RheoPlotTexts& texts) {
+void drawrheoplot(PlotCanvas& c, const RheoPlotData& d, int w, int h, const RheoPlotTexts& texts) {
     const Frame f{0.1 * w, 0.9 * h, 0.8 * w, 0.8 * h, d.ymax};
     const int top = int(std::lround(f.y0 - f.ph));
 
@@ -178,4 +178,4 @@ void drawrheoplot(plot::PlotCanvas& c, const RheoPlotData& d, int w, int h, cons
     c.brush = {kWhite, plot::bsSolid};
 }
 
-} // namespace zelkor::calc
+} // namespace zelkor::plot

@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-namespace zelkor::calc {
+namespace zelkor::plot {
 
 struct RheoPlotData {
     // Readings at 600, 300, 200, 100, 6 and 3 rpm.
@@ -42,6 +42,6 @@ struct RheoPlotTexts {
 };
 
 // Draws the whole picture into a box of width w and height h pixels.
-void drawrheoplot(plot::PlotCanvas& canvas, const RheoPlotData& d, int w, int h, const RheoPlotTexts& texts);
+void drawrheoplot(PlotCanvas& canvas, const RheoPlotData& d, int w, int h, const RheoPlotTexts& texts);
 
-} // namespace zelkor::calc
+} // namespace zelkor::plot
