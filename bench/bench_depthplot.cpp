@@ -1,6 +1,7 @@
 // Depth plots: building and drawing a five-graph standard-like plot over
 // 2,000-row result tables on a screen-resolution picture, and one curve of
-// 100,000 rows (thinned to steps of 0.01 inch while it is drawn).
+// 100,000 rows (thinned to steps of 0.01 inch while it is drawn), built and
+// drawn as the user waits for it, and drawn alone.
 
 #include "../tests/core/plot/depthstandard.h"
 #include "data/store.h"
@@ -97,7 +98,19 @@ void drawStandardPlot(benchmark::State& state) {
         plot::draw_depthplot("DFSUHL");
 }
 
+// What the user waits for: the plot built from the table (its display copy
+// made) and drawn.
 void curveOf100kRows(benchmark::State& state) {
+    scenario();
+    Screen screen;
+    for (auto _ : state) {
+        plot::reset_plotstate(); // build again every time
+        plot::draw_depthplot("BIG");
+    }
+}
+
+// The curves alone, drawn again over the built plot.
+void drawCurveOf100kRows(benchmark::State& state) {
     scenario();
     Screen screen;
     plot::draw_depthplot("BIG"); // build and page geometry
@@ -110,3 +123,4 @@ void curveOf100kRows(benchmark::State& state) {
 BENCHMARK(buildAndDrawStandardPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawStandardPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(curveOf100kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawCurveOf100kRows)->Unit(benchmark::kMillisecond);

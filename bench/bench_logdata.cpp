@@ -1,7 +1,7 @@
 // The log data window on a raw log of 1,000,000 rows x 20 curves (TIME,
 // DEPTH and 18 curves), pooled as the window finds it after loading: opening
-// its grid model, the filter "DEPTH > 2000", a sort on two columns and the
-// export of every field.
+// its grid model, a sort on two columns and the export of every field (the
+// filter is timed in bench_logfilter.cpp, beside its peer).
 
 #include "common/datasetmodel.h"
 #include "data/dataset.h"
@@ -44,7 +44,7 @@ struct BigLog {
         data::getdirectories({sys, well, scen, scen + "backup/", "P"});
         data::initdatasets();
         data::initunits();
-        data::setunits("2"); // depths in metres: the filter compares converted values
+        data::setunits("2"); // depths in metres
         data::Dataset& logfld = data::table("logfld");
         const auto field = [&](double no, const QString& name, const char* type, int unit) {
             logfld.append();
@@ -100,20 +100,6 @@ void openModel(benchmark::State& state) {
     }
 }
 
-void filterDepth(benchmark::State& state) {
-    BigLog& b = bigLog();
-    b.ds().setIndexFieldNames(QString());
-    for (auto _ : state) {
-        b.ds().setFiltered(false);
-        const Status st = logs::applylogfilter(b.ds(), b.units, "DEPTH > 2000");
-        benchmark::DoNotOptimize(b.ds().recordCount());
-        if (!st)
-            state.SkipWithError("filter refused");
-    }
-    state.counters["rows_shown"] = b.ds().recordCount();
-    b.ds().setFiltered(false);
-}
-
 void sortTwoColumns(benchmark::State& state) {
     BigLog& b = bigLog();
     for (auto _ : state) {
@@ -142,7 +128,6 @@ void exportAll(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(openModel)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(filterDepth)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(sortTwoColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(exportAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 

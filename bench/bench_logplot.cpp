@@ -1,8 +1,8 @@
 // Log plots: a plot of 4 tracks x 3 curves (12 curves) over a time log of
 // 1,000,000 rows (5 s apart, about 58 days), built and drawn as one page on a
 // screen-sized picture. The log table is held in the log pool as the log data
-// window or an earlier drawing leaves it; a cold build (the table read from
-// its file) is measured apart.
+// window or an earlier drawing leaves it; the cold case (the table read from
+// its file, as the user first opens the plot) is measured apart.
 
 #include "data/logpool.h"
 #include "data/store.h"
@@ -11,6 +11,8 @@
 #include "plot/logplot.h"
 #include "plot/plotstate.h"
 #include "shell/context.h"
+
+#include "benchcpu.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -176,17 +178,23 @@ void buildAndDrawPage(benchmark::State& state) {
     }
 }
 
-// The build when the table is read from its file (nobody holds it in the pool).
-void coldBuild(benchmark::State& state) {
+// The whole log on one page as the user first opens it: the table read from
+// its file (nobody holds it in the pool), the plot built and drawn. The file
+// is read on every core: the process CPU is counted too.
+void coldBuildAndDraw(benchmark::State& state) {
     biglog();
     Screen screen;
+    bench::ProcessCpu cpu(state);
     for (auto _ : state) {
         plot::release_logplot();
         data::releaselogpool(biglog().handle);
         plot::build_logplot("BIG");
+        plot::draw_logplot("BIG");
+        cpu.pause();
         state.PauseTiming();
         biglog().handle = data::openlogpool("MWD TR01");
         state.ResumeTiming();
+        cpu.resume();
     }
 }
 
@@ -194,4 +202,4 @@ void coldBuild(benchmark::State& state) {
 
 BENCHMARK(buildAndDrawWholeLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildAndDrawPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(coldBuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(coldBuildAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);

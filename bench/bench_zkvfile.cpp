@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/zkvfile.h"
 
+#include "benchcpu.h"
 #include "benchmemory.h"
 
 #include <QCoreApplication>
@@ -96,11 +97,7 @@ const QString& mixedFile() {
     return path;
 }
 
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench::processCpuSeconds;
 
 // One bare pugixml in-place parse of the whole file (the floor a reader built
 // on a document tree cannot go below): wall and process CPU seconds.
@@ -136,9 +133,10 @@ void bareParse(benchmark::State& state, const QString& path) {
 
 // Loads with the given number of reader threads (0: one per core). Each
 // iteration also times a bare parse of the same file, so the ratios compare
-// runs made under the same load of the machine: x_bare_parse by wall time,
-// x_bare_parse_cpu by the CPU time the process spent (the fair one for a
-// single thread on a busy machine).
+// runs made under the same load of the machine, as our load over the bare
+// parse (below 1: faster than the parse alone): time_x_bare by wall time,
+// cpu_x_bare by the CPU time the whole process spent, all threads together
+// (the fair one on a busy machine, and the price of the extra threads).
 void load(benchmark::State& state, const QString& path, int threads) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -164,8 +162,9 @@ void load(benchmark::State& state, const QString& path, int threads) {
         ours.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ours.cpu += processCpuSeconds() - c0;
     }
-    state.counters["x_bare_parse"] = bare.wall / ours.wall;
-    state.counters["x_bare_parse_cpu"] = bare.cpu / ours.cpu;
+    state.counters["time_x_bare"] = ours.wall / bare.wall;
+    state.counters["cpu_x_bare"] = ours.cpu / bare.cpu;
+    state.counters["process_cpu_ms"] = ours.cpu * 1e3 / double(state.iterations());
     state.counters["threads"] = threads > 0 ? threads : int(std::thread::hardware_concurrency());
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
@@ -185,7 +184,7 @@ void loadDocument(benchmark::State& state, const QString& path) {
             state.SkipWithError("load failed");
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["x_bare_parse"] = bare / (total / double(state.iterations()));
+    state.counters["time_x_bare"] = (total / double(state.iterations())) / bare;
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
 

@@ -3,6 +3,8 @@
 
 #include "calc/tfresult.h"
 
+#include <algorithm>
+
 namespace zelkor::app {
 
 namespace {
@@ -35,58 +37,42 @@ const QStringList kHydLegends = {"Depth in {ln}",
                                  "DAPC = Applied pressure to meet target ECD",
                                  "Max ROP for Cuttings load in {rp}"};
 
+// Reads a detail panel written as "Caption|CODE|unit" rows and "#Heading"
+// rows; a bare code takes the caption and unit its family's profile window
+// gives it.
+QList<R> panelRows(const QStringList& entries, const QList<R>& family = {}) {
+    QList<R> out;
+    for (const QString& e : entries) {
+        const QStringList f = e.split('|');
+        if (f.size() == 3) {
+            out << R{f[0], f[1], f[2]};
+        } else if (e.startsWith('#')) {
+            out << R{e, "", ""};
+        } else {
+            const auto it = std::find_if(family.begin(), family.end(), [&](const R& r) { return r.quantity == e; });
+            out << (it != family.end() ? *it : R{e, e, ""});
+        }
+    }
+    return out;
+}
+
+// The head of a window: its definition and help code are its form name
+// without the "tf".
+ResultWindowSpec window(const char* formName, const char* caption, const char* reportCode, char family, bool profile) {
+    ResultWindowSpec s;
+    s.formName = formName;
+    s.caption = caption;
+    s.definition = s.helpCode = s.formName.mid(2);
+    s.reportCode = reportCode;
+    s.family = family;
+    s.profile = profile;
+    return s;
+}
+
 QList<ResultWindowSpec> makeSpecs() {
     QList<ResultWindowSpec> out;
 
-    ResultWindowSpec drsurf;
-    drsurf.formName = "tfdrsurf";
-    drsurf.caption = "Calculated details for Drag Risk at Surface";
-    drsurf.definition = "drsurf";
-    drsurf.helpCode = "drsurf";
-    drsurf.reportCode = "drs";
-    drsurf.family = 'd';
-    drsurf.kinds = kTadKinds(true);
-    drsurf.columns = {"PUW*", "SOW*", "ROW*", "RUW*", "RDW*", "OBT*", "TQU*",   "TQD*",   "AWB*",   "AOP*",
-                      "PUS*", "SOS*", "ROS*", "RUS*", "RDS*", "WRP*", "SINOFF", "HELOFF", "SINLIM", "HELLIM"};
-    drsurf.legends = {"Depth in {ln}",
-                      "PUW,SOW,ROW = Pick Up, Slack Off and Rotating  Weights - Tensions or Hookloads in {wt}",
-                      "PUS,SOS,ROS,RDS,RUS = Pick Up, Slack Off and Rotating Off bottom, Up and Down Stretch in {ln}",
-                      "TRQ = Torque in {tq}",
-                      "WRP = Wraps",
-                      "RDW, RUW,TQD,TQU, = Weight/Torque Rotating Down (ROB with WOB) and Up (ROB with Overpull)",
-                      "AWB,AOP - Apparrent Wigth on Bit and Overpull in {wt}"};
-    drsurf.panel = {R{"Pick Up Wt", "PUW*", "wt"},
-                    R{"Slack Off Wt", "SOW*", "wt"},
-                    R{"Rotating Off Bottom Wt", "ROW*", "wt"},
-                    R{"Rotating Up Wt", "RUW*", "wt"},
-                    R{"Rotating Down Wt", "RDW*", "wt"},
-                    R{"Torque", "OBT*", "tq"},
-                    R{"Rotating Up Torque", "TQU*", "tq"},
-                    R{"Rotating Down Torque", "TQD*", "tq"},
-                    R{"Apparent Overpull", "AOP*", "wt"},
-                    R{"Apparent WOB", "AWB*", "wt"},
-                    R{"Pick Up Stretch", "PUS*", "ln"},
-                    R{"Slack Off Stretch", "SOS*", "ln"},
-                    R{"ROB Stretch", "ROS*", "ln"},
-                    R{"Rotating Up Stretch", "RUS*", "ln"},
-                    R{"Rotating Down Stretch", "RDS*", "ln"},
-                    R{"Wraps", "WRP*", ""},
-                    R{"ROB - Sin Lim offset", "SINOFF", "wt"},
-                    R{"Sinusoidal Buck Limit", "SINLIM", "wt"},
-                    R{"ROB - Hel lim offset", "HELOFF", "wt"},
-                    R{"Helical Buckling Limit", "HELLIM", "wt"}};
-    drsurf.hookloads = true;
-    drsurf.noReport = {"do", "ro"};
-    out << drsurf;
-
-    ResultWindowSpec drprof;
-    drprof.formName = "tfdrprof";
-    drprof.caption = "Profile calc details for Drag Risk";
-    drprof.definition = "drprof";
-    drprof.helpCode = "drprof";
-    drprof.reportCode = "drp";
-    drprof.family = 'd';
-    drprof.profile = true;
+    ResultWindowSpec drprof = window("tfdrprof", "Profile calc details for Drag Risk", "drp", 'd', true);
     drprof.kinds = kTadKinds(false);
     drprof.columns = {"PUW*",   "SOW*",   "ROW*",   "RUW*",   "RDW*",   "OBT*",   "TQU*", "TQD*", "PUN*",
                       "SON*",   "RON*",   "RUN*",   "RDN*",   "PUC*",   "SOC*",   "ROC*", "RUC*", "RDC*",
@@ -109,54 +95,82 @@ QList<ResultWindowSpec> makeSpecs() {
         "in ",
         "Offsets are to the left (positive) or right (negative) of the Slack off curves. Effective risk is "
         "interpolated between the curves."};
-    drprof.panel = {R{"Pick Up Wt", "PUW*", "wt"},
-                    R{"Slack Off Wt", "SOW*", "wt"},
-                    R{"Rotating Off Bottom Wt", "ROW*", "wt"},
-                    R{"Rotating Up Wt", "RUW*", "wt"},
-                    R{"Rotating Down Wt", "RDW*", "wt"},
-                    R{"Off Bottom Torque", "OBT*", "tq"},
-                    R{"Rotating Up Torque", "TQU*", "tq"},
-                    R{"Rotating Down Torque", "TQD*", "tq"},
-                    R{"Pick Up Normal force", "PUN*", "wt/sf"},
-                    R{"Slack Off Normal Force", "SON*", "wt/sf"},
-                    R{"ROB Normal force", "RON*", "wt/sf"},
-                    R{"Rot. Up Normal Force", "RUN*", "wt/sf"},
-                    R{"Rot Down Normal force", "RDN*", "wt/sf"},
-                    R{"Pick Up Cum. Normal ", "PUC*", "wt"},
-                    R{"Slack Off  Cum. Normal", "SOC*", "wt"},
-                    R{"ROB  Cum. Normal", "ROC*", "wt"},
-                    R{"Rot. Up  Cum. Normal", "RUC*", "wt"},
-                    R{"Rot Down  Cum. Normal", "RDC*", "wt"},
-                    R{"Sinusoidal Buck Limit", "SINLIM", "wt"},
-                    R{"Sin Effective Risk", "SINEFF", ""},
-                    R{"Sin Lim offset", "SINOFF", "wt"},
-                    R{"Helical Buckling Limit", "HELLIM", "wt"},
-                    R{"Hel Effective Risk", "HELEFF", ""},
-                    R{"Hel lim offset", "HELOFF", "wt"},
-                    R{"Pick Up Stretch", "PUS*", "ln"},
-                    R{"Slack Off Stretch", "SOS*", "ln"},
-                    R{"ROB Stretch", "ROS*", "ln"},
-                    R{"Rotating Up Stretch", "RUS*", "ln"},
-                    R{"Rotating Down Stretch", "RDS*", "ln"},
-                    R{"Wraps", "WRP*", ""},
-                    R{"Pick Up Stand Off", "PUO*", "di"},
-                    R{"Slack Off Stand Off", "SOO*", "di"},
-                    R{"ROB Stand Off", "ROO*", "di"},
-                    R{"Pick Up Stand Off %", "PUP*", ""},
-                    R{"Slack Off Stand Off %", "SOP*", ""},
-                    R{"ROB Stand Off %", "ROP*", ""}};
+    drprof.panel = panelRows({"Pick Up Wt|PUW*|wt",
+                              "Slack Off Wt|SOW*|wt",
+                              "Rotating Off Bottom Wt|ROW*|wt",
+                              "Rotating Up Wt|RUW*|wt",
+                              "Rotating Down Wt|RDW*|wt",
+                              "Off Bottom Torque|OBT*|tq",
+                              "Rotating Up Torque|TQU*|tq",
+                              "Rotating Down Torque|TQD*|tq",
+                              "Pick Up Normal force|PUN*|wt/sf",
+                              "Slack Off Normal Force|SON*|wt/sf",
+                              "ROB Normal force|RON*|wt/sf",
+                              "Rot. Up Normal Force|RUN*|wt/sf",
+                              "Rot Down Normal force|RDN*|wt/sf",
+                              "Pick Up Cum. Normal |PUC*|wt",
+                              "Slack Off  Cum. Normal|SOC*|wt",
+                              "ROB  Cum. Normal|ROC*|wt",
+                              "Rot. Up  Cum. Normal|RUC*|wt",
+                              "Rot Down  Cum. Normal|RDC*|wt",
+                              "Sinusoidal Buck Limit|SINLIM|wt",
+                              "Sin Effective Risk|SINEFF|",
+                              "Sin Lim offset|SINOFF|wt",
+                              "Helical Buckling Limit|HELLIM|wt",
+                              "Hel Effective Risk|HELEFF|",
+                              "Hel lim offset|HELOFF|wt",
+                              "Pick Up Stretch|PUS*|ln",
+                              "Slack Off Stretch|SOS*|ln",
+                              "ROB Stretch|ROS*|ln",
+                              "Rotating Up Stretch|RUS*|ln",
+                              "Rotating Down Stretch|RDS*|ln",
+                              "Wraps|WRP*|",
+                              "Pick Up Stand Off|PUO*|di",
+                              "Slack Off Stand Off|SOO*|di",
+                              "ROB Stand Off|ROO*|di",
+                              "Pick Up Stand Off %|PUP*|",
+                              "Slack Off Stand Off %|SOP*|",
+                              "ROB Stand Off %|ROP*|"});
     drprof.noReport = {"do", "ro"};
     drprof.enterRecalcs = true;
-    out << drprof;
 
-    ResultWindowSpec hyprof;
-    hyprof.formName = "tfhyprof";
-    hyprof.caption = "Calculated details for Hydraulics Risk Profile";
-    hyprof.definition = "hyprof";
-    hyprof.helpCode = "hyprof";
-    hyprof.reportCode = "hyp";
-    hyprof.family = 'h';
-    hyprof.profile = true;
+    ResultWindowSpec drsurf = window("tfdrsurf", "Calculated details for Drag Risk at Surface", "drs", 'd', false);
+    drsurf.kinds = kTadKinds(true);
+    drsurf.columns = {"PUW*", "SOW*", "ROW*", "RUW*", "RDW*", "OBT*", "TQU*",   "TQD*",   "AWB*",   "AOP*",
+                      "PUS*", "SOS*", "ROS*", "RUS*", "RDS*", "WRP*", "SINOFF", "HELOFF", "SINLIM", "HELLIM"};
+    drsurf.legends = {"Depth in {ln}",
+                      "PUW,SOW,ROW = Pick Up, Slack Off and Rotating  Weights - Tensions or Hookloads in {wt}",
+                      "PUS,SOS,ROS,RDS,RUS = Pick Up, Slack Off and Rotating Off bottom, Up and Down Stretch in {ln}",
+                      "TRQ = Torque in {tq}",
+                      "WRP = Wraps",
+                      "RDW, RUW,TQD,TQU, = Weight/Torque Rotating Down (ROB with WOB) and Up (ROB with Overpull)",
+                      "AWB,AOP - Apparrent Wigth on Bit and Overpull in {wt}"};
+    drsurf.panel = panelRows({"PUW*",
+                              "SOW*",
+                              "ROW*",
+                              "RUW*",
+                              "RDW*",
+                              "Torque|OBT*|tq",
+                              "TQU*",
+                              "TQD*",
+                              "Apparent Overpull|AOP*|wt",
+                              "Apparent WOB|AWB*|wt",
+                              "PUS*",
+                              "SOS*",
+                              "ROS*",
+                              "RUS*",
+                              "RDS*",
+                              "WRP*",
+                              "ROB - Sin Lim offset|SINOFF|wt",
+                              "SINLIM",
+                              "ROB - Hel lim offset|HELOFF|wt",
+                              "HELLIM"},
+                             drprof.panel);
+    drsurf.hookloads = true;
+    drsurf.noReport = {"do", "ro"};
+    out << drsurf << drprof;
+
+    ResultWindowSpec hyprof = window("tfhyprof", "Calculated details for Hydraulics Risk Profile", "hyp", 'h', true);
     hyprof.kinds = kHydKinds;
     hyprof.columns = {"ECD*",        "ESD*",       "ECDC*",   "ESDC*",   "SPPA*",       "SPPAC*",   "SPPP1",
                       "SPPP2",       "SPPP3=SPP3", "SPPP4",   "SPPP5",   "PANN*=PrAnn", "PANNC*",   "PPIP*=PrPipe",
@@ -165,157 +179,125 @@ QList<ResultWindowSpec> makeSpecs() {
                       "BOTUP*",      "CLEANUP*",   "ANNVEL*", "EFFVEL*", "SLIPVEL*",    "RISEVEL*", "CCI*",
                       "VDR*",        "BYPC*",      "BYAF*",   "BYPF*"};
     hyprof.legends = kHydLegends;
-    hyprof.panel = {R{"Equiv Circ Density", "ECD*", "mw"},
-                    R{"Equiv Static Density", "ESD*", "mw"},
-                    R{"ECD including cuttings", "ECDC*", "mw"},
-                    R{"ESD including cuttings", "ESDC*", "mw"},
-                    R{"Clean SPP in annulus", "SPPA*", "pr"},
-                    R{"Cuttings SPP in Ann", "SPPAC*", "pr"},
-                    R{"SPP in pipe", "SPPP*", "pr"},
-                    R{"Ann press from Flow", "PANN*", "pr"},
-                    R{"Cuttings Ann Pressure", "PANNC*", "pr"},
-                    R{"Pipe press from flow", "PPIP*", "pr"},
-                    R{"Bit pressure", "PBIT*", "pr"},
-                    R{"Hydraulic pressure", "PHYD", ""},
-                    R{"Reynolds no in Pipe", "PRE*", ""},
-                    R{"Reynolds no in Annulus", "ARE*", ""},
-                    R{"Rey no in pipe tool jnts", "PREJ*", ""},
-                    R{"Rey no in Ann Tool jnts", "AREJ*", ""},
-                    R{"Pipe velocity", "PVEL*", "fv"},
-                    R{"Annulus velocity", "AVEL*", "fv"},
-                    R{"Pipe vel at tool joints", "PVELJ*", "fv"},
-                    R{"Ann vel at tool joints", "AVELJ*", "fv"},
-                    R{"Annulus flow regime", "AFT*", ""},
-                    R{"Pipe flow regime", "PFT*", ""},
-                    R{"#Hole cleaning and circulating volumes", "", ""},
-                    R{"Annulus volume", "ANNVOL*", "vl"},
-                    R{"Effective volume", "EFFVOL*", "vl"},
-                    R{"Bottoms Up time", "BOTUP*", "=Hours"},
-                    R{"Clean Up time", "CLEANUP*", "=Hours"},
-                    R{"Annulus velocity", "ANNVEL*", "fv"},
-                    R{"Effective Velocity", "EFFVEL*", "fv"},
-                    R{"Cuttings slip velocity", "SLIPVEL*", "fv"},
-                    R{"Net cuttings rise velocity", "RISEVEL*", "fv"},
-                    R{"Cutting Carrying Index", "CCI*", ""},
-                    R{"Viscous Drag", "VDR*", "wt"},
-                    R{"#If Bypass Present", "", ""},
-                    R{"% flow through bypass", "BYPC*", ""},
-                    R{"Bypass flow to annulus", "BYAF*", "fr"},
-                    R{"Pipe flow below bypass", "BYPF*", "fr"}};
+    hyprof.panel = panelRows({"Equiv Circ Density|ECD*|mw",
+                              "Equiv Static Density|ESD*|mw",
+                              "ECD including cuttings|ECDC*|mw",
+                              "ESD including cuttings|ESDC*|mw",
+                              "Clean SPP in annulus|SPPA*|pr",
+                              "Cuttings SPP in Ann|SPPAC*|pr",
+                              "SPP in pipe|SPPP*|pr",
+                              "Ann press from Flow|PANN*|pr",
+                              "Cuttings Ann Pressure|PANNC*|pr",
+                              "Pipe press from flow|PPIP*|pr",
+                              "Bit pressure|PBIT*|pr",
+                              "Hydraulic pressure|PHYD|",
+                              "Reynolds no in Pipe|PRE*|",
+                              "Reynolds no in Annulus|ARE*|",
+                              "Rey no in pipe tool jnts|PREJ*|",
+                              "Rey no in Ann Tool jnts|AREJ*|",
+                              "Pipe velocity|PVEL*|fv",
+                              "Annulus velocity|AVEL*|fv",
+                              "Pipe vel at tool joints|PVELJ*|fv",
+                              "Ann vel at tool joints|AVELJ*|fv",
+                              "Annulus flow regime|AFT*|",
+                              "Pipe flow regime|PFT*|",
+                              "#Hole cleaning and circulating volumes",
+                              "Annulus volume|ANNVOL*|vl",
+                              "Effective volume|EFFVOL*|vl",
+                              "Bottoms Up time|BOTUP*|=Hours",
+                              "Clean Up time|CLEANUP*|=Hours",
+                              "Annulus velocity|ANNVEL*|fv",
+                              "Effective Velocity|EFFVEL*|fv",
+                              "Cuttings slip velocity|SLIPVEL*|fv",
+                              "Net cuttings rise velocity|RISEVEL*|fv",
+                              "Cutting Carrying Index|CCI*|",
+                              "Viscous Drag|VDR*|wt",
+                              "#If Bypass Present",
+                              "% flow through bypass|BYPC*|",
+                              "Bypass flow to annulus|BYAF*|fr",
+                              "Pipe flow below bypass|BYPF*|fr"});
     hyprof.noReport = {"hr"};
-    out << hyprof;
 
-    ResultWindowSpec hysurf;
-    hysurf.formName = "tfhysurf";
-    hysurf.caption = "Calculated details for Hydraulics Risk at Surface";
-    hysurf.definition = "hysurf";
-    hysurf.helpCode = "hysurf";
-    hysurf.reportCode = "hys";
-    hysurf.family = 'h';
+    ResultWindowSpec hysurf =
+        window("tfhysurf", "Calculated details for Hydraulics Risk at Surface", "hys", 'h', false);
     hysurf.kinds = kHydKinds;
     hysurf.columns = {"ECD*",  "ESD*",  "ECDC*",  "ESDC*",   "SPP*",    "SPPC*",  "PANN*",   "PANNC*",
                       "PPIP*", "PBIT*", "PSURF*", "PDAPC*",  "PDAPCC*", "HSI*",   "BITPC*",  "EVP*",
                       "ESV*",  "EVPC*", "ETD*",   "EST*",    "ETDC*",   "ESH*",   "ESS*",    "ESHC*",
                       "BYPF-", "BYAF-", "BYPC-",  "ANNVOL*", "EFFVOL*", "BOTUP*", "CLEANUP*"};
     hysurf.legends = kHydLegends;
-    hysurf.panel = {R{"Equiv Circ Density", "ECD*", "mw"},
-                    R{"Equiv Static Density", "ESD*", "mw"},
-                    R{"ECD including cuttings", "ECDC*", "mw"},
-                    R{"ESD including cuttings", "ESDC*", ""},
-                    R{"Stand pipe pressure", "SPP*", "pr"},
-                    R{"SPP including cuttings", "SPPC*", "pr"},
-                    R{"Annulus pressure", "PANN*", "pr"},
-                    R{"Ann Press with cuttings", "PANNC*", "pr"},
-                    R{"Pipe internal pressure", "PPIP*", "pr"},
-                    R{"Bit pressure", "PBIT*", "pr"},
-                    R{"Pressure in surf lines", "PSURF*", "pr"},
-                    R{"DAPC pressure", "PDAPC*", "pr"},
-                    R{"DAPC with cuttings", "PDAPCC*", "pr"},
-                    R{"Bit HP per square Inch", "HSI*", "hs"},
-                    R{"Bit % pressure", "BITPC*", ""},
-                    R{"ECD at Viewpoint", "EVP*", "mw"},
-                    R{"ESD at Viewpoint", "ESV*", "mw"},
-                    R{"Cuttings ECD at Viewpt", "EVPC*", "mw"},
-                    R{"ECD at TD", "ETD*", "mw"},
-                    R{"ESD at TD", "EST*", "mw"},
-                    R{"Cuttings ECD at TD", "ETDC*", "mw"},
-                    R{"ECD at Shoe", "ESH*", "mw"},
-                    R{"ESD at Shoe", "ESS*", "mw"},
-                    R{"Cuttings ECD at Shoe", "ESHC*", "mw"},
-                    R{"#Hole cleaning and circulating volumes", "", ""},
-                    R{"Annulus volume", "ANNVOL*", "vl"},
-                    R{"Effective volume", "EFFVOL*", "vl"},
-                    R{"Bottoms Up time", "BOTUP*", ""},
-                    R{"Clean Up time", "CLEANUP*", ""},
-                    R{"#If Bypass present", "", ""},
-                    R{"% Flow through bypass", "BYPC*", ""},
-                    R{"Flow through bypass", "BYAF*", "fr"},
-                    R{"Flow below bypass", "BYPF*", "fr"}};
+    hysurf.panel = panelRows({"ECD*",
+                              "ESD*",
+                              "ECDC*",
+                              "ESD including cuttings|ESDC*|",
+                              "Stand pipe pressure|SPP*|pr",
+                              "SPP including cuttings|SPPC*|pr",
+                              "Annulus pressure|PANN*|pr",
+                              "Ann Press with cuttings|PANNC*|pr",
+                              "Pipe internal pressure|PPIP*|pr",
+                              "PBIT*",
+                              "Pressure in surf lines|PSURF*|pr",
+                              "DAPC pressure|PDAPC*|pr",
+                              "DAPC with cuttings|PDAPCC*|pr",
+                              "Bit HP per square Inch|HSI*|hs",
+                              "Bit % pressure|BITPC*|",
+                              "ECD at Viewpoint|EVP*|mw",
+                              "ESD at Viewpoint|ESV*|mw",
+                              "Cuttings ECD at Viewpt|EVPC*|mw",
+                              "ECD at TD|ETD*|mw",
+                              "ESD at TD|EST*|mw",
+                              "Cuttings ECD at TD|ETDC*|mw",
+                              "ECD at Shoe|ESH*|mw",
+                              "ESD at Shoe|ESS*|mw",
+                              "Cuttings ECD at Shoe|ESHC*|mw",
+                              "#Hole cleaning and circulating volumes",
+                              "ANNVOL*",
+                              "EFFVOL*",
+                              "Bottoms Up time|BOTUP*|",
+                              "Clean Up time|CLEANUP*|",
+                              "#If Bypass present",
+                              "% Flow through bypass|BYPC*|",
+                              "Flow through bypass|BYAF*|fr",
+                              "Flow below bypass|BYPF*|fr"},
+                             hyprof.panel);
     hysurf.noReport = {"hr"};
-    out << hysurf;
+    out << hyprof << hysurf;
 
-    const QStringList ssLegends = {"Depth in  {ln}", "ECD, ESD and MudtWt  in  {mw}", "Pressures in  {pr}",
-                                   "Dynamic pressure is caused by string movement.",
-                                   "Annulus pressure for Surge = Hydrostatic+Dynamic, for Swab = Hydrostatic-dynamic"};
-    ResultWindowSpec ssprof;
-    ssprof.formName = "tfssprof";
-    ssprof.caption = "Profile details for Surge and Swab Calculations";
-    ssprof.definition = "ssprof";
-    ssprof.helpCode = "ssprof";
-    ssprof.reportCode = "ssp";
-    ssprof.family = 's';
-    ssprof.profile = true;
+    ResultWindowSpec ssprof = window("tfssprof", "Profile details for Surge and Swab Calculations", "ssp", 's', true);
     ssprof.caseHeadings = false;
     ssprof.kinds = {
         {"Surge risk on string Velocity", "uv"}, {"Surge Risk on Mud", "um"},       {"Swab Risk on Mud", "wm"},
         {"Swab risk on string Velocity", "wv"},  {"Surge Risk on Hole size", "uh"}, {"Swab Risk on Hole size", "wh"}};
     ssprof.columns = {"PANN*",   "PDYN*",  "PHYD*",   "PDAPC*", "ECD*",   "ESD*", "AFLOW*",
                       "AFLOWJ*", "PFLOW*", "PFLOWJ*", "AVEL*",  "AVELJ*", "ARE*", "AREJ*"};
-    ssprof.legends = ssLegends;
-    ssprof.panel = {R{"Annulus pressure", "PANN*", "pr"},
-                    R{"Dynamic pressure loss", "PDYN*", "pr"},
-                    R{"Hydrostatic pressure", "PHYD*", "pr"},
-                    R{"DAPC pressure", "PDAPC*", "pr"},
-                    R{"ECD", "ECD*", "mw"},
-                    R{"ESD", "ESD*", "mw"},
-                    R{"Annulus flow", "AFLOW*", "fr"},
-                    R{"Annulus flow tool joints", "AFLOWJ*", "fr"},
-                    R{"Pipe flow", "PFLOW*", "fr"},
-                    R{"Pipe flow tool joints", "PFLOWJ*", "fr"},
-                    R{"Annulus velocity pipe", "AVEL*", "fv"},
-                    R{"Annulus vel tool joints", "AVELJ*", "fv"},
-                    R{"Annulus Reynolds no", "ARE*", ""},
-                    R{"Ann Reynolds no TJ", "AREJ*", ""}};
+    ssprof.legends = {"Depth in  {ln}", "ECD, ESD and MudtWt  in  {mw}", "Pressures in  {pr}",
+                      "Dynamic pressure is caused by string movement.",
+                      "Annulus pressure for Surge = Hydrostatic+Dynamic, for Swab = Hydrostatic-dynamic"};
+    ssprof.panel =
+        panelRows({"Annulus pressure|PANN*|pr", "Dynamic pressure loss|PDYN*|pr", "Hydrostatic pressure|PHYD*|pr",
+                   "DAPC pressure|PDAPC*|pr", "ECD|ECD*|mw", "ESD|ESD*|mw", "Annulus flow|AFLOW*|fr",
+                   "Annulus flow tool joints|AFLOWJ*|fr", "Pipe flow|PFLOW*|fr", "Pipe flow tool joints|PFLOWJ*|fr",
+                   "Annulus velocity pipe|AVEL*|fv", "Annulus vel tool joints|AVELJ*|fv", "Annulus Reynolds no|ARE*|",
+                   "Ann Reynolds no TJ|AREJ*|"});
     ssprof.noReport = {"uh", "wh"};
-    out << ssprof;
 
-    ResultWindowSpec sssurf = ssprof;
-    sssurf.formName = "tfsssurf";
-    sssurf.caption = "Calculated Surface Readings for Surge and Swab";
-    sssurf.definition = "sssurf";
-    sssurf.helpCode = "sssurf";
-    sssurf.reportCode = "sss";
-    sssurf.profile = false;
+    // The surface window shares the profile window's kinds and legends.
+    ResultWindowSpec sssurf = window("tfsssurf", "Calculated Surface Readings for Surge and Swab", "sss", 's', false);
+    sssurf.caseHeadings = false;
+    sssurf.kinds = ssprof.kinds;
+    sssurf.legends = ssprof.legends;
     sssurf.tableless = {"uh", "wh"};
-    sssurf.noReport = {};
     sssurf.kindInXcode = false;
     sssurf.editable = true;
     sssurf.columns = {"PANN*", "PDYN*", "PHYD*", "PDAPC*", "PPIP*", "PBIT*",
                       "ECD*",  "ESD*",  "EVP*",  "ESH*",   "ETD*",  "AFPC*"};
     sssurf.legends[3] = "Pressures are pressure loss caused by string movement.";
-    sssurf.panel = {R{"Annulus pressure loss", "PANN*", "pr"},
-                    R{"Dynamic pressure loss", "PDYN*", "pr"},
-                    R{"Hydrostatic pressure", "PHYD*", "pr"},
-                    R{"DAPC pressure", "PDAPC*", "pr"},
-                    R{"Pipe pressure loss", "PPIP*", "pr"},
-                    R{"Bit pressure loss", "PBIT*", "pr"},
-                    R{"ECD at Bit", "ECD*", "mw"},
-                    R{"ESD at Bit", "ESD*", "mw"},
-                    R{"ECD at Viewpoint", "EVP*", "mw"},
-                    R{"ECD at Shoe", "ESH*", "mw"},
-                    R{"ECD at TD", "ETD*", "mw"},
-                    R{"Annulus flow %", "AFPC*", ""}};
-    out << sssurf;
+    sssurf.panel =
+        panelRows({"Annulus pressure loss|PANN*|pr", "PDYN*", "PHYD*", "PDAPC*", "Pipe pressure loss|PPIP*|pr",
+                   "Bit pressure loss|PBIT*|pr", "ECD at Bit|ECD*|mw", "ESD at Bit|ESD*|mw", "ECD at Viewpoint|EVP*|mw",
+                   "ECD at Shoe|ESH*|mw", "ECD at TD|ETD*|mw", "Annulus flow %|AFPC*|"},
+                  ssprof.panel);
+    out << ssprof << sssurf;
     return out;
 }
 

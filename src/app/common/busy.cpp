@@ -16,16 +16,30 @@ bool& busyFlag() {
 }
 } // namespace
 
-LoadingGuard::LoadingGuard(bool* loading, data::Dataset* controls) : loading_(loading), controls_(controls) {
+LoadingGuard::LoadingGuard(bool* loading, data::Dataset* controls, const QList<QWidget*>& disabled, QWidget* shown)
+    : loading_(loading), controls_(controls), shown_(shown) {
     if (loading_) {
         was_ = *loading_;
         *loading_ = true;
     }
     if (controls_)
         controls_->disableControls();
+    for (QWidget* w : disabled) {
+        disabled_.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
+        w->setEnabled(false);
+    }
+    if (shown_) {
+        wasShown_ = !shown_->isHidden();
+        shown_->setVisible(true);
+    }
 }
 
 LoadingGuard::~LoadingGuard() {
+    if (shown_)
+        shown_->setVisible(wasShown_);
+    for (const auto& [w, wasEnabled] : disabled_)
+        if (w)
+            w->setEnabled(wasEnabled);
     if (controls_)
         controls_->enableControls();
     if (loading_)

@@ -5,6 +5,13 @@
 // switch the well or scenario, or close the window that runs it: those commands
 // ask isbusy() first and refuse.
 
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
 namespace zelkor::data {
 class Dataset;
 }
@@ -14,11 +21,14 @@ namespace zelkor::app {
 // "Controls disabled while loading": for the guard's lifetime a window's
 // loading flag is set (its row handlers then ignore the moves the loading
 // makes) and a dataset sends its observers nothing, one reset at the end.
-// Either may be null. Both are restored on every way out, an exception
-// included; the flag gets back its earlier value, so brackets nest.
+// Either may be null. The buttons and boxes in disabled are disabled, and
+// shown (a progress bar) is shown, for the same lifetime. All are restored on
+// every way out, an exception included; the flag and the widgets get back
+// their earlier state, so brackets nest.
 class LoadingGuard {
 public:
-    LoadingGuard(bool* loading, data::Dataset* controls);
+    LoadingGuard(bool* loading, data::Dataset* controls, const QList<QWidget*>& disabled = {},
+                 QWidget* shown = nullptr);
     ~LoadingGuard();
     LoadingGuard(const LoadingGuard&) = delete;
     LoadingGuard& operator=(const LoadingGuard&) = delete;
@@ -27,6 +37,9 @@ private:
     bool* loading_;
     bool was_ = false;
     data::Dataset* controls_;
+    std::vector<std::pair<QPointer<QWidget>, bool>> disabled_; // widget, was enabled
+    QPointer<QWidget> shown_;
+    bool wasShown_ = false;
 };
 
 // The hourglass over a stretch of work, restored on every way out.

@@ -10,7 +10,6 @@
 #include "logs/ttflogdet.h"
 #include "logs/ttflogimpfmt.h"
 #include "logs/ttflplhdr.h"
-#include <QPointer>
 
 namespace zelkor::app {
 
@@ -28,12 +27,10 @@ void registerLogForms() {
     registerForm(QStringLiteral("dflplwiz"), [](QWidget* parent) { return new Tdflplwiz(parent); });
     // One log plot window for the program: the plot engine holds one log plot.
     registerForm(QStringLiteral("pflog"), [](QWidget* parent) {
-        static QPointer<Tpflog> window;
-        if (!window)
-            window = new Tpflog(parent);
-        else if (window->isVisible())
-            window->startshow(); // already open: it shows the plot built last
-        return window.data();
+        Tpflog& window = sharedDialog<Tpflog>(parent);
+        if (window.isVisible())
+            window.startshow(); // already open: it shows the plot built last
+        return &window;
     });
     registerForm(QStringLiteral("dflulogtmp"), [](QWidget* parent) { return &sharedDialog<Tdflulogtmp>(parent); });
     // The dialogs the data window shows modally and deletes afterwards.

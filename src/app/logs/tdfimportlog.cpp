@@ -3,7 +3,6 @@
 #include "common/busy.h"
 #include "common/controls.h"
 #include "common/forms.h"
-#include "common/importlayout.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
 #include "data/hbqutils.h"
@@ -28,9 +27,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMap>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,7 +76,7 @@ QMap<QString, QString>& lastTyped() {
     static QMap<QString, QString> texts;
     return texts;
 }
-const char* const kKeptBoxes[] = {"edtfirst",     "edtnull",      "edtwidth",     "edtdatefmt", "edttimefmt",
+const char* const kKeptBoxes[] = {"edtfirst",     "edtnull",      "edtwidth",     "edtdatefmt",  "edttimefmt",
                                   "edtdatestart", "edtdatefirst", "edttimestart", "edttimefirst"};
 
 } // namespace
@@ -97,7 +96,7 @@ QString chooselogfile(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir(), logfilefilter());
 }
 
-Tdfimportlog::Tdfimportlog(QWidget* parent) : QDialog(parent) {
+Tdfimportlog::Tdfimportlog(QWidget* parent) : TextImportDialog(parent) {
     setObjectName(QStringLiteral("dfimportlog"));
     setWindowTitle(tr_("Import Log Data"));
     buildForm();
@@ -122,8 +121,10 @@ void Tdfimportlog::buildForm() {
     // The file, its layout and the positions of the fields.
     auto* left = new QVBoxLayout;
     top->addLayout(left, 3);
-    left->addWidget(note(this, "This option will import Log data from a text file from a 3rd party or a WITSML export"));
-    left->addWidget(note(this, " The data may be in columns (Positional) or else as a Tab or Comma Separated Text file."));
+    left->addWidget(
+        note(this, "This option will import Log data from a text file from a 3rd party or a WITSML export"));
+    left->addWidget(
+        note(this, " The data may be in columns (Positional) or else as a Tab or Comma Separated Text file."));
     auto* fileRow = new QHBoxLayout;
     btnfile_ = named(new QPushButton(tr_("&File name"), this), "btnfile");
     edtfile_ = named(new QLineEdit(this), "edtfile");
@@ -133,15 +134,7 @@ void Tdfimportlog::buildForm() {
     left->addLayout(fileRow);
 
     auto* layoutRow = new QHBoxLayout;
-    rbpos_ = named(new QRadioButton(tr_("&Positional"), this), "rbpos");
-    rbtab_ = named(new QRadioButton(tr_("&Tabbed"), this), "rbtab");
-    rbcsv_ = named(new QRadioButton(tr_("&CSV"), this), "rbcsv");
-    layoutGroup_ = new QButtonGroup(this);
-    layoutGroup_->addButton(rbpos_, 0);
-    layoutGroup_->addButton(rbtab_, 1);
-    layoutGroup_->addButton(rbcsv_, 2);
-    for (QRadioButton* rb : {rbpos_, rbtab_, rbcsv_})
-        layoutRow->addWidget(rb);
+    addLayoutButtons(layoutRow);
     layoutRow->addSpacing(16);
     layoutRow->addWidget(new QLabel(tr_("First line to import"), this));
     edtfirst_ = box(this, "edtfirst", QStringLiteral("1"), 5);
@@ -267,45 +260,27 @@ void Tdfimportlog::buildForm() {
     right->addWidget(units);
     right->addStretch(1);
 
-    lbfile_ = named(new QListWidget(this), "lbfile");
-    lbfile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    addPreviewList(main);
     lbfile_->setMinimumHeight(220);
-    main->addWidget(lbfile_, 1);
 
-    auto* footer = new QHBoxLayout;
-    labstatus_ = named(new QLabel(this), "labstatus");
+    QHBoxLayout* footer = addFooter(
+        main, QStringLiteral("importlog"), "btncancel", [this] { loadFormat(); }, [this] { saveFormat(); },
+        [this] { importData(); });
     progress_ = named(new QProgressBar(this), "progress");
     progress_->setRange(0, 1000);
     progress_->setTextVisible(true);
     progress_->setFormat(QStringLiteral("%p%"));
     progress_->setVisible(false);
-    btnload_ = named(new QPushButton(tr_("&Load Imp format"), this), "btnload");
-    btnsave_ = named(new QPushButton(tr_("&Save Imp format"), this), "btnsave");
-    btnimport_ = named(new QPushButton(tr_("&Import"), this), "btnimport");
-    btncancel_ = named(new QPushButton(tr_("Cancel"), this), "btncancel");
-    btnhelp_ = named(new QPushButton(tr_("Help"), this), "btnhelp");
-    footer->addWidget(labstatus_, 1);
-    footer->addWidget(progress_, 1);
-    for (QPushButton* b : {btnload_, btnsave_, btnimport_, btncancel_, btnhelp_}) {
+    footer->insertWidget(1, progress_, 1);
+    btnhelp_->setText(tr_("Help"));
+    for (QPushButton* b : {btnload_, btnsave_, btnimport_, btncancel_, btnhelp_})
         b->setAutoDefault(false);
-        footer->addWidget(b);
-    }
-    main->addLayout(footer);
 
     connect(btnfile_, &QPushButton::clicked, this, &Tdfimportlog::chooseFile);
     connect(btndisplay_, &QPushButton::clicked, this, &Tdfimportlog::display);
     connect(edtwidth_, &QLineEdit::returnPressed, this, &Tdfimportlog::display);
-    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this] {
-        setLayoutCaptions();
-        display();
-    });
-    connect(btnimport_, &QPushButton::clicked, this, &Tdfimportlog::importData);
-    connect(btnload_, &QPushButton::clicked, this, &Tdfimportlog::loadFormat);
-    connect(btnsave_, &QPushButton::clicked, this, &Tdfimportlog::saveFormat);
     connect(btnmetric_, &QPushButton::clicked, this, [this] { presetUnits(true); });
     connect(btnoilfield_, &QPushButton::clicked, this, [this] { presetUnits(false); });
-    connect(btncancel_, &QPushButton::clicked, this, &Tdfimportlog::reject);
-    connect(btnhelp_, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("importlog")); });
     if (QComboBox* depth = unitBox(logs::kDepthCategory))
         connect(depth, &QComboBox::currentIndexChanged, this,
                 [this, depth] { labjointunit_->setText(depth->currentText().mid(4, 2)); });
@@ -340,10 +315,7 @@ void Tdfimportlog::begin() {
     pnltime_->setVisible(table_.timeBased);
 
     btnimport_->setEnabled(false);
-    layoutGroup_->setExclusive(false);
-    for (QAbstractButton* b : layoutGroup_->buttons())
-        b->setChecked(false);
-    layoutGroup_->setExclusive(true);
+    clearLayout();
     edtfile_->clear();
     lbfile_->clear();
     labstatus_->clear();
@@ -384,14 +356,6 @@ void Tdfimportlog::readPositions() {
         f.spos = grdpos_->item(r, ColStart) ? data::texttoint(grdpos_->item(r, ColStart)->text()) : 0;
         f.epos = grdpos_->item(r, ColEnd) ? data::texttoint(grdpos_->item(r, ColEnd)->text()) : 0;
     }
-}
-
-ImportLayout Tdfimportlog::layout() const {
-    return checkedlayout(rbtab_, rbcsv_);
-}
-
-bool Tdfimportlog::hasLayout() const {
-    return rbpos_->isChecked() || rbtab_->isChecked() || rbcsv_->isChecked();
 }
 
 void Tdfimportlog::setLayoutCaptions() {
@@ -437,10 +401,7 @@ void Tdfimportlog::openFile(const QString& fileName) {
         return;
     }
     edtfile_->setText(fileName);
-    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
-    setLayoutCaptions();
-    display();
-    btnimport_->setEnabled(true);
+    takeLayoutOf(first);
 }
 
 void Tdfimportlog::display() {
@@ -473,12 +434,6 @@ void Tdfimportlog::presetUnits(bool metric) {
     }
 }
 
-void Tdfimportlog::setEnabledWhileBusy(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{btnfile_, btndisplay_, btnload_, btnsave_, btnimport_,
-                                                      btncancel_, btnmetric_, btnoilfield_, grdpos_})
-        w->setEnabled(enabled);
-}
-
 void Tdfimportlog::importData() {
     if (busy_ || !btnimport_->isEnabled())
         return;
@@ -495,26 +450,16 @@ void Tdfimportlog::importData() {
         return;
     // An empty table has nothing to lose: no question then.
     if (pooled->recordCount() > 0 &&
-        ask(tr_("Confirm that existing data is to be deleted"), QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
+        ask(tr_("Confirm that existing data is to be deleted"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
 
-    BusyGuard guard;
-    if (!guard) {
-        refusebusy();
-        return;
-    }
-    busy_ = true;
-    cancelled_ = false;
-    setEnabledWhileBusy(false);
-    btncancel_->setEnabled(true);
-    labstatus_->setText(tr_("Importing ") + edtfile_->text());
-    progress_->setValue(0);
-    progress_->setVisible(true);
-    QElapsedTimer paint;
-    paint.start();
-    const logs::LogReadResult r =
-        logs::importlogfile(handle_, edtfile_->text(), table_, s, [&](qint64 done, qint64 total) {
+    logs::LogReadResult r;
+    const auto import = [&] {
+        labstatus_->setText(tr_("Importing ") + edtfile_->text());
+        progress_->setValue(0);
+        QElapsedTimer paint;
+        paint.start();
+        r = logs::importlogfile(handle_, edtfile_->text(), table_, s, [&](qint64 done, qint64 total) {
             if (paint.elapsed() >= 50) {
                 paint.restart();
                 progress_->setValue(int(total > 0 ? done * 1000 / total : 0));
@@ -522,10 +467,9 @@ void Tdfimportlog::importData() {
             }
             return !cancelled_;
         });
-    busy_ = false;
-    setEnabledWhileBusy(true);
-    progress_->setVisible(false);
-    labstatus_->clear();
+    };
+    if (!runImport(import, {btnfile_, btndisplay_, btnload_, btnsave_, btnmetric_, btnoilfield_, grdpos_}, progress_))
+        return;
     if (showfailure(r.status))
         return;
     showmessage(tr_("Log import finished: %1 rows read from %2").arg(r.records).arg(edtfile_->text()));
@@ -533,16 +477,9 @@ void Tdfimportlog::importData() {
 }
 
 void Tdfimportlog::loadFormat() {
-    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), this));
-    if (!dlg)
-        return;
-    dlg->itable = QStringLiteral("log");
-    dlg->ititle = tr_("Log data");
-    dlg->exec();
-    const QString code = dlg->icode;
-    delete dlg;
+    const QString code = chooseimportformat(this, QStringLiteral("log"), tr_("Log data"));
     logs::LogImportFormat f;
-    if (data::alltrim(code).isEmpty() || !logs::loadlogformat(code, f))
+    if (code.isEmpty() || !logs::loadlogformat(code, f))
         return;
     readPositions();
     logs::LogImportSettings s = settings();
@@ -567,39 +504,10 @@ void Tdfimportlog::saveFormat() {
     if (hasLayout())
         display();
     readPositions();
-    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), this));
-    if (!dlg)
-        return;
-    dlg->itable = QStringLiteral("log");
-    dlg->ititle = tr_("Log Data");
-    dlg->exec();
-    const QString code = dlg->icode, desc = dlg->idesc;
-    delete dlg;
-    if (data::alltrim(code).isEmpty())
-        return;
-    if (logs::logformatexists(code) &&
-        ask(tr_("Format with same code exists this table.  Overwrite it") + u'?', QMessageBox::Yes | QMessageBox::No,
-            QMessageBox::Warning) != QMessageBox::Yes)
+    QString code, desc;
+    if (!nameimportformat(this, QStringLiteral("log"), tr_("Log Data"), logs::logformatexists, code, desc))
         return;
     showfailure(logs::savelogformat(logs::logformatof(code, desc, table_, settings()), table_.timeBased));
-}
-
-void Tdfimportlog::reject() {
-    // While the import runs the dialog stays: closing it then would leave
-    // the table's window refilling from a half-made copy. Cancel stops the
-    // import instead, and the table stays as it was.
-    if (busy_)
-        cancelled_ = true;
-    else
-        QDialog::reject();
-}
-
-void Tdfimportlog::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace zelkor::app

@@ -9,10 +9,9 @@
 // formats. The import reads the whole file into a copy first: the table and
 // its file change only when every line was read.
 
+#include "common/importdialog.h"
 #include "logs/logimport.h"
 #include "shell/translateform.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <vector>
@@ -36,7 +35,7 @@ QString chooselogfile(QWidget* parent);
 QString logfilefilter();
 void setlogfilechooser(std::function<QString(QWidget*)> chooser);
 
-class Tdfimportlog : public QDialog {
+class Tdfimportlog : public TextImportDialog {
     Q_OBJECT
 public:
     explicit Tdfimportlog(QWidget* parent = nullptr);
@@ -64,31 +63,19 @@ public:
     QProgressBar* progress() const { return progress_; }
     bool busy() const { return busy_; }
 
-public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildForm();
     void fillPositions();
     void readPositions();
-    void setLayoutCaptions();
-    logs::ImportLayout layout() const;
-    bool hasLayout() const;
-    void setEnabledWhileBusy(bool enabled);
+    void setLayoutCaptions() override;
+    void showPreview() override { display(); }
 
     int handle_ = 0;
     logs::LogImportTable table_;
-    bool busy_ = false;
-    bool cancelled_ = false; // Cancel pressed while the import runs
     TranslationMemo translation_;
 
     QPushButton* btnfile_ = nullptr;
     QLineEdit* edtfile_ = nullptr;
-    QRadioButton *rbpos_ = nullptr, *rbtab_ = nullptr, *rbcsv_ = nullptr;
-    QButtonGroup* layoutGroup_ = nullptr;
     QLineEdit* edtfirst_ = nullptr;
     QLineEdit* edtnull_ = nullptr;
     QLineEdit* edtwidth_ = nullptr;
@@ -102,10 +89,7 @@ private:
     QLineEdit* edtjoint_ = nullptr;
     QLabel* labjointunit_ = nullptr;
     std::vector<std::pair<int, QComboBox*>> unitBoxes_; // category, box
-    QListWidget* lbfile_ = nullptr;
-    QPushButton *btnload_ = nullptr, *btnsave_ = nullptr, *btnoilfield_ = nullptr, *btnmetric_ = nullptr;
-    QPushButton *btnimport_ = nullptr, *btncancel_ = nullptr, *btnhelp_ = nullptr;
-    QLabel* labstatus_ = nullptr;
+    QPushButton *btnoilfield_ = nullptr, *btnmetric_ = nullptr;
     QProgressBar* progress_ = nullptr;
 };
 

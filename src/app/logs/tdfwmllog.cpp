@@ -231,22 +231,16 @@ void Tdfwmllog::btnfileClick() {
         edtfile->setText(QDir::toNativeSeparators(chosen));
 }
 
-void Tdfwmllog::setLoading(bool on) {
-    loading_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnfile, btnload, btnhide, btnfilter, btnsort, btnexport, btnexit,
-                                                      edtfile, edtfilter})
-        w->setEnabled(!on);
-    progress->setVisible(on);
-}
-
 bool Tdfwmllog::btnloadClick() {
     if (loading_ || refusebusy())
         return false;
     BusyGuard busy;
-    setLoading(true);
     progress->setRange(0, 0);
     Status st;
     {
+        const LoadingGuard loading(
+            &loading_, nullptr, {btnfile, btnload, btnhide, btnfilter, btnsort, btnexport, btnexit, edtfile, edtfilter},
+            progress);
         const auto report = [this](const QString& status, int done, int total) {
             labstatus->setText(status);
             if (total > 0) {
@@ -257,7 +251,6 @@ bool Tdfwmllog::btnloadClick() {
         };
         st = logs::readWitsmlFile(edtfile->text().trimmed(), log_, report);
     }
-    setLoading(false);
     if (!st.ok()) {
         labstatus->setText(translatetext(QStringLiteral("Status")));
         showfailure(st);

@@ -83,7 +83,6 @@ private:
     void dataTitleClick(int column);
     void sortData(const QString& key);
     void orderByTitle(DatasetGrid* grid, int column);
-    void setLoading(bool on);
 
     logs::WitsmlLog log_;
     KeyTitleModel* hdrModel_;

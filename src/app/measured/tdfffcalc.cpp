@@ -1,9 +1,9 @@
 #include "measured/tdfffcalc.h"
 
 #include "common/busy.h"
+#include "common/eventpump.h"
 #include "common/forms.h"
 #include "common/messages.h"
-#include "wellbore/eventpump.h"
 
 #include "calc/calcinputs.h"
 #include "calc/tadcalcs.h"

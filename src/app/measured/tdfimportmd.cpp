@@ -2,10 +2,8 @@
 
 #include "common/busy.h"
 #include "common/forms.h"
-#include "common/importlayout.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
-#include "wellbore/eventpump.h"
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -35,7 +33,6 @@
 namespace zelkor::app {
 
 using data::translatetext;
-using wellbore::ImportLayout;
 
 namespace {
 
@@ -68,15 +65,6 @@ QLabel* note(const QString& text, QWidget* parent) {
     auto* l = new QLabel(translatetext(text), parent);
     l->setWordWrap(true);
     return l;
-}
-
-void uncheckAll(QButtonGroup* group) {
-    if (!group)
-        return;
-    group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons())
-        b->setChecked(false);
-    group->setExclusive(true);
 }
 
 // The suffix of a key's start and end boxes.
@@ -130,7 +118,7 @@ void setmeasuredfilechooser(std::function<QString(QWidget*)> chooser) {
 }
 
 Tdfimportmd::Tdfimportmd(const QString& table, QWidget* parent)
-    : QDialog(parent), table_(table), keys_(measured::importkeys(table)) {
+    : TextImportDialog(parent), table_(table), keys_(measured::importkeys(table)) {
     setObjectName(rockmech() ? QStringLiteral("dfimportrkm") : QStringLiteral("dfimport") + table);
     setWindowTitle(translatetext(QLatin1String(captionOf(table).caption)));
     buildForm();
@@ -159,14 +147,7 @@ void Tdfimportmd::buildForm() {
 
     auto* fmtBox = new QGroupBox(translatetext(QStringLiteral("File format")), this);
     auto* fl = new QHBoxLayout(fmtBox);
-    rbpos_ = named(new QRadioButton(translatetext(QStringLiteral("&Positional")), fmtBox), QStringLiteral("rbpos"));
-    rbtab_ = named(new QRadioButton(translatetext(QStringLiteral("&Tabbed")), fmtBox), QStringLiteral("rbtab"));
-    rbcsv_ = named(new QRadioButton(translatetext(QStringLiteral("&CSV")), fmtBox), QStringLiteral("rbcsv"));
-    layoutGroup_ = new QButtonGroup(this);
-    for (QRadioButton* b : {rbpos_, rbtab_, rbcsv_}) {
-        layoutGroup_->addButton(b);
-        fl->addWidget(b);
-    }
+    addLayoutButtons(fl);
     fl->addStretch();
     left->addWidget(fmtBox);
 
@@ -312,24 +293,11 @@ void Tdfimportmd::buildForm() {
                                this),
                           1);
     main->addLayout(previewRow);
-    lbfile_ = named(new QListWidget(this), QStringLiteral("lbfile"));
-    lbfile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    main->addWidget(lbfile_, 1);
-
-    auto* footer = new QHBoxLayout;
-    labstatus_ = named(new QLabel(this), QStringLiteral("labstatus"));
-    btnload_ =
-        named(new QPushButton(translatetext(QStringLiteral("&Load Imp format")), this), QStringLiteral("btnload"));
-    btnsave_ =
-        named(new QPushButton(translatetext(QStringLiteral("&Save Imp format")), this), QStringLiteral("btnsave"));
-    btnimport_ = named(new QPushButton(translatetext(QStringLiteral("&Import")), this), QStringLiteral("btnimport"));
+    addPreviewList(main);
+    addFooter(
+        main, QLatin1String(captionOf(table_).help), "CancelBtn", [this] { btnloadClick(); },
+        [this] { btnsaveClick(); }, [this] { btnimportClick(); });
     btnimport_->setDefault(true);
-    btncancel_ = named(new QPushButton(translatetext(QStringLiteral("Cancel")), this), QStringLiteral("CancelBtn"));
-    btnhelp_ = named(new QPushButton(translatetext(QStringLiteral("&Help")), this), QStringLiteral("btnhelp"));
-    footer->addWidget(labstatus_, 1);
-    for (QPushButton* b : {btnload_, btnsave_, btnimport_, btncancel_, btnhelp_})
-        footer->addWidget(b);
-    main->addLayout(footer);
 
     connect(btnfile_, &QPushButton::clicked, this, [this] {
         const QString name = chooseFile(this, rockmech());
@@ -337,22 +305,13 @@ void Tdfimportmd::buildForm() {
             openFile(name);
     });
     connect(btndisplay_, &QPushButton::clicked, this, &Tdfimportmd::btndisplayClick);
-    connect(layoutGroup_, &QButtonGroup::buttonClicked, this, [this] {
-        setLayoutCaptions();
-        btndisplayClick();
-    });
-    connect(btnimport_, &QPushButton::clicked, this, &Tdfimportmd::btnimportClick);
-    connect(btnload_, &QPushButton::clicked, this, &Tdfimportmd::btnloadClick);
-    connect(btnsave_, &QPushButton::clicked, this, &Tdfimportmd::btnsaveClick);
-    connect(btncancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnhelp_, &QPushButton::clicked, this, [this] { showhelp(QLatin1String(captionOf(table_).help)); });
 }
 
 void Tdfimportmd::begin() {
     btnimport_->setEnabled(false);
-    uncheckAll(layoutGroup_);
-    uncheckAll(depthUnits_);
-    uncheckAll(gradUnits_);
+    clearLayout();
+    uncheckall(depthUnits_);
+    uncheckall(gradUnits_);
     editfile_->clear();
     lbfile_->clear();
     labstatus_->clear();
@@ -385,14 +344,6 @@ int Tdfimportmd::showfor(const QString& table, QWidget* parent) {
     return sharedDialog<Tdfimportrkm>(owner).exec();
 }
 
-void Tdfimportmd::reject() {
-    // While the import runs, Cancel stops it (nothing is imported) and the dialog stays.
-    if (busy_)
-        cancelled_ = true;
-    else
-        QDialog::reject();
-}
-
 void Tdfimportmd::openFile(const QString& fileName) {
     editfile_->setText(fileName);
     QString first;
@@ -402,14 +353,7 @@ void Tdfimportmd::openFile(const QString& fileName) {
         showmessage(st.message());
         return;
     }
-    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
-    setLayoutCaptions();
-    btndisplayClick();
-    btnimport_->setEnabled(true);
-}
-
-ImportLayout Tdfimportmd::layout() const {
-    return checkedlayout(rbtab_, rbcsv_);
+    takeLayoutOf(first);
 }
 
 void Tdfimportmd::setLayoutCaptions() {
@@ -431,11 +375,9 @@ QList<measured::ImportColumn> Tdfimportmd::columns() const {
 
 void Tdfimportmd::btndisplayClick() {
     lbfile_->clear();
-    if (!rbpos_->isChecked() && !rbtab_->isChecked() && !rbcsv_->isChecked()) {
-        if (!rockmech()) {
-            lbfile_->addItem(translatetext(QStringLiteral("File format not defined")));
-            return;
-        }
+    if (!hasLayout() && !rockmech()) {
+        lbfile_->addItem(translatetext(QStringLiteral("File format not defined")));
+        return;
     }
     const QString name = editfile_->text();
     if (data::alltrim(name).isEmpty())
@@ -470,30 +412,6 @@ void Tdfimportmd::btnimportClick() {
     btndisplayClick();
     const QString fileName = editfile_->text();
     measured::ImportCounts r;
-    EventPump events;
-    auto progress = [&](int lineNo, const QString& line) {
-        if (events.due()) {
-            labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line.left(200));
-            events.pump();
-        }
-        return !cancelled_;
-    };
-    auto run = [&](const std::function<measured::ImportCounts()>& import) {
-        BusyGuard guard;
-        if (!guard) {
-            refusebusy();
-            r.status = Status::success();
-            return false;
-        }
-        busy_ = true;
-        cancelled_ = false;
-        btnimport_->setEnabled(false);
-        r = import();
-        busy_ = false;
-        btnimport_->setEnabled(true);
-        labstatus_->clear();
-        return true;
-    };
 
     if (rockmech()) {
         measured::RkmImportSettings s;
@@ -510,7 +428,7 @@ void Tdfimportmd::btnimportClick() {
             focusField(p.field);
             return;
         }
-        if (!run([&] { return measured::importrkm(fileName, s, progress); }))
+        if (!runImport([&] { r = measured::importrkm(fileName, s, lineReport()); }))
             return;
     } else {
         measured::MdImportSettings s;
@@ -541,7 +459,7 @@ void Tdfimportmd::btnimportClick() {
         }
         if (ask(translatetext(measured::confirmtext(s.mode)), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        if (!run([&] { return measured::importmd(fileName, s, progress); }))
+        if (!runImport([&] { r = measured::importmd(fileName, s, lineReport()); }))
             return;
     }
     if (showfailure(r.status))
@@ -568,19 +486,10 @@ QString Tdfimportmd::formatTitle(bool saving) const {
 
 void Tdfimportmd::btnsaveClick() {
     btndisplayClick();
-    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), this));
-    if (!dlg)
-        return;
-    dlg->itable = table_;
-    dlg->ititle = formatTitle(true);
-    dlg->exec();
-    const QString code = dlg->icode, desc = dlg->idesc;
-    delete dlg;
-    if (code.trimmed().isEmpty())
-        return;
-    if (shell::importformatexists(table_, code) &&
-        ask(translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+    QString code, desc;
+    if (!nameimportformat(
+            this, table_, formatTitle(true), [this](const QString& c) { return shell::importformatexists(table_, c); },
+            code, desc))
         return;
     shell::ImportFormat f;
     f.table = table_;
@@ -595,16 +504,9 @@ void Tdfimportmd::btnsaveClick() {
 }
 
 void Tdfimportmd::btnloadClick() {
-    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), this));
-    if (!dlg)
-        return;
-    dlg->itable = table_;
-    dlg->ititle = formatTitle(false);
-    dlg->exec();
-    const QString code = dlg->icode;
-    delete dlg;
+    const QString code = chooseimportformat(this, table_, formatTitle(false));
     shell::ImportFormat f;
-    if (code.trimmed().isEmpty() || !shell::loadimportformat(table_, code, f))
+    if (code.isEmpty() || !shell::loadimportformat(table_, code, f))
         return;
     editfirst_->setText(QString::number(f.fline));
     // A field the format does not name is cleared; the layout stays.

@@ -9,9 +9,9 @@
 // saved import formats. The import itself is measured::importmd / importrkm;
 // it writes the table's file, which the window reloads.
 
+#include "common/importdialog.h"
 #include "measured/textimport.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <functional>
@@ -20,7 +20,6 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -29,7 +28,7 @@ namespace zelkor::app {
 // The open-file dialog of the measured imports; replaceable by tests.
 void setmeasuredfilechooser(std::function<QString(QWidget*)> chooser);
 
-class Tdfimportmd : public QDialog {
+class Tdfimportmd : public TextImportDialog {
     Q_OBJECT
 public:
     Tdfimportmd(const QString& table, QWidget* parent = nullptr);
@@ -47,29 +46,22 @@ public:
     void btnloadClick();
     void btnsaveClick();
 
-public slots:
-    void reject() override;
-
 private:
     bool rockmech() const { return table_ == u"rockmech"; }
     void buildForm();
-    void setLayoutCaptions();
-    wellbore::ImportLayout layout() const;
+    void setLayoutCaptions() override;
+    void showPreview() override { btndisplayClick(); }
     QList<measured::ImportColumn> columns() const;
     QString formatTitle(bool saving) const;
     void focusField(const QString& field);
 
     QString table_;
-    bool busy_ = false;
-    bool cancelled_ = false; // Cancel pressed while the import runs
     QList<measured::ImportKey> keys_;
     QList<QLineEdit*> starts_, ends_;
     QList<QLabel*> posLabels_, endLabels_;
     QList<QComboBox*> unitLists_; // mdtad, mdhyd, mdsas: in unitlists() order
 
     QLineEdit *editfile_, *editwidth_, *editfirst_, *editnull_;
-    QRadioButton *rbpos_, *rbtab_, *rbcsv_;
-    QButtonGroup* layoutGroup_;
     QRadioButton *rbdel_ = nullptr, *rbnew_ = nullptr, *rbmrg_ = nullptr;
     QButtonGroup* modeGroup_ = nullptr;
     QLineEdit* editminrpm_ = nullptr; // mdtad
@@ -79,9 +71,7 @@ private:
     QButtonGroup* gradUnits_ = nullptr;
     QLineEdit* editmin_ = nullptr;
 
-    QListWidget* lbfile_;
-    QLabel* labstatus_;
-    QPushButton *btnfile_, *btndisplay_, *btnimport_, *btncancel_, *btnload_, *btnsave_, *btnhelp_;
+    QPushButton *btnfile_, *btndisplay_;
 };
 
 class Tdfimportmdtad : public Tdfimportmd {

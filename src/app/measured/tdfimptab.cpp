@@ -2,10 +2,8 @@
 
 #include "common/busy.h"
 #include "common/forms.h"
-#include "common/importlayout.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
-#include "wellbore/eventpump.h"
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -37,7 +35,6 @@
 namespace zelkor::app {
 
 using data::translatetext;
-using wellbore::ImportLayout;
 
 namespace {
 
@@ -55,7 +52,7 @@ QString chooseTabFile(QWidget* parent) {
 
 } // namespace
 
-Tdfimptab::Tdfimptab(QWidget* parent) : QDialog(parent) {
+Tdfimptab::Tdfimptab(QWidget* parent) : TextImportDialog(parent) {
     setObjectName(QStringLiteral("dfimptab"));
     setWindowTitle(translatetext(QStringLiteral("Import Data to Table")));
     auto* main = new QVBoxLayout(this);
@@ -86,14 +83,7 @@ Tdfimptab::Tdfimptab(QWidget* parent) : QDialog(parent) {
     fileRow->addWidget(editfile_, 1);
     left->addLayout(fileRow);
     auto* layoutRow = new QHBoxLayout;
-    rbpos_ = named(new QRadioButton(translatetext(QStringLiteral("&Positional")), this), QStringLiteral("rbpos"));
-    rbtab_ = named(new QRadioButton(translatetext(QStringLiteral("&Tabbed")), this), QStringLiteral("rbtab"));
-    rbcsv_ = named(new QRadioButton(translatetext(QStringLiteral("&CSV")), this), QStringLiteral("rbcsv"));
-    layoutGroup_ = new QButtonGroup(this);
-    for (QRadioButton* b : {rbpos_, rbtab_, rbcsv_}) {
-        layoutGroup_->addButton(b);
-        layoutRow->addWidget(b);
-    }
+    addLayoutButtons(layoutRow);
     layoutRow->addStretch();
     left->addLayout(layoutRow);
     auto* opts = new QGridLayout;
@@ -147,22 +137,10 @@ Tdfimptab::Tdfimptab(QWidget* parent) : QDialog(parent) {
     previewRow->addWidget(btndisplay);
     previewRow->addWidget(new QLabel(translatetext(QStringLiteral("Max 50 lines of the file displayed.")), this), 1);
     main->addLayout(previewRow);
-    lbfile_ = named(new QListWidget(this), QStringLiteral("lbfile"));
-    lbfile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    main->addWidget(lbfile_, 1);
-    auto* footer = new QHBoxLayout;
-    labstatus_ = named(new QLabel(this), QStringLiteral("labstatus"));
-    auto* btnload =
-        named(new QPushButton(translatetext(QStringLiteral("&Load Imp format")), this), QStringLiteral("btnload"));
-    auto* btnsave =
-        named(new QPushButton(translatetext(QStringLiteral("&Save Imp format")), this), QStringLiteral("btnsave"));
-    btnimport_ = named(new QPushButton(translatetext(QStringLiteral("&Import")), this), QStringLiteral("btnimport"));
-    btncancel_ = named(new QPushButton(translatetext(QStringLiteral("Cancel")), this), QStringLiteral("btncancel"));
-    auto* help = named(new QPushButton(translatetext(QStringLiteral("&Help")), this), QStringLiteral("btnhelp"));
-    footer->addWidget(labstatus_, 1);
-    for (QPushButton* b : {btnload, btnsave, btnimport_, btncancel_, help})
-        footer->addWidget(b);
-    main->addLayout(footer);
+    addPreviewList(main);
+    addFooter(
+        main, QStringLiteral("importlog"), "btncancel", [this] { btnloadClick(); }, [this] { btnsaveClick(); },
+        [this] { btnimportClick(); });
 
     connect(cbtable_, &QComboBox::textActivated, this, &Tdfimptab::chooseTable);
     connect(btnfile, &QPushButton::clicked, this, [this] {
@@ -170,28 +148,11 @@ Tdfimptab::Tdfimptab(QWidget* parent) : QDialog(parent) {
         if (!f.isEmpty())
             openFile(f);
     });
-    connect(layoutGroup_, &QButtonGroup::buttonClicked, this, [this] {
-        setLayoutCaptions();
-        btndisplayClick();
-    });
     connect(editwidth_, &QLineEdit::returnPressed, this, &Tdfimptab::btndisplayClick);
     connect(btndisplay, &QPushButton::clicked, this, &Tdfimptab::btndisplayClick);
     connect(metric, &QPushButton::clicked, this, [this] { setPreset(true); });
     connect(oilfield, &QPushButton::clicked, this, [this] { setPreset(false); });
-    connect(btnimport_, &QPushButton::clicked, this, &Tdfimptab::btnimportClick);
-    connect(btnload, &QPushButton::clicked, this, &Tdfimptab::btnloadClick);
-    connect(btnsave, &QPushButton::clicked, this, &Tdfimptab::btnsaveClick);
-    connect(btncancel_, &QPushButton::clicked, this, &Tdfimptab::reject);
-    connect(help, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("importlog")); });
     resize(1100, 820);
-}
-
-void Tdfimptab::reject() {
-    // While the import runs, Cancel stops it (nothing is imported) and the dialog stays.
-    if (busy_)
-        cancelled_ = true;
-    else
-        QDialog::reject();
 }
 
 void Tdfimptab::begin() {
@@ -209,10 +170,7 @@ void Tdfimptab::begin() {
     fields_.clear();
     grid_->setRowCount(0);
     btnimport_->setEnabled(false);
-    layoutGroup_->setExclusive(false);
-    for (QAbstractButton* b : layoutGroup_->buttons())
-        b->setChecked(false);
-    layoutGroup_->setExclusive(true);
+    clearLayout();
     editfile_->clear();
     lbfile_->clear();
 }
@@ -273,14 +231,7 @@ void Tdfimptab::openFile(const QString& fileName) {
         showmessage(st.message());
         return;
     }
-    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
-    setLayoutCaptions();
-    btndisplayClick();
-    btnimport_->setEnabled(true);
-}
-
-ImportLayout Tdfimptab::layout() const {
-    return checkedlayout(rbtab_, rbcsv_);
+    takeLayoutOf(first);
 }
 
 void Tdfimptab::setLayoutCaptions() {
@@ -300,7 +251,7 @@ QList<measured::ImportColumn> Tdfimptab::columns() const {
 
 void Tdfimptab::btndisplayClick() {
     lbfile_->clear();
-    if (!rbpos_->isChecked() && !rbtab_->isChecked() && !rbcsv_->isChecked()) {
+    if (!hasLayout()) {
         showmessage(translatetext(QStringLiteral("File format not defined")));
         return;
     }
@@ -339,25 +290,9 @@ void Tdfimptab::btnimportClick() {
     if (ask(translatetext(QStringLiteral("Confirm that existing data is to be deleted")),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    BusyGuard guard;
-    if (!guard) {
-        refusebusy();
+    measured::ImportCounts r;
+    if (!runImport([&] { r = measured::importtab(editfile_->text(), s, lineReport()); }))
         return;
-    }
-    busy_ = true;
-    cancelled_ = false;
-    btnimport_->setEnabled(false);
-    EventPump events;
-    const measured::ImportCounts r = measured::importtab(editfile_->text(), s, [&](int lineNo, const QString& line) {
-        if (events.due()) {
-            labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line.left(200));
-            events.pump();
-        }
-        return !cancelled_;
-    });
-    busy_ = false;
-    btnimport_->setEnabled(true);
-    labstatus_->clear();
     if (showfailure(r.status))
         return;
     accept();
@@ -366,19 +301,10 @@ void Tdfimptab::btnimportClick() {
 void Tdfimptab::btnsaveClick() {
     if (table_.isEmpty())
         return;
-    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), this));
-    if (!dlg)
-        return;
-    dlg->itable = table_;
-    dlg->ititle = table_;
-    dlg->exec();
-    const QString code = dlg->icode, desc = dlg->idesc;
-    delete dlg;
-    if (code.trimmed().isEmpty())
-        return;
-    if (shell::importformatexists(table_, code) &&
-        ask(translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+    QString code, desc;
+    if (!nameimportformat(
+            this, table_, table_, [this](const QString& c) { return shell::importformatexists(table_, c); }, code,
+            desc))
         return;
     shell::ImportFormat f;
     f.table = table_;
@@ -395,16 +321,9 @@ void Tdfimptab::btnsaveClick() {
 void Tdfimptab::btnloadClick() {
     if (table_.isEmpty())
         return;
-    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), this));
-    if (!dlg)
-        return;
-    dlg->itable = table_;
-    dlg->ititle = table_;
-    dlg->exec();
-    const QString code = dlg->icode;
-    delete dlg;
+    const QString code = chooseimportformat(this, table_, table_);
     shell::ImportFormat f;
-    if (code.trimmed().isEmpty() || !shell::loadimportformat(table_, code, f))
+    if (code.isEmpty() || !shell::loadimportformat(table_, code, f))
         return;
     editfirst_->setText(QString::number(f.fline));
     for (int k = 0; k < fields_.size(); ++k) {

@@ -6,22 +6,17 @@
 // quantity the table uses, and the layouts saved as import formats under the
 // table's name.
 
+#include "common/importdialog.h"
 #include "measured/tabimport.h"
 
-#include <QDialog>
-
-class QButtonGroup;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QRadioButton;
 class QTableWidget;
 
 namespace zelkor::app {
 
-class Tdfimptab : public QDialog {
+class Tdfimptab : public TextImportDialog {
     Q_OBJECT
 public:
     explicit Tdfimptab(QWidget* parent = nullptr);
@@ -39,13 +34,10 @@ public:
 
     QString table() const { return table_; }
 
-public slots:
-    void reject() override;
-
 private:
-    wellbore::ImportLayout layout() const;
     QList<measured::ImportColumn> columns() const;
-    void setLayoutCaptions();
+    void setLayoutCaptions() override;
+    void showPreview() override { btndisplayClick(); }
 
     QString table_;
     QList<measured::TabField> fields_;
@@ -53,13 +45,6 @@ private:
     QTableWidget* grid_;
     QList<QComboBox*> units_; // in tabunitlists() order
     QLineEdit *editfile_, *editfirst_, *editwidth_, *editnull_;
-    QRadioButton *rbpos_, *rbtab_, *rbcsv_;
-    QButtonGroup* layoutGroup_;
-    QListWidget* lbfile_;
-    QLabel* labstatus_;
-    QPushButton *btnimport_, *btncancel_;
-    bool busy_ = false;
-    bool cancelled_ = false; // Cancel pressed while the import runs
 };
 
 } // namespace zelkor::app

@@ -91,4 +91,16 @@ void Tdfimpload::OKBtnClick() {
     accept();
 }
 
+QString chooseimportformat(QWidget* parent, const QString& table, const QString& title) {
+    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), parent));
+    if (!dlg)
+        return QString();
+    dlg->itable = table;
+    dlg->ititle = title;
+    dlg->exec();
+    const QString code = dlg->icode;
+    delete dlg;
+    return code.trimmed().isEmpty() ? QString() : code;
+}
+
 } // namespace zelkor::app

@@ -33,4 +33,8 @@ private:
     QLabel* title_ = nullptr;
 };
 
+// Shows the dialog for the formats of table, headed title; the code chosen,
+// empty when none.
+QString chooseimportformat(QWidget* parent, const QString& table, const QString& title);
+
 } // namespace zelkor::app

@@ -1,5 +1,6 @@
 #include "shell/dfimpsave.h"
 
+#include "common/forms.h"
 #include "common/messages.h"
 #include "data/sink.h"
 #include "shell/dialogparts.h"
@@ -89,6 +90,24 @@ void Tdfimpsave::done(int r) {
     }
     savedTexts() = {code_->text(), desc_->text()};
     QDialog::done(r);
+}
+
+bool nameimportformat(QWidget* parent, const QString& table, const QString& title,
+                      const std::function<bool(const QString&)>& exists, QString& code, QString& desc) {
+    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), parent));
+    if (!dlg)
+        return false;
+    dlg->itable = table;
+    dlg->ititle = title;
+    dlg->exec();
+    code = dlg->icode;
+    desc = dlg->idesc;
+    delete dlg;
+    if (code.trimmed().isEmpty())
+        return false;
+    return !exists(code) ||
+           ask(data::translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) == QMessageBox::Yes;
 }
 
 } // namespace zelkor::app

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -27,5 +29,11 @@ private:
     QLineEdit* code_ = nullptr;
     QLineEdit* desc_ = nullptr;
 };
+
+// Asks for the code and description a format of table is saved under, the
+// dialog headed title. False when no code is given, or when exists(code) and
+// the user will not overwrite that format.
+bool nameimportformat(QWidget* parent, const QString& table, const QString& title,
+                      const std::function<bool(const QString&)>& exists, QString& code, QString& desc);
 
 } // namespace zelkor::app

@@ -1,8 +1,8 @@
 #include "wellbore/tdfdogleg.h"
 
+#include "common/eventpump.h"
 #include "common/forms.h"
 #include "common/messages.h"
-#include "wellbore/eventpump.h"
 
 #include "data/dataset.h"
 #include "data/hbqutils.h"

@@ -2,9 +2,7 @@
 
 #include "common/busy.h"
 #include "common/forms.h"
-#include "common/importlayout.h"
 #include "common/messages.h"
-#include "wellbore/eventpump.h"
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -56,13 +54,6 @@ template <class T> T* named(T* w, const char* name) {
     return w;
 }
 
-void uncheckAll(QButtonGroup* group) {
-    group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons())
-        b->setChecked(false);
-    group->setExclusive(true);
-}
-
 } // namespace
 
 QString pathfilefilter() {
@@ -87,7 +78,7 @@ QString choosepathfile(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QString(), shell::context().scendir(), pathfilefilter(), &selected);
 }
 
-Tdfimportpath::Tdfimportpath(QWidget* parent) : QDialog(parent) {
+Tdfimportpath::Tdfimportpath(QWidget* parent) : TextImportDialog(parent) {
     setObjectName(QStringLiteral("dfimportpath"));
     setWindowTitle(QStringLiteral("Import Path Data"));
     setMinimumSize(kMinWidth, kMinHeight);
@@ -117,16 +108,7 @@ void Tdfimportpath::buildForm() {
     left->addLayout(fileRow);
 
     auto* layoutRow = new QHBoxLayout;
-    rbpos_ = named(new QRadioButton(QStringLiteral("&Positional"), this), "rbpos");
-    rbtab_ = named(new QRadioButton(QStringLiteral("&Tabbed"), this), "rbtab");
-    rbcsv_ = named(new QRadioButton(QStringLiteral("&CSV"), this), "rbcsv");
-    layoutGroup_ = new QButtonGroup(this);
-    layoutGroup_->addButton(rbpos_, 0);
-    layoutGroup_->addButton(rbtab_, 1);
-    layoutGroup_->addButton(rbcsv_, 2);
-    layoutRow->addWidget(rbpos_);
-    layoutRow->addWidget(rbtab_);
-    layoutRow->addWidget(rbcsv_);
+    addLayoutButtons(layoutRow);
     layoutRow->addStretch();
     left->addLayout(layoutRow);
 
@@ -245,34 +227,14 @@ void Tdfimportpath::buildForm() {
     right->addWidget(warning);
     right->addStretch();
 
-    lbfile_ = named(new QListWidget(this), "lbfile");
-    lbfile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    main->addWidget(lbfile_, 1);
-
-    auto* footer = new QHBoxLayout;
-    labstatus_ = named(new QLabel(this), "labstatus");
-    btnload_ = named(new QPushButton(QStringLiteral("&Load Imp format"), this), "btnload");
-    btnsave_ = named(new QPushButton(QStringLiteral("&Save Imp format"), this), "btnsave");
-    btnimport_ = named(new QPushButton(QStringLiteral("&Import"), this), "btnimport");
-    btncancel_ = named(new QPushButton(QStringLiteral("Cancel"), this), "btncancel");
-    btnhelp_ = named(new QPushButton(QStringLiteral("&Help"), this), "btnhelp");
-    footer->addWidget(labstatus_, 1);
-    for (QPushButton* b : {btnload_, btnsave_, btnimport_, btncancel_, btnhelp_})
-        footer->addWidget(b);
-    main->addLayout(footer);
+    addPreviewList(main);
+    addFooter(
+        main, QStringLiteral("importpath"), "btncancel", [this] { btnloadClick(); }, [this] { btnsaveClick(); },
+        [this] { btnimportClick(); });
 
     connect(btnfile_, &QPushButton::clicked, this, &Tdfimportpath::btnfileClick);
     connect(btndisplay_, &QPushButton::clicked, this, &Tdfimportpath::btndisplayClick);
-    connect(layoutGroup_, &QButtonGroup::idClicked, this, [this] {
-        setLayoutCaptions();
-        btndisplayClick();
-    });
     connect(unitGroup_, &QButtonGroup::idClicked, this, [this] { labminunit_->setText(minUnitText()); });
-    connect(btnimport_, &QPushButton::clicked, this, &Tdfimportpath::btnimportClick);
-    connect(btnload_, &QPushButton::clicked, this, &Tdfimportpath::btnloadClick);
-    connect(btnsave_, &QPushButton::clicked, this, &Tdfimportpath::btnsaveClick);
-    connect(btncancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnhelp_, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("importpath")); });
 }
 
 bool Tdfimportpath::begin() {
@@ -291,8 +253,8 @@ bool Tdfimportpath::begin() {
 
     btnimport_->setEnabled(false);
     // The unit must be chosen anew for every file.
-    uncheckAll(unitGroup_);
-    uncheckAll(layoutGroup_);
+    uncheckall(unitGroup_);
+    clearLayout();
     labminunit_->setText(minUnitText());
     labstatus_->clear();
     lbfile_->clear();
@@ -311,23 +273,6 @@ int Tdfimportpath::showfor(const QString& table, const QString& fileName, QWidge
     shell::context().xcode = table;
     shell::context().xstring = fileName;
     return dfimportpath(parent).exec();
-}
-
-void Tdfimportpath::reject() {
-    // The import lets events run for its status line; Cancel then stops the
-    // import (nothing is imported) and the dialog stays.
-    if (busy_)
-        cancelled_ = true;
-    else
-        QDialog::reject();
-}
-
-void Tdfimportpath::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 void Tdfimportpath::btnfileClick() {
@@ -349,10 +294,7 @@ void Tdfimportpath::open_file() {
         showmessage(st.message());
         return;
     }
-    checklayout(wellbore::guesslayout(first), rbtab_, rbcsv_, rbpos_);
-    setLayoutCaptions();
-    btndisplayClick();
-    btnimport_->setEnabled(true);
+    takeLayoutOf(first);
 }
 
 void Tdfimportpath::setLayoutCaptions() {
@@ -366,10 +308,6 @@ QString Tdfimportpath::minUnitText() const {
     return rbm_->isChecked()    ? QStringLiteral("m")
            : rbft_->isChecked() ? QStringLiteral("ft")
                                 : QStringLiteral("ft / m");
-}
-
-ImportLayout Tdfimportpath::layout() const {
-    return checkedlayout(rbtab_, rbcsv_);
 }
 
 wellbore::PathImportFormat Tdfimportpath::format() const {
@@ -423,26 +361,9 @@ void Tdfimportpath::btnimportClick() {
         return;
     }
 
-    BusyGuard guard;
-    if (!guard) {
-        refusebusy();
+    wellbore::PathImportResult r;
+    if (!runImport([&] { r = wellbore::importpath(editfile_->text(), f, target_, lineReport()); }))
         return;
-    }
-    busy_ = true;
-    cancelled_ = false;
-    btnimport_->setEnabled(false);
-    EventPump events;
-    const wellbore::PathImportResult r =
-        wellbore::importpath(editfile_->text(), f, target_, [&](int lineNo, const QString& line) {
-            if (events.due()) {
-                labstatus_->setText(data::padl(QString::number(lineNo), 6) + u' ' + line.left(200));
-                events.pump();
-            }
-            return !cancelled_;
-        });
-    busy_ = false;
-    btnimport_->setEnabled(true);
-    labstatus_->clear();
     if (showfailure(r.status))
         return;
     QStringList told;
@@ -474,20 +395,10 @@ struct PositionBoxes {
 } // namespace
 
 void Tdfimportpath::btnsaveClick() {
-    auto* dlg = qobject_cast<Tdfimpsave*>(createForm(QStringLiteral("dfimpsave"), this));
-    if (!dlg)
-        return;
-    dlg->itable = kFormatTable;
-    dlg->ititle = data::translatetext(QStringLiteral("Well Path Data"));
-    dlg->exec();
-    const QString code = dlg->icode;
-    const QString desc = dlg->idesc;
-    delete dlg;
-    if (code.trimmed().isEmpty())
-        return;
-    if (shell::importformatexists(kFormatTable, code) &&
-        ask(data::translatetext(QStringLiteral("Format with same code exists this table.  Overwrite it")) + u'?',
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+    QString code, desc;
+    if (!nameimportformat(
+            this, kFormatTable, data::translatetext(QStringLiteral("Well Path Data")),
+            [](const QString& c) { return shell::importformatexists(kFormatTable, c); }, code, desc))
         return;
 
     shell::ImportFormat f;
@@ -504,16 +415,9 @@ void Tdfimportpath::btnsaveClick() {
 }
 
 void Tdfimportpath::btnloadClick() {
-    auto* dlg = qobject_cast<Tdfimpload*>(createForm(QStringLiteral("dfimpload"), this));
-    if (!dlg)
-        return;
-    dlg->itable = kFormatTable;
-    dlg->ititle = data::translatetext(QStringLiteral("Well path"));
-    dlg->exec();
-    const QString code = dlg->icode;
-    delete dlg;
+    const QString code = chooseimportformat(this, kFormatTable, data::translatetext(QStringLiteral("Well path")));
     shell::ImportFormat f;
-    if (code.trimmed().isEmpty() || !shell::loadimportformat(kFormatTable, code, f))
+    if (code.isEmpty() || !shell::loadimportformat(kFormatTable, code, f))
         return;
     editfirst_->setText(QString::number(f.fline));
     // A value the format does not name is cleared, so no position of an

@@ -6,16 +6,14 @@
 // of the file's first lines marks where the values are expected. The layout
 // settings can be saved and loaded as import formats of the table "path".
 
+#include "common/importdialog.h"
 #include "wellbore/pathimport.h"
-
-#include <QDialog>
 
 #include <functional>
 
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -28,7 +26,7 @@ QString choosepathfile(QWidget* parent);
 // Replaces the open-file dialog (tests); nullptr restores it.
 void setpathfilechooser(std::function<QString(QWidget*)> chooser);
 
-class Tdfimportpath : public QDialog {
+class Tdfimportpath : public TextImportDialog {
     Q_OBJECT
 public:
     explicit Tdfimportpath(QWidget* parent = nullptr);
@@ -41,36 +39,25 @@ public:
     // Runs the dialog: sets xcode and xstring, shows it modally.
     static int showfor(const QString& table, const QString& fileName, QWidget* parent = nullptr);
 
-public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildForm();
     void open_file();
     void btnfileClick();
     void btndisplayClick();
-    void setLayoutCaptions();
+    void setLayoutCaptions() override;
+    void showPreview() override { btndisplayClick(); }
     QString minUnitText() const;
     void btnimportClick();
     void btnloadClick();
     void btnsaveClick();
 
-    wellbore::ImportLayout layout() const;
     wellbore::PathImportFormat format() const;
     void focusField(const QString& field);
 
     QString target_;
-    bool busy_ = false;
-    bool cancelled_ = false; // Cancel pressed while the import runs
 
     QPushButton* btnfile_;
     QLineEdit* editfile_;
-    QListWidget* lbfile_;
-    QRadioButton *rbpos_, *rbtab_, *rbcsv_;
-    QButtonGroup* layoutGroup_;
     QLineEdit* editwidth_;
     QPushButton* btndisplay_;
     QLabel *labpos_, *labend_;
@@ -81,8 +68,6 @@ private:
     QButtonGroup* unitGroup_;
     QLineEdit* editmin_;
     QLabel* labminunit_;
-    QPushButton *btnload_, *btnsave_, *btnimport_, *btncancel_, *btnhelp_;
-    QLabel* labstatus_;
 };
 
 // The one dialog of the program, created on first use (over parent's window).

@@ -1,8 +1,8 @@
 #include "wellbore/ttfpath.h"
 
+#include "common/eventpump.h"
 #include "common/forms.h"
 #include "common/messages.h"
-#include "wellbore/eventpump.h"
 #include "wellbore/tdfdogleg.h"
 #include "wellbore/tdfimportpath.h"
 

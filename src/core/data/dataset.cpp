@@ -206,6 +206,7 @@ void Dataset::clearFields() {
     indexFields_.clear();
     filterExpr_.reset();
     filterValue_ = nullptr;
+    filterColumns_ = nullptr;
 }
 
 void Dataset::addField(const QString& name, FieldType type, int size) {
@@ -531,8 +532,47 @@ bool Dataset::rowVisible(int phys) const {
     return filterExpr_->matches([&](int f) { return columns_[size_t(f)]->get(size_t(phys)); });
 }
 
-void Dataset::setFilterValue(FilterValue f) {
+// The visible rows of a filter that compares numbers only, read from the
+// columns; false (rows untouched) for any other filter.
+bool Dataset::selectByColumns(std::vector<int>& rows) const {
+    if (filterValue_ && !filterColumns_)
+        return false;
+    const auto numeric = [this](int f) {
+        const FieldType t = defs_[size_t(f)].type;
+        return t == FieldType::Float || t == FieldType::Integer || t == FieldType::Boolean;
+    };
+    if (!filterExpr_->numbersOnly(numeric))
+        return false;
+    std::vector<FilterExpr::Numbers> cols(defs_.size());
+    std::vector<std::vector<double>> shown(defs_.size());
+    for (int f : filterExpr_->fields()) {
+        const Column& c = *columns_[size_t(f)];
+        std::vector<double>& v = shown[size_t(f)];
+        if (c.usesF() && !filterColumns_) {
+            cols[size_t(f)] = {c.f.data(), c.null.data()};
+            continue;
+        }
+        if (c.usesF()) {
+            v = c.f;
+        } else {
+            v.resize(c.n.size());
+            const bool boolean = c.type == FieldType::Boolean;
+            for (size_t r = 0; r < v.size(); ++r)
+                v[r] = boolean ? double(c.n[r] != 0) : double(int(c.n[r]));
+        }
+        if (filterColumns_)
+            filterColumns_(f, std::span<double>(v));
+        cols[size_t(f)] = {v.data(), c.null.data()};
+    }
+    for (int r = 0; r < rowCount_; ++r)
+        if (filterExpr_->matchesNumbers(cols, size_t(r)))
+            rows.push_back(r);
+    return true;
+}
+
+void Dataset::setFilterValue(FilterValue f, FilterColumnValue columns) {
     filterValue_ = std::move(f);
+    filterColumns_ = filterValue_ ? std::move(columns) : nullptr;
     if (filtered_ && filterExpr_) {
         orderDirty_ = true;
         notifyReset();
@@ -547,9 +587,10 @@ void Dataset::ensureOrder() const {
 void Dataset::rebuildOrder() const {
     order_.clear();
     order_.reserve(size_t(rowCount_));
-    for (int r = 0; r < rowCount_; ++r)
-        if (rowVisible(r))
-            order_.push_back(r);
+    if (!filtered_ || !filterExpr_ || !selectByColumns(order_))
+        for (int r = 0; r < rowCount_; ++r)
+            if (rowVisible(r))
+                order_.push_back(r);
     if (!indexFields_.empty())
         std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return compareKeys(a, b) < 0; });
     pos_.assign(size_t(rowCount_), -1);

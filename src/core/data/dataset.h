@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zelkor::data {
@@ -210,7 +211,12 @@ public:
     // What the filter compares in place of a stored value (a window that shows
     // numbers in display units filters on what it shows); none: the value as stored.
     using FilterValue = std::function<QVariant(int field, const QVariant& stored)>;
-    void setFilterValue(FilterValue f);
+    // The same for a whole column of a number field at once (the stored values,
+    // nulls among them, replaced in place by what the filter compares), so a
+    // filter of numbers reads columns and no value one by one. Without it a
+    // dataset with a FilterValue evaluates its filter row by row.
+    using FilterColumnValue = std::function<void(int field, std::span<double> values)>;
+    void setFilterValue(FilterValue f, FilterColumnValue columns = nullptr);
 
     // --- Editing -------------------------------------------------------------
     void append(); // new row at the end (with an index: in key order on post)
@@ -290,6 +296,7 @@ private:
     void ensureOrder() const;
     void rebuildOrder() const;
     bool rowVisible(int physRow) const;
+    bool selectByColumns(std::vector<int>& rows) const;
     int compareKeys(int physA, int physB) const;
     int compareRowToValues(int phys, const QVariantList& values, int count) const;
     void moveTo(int physRow, bool fireScroll = true);
@@ -336,6 +343,7 @@ private:
     bool filtered_ = false;
     std::shared_ptr<FilterExpr> filterExpr_;
     FilterValue filterValue_;
+    FilterColumnValue filterColumns_;
 
     mutable bool orderDirty_ = true;
     mutable std::vector<int> order_; // visible position -> physical row

@@ -1,5 +1,6 @@
 #include "data/displaycopy.h"
 
+#include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -183,6 +184,16 @@ double shownumber(double stored, int unitType) {
     return showNumber(stored, unitType);
 }
 
+// The arithmetic of showNumber, with toDisplay's offset and factor read once.
+ShowNumbers::ShowNumbers(int unitType)
+    : offset_(units().offset(unitType)), factor_(displayFactor(unitType)), decimals_(shownDecimals(unitType)) {}
+
+double ShowNumbers::operator()(double stored) const {
+    if (stored == kMissing)
+        return kMissing;
+    return roundShown((stored - offset_) * factor_, decimals_);
+}
+
 int showdecimals(int unitType) {
     return decimalsFor(unitType);
 }
@@ -230,6 +241,101 @@ bool definitionrows(Dataset& defs, const QString& table, std::vector<FieldRow>& 
     return !rows.empty();
 }
 
+namespace {
+
+// The stored form of one unit type, as fromDisplay gives it.
+struct StoreColumn {
+    double offset, factor;
+    explicit StoreColumn(int unitType) : offset(units().offset(unitType)), factor(displayFactor(unitType)) {}
+    double operator()(double shown) const {
+        if (shown == kMissing)
+            return kMissing;
+        return (factor != 0 ? shown / factor : shown) + offset;
+    }
+};
+
+// Copies one field of the rows from[] into dst rows first.. straight between
+// the column stores, where both sides have a type the copy reads directly;
+// false leaves the field to the value-by-value copy.
+bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, const CopyOptions& options,
+                const std::vector<int>& from, int first) {
+    const Dataset::Column& s = src.column(f.src);
+    Dataset::Column& d = dst.column(f.dst);
+    const size_t n = from.size(), at = size_t(first);
+    const bool keepNull = options.keepNulls && (f.isFloat || f.isBool);
+    if (f.isFloat && options.kind != CopyKind::Plain) {
+        if (d.type != FieldType::Float || (s.type != FieldType::Float && s.type != FieldType::Integer))
+            return false;
+        const auto number = [&s](size_t r) {
+            return s.null[r] ? 0.0 : s.type == FieldType::Float ? s.f[r] : double(s.n[r]);
+        };
+        const auto fill = [&](const auto& convert) {
+            for (size_t i = 0; i < n; ++i) {
+                const size_t r = size_t(from[i]);
+                if (keepNull && s.null[r])
+                    continue; // the new row is null already
+                d.f[at + i] = convert(number(r));
+                d.null[at + i] = 0;
+            }
+        };
+        if (options.kind == CopyKind::Store)
+            fill(StoreColumn(f.unitType));
+        else
+            fill(ShowNumbers(f.unitType));
+        return true;
+    }
+    if (f.isBool && options.boolAsValue && !keepNull) {
+        if (s.type != FieldType::Boolean || d.type != FieldType::Boolean)
+            return false;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t r = size_t(from[i]);
+            d.n[at + i] = !s.null[r] && s.n[r] != 0;
+            d.null[at + i] = 0;
+        }
+        return true;
+    }
+    // As it stands: the same type copies the stored value (a narrower text
+    // field cuts it, as a value written into it is cut).
+    if (s.type != d.type || s.type == FieldType::Unknown)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t r = size_t(from[i]);
+        d.null[at + i] = s.null[r];
+        if (s.null[r])
+            continue;
+        if (s.usesF()) {
+            d.f[at + i] = s.f[r];
+        } else if (!s.usesS()) {
+            d.n[at + i] = s.type == FieldType::Boolean ? qint64(s.n[r] != 0) : s.n[r];
+        } else {
+            QString& t = d.s[at + i];
+            t = s.s[r];
+            if ((d.type == FieldType::String || d.type == FieldType::WideString) && d.size > 0 && t.size() > d.size)
+                t.truncate(d.size);
+        }
+    }
+    return true;
+}
+
+// The value-by-value copy of one field into row d.
+void copyCell(Dataset& src, Dataset& dst, const PlanField& f, const CopyOptions& options, int s, int d) {
+    if (options.keepNulls && (f.isFloat || f.isBool) && src.cellIsNull(s, f.src)) {
+        dst.setCell(d, f.dst, QVariant());
+    } else if (f.isFloat && options.kind != CopyKind::Plain) {
+        const bool store = options.kind == CopyKind::Store;
+        double v = readNumber(src, s, f.src, store, f.unitType);
+        if (!store)
+            v = showNumber(v, f.unitType);
+        writeNumber(dst, d, f.dst, v, store ? -1 : (f.decimals < 0 ? kUnitlessDecimals : f.decimals));
+    } else if (f.isBool && options.boolAsValue) {
+        dst.setCell(d, f.dst, src.cellIsNull(s, f.src) ? false : src.cell(s, f.src).toBool());
+    } else {
+        assignText(dst, d, f.dst, src.cell(s, f.src), src.fieldDefs()[size_t(f.src)].type);
+    }
+}
+
+} // namespace
+
 Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, const CopyOptions& options,
                 const QString& table) {
     if (&src == &dst)
@@ -255,27 +361,16 @@ Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, c
     for (int i = 0; i < total; ++i)
         from[size_t(i)] = src.physicalRow(i + 1);
 
+    // Field by field over all the rows, each field's unit looked up once.
     ProgressScope progress(options.progress, total);
-    dst.reserve(dst.physicalCount() + total);
-    for (int i = 0; i < total; ++i) {
-        progress.step(i + 1);
-        const int s = from[size_t(i)];
-        const int d = dst.appendRaw();
-        for (const PlanField& f : plan) {
-            if (options.keepNulls && (f.isFloat || f.isBool) && src.cellIsNull(s, f.src)) {
-                dst.setCell(d, f.dst, QVariant());
-            } else if (f.isFloat && options.kind != CopyKind::Plain) {
-                const bool store = options.kind == CopyKind::Store;
-                double v = readNumber(src, s, f.src, store, f.unitType);
-                if (!store)
-                    v = showNumber(v, f.unitType);
-                writeNumber(dst, d, f.dst, v, store ? -1 : (f.decimals < 0 ? kUnitlessDecimals : f.decimals));
-            } else if (f.isBool && options.boolAsValue) {
-                dst.setCell(d, f.dst, src.cellIsNull(s, f.src) ? false : src.cell(s, f.src).toBool());
-            } else {
-                assignText(dst, d, f.dst, src.cell(s, f.src), src.fieldDefs()[size_t(f.src)].type);
-            }
-        }
+    const int first = dst.physicalCount();
+    dst.setPhysicalCount(first + total);
+    for (size_t k = 0; k < plan.size(); ++k) {
+        const PlanField& f = plan[k];
+        if (options.valueByValue || !copyColumn(src, dst, f, options, from, first))
+            for (int i = 0; i < total; ++i)
+                copyCell(src, dst, f, options, from[size_t(i)], first + i);
+        progress.step(int(qint64(total) * qint64(k + 1) / qint64(plan.size())));
     }
     dst.invalidateOrder();
     dst.first();
@@ -370,11 +465,16 @@ Status copyCurrentRow(Dataset& src, Dataset& dst, const std::vector<FieldRow>& r
 
 } // namespace
 
-Status showtable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls) {
+namespace {
+
+Status showRows(Dataset& stored, Dataset& display, const QString& table, bool keepNulls,
+                const QStringList* only) {
     std::vector<FieldRow> rows;
     Status st = prepare(stored, display, resultdefname(table), rows);
     if (!st)
         return st;
+    if (only)
+        std::erase_if(rows, [only](const FieldRow& r) { return !only->contains(r.field, Qt::CaseInsensitive); });
     display.setFiltered(false);
     emptyTable(display);
     stored.setFiltered(false);
@@ -384,6 +484,16 @@ Status showtable(Dataset& stored, Dataset& display, const QString& table, bool k
     options.progress = true;
     options.keepNulls = keepNulls;
     return copyrows(stored, display, rows, options, table);
+}
+
+} // namespace
+
+Status showtable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls) {
+    return showRows(stored, display, table, keepNulls, nullptr);
+}
+
+Status showfields(Dataset& stored, Dataset& display, const QString& table, const QStringList& fields) {
+    return showRows(stored, display, table, false, &fields);
 }
 
 namespace {

@@ -34,6 +34,17 @@ QString showvalue(const QVariant& stored, int unitType);
 // The number a stored float shows as: converted and rounded to the display
 // decimals (-999 stays -999).
 double shownumber(double stored, int unitType);
+// shownumber for many values of one unit type, its unit looked up once:
+// the same numbers, value for value.
+class ShowNumbers {
+public:
+    explicit ShowNumbers(int unitType);
+    double operator()(double stored) const;
+
+private:
+    double offset_, factor_;
+    int decimals_;
+};
 // The decimals a unit type shows; -1: up to six, trailing zeros dropped.
 int showdecimals(int unitType);
 // The stored value of a display text: "-999" is -999, other text is read as
@@ -46,6 +57,10 @@ double storevalue(const QString& displayText, int unitType);
 // shows as 0 and a null Boolean as false, unless keepNulls: then both stay
 // null (a record whose empty fields mean "not set", such as the scenario's).
 Status showtable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls = false);
+// The same for the named fields only (case aside; names the definition does
+// not hold are passed over): the rows are all there, the other fields stay
+// null. For a reader that uses a few fields of a wide table, such as a plot.
+Status showfields(Dataset& stored, Dataset& display, const QString& table, const QStringList& fields);
 // Display := the rows of stored that match filter, in display units.
 Status showsubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter);
 // Stored := every row of display (as its filter stands), in stored units; a
@@ -95,6 +110,7 @@ struct CopyOptions {
     bool boolAsValue = false; // a null Boolean becomes false (whole-table display copies)
     bool progress = false;    // more than 2000 rows go through the progress window
     bool keepNulls = false;   // null numbers and Booleans stay null (no 0, no false)
+    bool valueByValue = false; // every value through the general copy, never a whole column (tests)
 };
 // Appends every visible row of src to dst by the definition rows; a field
 // missing from either dataset fails before anything is copied.

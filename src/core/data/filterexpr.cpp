@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace zelkor::data {
 
 namespace {
@@ -133,6 +135,9 @@ class FilterNode {
 public:
     virtual ~FilterNode() = default;
     virtual bool eval(const std::function<QVariant(int)>& value) const = 0;
+    virtual bool evalNumbers(const FilterExpr::Numbers* columns, size_t row) const = 0;
+    virtual bool numbersOnly(const std::function<bool(int)>& numericField) const = 0;
+    virtual void fields(std::vector<int>& out) const = 0;
 };
 
 namespace {
@@ -167,9 +172,77 @@ bool isNumericVariant(const QVariant& v) {
     }
 }
 
+enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge };
+
+CompareOp compareOp(const QString& op) {
+    if (op == QLatin1String("="))
+        return CompareOp::Eq;
+    if (op == QLatin1String("<>"))
+        return CompareOp::Ne;
+    if (op == QLatin1String("<"))
+        return CompareOp::Lt;
+    if (op == QLatin1String(">"))
+        return CompareOp::Gt;
+    if (op == QLatin1String("<="))
+        return CompareOp::Le;
+    return CompareOp::Ge;
+}
+
 class CompareNode : public FilterNode {
 public:
-    CompareNode(Operand l, QString op, Operand r) : l_(std::move(l)), op_(std::move(op)), r_(std::move(r)) {}
+    CompareNode(Operand l, QString op, Operand r)
+        : l_(std::move(l)), op_(std::move(op)), r_(std::move(r)), code_(compareOp(op_)) {}
+
+    // The rules of eval for two numbers, either of which may be null.
+    bool evalNumbers(const FilterExpr::Numbers* columns, size_t row) const override {
+        double x = l_.number, y = r_.number;
+        bool an = false, bn = false;
+        if (l_.kind == Operand::Field) {
+            const FilterExpr::Numbers& c = columns[l_.field];
+            an = c.null[row] != 0;
+            x = c.value[row];
+        }
+        if (r_.kind == Operand::Field) {
+            const FilterExpr::Numbers& c = columns[r_.field];
+            bn = c.null[row] != 0;
+            y = c.value[row];
+        }
+        if (an || bn) {
+            if (code_ == CompareOp::Eq)
+                return an && bn;
+            if (code_ == CompareOp::Ne)
+                return an != bn;
+            return false;
+        }
+        const int c = x < y ? -1 : (x > y ? 1 : 0);
+        switch (code_) {
+        case CompareOp::Eq:
+            return c == 0;
+        case CompareOp::Ne:
+            return c != 0;
+        case CompareOp::Lt:
+            return c < 0;
+        case CompareOp::Gt:
+            return c > 0;
+        case CompareOp::Le:
+            return c <= 0;
+        default:
+            return c >= 0;
+        }
+    }
+
+    bool numbersOnly(const std::function<bool(int)>& numericField) const override {
+        const auto number = [&](const Operand& o) {
+            return o.kind == Operand::Number || (o.kind == Operand::Field && numericField(o.field));
+        };
+        return number(l_) && number(r_) && (l_.kind == Operand::Field || r_.kind == Operand::Field);
+    }
+
+    void fields(std::vector<int>& out) const override {
+        for (const Operand* o : {&l_, &r_})
+            if (o->kind == Operand::Field && std::find(out.begin(), out.end(), o->field) == out.end())
+                out.push_back(o->field);
+    }
 
     bool eval(const std::function<QVariant(int)>& value) const override {
         QVariant a = get(l_, value), b = get(r_, value);
@@ -236,6 +309,7 @@ private:
     Operand l_;
     QString op_;
     Operand r_;
+    CompareOp code_;
 };
 
 // A chain of terms joined by one operator, kept flat: a filter of many thousand
@@ -250,6 +324,22 @@ public:
                 return !and_;
         return and_;
     }
+    bool evalNumbers(const FilterExpr::Numbers* columns, size_t row) const override {
+        for (const auto& t : terms_)
+            if (t->evalNumbers(columns, row) != and_)
+                return !and_;
+        return and_;
+    }
+    bool numbersOnly(const std::function<bool(int)>& numericField) const override {
+        for (const auto& t : terms_)
+            if (!t->numbersOnly(numericField))
+                return false;
+        return true;
+    }
+    void fields(std::vector<int>& out) const override {
+        for (const auto& t : terms_)
+            t->fields(out);
+    }
 
 private:
     bool and_;
@@ -260,6 +350,13 @@ class NotNode : public FilterNode {
 public:
     explicit NotNode(std::unique_ptr<FilterNode> e) : e_(std::move(e)) {}
     bool eval(const std::function<QVariant(int)>& value) const override { return !e_->eval(value); }
+    bool evalNumbers(const FilterExpr::Numbers* columns, size_t row) const override {
+        return !e_->evalNumbers(columns, row);
+    }
+    bool numbersOnly(const std::function<bool(int)>& numericField) const override {
+        return e_->numbersOnly(numericField);
+    }
+    void fields(std::vector<int>& out) const override { e_->fields(out); }
 
 private:
     std::unique_ptr<FilterNode> e_;
@@ -410,6 +507,21 @@ Status FilterExpr::parse(const QString& text, const std::function<int(const QStr
 
 bool FilterExpr::matches(const std::function<QVariant(int)>& value) const {
     return root_ ? root_->eval(value) : true;
+}
+
+std::vector<int> FilterExpr::fields() const {
+    std::vector<int> out;
+    if (root_)
+        root_->fields(out);
+    return out;
+}
+
+bool FilterExpr::numbersOnly(const std::function<bool(int)>& numericField) const {
+    return root_ && root_->numbersOnly(numericField);
+}
+
+bool FilterExpr::matchesNumbers(const std::vector<Numbers>& columns, size_t row) const {
+    return root_ ? root_->evalNumbers(columns.data(), row) : true;
 }
 
 } // namespace zelkor::data

@@ -214,7 +214,7 @@ bool loadlogrecords(Dataset& buffer, Dataset& ds, const QString& table) {
         }
         plan.push_back({d, s, fallback});
     }
-    if (copyplanned(buffer, ds, plan))
+    if (copyplanned(buffer, ds, plan, true))
         changed = true;
     return changed;
 }

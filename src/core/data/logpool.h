@@ -29,7 +29,8 @@ bool definelogtable(Dataset& ds, const QString& table);
 Status loadlogtable(Dataset& ds, const QString& table);
 // Copies buffer's rows into ds by the logfld rows of table; true when the
 // structures differ. Fields missing from buffer get 0 (numbers), true
-// (Booleans) or empty text.
+// (Booleans) or empty text. Whole columns are taken from buffer, not copied:
+// close it after.
 bool loadlogrecords(Dataset& buffer, Dataset& ds, const QString& table);
 // The display copy of a log table and its write-back.
 Status showlogtable(Dataset& stored, Dataset& display, const QString& table);

@@ -410,7 +410,7 @@ QString definitiondefault(const QString& typeLetter, const QString& defaultText)
     return defaultText;
 }
 
-bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan) {
+bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan, bool take) {
     bool changed = false;
     ds.emptyDataSet();
     const int rows = buffer.active() ? buffer.recordCount() : 0;
@@ -420,9 +420,41 @@ bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>&
         src[size_t(i)] = buffer.physicalRow(i + 1);
         identity = identity && src[size_t(i)] == i;
     }
+    const auto sameKind = [&](const CopyPlanField& p) {
+        if (p.src < 0)
+            return false;
+        const Dataset::Column &to = ds.column(p.dst), &from = buffer.column(p.src);
+        const bool sized = to.type == FieldType::String || to.type == FieldType::WideString;
+        return from.type == to.type && (!sized || from.size == to.size);
+    };
+    // Whole columns the buffer gives up: moved in before the others are sized,
+    // so a table of a million rows is neither copied nor filled twice.
+    std::vector<bool> moved(plan.size(), false);
+    if (take && identity) {
+        std::vector<int> uses(size_t(buffer.fieldCount()), 0);
+        for (const CopyPlanField& p : plan)
+            if (p.src >= 0)
+                ++uses[size_t(p.src)];
+        for (size_t i = 0; i < plan.size(); ++i) {
+            const CopyPlanField& p = plan[i];
+            if (!sameKind(p) || uses[size_t(p.src)] != 1)
+                continue;
+            Dataset::Column& to = ds.column(p.dst);
+            Dataset::Column& from = buffer.column(p.src);
+            const FieldType t = to.type;
+            const int sz = to.size;
+            to = std::move(from);
+            to.type = t;
+            to.size = sz;
+            moved[i] = true;
+        }
+    }
     ds.setPhysicalCount(rows);
 
-    for (const CopyPlanField& p : plan) {
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const CopyPlanField& p = plan[i];
+        if (moved[i])
+            continue;
         Dataset::Column& to = ds.column(p.dst);
         if (p.src < 0) {
             Dataset::Column one;
@@ -436,8 +468,7 @@ bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>&
             continue;
         }
         const Dataset::Column& from = buffer.column(p.src);
-        const bool sized = to.type == FieldType::String || to.type == FieldType::WideString;
-        if (from.type == to.type && (!sized || from.size == to.size)) {
+        if (sameKind(p)) {
             if (identity) {
                 // A table of a million rows copies as whole columns.
                 const FieldType t = to.type;
@@ -466,6 +497,8 @@ bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>&
             to.setOrNull(size_t(r), v);
         }
     }
+    if (std::find(moved.begin(), moved.end(), true) != moved.end())
+        buffer.setPhysicalCount(0); // its columns are gone: no rows left to read
     ds.invalidateOrder();
     ds.first();
     return changed;

@@ -105,7 +105,9 @@ struct CopyPlanField {
 // columns where type and length agree, otherwise each value that reads as the
 // new type (a longer text is cut). True when a type or length differed and
 // rows were copied, so the caller should save ds again. No row events fire.
-bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan);
+// take: whole columns are moved out of the buffer, not copied (the caller
+// closes it after; what is left of it is of no use).
+bool copyplanned(Dataset& buffer, Dataset& ds, const std::vector<CopyPlanField>& plan, bool take = false);
 
 // Saving: the whole table, every row, filter or not. A failure is returned, not
 // shown: the caller shows it once or passes it on.

@@ -3,6 +3,7 @@
 #include "data/sink.h"
 
 #include "data/datasetcolumn.h"
+#include "data/decimal.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,9 +242,11 @@ inline bool storeFloat(Dataset::Column& c, size_t row, std::string_view v) {
     if (b < e && *b == '+')
         ++b;
     double d = 0;
-    auto r = std::from_chars(b, e, d);
-    if (r.ec != std::errc() || r.ptr != e)
-        return false;
+    if (!readshortdecimal(b, e, d)) {
+        auto r = std::from_chars(b, e, d);
+        if (r.ec != std::errc() || r.ptr != e)
+            return false;
+    }
     // "nan" and "inf" (any case, signed) name no value: missing, as the writer
     // writes a value that is not finite.
     c.f[row] = std::isfinite(d) ? d : 0.0;

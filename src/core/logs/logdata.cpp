@@ -162,10 +162,19 @@ Status applylogfilter(Dataset& ds, const std::vector<int>& unitTypes, const QStr
     std::vector<FieldType> types;
     for (const auto& d : ds.fieldDefs())
         types.push_back(d.type);
-    ds.setFilterValue([units = unitTypes, types](int f, const QVariant& v) {
-        const int unit = f >= 0 && size_t(f) < units.size() ? units[size_t(f)] : 0;
-        return logdisplayvalue(v, types[size_t(f)], unit);
-    });
+    const auto unitOf = [units = unitTypes](int f) {
+        return f >= 0 && size_t(f) < units.size() ? units[size_t(f)] : 0;
+    };
+    ds.setFilterValue(
+        [unitOf, types](int f, const QVariant& v) { return logdisplayvalue(v, types[size_t(f)], unitOf(f)); },
+        // A column at once: the floats as logdisplayvalue shows them, the unit read once.
+        [unitOf, types](int f, std::span<double> values) {
+            if (types[size_t(f)] != FieldType::Float)
+                return;
+            const data::ShowNumbers shown(unitOf(f));
+            for (double& v : values)
+                v = shown(v);
+        });
     if (Status st = ds.setFilter(expr); !st)
         return st;
     ds.setFiltered(true);

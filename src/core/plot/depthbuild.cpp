@@ -69,25 +69,36 @@ bool oneof(const QString& t, std::initializer_list<const char*> names) {
     return false;
 }
 
-// A table of the graph's scenario: read into a private dataset, shown in the
-// slot. A file that cannot be read is shown here and the slot stays empty: the
-// build draws what it can.
-void loadshow(data::Dataset& slot, const QString& t, const QString& deftable, const QString& datadir) {
+// A table of the graph's scenario: read into a private dataset, its fields
+// a graph draws shown in the slot. A file that cannot be read is shown here
+// and the slot stays empty: the build draws what it can.
+void loadshow(data::Dataset& slot, const QString& t, const QString& deftable, const QString& datadir,
+              const QStringList& fields) {
     data::Dataset tmp(t);
     if (!data::definetable(tmp, deftable))
         return;
     if (data::reportfailure(data::loadfrom(tmp, t, datadir)))
         return;
-    data::showtable(tmp, slot, deftable);
+    data::showfields(tmp, slot, deftable, fields);
 }
 
-// A result table shown in the slot; one emptied by clearresults is read from
-// its file, and a file that cannot be read is shown here.
-void showstoredresult(data::Dataset& slot, const QString& t) {
+// A result table's fields a graph draws shown in the slot; one emptied by
+// clearresults is read from its file, and a file that cannot be read is shown here.
+void showstoredresult(data::Dataset& slot, const QString& t, const QStringList& fields) {
     data::Dataset& stored = data::table(t);
     if (stored.physicalCount() == 0 && data::reportfailure(data::loadscen(stored, t)))
         return;
-    data::showtable(stored, slot, t);
+    data::showfields(stored, slot, t, fields);
+}
+
+// The fields a graph reads from its slot: the depth and its curves' fields
+// (shading and scales read the curves). A wide result table is shown for
+// these alone: converting all of its fields would cost most of the build.
+QStringList drawnfields(const QString& code, int graph) {
+    QStringList fields{QStringLiteral("depth")};
+    for (const DefRow& c : plotrows(QStringLiteral("dplcrv"), code, graph))
+        fields << c.s("field").trimmed();
+    return fields;
 }
 
 // The profile tables recalculated by the build under way.
@@ -97,14 +108,15 @@ QStringList& recalculated() {
 }
 
 // Fills slot n's dataset from its source; false when the source is not one.
-bool fillslot(int n, const QString& t, const QString& deftable, const QString& datadir) {
+bool fillslot(int n, const QString& code, const QString& t, const QString& deftable, const QString& datadir) {
     PlotEngine& e = plotengine();
     GraphSlot& s = e.slot(n);
     data::Dataset& ds = e.data(n);
+    const QStringList fields = drawnfields(code, s.graph);
     const auto defined = [&](const QString& def) { return data::definetable(ds, def); };
     if (oneof(t, {"dfsurf", "dwsurf", "dosurf", "dlsurf", "rfsurf", "rwsurf", "rosurf", "rrsurf", "rssurf"})) {
         if (defined(t))
-            showstoredresult(ds, t);
+            showstoredresult(ds, t, fields);
         return true;
     }
     if (oneof(t,
@@ -122,13 +134,13 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
                     data::showmessage(st.message());
             }
             if (data::store().find(t))
-                showstoredresult(ds, t);
+                showstoredresult(ds, t, fields);
         }
         return true;
     }
     if (oneof(deftable, {"mdtad", "mdhyd", "mdsas"})) {
         if (defined(deftable)) {
-            loadshow(ds, t, deftable, datadir);
+            loadshow(ds, t, deftable, datadir, fields);
             if (deftable != QLatin1String("mdtad"))
                 ds.setIndexFieldNames(QStringLiteral("depth"));
         }
@@ -137,7 +149,7 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
     if (oneof(t, {"hfsurf", "hmsurf", "hssurf", "hrsurf", "hcsurf", "uvsurf", "umsurf", "uhsurf", "wvsurf", "wmsurf",
                   "whsurf"})) {
         if (defined(t))
-            loadshow(ds, t, data::resultdefname(t), datadir);
+            loadshow(ds, t, data::resultdefname(t), datadir, fields);
         return true;
     }
     if (deftable == QLatin1String("wobint") || deftable == QLatin1String("oplint")) {
@@ -148,7 +160,7 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
         const bool on = scen && scen->active() && !scen->isEmpty() &&
                         data::vartobool(scen->value(wob ? QStringLiteral("wobint") : QStringLiteral("opullint")));
         if (on)
-            loadshow(ds, t, deftable, datadir);
+            loadshow(ds, t, deftable, datadir, fields);
         if (ds.recordCount() == 0) {
             const QString base = wob ? QStringLiteral("wob") : QStringLiteral("opull");
             const double wtfac = data::units().wtfac();
@@ -168,7 +180,7 @@ bool fillslot(int n, const QString& t, const QString& deftable, const QString& d
     }
     if (deftable == QLatin1String("rockmech")) {
         if (defined(deftable))
-            loadshow(ds, t, deftable, datadir);
+            loadshow(ds, t, deftable, datadir, fields);
         return true;
     }
     if (s.log) {
@@ -375,7 +387,7 @@ bool build_depthplot(const QString& codeIn) {
             return fail(tr("Data source file not found") + QStringLiteral(" : ") + datadir + table + ".zkv");
         s.table = table.toLower();
         s.deftable = s.deftable.toLower();
-        if (!fillslot(n, s.table, s.deftable, datadir))
+        if (!fillslot(n, code, s.table, s.deftable, datadir))
             return fail(tr("Unable to load data for Graph") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') +
                         tr("Source type") + QLatin1Char(' ') + table);
         pend[n] = {g.f("vmin"), g.f("vmax"), g.f("vinc"), g.phys};

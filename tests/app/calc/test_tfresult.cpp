@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zelkor;
 
 TEST(ResultRiskLine, ConvertsEachKindsCasesToDisplayUnits) {
@@ -45,4 +47,40 @@ TEST(ResultRiskLine, ConvertsEachKindsCasesToDisplayUnits) {
             << c.family << c.letter;
     EXPECT_TRUE(app::riskindexline('d', QChar('x'), false, sc).isEmpty());
     data::setunits(before);
+}
+
+// The detail panels name each quantity once per family: a bare code in a
+// surface window takes the profile window's caption and unit, its own rows
+// stay its own, and no row is left without a caption.
+TEST(ResultWindowSpecs, PanelRowsTakeTheFamilyNamesUnlessTheirOwn) {
+    const struct {
+        const char *form, *code, *caption, *unit;
+    } cases[] = {
+        {"tfdrsurf", "PUW*", "Pick Up Wt", "wt"},
+        {"tfdrsurf", "OBT*", "Torque", "tq"},
+        {"tfdrprof", "OBT*", "Off Bottom Torque", "tq"},
+        {"tfdrsurf", "HELLIM", "Helical Buckling Limit", "wt"},
+        {"tfhysurf", "ECDC*", "ECD including cuttings", "mw"},
+        {"tfhysurf", "ESDC*", "ESD including cuttings", ""},
+        {"tfhysurf", "BOTUP*", "Bottoms Up time", ""},
+        {"tfhyprof", "BOTUP*", "Bottoms Up time", "=Hours"},
+        {"tfsssurf", "PDYN*", "Dynamic pressure loss", "pr"},
+        {"tfsssurf", "ECD*", "ECD at Bit", "mw"},
+    };
+    for (const auto& c : cases) {
+        const app::ResultWindowSpec* spec = app::resultwindowspec(c.form);
+        ASSERT_NE(spec, nullptr) << c.form;
+        const auto row = std::find_if(spec->panel.begin(), spec->panel.end(),
+                                      [&](const app::ResultPanelRow& r) { return r.quantity == c.code; });
+        ASSERT_NE(row, spec->panel.end()) << c.form << ' ' << c.code;
+        EXPECT_EQ(row->caption, c.caption) << c.form << ' ' << c.code;
+        EXPECT_EQ(row->unit, c.unit) << c.form << ' ' << c.code;
+    }
+    for (const app::ResultWindowSpec& spec : app::resultwindowspecs()) {
+        EXPECT_EQ(spec.definition, spec.formName.mid(2));
+        EXPECT_EQ(spec.helpCode, spec.formName.mid(2));
+        for (const app::ResultPanelRow& r : spec.panel)
+            EXPECT_TRUE(r.caption.startsWith('#') || (!r.caption.isEmpty() && r.caption != r.quantity))
+                << spec.formName.toStdString() << ' ' << r.quantity.toStdString();
+    }
 }

@@ -4,6 +4,8 @@
 #include "data/dataset.h"
 
 #include <QDialog>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,30 @@ TEST(LoadingGuard, RestoresFlagAndControlsOnEveryWayOut) {
     EXPECT_TRUE(loading);
     EXPECT_FALSE(ds.controlsDisabled());
     ds.removeObserver(&seen);
+}
+
+// The buttons a load disables and the progress bar it shows come back as they
+// were, an exception passing included; one disabled before stays disabled.
+TEST(LoadingGuard, DisablesButtonsAndShowsProgressWhileItHolds) {
+    QWidget window;
+    auto* load = new QPushButton(&window);
+    auto* exportButton = new QPushButton(&window);
+    exportButton->setEnabled(false);
+    auto* progress = new QProgressBar(&window);
+    progress->hide();
+    window.show();
+    bool loading = false;
+    try {
+        const LoadingGuard guard(&loading, nullptr, {load, exportButton}, progress);
+        EXPECT_FALSE(load->isEnabled());
+        EXPECT_TRUE(progress->isVisible());
+        throw std::runtime_error("load failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(loading);
+    EXPECT_TRUE(load->isEnabled());
+    EXPECT_FALSE(exportButton->isEnabled());
+    EXPECT_TRUE(progress->isHidden());
 }
 
 class Shared : public QDialog {

@@ -13,6 +13,9 @@
 #include "shell/help.h"
 #include "shell/mainform.h"
 #include "logs/ttflogdef.h"
+#include "logs/tdflplscale.h"
+#include "shell/tdfunits.h"
+#include "shell/tlfstdcol.h"
 #include "data/store.h"
 
 #include "app/shell/examplesession.h"
@@ -25,15 +28,22 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace zelkor;
@@ -325,3 +335,168 @@ TEST_F(ChildWindows, EveryDeliveredRowPassesItsEditorsRowCheck) {
     }
     shell::context().editlib = false;
 }
+
+namespace {
+
+QString plainCaption(QString t) {
+    t.remove(QLatin1Char('&'));
+    t.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    t = t.trimmed();
+    while (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    return t.trimmed();
+}
+
+// Every text a window shows a user: its title, captions, hints, tab and
+// column titles and list items. A control hidden for good (and what it holds)
+// shows nothing; a panel or page that opens later shows its own.
+QStringList shownTexts(QWidget* window) {
+    QStringList texts{window->windowTitle()};
+    const auto hiddenForGood = [window](QWidget* c) {
+        for (QWidget* x = c; x && x != window; x = x->parentWidget())
+            if (x->testAttribute(Qt::WA_WState_ExplicitShowHide) && x->isHidden() &&
+                !qobject_cast<QTabWidget*>(x->parentWidget() ? x->parentWidget()->parentWidget() : nullptr) &&
+                !x->objectName().startsWith(u"pnl") && !x->objectName().contains(u"panel", Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (hiddenForGood(c))
+            continue;
+        texts << c->toolTip();
+        if (auto* l = qobject_cast<QLabel*>(c))
+            texts << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c))
+            texts << b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+            texts << g->title();
+        else if (auto* t = qobject_cast<QTabWidget*>(c)) {
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i))
+                    texts << t->tabText(i);
+        } else if (auto* list = qobject_cast<QComboBox*>(c)) {
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(c); v && v->model()) {
+            for (int i = 0; i < v->model()->columnCount(); ++i)
+                texts << v->model()->headerData(i, Qt::Horizontal).toString();
+        }
+    }
+    QStringList out;
+    for (const QString& t : texts)
+        if (const QString p = plainCaption(t); !p.isEmpty())
+            out << p;
+    return out;
+}
+
+// The texts a help page sets in bold: the captions it names.
+QStringList boldTexts(const QString& html) {
+    static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QStringList out;
+    for (auto m = bold.globalMatch(html); m.hasNext();) {
+        QString t = m.next().captured(1);
+        t.remove(tag);
+        t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out << plainCaption(t);
+    }
+    return out;
+}
+
+} // namespace
+
+// A help page names the captions of its window as the window shows them: each
+// caption set in bold is one the window (or its panel, pages and lists) shows.
+// The table names the bold texts found elsewhere.
+TEST_F(ChildWindows, HelpPagesNameTheCaptionsTheirWindowsShow) {
+    struct Case {
+        const char* code;
+        std::function<QWidget*()> open;
+        // Bold texts that name a menu, another window's captions, or captions the
+        // window shows only later (another step, a marker, an analysis scenario).
+        QStringList elsewhere;
+    };
+    const auto child = [](const char* form) { return [form] { return app::showform(QString::fromLatin1(form)); }; };
+    const auto dialog = [this](const char* form) {
+        return [this, form] {
+            QWidget* d = app::createForm(QString::fromLatin1(form), w);
+            if (d)
+                d->show();
+            return d;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"lplhdr", child("tflplhdr"), {"Symbol size"}},
+        {"pplhdr", child("tfpplhdr"), {"Curves for Path Plot", "Path Plots"}},
+        {"mdtad", child("tfmdtad"), {}},
+        {"mdhyd", child("tfmdhyd"), {}},
+        {"mdsas", child("tfmdsas"), {}},
+        {"rockmech", child("tfrockmech"), {"Rock Mechanics"}},
+        {"oplint", child("tfoplint"), {"Overpull Intervals"}},
+        {"srgcol", child("tfsrgcol"), {"Surge Mud column"}},
+        {"swbcol", child("tfswbcol"), {"Swab Mud Column"}},
+        {"swf", child("tfswbfill"), {}},
+        {"ssmde", child("tfssmde"), {"Mud Depth Effects"}},
+        {"scenlist", child("tfscenlist"), {}},
+        {"strlib", child("tfstrlib"), {"String Components"}},
+        {"wells", child("tfwells"), {"Current Well"}},
+        {"rfwob", child("tfrfwob"), {}},
+        {"trmenu", child("tftrmenu"), {}},
+        {"trcap", child("tftrcap"), {}},
+        {"trtext", child("tftrtext"), {}},
+        {"trsource", child("tftrsource"), {}},
+        {"scencalc",
+         child("fmscenario"),
+         {"Measured data range", "Measured Data", "Hindcast calculation using MD values for Base parameters",
+          "Overlay MD values on planning curves"}},
+        {"pathplan", child("pfpathplan"), {"Tortuosity and Sampling", "< Back", "Calculate", "Calculate start values"}},
+        {"regwell", dialog("dfregwell"), {"Register Well"}},
+        {"regcen", dialog("dfregscen"), {"Register scenario"}},
+        {"printers", dialog("dfprinters"), {"Set Printer"}},
+        {"pathplots", dialog("dfpathplots"), {"Gen Plots"}},
+        {"plotwiz", dialog("wfdpl"), {}},
+        {"witsml", dialog("dfwmllog"), {"WITSML", "Hide empty columns"}},
+        {"timedepth", dialog("dftimedepth"), {"Time to Depth"}},
+        {"logtvd", dialog("dflogtvd"), {"Add TVD"}},
+        {"luscen", dialog("dfluscen"), {"Copy"}},
+        {"lulogtab", dialog("dflulogtab"), {"Copy fields from existing log"}},
+        {"lulogtemp", dialog("dflulogtmp"), {"Copy fields from log Template"}},
+        {"pplscale", dialog("dfpplscale"), {"Scale"}},
+        {"report", dialog("dfreport"), {"Report"}},
+        {"units", [] { app::dfunits()->show(); return static_cast<QWidget*>(app::dfunits()); }, {"Units"}},
+        {"stdcol", [] { app::lfstdcol()->show(); return static_cast<QWidget*>(app::lfstdcol()); }, {"Colour", "Path Plots"}},
+        {"lplscale",
+         [this] {
+             auto* d = new app::Tdflplscale(w);
+             d->show();
+             return static_cast<QWidget*>(d);
+         },
+         {"Scale", "Log Plots"}},
+    };
+    for (const Case& c : cases) {
+        ModalWatch watch(QString::fromLatin1(c.code));
+        QWidget* win = c.open();
+        settle();
+        ASSERT_TRUE(win) << c.code;
+        const QStringList shown = shownTexts(win);
+        const shell::HelpPage page = shell::helppage(QString::fromLatin1(c.code));
+        ASSERT_TRUE(page.found) << c.code;
+        QStringList unknown;
+        for (const QString& b : boldTexts(page.html)) {
+            const bool seen = std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return t.contains(b); });
+            if (!seen && !c.elsewhere.contains(b))
+                unknown << b;
+        }
+        EXPECT_TRUE(unknown.isEmpty()) << c.code << " names captions its window does not show: "
+                                       << unknown.join(QStringLiteral(" | ")).toStdString();
+        if (qobject_cast<QDialog*>(win))
+            win->hide();
+        w->closeall();
+        settle();
+    }
+}
+

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zelkor;
 using namespace zelkor::data;
 
@@ -243,6 +245,57 @@ TEST(Dataset, FilterExpressions) {
             EXPECT_TRUE(s.ok());
         else
             EXPECT_FALSE(s.ok()) << bad;
+    }
+}
+
+// A filter of numbers reads whole columns; one that also reads a
+// FilterValue row by row is the reference it must agree with on every row:
+// nulls, a NaN, whole numbers, Booleans, fields compared with fields.
+TEST(Dataset, NumberFiltersOnColumnsSelectWhatTheRowByRowFilterSelects) {
+    const auto build = [](Dataset& ds) {
+        ds.addField("depth", FieldType::Float);
+        ds.addField("n", FieldType::Integer);
+        ds.addField("flag", FieldType::Boolean);
+        ds.addField("other", FieldType::Float);
+        ds.addField("name", FieldType::String, 8);
+        ds.createDataSet();
+        for (int r = 0; r < 60; ++r) {
+            const int p = ds.appendRaw();
+            if (r % 7 != 3)
+                ds.setCell(p, 0, r % 11 == 5 ? std::nan("") : r * 2.5 - 20);
+            if (r % 5 != 1)
+                ds.setCell(p, 1, r % 9 - 4);
+            if (r % 6 != 2)
+                ds.setCell(p, 2, r % 4 == 0);
+            if (r % 8 != 0)
+                ds.setCell(p, 3, 50.0 - r);
+            ds.setCell(p, 4, QStringLiteral("r%1").arg(r));
+        }
+        ds.invalidateOrder();
+    };
+    Dataset columns("c"), rows("r");
+    build(columns);
+    build(rows);
+    rows.setFilterValue([](int, const QVariant& v) { return v; });
+    const auto visible = [](Dataset& ds) {
+        QList<int> out;
+        for (int r = 1; r <= ds.recordCount(); ++r)
+            out << ds.physicalRow(r);
+        return out;
+    };
+    for (const char* expr :
+         {"depth > 30", "depth = 25", "depth <> 25", "depth < 0 or depth >= 100", "not (depth <= 40)", "-5 < depth",
+          "n = 0", "n <> 0 and n > -3", "flag", "not flag", "flag = 0", "flag <> 1 or n >= 3", "depth > other",
+          "depth = other", "other <> depth", "n < other and (flag or depth < 10)",
+          // Text and mixed comparisons are left to the row-by-row reading.
+          "name = 'r1*'", "name > 'r3' and depth > 0"}) {
+        for (Dataset* ds : {&columns, &rows}) {
+            ASSERT_TRUE(ds->setFilter(expr).ok()) << expr;
+            ds->setFiltered(true);
+        }
+        const QList<int> want = visible(rows);
+        EXPECT_EQ(visible(columns), want) << expr;
+        EXPECT_FALSE(want.isEmpty()) << expr;
     }
 }
 

@@ -1,13 +1,19 @@
 #include "data/displaycopy.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/tablecatalog.h"
+#include "data/tablesets.h"
 #include "data/units.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 using namespace zelkor;
@@ -166,6 +172,26 @@ TEST_F(DisplayCopy, ShowStoreRoundTripConvertsEveryFloatField) {
     for (const char* f : {"depth", "force", "temp", "side", "rough", "pos"})
         EXPECT_EQ(stored.asFloat(f), -999.0) << f;
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A reader of a few fields (a plot) gets every row with those fields shown
+// and the others left null.
+TEST_F(DisplayCopy, ShowFieldsCopiesOnlyTheNamedFields) {
+    addStored({"A", 12.3456, 12345.6, 212.0, 1000.0, 0.0123456789, 1.23456, QVariant(), 7});
+    addStored({"B", -999.0, 5.0, 32.0, 1.0, 2.0, 3.0, true, 8});
+    ASSERT_TRUE(showfields(stored, display, "dctest", {"DEPTH", "temp", "flag", "nosuchfield"}).ok());
+    ASSERT_EQ(display.recordCount(), 2);
+    display.first();
+    EXPECT_DOUBLE_EQ(display.asFloat("depth"), 3.76);
+    EXPECT_DOUBLE_EQ(display.asFloat("temp"), 100.0);
+    EXPECT_FALSE(display.asBoolean("flag"));
+    for (const char* f : {"code", "force", "side", "rough", "pos", "count"})
+        EXPECT_TRUE(display.fieldByName(f).isNull()) << f;
+    display.next();
+    EXPECT_EQ(display.asFloat("depth"), -999.0);
+    EXPECT_DOUBLE_EQ(display.asFloat("temp"), 0.0);
+    EXPECT_TRUE(display.asBoolean("flag"));
+    EXPECT_TRUE(display.fieldByName("count").isNull());
 }
 
 TEST_F(DisplayCopy, NumbersUseAPointInEveryLocale) {
@@ -348,6 +374,134 @@ TEST_F(DisplayCopy, ResultTablesShowByTheirDefinitionAndReloadWhenEmpty) {
     res.post();
     ASSERT_TRUE(showresult(res, shown, "dfprof").ok());
     EXPECT_DOUBLE_EQ(shown.asFloat("depth"), 609.6);
+}
+
+// Display copies move whole columns; the value-by-value copy is the reference.
+// Both must agree bit for bit on every table of the delivered example well and
+// on a log-like table with nulls and -999, in both directions, in two unit sets.
+bool sameCells(const Dataset& a, const Dataset& b, QString& where) {
+    if (a.physicalCount() != b.physicalCount() || a.fieldCount() != b.fieldCount()) {
+        where = QStringLiteral("shape");
+        return false;
+    }
+    for (int f = 0; f < a.fieldCount(); ++f)
+        for (int r = 0; r < a.physicalCount(); ++r) {
+            const bool an = a.cellIsNull(r, f), bn = b.cellIsNull(r, f);
+            const QVariant av = a.cell(r, f), bv = b.cell(r, f);
+            const bool same = an == bn && (an || (a.fieldDefs()[size_t(f)].type == FieldType::Float
+                                                       ? std::bit_cast<quint64>(a.cellFloat(r, f)) ==
+                                                             std::bit_cast<quint64>(b.cellFloat(r, f))
+                                                       : av == bv));
+            if (!same) {
+                where = QStringLiteral("%1 row %2: %3 / %4")
+                            .arg(a.fieldDefs()[size_t(f)].name)
+                            .arg(r)
+                            .arg(av.toString(), bv.toString());
+                return false;
+            }
+        }
+    return true;
+}
+
+void emptyLike(const Dataset& from, Dataset& ds) {
+    ds.clearFields();
+    for (const FieldDef& d : from.fieldDefs())
+        ds.addField(d);
+    ds.createDataSet();
+}
+
+// Copies src both ways and checks the column copy against the value-by-value one.
+void expectSameCopies(Dataset& src, const std::vector<FieldRow>& rows, const QString& what) {
+    for (CopyKind kind : {CopyKind::Show, CopyKind::Store, CopyKind::Plain})
+        for (bool keepNulls : {false, true}) {
+            Dataset byColumn("c"), byValue("v");
+            emptyLike(src, byColumn);
+            emptyLike(src, byValue);
+            CopyOptions o;
+            o.kind = kind;
+            o.boolAsValue = kind == CopyKind::Show;
+            o.keepNulls = keepNulls;
+            ASSERT_TRUE(copyrows(src, byColumn, rows, o, what).ok());
+            o.valueByValue = true;
+            ASSERT_TRUE(copyrows(src, byValue, rows, o, what).ok());
+            QString where;
+            EXPECT_TRUE(sameCells(byColumn, byValue, where))
+                << what.toStdString() << " kind " << int(kind) << " keepNulls " << keepNulls << ": "
+                << where.toStdString();
+        }
+}
+
+TEST(DisplayCopyColumns, ColumnCopiesMatchTheValueByValueCopyOnRealTables) {
+    QTemporaryDir tmp;
+    const QString sys = tmp.path() + "/", built = QStringLiteral(ZELKOR_SYSDIR_BUILD);
+    QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = sys + QDir(built).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(f, target));
+    }
+    const QString scen = sys + "EXAMPLE/PLAN1/";
+    getdirectories({sys, sys + "EXAMPLE/", scen, scen + "backup/", "P"});
+    initdatasets();
+    initunits();
+    ASSERT_TRUE(loadscenario().ok());
+
+    // A log-like table: every kind of field, nulls and -999 among the numbers.
+    Dataset log("log");
+    const std::vector<FieldRow> logRows{{"TIME", "T", 0, 0, ""},  {"DEPTH", "F", 0, 1, ""}, {"GR", "F", 0, -2, ""},
+                                        {"TEMP", "F", 0, 23, ""}, {"RAW", "F", 0, 0, ""},   {"N", "I", 0, 0, ""},
+                                        {"OK", "B", 0, 0, ""},    {"NOTE", "W", 6, 0, ""},  {"DAY", "D", 0, 0, ""}};
+    log.addField("TIME", FieldType::DateTime);
+    for (const char* f : {"DEPTH", "GR", "TEMP", "RAW"})
+        log.addField(f, FieldType::Float);
+    log.addField("N", FieldType::Integer);
+    log.addField("OK", FieldType::Boolean);
+    log.addField("NOTE", FieldType::WideString, 10);
+    log.addField("DAY", FieldType::Date);
+    log.createDataSet();
+    for (int r = 0; r < 3000; ++r) {
+        const int p = log.appendRaw();
+        log.setCell(p, 0, QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(r * 7));
+        if (r % 11 != 3)
+            log.setCell(p, 1, r % 13 == 5 ? -999.0 : 1000 + r * 0.1234567);
+        log.setCell(p, 2, 12.345 + r * 0.005); // ties of the last shown decimal
+        if (r % 7 != 1)
+            log.setCell(p, 3, 32 + r * 0.0185);
+        log.setCell(p, 4, r / 3.0);
+        if (r % 5 != 2)
+            log.setCell(p, 5, r - 1500);
+        if (r % 4 != 0)
+            log.setCell(p, 6, r % 3 == 0);
+        log.setCell(p, 7, QStringLiteral("n %1").arg(r));
+        if (r % 6 != 0)
+            log.setCell(p, 8, QDate(2024, 1, 1).addDays(r));
+    }
+    log.invalidateOrder();
+    log.setIndexFieldNames("GR"); // rows copied in the visible order
+
+    int tables = 0;
+    for (const QString& units : {QString(), QString(30, u'2')}) {
+        setunits(units);
+        expectSameCopies(log, logRows, "log");
+        for (const QString& name : store().names()) {
+            Dataset& t = table(name);
+            std::vector<FieldRow> rows;
+            if (!t.active() || t.physicalCount() == 0 ||
+                !definitionrows(table("fields"), resultdefname(name), rows))
+                continue;
+            bool present = true;
+            for (const FieldRow& r : rows)
+                present = present && t.fieldIndex(r.field) >= 0;
+            if (!present)
+                continue;
+            ++tables;
+            expectSameCopies(t, rows, name);
+        }
+    }
+    EXPECT_GE(tables, 2 * 8); // in each unit set: the example well, its scenario and the libraries
+    initunits();
+    getdirectories({});
 }
 
 } // namespace

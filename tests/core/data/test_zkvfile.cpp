@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "data/decimal.h"
 #include "data/zkvfile.h"
 
 #include "core/testutil.h"
@@ -9,7 +10,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cerrno>
+#include <cmath>
+#include <charconv>
+#include <cstdio>
+#include <random>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -84,6 +90,81 @@ TEST(ZkvFile, RoundTripsEveryTypeExactly) {
     EXPECT_TRUE(back.fieldByName("DEPTH").isNull());
     EXPECT_FALSE(back.fieldByName("CODE").isNull());
     EXPECT_EQ(back.asString("CODE"), "");
+}
+
+// The reader's short path for numbers gives exactly the double the general
+// reader (std::from_chars) gives, or leaves the text to it.
+TEST(ZkvFile, ShortDecimalsReadExactlyAsTheGeneralReader) {
+    const auto check = [](const std::string& text) {
+        double fast = 0, general = 0;
+        const char* b = text.data();
+        const char* e = b + text.size();
+        const auto r = std::from_chars(b, e, general);
+        const bool generalReads = r.ec == std::errc() && r.ptr == e;
+        if (!data::readshortdecimal(b, e, fast))
+            return; // left to the general reader
+        ASSERT_TRUE(generalReads) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(general)) << text;
+    };
+    // Whether the short path takes the text (false: the general reader does).
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {{"0", true},
+                 {"-0", true},
+                 {"-0.000", true},
+                 {"1.", false},
+                 {".5", false},
+                 {"-.5", false},
+                 {"0.1", true},
+                 {"2.675", true},
+                 {"-999", true},
+                 {"142857.142857143", true},
+                 {"0.000123", true},
+                 {"1.5e-7", true},
+                 {"1.5E+7", true},
+                 {"1e22", true},
+                 {"1e-22", true},
+                 {"1e23", false}, // 10^23 is not exact in a double
+                 {"1e-23", false},
+                 {"0e999", true},
+                 {"-0e-999", true},
+                 {"9007199254740992", true}, // 2^53
+                 {"9007199254740993", false},
+                 {"1234567890123456789", false},
+                 {"12345678901234567890", false}, // 20 digits
+                 {"00000000000000000000001.5", true},
+                 {"1.000000000000000000001", false},
+                 {"", false},
+                 {"-", false},
+                 {".", false},
+                 {"e5", false},
+                 {"1e", false},
+                 {"1e+", false},
+                 {"1.2.3", false},
+                 {"1e5x", false},
+                 {" 1", false},
+                 {"+1", false},
+                 {"inf", false},
+                 {"nan", false},
+                 {"0x10", false}};
+    for (const auto& c : cases) {
+        double v = 0;
+        EXPECT_EQ(data::readshortdecimal(c.text, c.text + std::strlen(c.text), v), c.taken) << c.text;
+        check(c.text);
+    }
+    // What the writer writes (15 significant digits) and more, over many magnitudes.
+    std::mt19937_64 rng(47);
+    std::uniform_real_distribution<double> mant(-10, 10);
+    std::uniform_int_distribution<int> mag(-25, 25);
+    char buf[64];
+    for (int i = 0; i < 100000; ++i) {
+        const double x = mant(rng) * std::pow(10.0, mag(rng));
+        for (const char* fmt : {"%.15g", "%.17g", "%.6f", "%.3e"}) {
+            std::snprintf(buf, sizeof buf, fmt, x);
+            check(buf);
+        }
+    }
 }
 
 TEST(ZkvFile, ReadsThePlatformDialect) {

@@ -57,6 +57,62 @@ TEST_F(LogData, CellsShowDisplayUnitsAndFiltersCompareWhatIsShown) {
     EXPECT_DOUBLE_EQ(ds.valueAt(1, 2).toDouble(), 10.25);
 }
 
+// The log filter reads whole columns in display units; the row-by-row
+// reading through logdisplayvalue is the reference, row for row: values that
+// round onto a bound, -999, nulls, a temperature shown with its offset.
+TEST_F(LogData, ColumnFiltersSelectWhatTheShownValuesSelectRowByRow) {
+    setunits("2" + QString(21, u'1') + "2"); // metres, deg C
+    const std::vector<int> unitTypes{0, 1, -1, 23, 0};
+    const auto build = [](Dataset& t) {
+        t.addField("TIME", FieldType::DateTime);
+        t.addField("DEPTH", FieldType::Float);
+        t.addField("GAMMA", FieldType::Float);
+        t.addField("TEMP", FieldType::Float);
+        t.addField("N", FieldType::Integer);
+        t.createDataSet();
+        const QDateTime t0(QDate(2024, 5, 9), QTime(0, 0), Qt::UTC);
+        for (int r = 0; r < 400; ++r) {
+            const int p = t.appendRaw();
+            t.setCell(p, 0, t0.addSecs(r * 60));
+            // 1999.990 m to 2000.010 m in steps of 0.0005 m: half of them round onto 2000.00.
+            if (r % 13 != 7)
+                t.setCell(p, 1, r % 17 == 4 ? -999.0 : (1999.99 + (r % 41) * 0.0005) / kFt);
+            t.setCell(p, 2, 10.2 + (r % 10) * 0.01); // shown with one decimal
+            if (r % 9 != 2)
+                t.setCell(p, 3, 32 + (r % 30) * 0.9); // 0 to 14.5 deg C in steps of 0.5
+            t.setCell(p, 4, r % 5);
+        }
+        t.invalidateOrder();
+    };
+    Dataset columns, rows;
+    build(columns);
+    build(rows);
+    std::vector<FieldType> types;
+    for (const FieldDef& d : rows.fieldDefs())
+        types.push_back(d.type);
+    const auto visible = [](Dataset& t) {
+        QList<int> out;
+        for (int r = 1; r <= t.recordCount(); ++r)
+            out << t.physicalRow(r);
+        return out;
+    };
+    for (const char* expr : {"DEPTH > 2000", "DEPTH = 2000", "DEPTH >= 2000.01", "DEPTH < 0", "DEPTH <> 2000",
+                             "GAMMA = 10.3", "GAMMA > 10.2 and not (GAMMA > 10.3)", "TEMP = 2.5", "TEMP >= 14",
+                             "TEMP < 1 or N = 3", "N > 2 and DEPTH <= 2000"}) {
+        ASSERT_TRUE(applylogfilter(columns, unitTypes, expr).ok()) << expr;
+        rows.setFilterValue([&](int f, const QVariant& v) { return logdisplayvalue(v, types[size_t(f)], unitTypes[size_t(f)]); });
+        ASSERT_TRUE(rows.setFilter(expr).ok()) << expr;
+        rows.setFiltered(true);
+        const QList<int> want = visible(rows);
+        EXPECT_EQ(visible(columns), want) << expr;
+        EXPECT_FALSE(want.isEmpty()) << expr;
+    }
+    // Worked by hand: a depth of 2000.004 m shows as 2000.00, so it is not above 2000.
+    ASSERT_TRUE(applylogfilter(columns, unitTypes, "DEPTH > 2000").ok());
+    for (int p : visible(columns))
+        EXPECT_GE(columns.cellFloat(p, 1) * kFt, 2000.005 - 1e-9) << p;
+}
+
 TEST_F(LogData, SearchReadsTimesAsStampsAndNumbersInDisplayUnits) {
     ds.setIndexFieldNames("DEPTH");
     ASSERT_TRUE(searchlog(ds, units, "2000"));
