@@ -19,11 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const int graph = int(data[0] % 4);
     const QString code = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)).left(20);
-    // The codes are stored in upper case and without trailing blanks.
-    const QString c = data::rtrim(code).toUpper();
+    // The codes are stored in upper case, cut to the field after upper-casing
+    // (which can lengthen them: "ΐ" is three characters in upper case) and
+    // without trailing blanks.
+    const QString c = data::rtrim(data::rtrim(code).toUpper().left(plotdef::kPlotCodeSize));
 
     Dataset ds(QStringLiteral("fuzz"));
-    ds.addField("plot", FieldType::String, 20);
+    ds.addField("plot", FieldType::String, plotdef::kPlotCodeSize);
     ds.addField("graph", FieldType::Integer);
     ds.createDataSet();
     const QString others[] = {
@@ -43,14 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int selected = 0;
         for (ds.first(); !ds.eof(); ds.next()) {
             ++selected;
-            if (ds.asString(QStringLiteral("plot")) != c.left(20) ||
-                (detail && ds.asInteger(QStringLiteral("graph")) != graph))
+            if (ds.asString(QStringLiteral("plot")) != c || (detail && ds.asInteger(QStringLiteral("graph")) != graph))
                 __builtin_trap(); // another plot's row
         }
         ds.setFiltered(false);
         int expected = 0;
         for (int row = 0; row < ds.physicalCount(); ++row)
-            if (ds.cellString(row, 0) == c.left(20) && (!detail || ds.cell(row, 1).toInt() == graph))
+            if (ds.cellString(row, 0) == c && (!detail || ds.cell(row, 1).toInt() == graph))
                 ++expected;
         if (selected != expected)
             __builtin_trap(); // a row of the code left out

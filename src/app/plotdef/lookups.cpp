@@ -6,6 +6,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "plotdef/plotdefs.h"
 #include "shell/context.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ using data::FieldType;
 namespace {
 
 QString code(const QString& s) {
-    return data::rtrim(s).trimmed().toUpper();
+    return plotdef::plotcode(s.trimmed());
 }
 
 // A physical row's text of a field of a global table ("" without the field).

@@ -286,7 +286,7 @@ QString PlotDefEditor::headerCode() {
     Dataset& h = headerSet();
     if (!h.active() || (h.isEmpty() && !h.editing()))
         return QString();
-    return data::rtrim(h.asString(QStringLiteral("plot"))).trimmed().toUpper();
+    return plotdef::plotcode(h.asString(QStringLiteral("plot")).trimmed());
 }
 
 QString PlotDefEditor::detailcode() {
@@ -374,7 +374,7 @@ QStringList PlotDefEditor::checkRow(PlotDefPane* pane, Dataset& row, bool insert
         const int cP = row.fieldIndex(QStringLiteral("plot"));
         auto taken = [&](const QString& code) {
             for (int r = 1; r <= row.recordCount(); ++r)
-                if (r != self && data::rtrim(row.valueAt(r, cP).toString()).trimmed().toUpper() == code)
+                if (r != self && plotdef::plotcode(row.valueAt(r, cP).toString().trimmed()) == code)
                     return true;
             return false;
         };
@@ -546,7 +546,7 @@ void PlotDefEditor::activated() {
         const LoadingGuard loading = headers_->loadingScope();
         showfailure(loadCopy(headers_));
         headerSet().first();
-        const QString want = data::rtrim(contextCode()).trimmed().toUpper();
+        const QString want = plotdef::plotcode(contextCode().trimmed());
         if (!want.isEmpty())
             runGuarded([&] { headerSet().findKey({want}); });
     }

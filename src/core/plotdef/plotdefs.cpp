@@ -258,6 +258,10 @@ QStringList plotdetailtables(PlotKind kind) {
     return QStringList{graphtable(kind)} + graphdetailtables(kind);
 }
 
+QString plotcode(const QString& code) {
+    return data::rtrim(data::rtrim(code).toUpper().left(kPlotCodeSize));
+}
+
 QString plotfilter(const QString& code) {
     return QStringLiteral("plot=") + Dataset::quoted(data::rtrim(code));
 }
@@ -321,7 +325,7 @@ void initgraph(PlotKind kind, Dataset& row, const QString& headerCode) {
 
 QStringList checkheader(PlotKind kind, Dataset& row, const CodeTaken& taken) {
     QStringList problems;
-    const QString code = data::rtrim(text(row, "plot")).trimmed().toUpper();
+    const QString code = plotcode(text(row, "plot").trimmed());
     if (code != text(row, "plot"))
         set(row, "plot", code);
     if (code.isEmpty())

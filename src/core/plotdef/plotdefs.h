@@ -89,6 +89,12 @@ QString graphtable(PlotKind kind);
 QStringList plotdetailtables(PlotKind kind);  // graphs and details
 QStringList graphdetailtables(PlotKind kind); // details of a graph
 
+// A plot code as the tables hold it: upper case, no trailing blanks, at most
+// the code field's 10 characters. Upper case can lengthen a code ("ß" becomes
+// "SS"), so the cut comes after it, as the stored value is cut.
+constexpr int kPlotCodeSize = 10;
+QString plotcode(const QString& code);
+
 // The filter of a plot's rows, the code quoted: plot='CODE'.
 QString plotfilter(const QString& code);
 

@@ -33,7 +33,7 @@ const std::array<DetailInfo, 8> kDetails = {{
 }};
 
 QString key(const QString& code) {
-    return data::rtrim(code).toUpper();
+    return plotcode(code);
 }
 
 bool blankText(const QVariant& v) {

@@ -73,6 +73,8 @@ protected:
                 return &s;
         return nullptr;
     }
+    // A station of a plan that dies with the statement would be read freed.
+    static const pathplan::PlanStation* find(std::vector<pathplan::PlanStation>&&, const QString&) = delete;
     void shot(const char* name) {
         const QByteArray dir = qgetenv("ZELKOR_SHOT_DIR");
         if (!dir.isEmpty())
@@ -229,7 +231,8 @@ TEST_F(PathPlanning, TwoDimensionalRunKeepsItsPlaneAndShowsThreeDecimals) {
     // Again, as the boxes now stand: the same plane, the same section.
     ASSERT_TRUE(w->btncalcClick()) << shown().join("|").toStdString();
     EXPECT_EQ(data::table("scenario").asFloat("plandir"), 90.0);
-    const auto* t = find(planFile(), "Target");
+    const auto plan = planFile();
+    const auto* t = find(plan, "Target");
     ASSERT_TRUE(t);
     EXPECT_NEAR(t->vsect, 1500.0, 0.1);
     EXPECT_EQ(box("edit2dinc1")->text(), "24.546");

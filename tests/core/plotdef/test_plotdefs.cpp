@@ -112,6 +112,24 @@ TEST_F(PlotDefRows, HeaderProblemsAreCollected) {
     EXPECT_EQ(checkheader(PlotKind::Path, *p, {}), QStringList{"Font size must be > 0"});
 }
 
+// A typed code that upper-cases past the field is stored cut; the check for a
+// code already taken compares that stored code, not the longer one.
+TEST_F(PlotDefRows, ACodeThatGrowsInUpperCaseIsCheckedAsStored) {
+    auto h = newRow("dplhdr");
+    initheader(PlotKind::Depth, *h);
+    h->setValue("plot", QString::fromUtf8("abcdefghiß"));
+    h->setValue("title", "t");
+    QString asked;
+    EXPECT_EQ(checkheader(PlotKind::Depth, *h,
+                          [&](const QString& c) {
+                              asked = c;
+                              return c == "ABCDEFGHIS";
+                          }),
+              QStringList{"Plot code already exists"});
+    EXPECT_EQ(asked, "ABCDEFGHIS");
+    EXPECT_EQ(h->asString("plot"), "ABCDEFGHIS");
+}
+
 TEST_F(PlotDefRows, DepthGraphOverlayUnitAndNumberRules) {
     auto g = newRow("dplgph");
     initgraph(PlotKind::Depth, *g, "P1");

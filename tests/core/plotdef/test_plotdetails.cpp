@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "plotdef/plotdefs.h"
 #include "plotdef/plotdetails.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,44 @@ TEST(PlotDetails, OpeningCodeFilterAndCaption) {
     EXPECT_EQ(ds.asString("plot"), "A'B");
     EXPECT_EQ(detailcaption(DetailKind::DepthCurves, "DFSUHL", 2), "Curves for Depth Plot DFSUHL, Graph 2");
     EXPECT_EQ(detailcaption(DetailKind::DepthShading, "DFSUHL", 2), "Shading for Depth Plot DFSUHL, Graph 2");
+}
+
+// Upper case can lengthen a code ("ß" is "SS", "ﬃ" is "FFI"); a code is cut
+// to its 10 characters after upper-casing, as the stored value is, so a code
+// typed in lower case still finds its plot's rows.
+TEST(PlotDetails, ACodeThatGrowsInUpperCaseFindsItsStoredRows) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"abcdefghiß", "ABCDEFGHIS"},
+        {"ﬃﬃﬃﬃ", "FFIFFIFFIF"},
+        {"abcdefgh ß", "ABCDEFGH S"},
+        {"abcdefghi ß", "ABCDEFGHI"}, // the cut leaves no trailing blank
+        {"ab ", "AB"},
+    };
+    for (const Case& c : cases) {
+        const QString stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(plotcode(QString::fromUtf8(c.typed)), stored) << c.typed;
+        Dataset g;
+        g.addField("plot", data::FieldType::WideString, kPlotCodeSize);
+        g.addField("graph", data::FieldType::Integer);
+        g.createDataSet();
+        for (const QString& p : {stored, stored.chopped(1), QStringLiteral("OTHER")}) {
+            g.append();
+            g.setValue("plot", p);
+            g.setValue("graph", 1);
+            g.post();
+        }
+        const QString opening = QString::fromUtf8(c.typed).leftJustified(10, u' ', true) + QStringLiteral(" 1");
+        const DetailCode dc = parsedetailcode(opening);
+        EXPECT_EQ(dc.plot, stored) << c.typed;
+        EXPECT_EQ(graphrow(g, QString::fromUtf8(c.typed), 1), 0) << c.typed;
+        ASSERT_TRUE(g.setFilter(detailfilter(QString::fromUtf8(c.typed), 1)).ok()) << c.typed;
+        g.setFiltered(true);
+        ASSERT_EQ(g.recordCount(), 1) << c.typed;
+        EXPECT_EQ(g.asString("plot"), stored);
+    }
 }
 
 TEST(PlotDetails, NeighbourGraphsAndNextFreeNumber) {
