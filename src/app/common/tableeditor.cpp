@@ -839,10 +839,9 @@ bool TableEditor::eventFilter(QObject* watched, QEvent* event) {
 bool TableEditor::handleKey(QKeyEvent* k, bool inPanel) {
     const bool inserting = table1_.state() == DatasetState::Insert;
     switch (k->key()) {
-    case Qt::Key_F1:
-        if (inPanel)
-            help();
-        return inPanel;
+    case Qt::Key_F1: // in the grid too: the window's page, not the main window's
+        help();
+        return true;
     case Qt::Key_F2:
         if (inPanel || !cfg_.hasPanel)
             return false;

@@ -44,10 +44,18 @@ Status setlastscen(const QString& code) {
     return data::savesys(wells, QStringLiteral("wells"));
 }
 
-Status addtolist(const QString& code, const QString& desc) {
+// The list's type is the scenario record's own: an analysis scenario ("A")
+// registered or copied stays one; anything else is planning ("P").
+QString listtype(const Dataset& rec) {
+    return !rec.isEmpty() && rec.asString("type").trimmed().toUpper() == QLatin1String("A") ? QStringLiteral("A")
+                                                                                           : QStringLiteral("P");
+}
+
+Status addtolist(const QString& code, const QString& desc, const QString& type) {
     Dataset& scenlist = data::table(QStringLiteral("scenlist"));
     scenlist.append();
     scenlist.setValue("code", code);
+    scenlist.setValue("type", type);
     scenlist.setValue("desc", desc);
     scenlist.post();
     Status st = data::saveto(scenlist, QStringLiteral("scenlist"), context().welldir());
@@ -58,7 +66,7 @@ Status addtolist(const QString& code, const QString& desc) {
 
 // The record of the new scenario, written into its directory before the main
 // window selects it: the copied record (or a new one) with the description.
-Status writerecord(const QString& dir, const QString& desc, bool defaults) {
+Status writerecord(const QString& dir, const QString& desc, bool defaults, QString& type) {
     Dataset rec(QStringLiteral("scenario"));
     if (!data::definetable(rec, QStringLiteral("scenario")))
         return Status::error(translatetext(QStringLiteral("Field definition not found for ")) + "scenario");
@@ -74,6 +82,7 @@ Status writerecord(const QString& dir, const QString& desc, bool defaults) {
     if (defaults)
         setcreationdefaults(rec);
     rec.post();
+    type = listtype(rec);
     return data::saveto(rec, QStringLiteral("scenario"), dir);
 }
 
@@ -195,10 +204,11 @@ Status newscenario(const QString& codeText, const QString& desc, ScenarioSource 
         if (!st)
             return st;
     }
-    st = writerecord(dir, desc, source == ScenarioSource::Empty);
+    QString type;
+    st = writerecord(dir, desc, source == ScenarioSource::Empty, type);
     if (!st)
         return st;
-    st = addtolist(code, desc);
+    st = addtolist(code, desc, type);
     if (!st)
         return st;
     ctx.flag = true;
@@ -226,7 +236,7 @@ Status registerscenario(const QString& codeText) {
         return st;
     rec.first();
     const QString desc = rec.isEmpty() ? QString() : rec.asString("desc");
-    st = addtolist(code, desc);
+    st = addtolist(code, desc, listtype(rec));
     if (!st)
         return st;
     ctx.flag = true;

@@ -267,6 +267,28 @@ TEST_F(ChildWindows, HelpInEveryChildWindowShowsItsOwnDeliveredPage) {
     }
 }
 
+// F1 with the focus in a table editor's grid shows the same page as its
+// Help button, never the main window's page.
+TEST_F(ChildWindows, F1InATableEditorsGridShowsItsOwnPage) {
+    int editors = 0;
+    for (const Tmfmain::MenuEntry* e : childEntries(*w)) {
+        ModalWatch watch(QString::fromLatin1(e->form));
+        QMdiSubWindow* sub = openFromMenu(*e);
+        auto* editor = sub ? qobject_cast<app::TableEditor*>(sub->widget()) : nullptr;
+        if (editor && editor->grid() && editor->grid()->isVisible()) {
+            ++editors;
+            shell::context().helpcode.clear();
+            editor->grid()->setFocus();
+            QTest::keyClick(editor->grid(), Qt::Key_F1);
+            settle();
+            EXPECT_EQ(shell::context().helpcode.toStdString(), editor->config().helpCode.toStdString()) << e->form;
+        }
+        w->closeall();
+        settle();
+    }
+    EXPECT_GT(editors, 10);
+}
+
 TEST_F(ChildWindows, LogTablesComeBackFromAnotherWindowOnTheFirstTable) {
     data::Dataset& logtab = data::table("logtab");
     for (const char* name : {"AAA TR01", "BBB TR01"}) {

@@ -110,7 +110,7 @@ TEST_F(ScenRegister, NewEmptyScenarioGetsExactlyTheCreationDefaults) {
 }
 
 TEST_F(ScenRegister, CopyOfTheCurrentScenarioCopiesItsFiles) {
-    writeTable(scen, "scenario", {{"desc", "Source"}, {"mudwt", 12.5}});
+    writeTable(scen, "scenario", {{"desc", "Source"}, {"mudwt", 12.5}, {"type", "A"}});
     writeTable(scen, "string", {{"desc", "DP"}});
     writeTable(scen, "ffprof", {{"depth", 100.0}});
     writeTable(scen, "rockmech", {{"depth", 200.0}});
@@ -134,6 +134,10 @@ TEST_F(ScenRegister, CopyOfTheCurrentScenarioCopiesItsFiles) {
     EXPECT_EQ(rec->asString("desc"), "Copied");
     EXPECT_DOUBLE_EQ(rec->asFloat("mudwt"), 12.5);
     EXPECT_TRUE(rec->findField("sgcut")->isNull()); // a copy keeps the source's values, no defaults
+    auto list = read(well + "scenlist.zkv");
+    list->setIndexFieldNames("CODE");
+    ASSERT_TRUE(list->findKey({"NEW2"}));
+    EXPECT_EQ(list->asString("TYPE"), "A"); // a copy of an analysis scenario is one
 }
 
 TEST_F(ScenRegister, LogTableNamesThatReachOutsideTheScenarioAreNotCopied) {
@@ -184,7 +188,16 @@ TEST_F(ScenRegister, ExistingScenarioDirectoryIsRegisteredWithItsDescription) {
     list->setIndexFieldNames("CODE");
     ASSERT_TRUE(list->findKey({"OLD"}));
     EXPECT_EQ(list->asString("DESC"), "Found again");
+    EXPECT_EQ(list->asString("TYPE"), "P");
     EXPECT_EQ(lastscen(), "OLD");
+
+    // An analysis scenario is listed as one, so that it opens as one.
+    writeTable(well + "ANA/", "scenario", {{"desc", "Hindcast"}, {"type", "A"}});
+    ASSERT_TRUE(registerscenario("ana").ok());
+    list = read(well + "scenlist.zkv");
+    list->setIndexFieldNames("CODE");
+    ASSERT_TRUE(list->findKey({"ANA"}));
+    EXPECT_EQ(list->asString("TYPE"), "A");
 }
 
 TEST_F(ScenRegister, CopyDialogListsOtherScenarios) {
