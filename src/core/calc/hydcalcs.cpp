@@ -111,23 +111,10 @@ QString hydKindCode(HydKind kind) {
 Status hyd_load(HydState& s, const CalcInputs& in) {
     const ScenarioValues& sc = in.scen;
     s.notes.clear();
-    if (in.hole.empty())
-        return Status::error(tr("No hole data defined"));
-    if (in.string.empty())
-        return Status::error(tr("No string data defined"));
-    if (in.path.empty())
-        return Status::error(tr("No path data defined"));
-    if (Status st = checkinputs(in); !st)
+    if (Status st = checkmudinputs(in, sc.text("hmodel").startsWith(QLatin1Char('H')), scenarioMud(sc),
+                                   rheoModelFromCode(sc.text("hmodel")));
+        !st)
         return st;
-    if (sc.num("mudwt") == 0.0)
-        return Status::error(tr("No mud weight defined"));
-    if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)
-        return Status::error(tr("600 or 300 rpm values not defined"));
-    if (sc.text("hmodel").startsWith(QLatin1Char('H')) && sc.num("yldstr") == 0.0 &&
-        (sc.num("rpm6") == 0.0 || sc.num("rpm3") == 0.0))
-        return Status::error(tr("6 or 3 rpm values not defined"));
-    if (QString why = rheologyProblem(scenarioMud(sc), rheoModelFromCode(sc.text("hmodel"))); !why.isEmpty())
-        return Status::error(why);
     s.cd = sc.num("jndc") > 0.0 ? sc.num("jndc") : 0.98;
 
     s.scen.mudwt = sc.num("mudwt");

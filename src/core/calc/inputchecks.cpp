@@ -227,6 +227,27 @@ Status checkinputs(const CalcInputs& in) {
     return Status::success();
 }
 
+Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model) {
+    const ScenarioValues& sc = in.scen;
+    if (in.hole.empty())
+        return Status::error(tr("No hole data defined"));
+    if (in.string.empty())
+        return Status::error(tr("No string data defined"));
+    if (in.path.empty())
+        return Status::error(tr("No path data defined"));
+    if (Status st = checkinputs(in); !st)
+        return st;
+    if (sc.num("mudwt") == 0.0)
+        return Status::error(tr("No mud weight defined"));
+    if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)
+        return Status::error(tr("600 or 300 rpm values not defined"));
+    if (herschel && sc.num("yldstr") == 0.0 && (sc.num("rpm6") == 0.0 || sc.num("rpm3") == 0.0))
+        return Status::error(tr("6 or 3 rpm values not defined"));
+    if (QString why = rheologyProblem(mud, model); !why.isEmpty())
+        return Status::error(why);
+    return Status::success();
+}
+
 Status checkbitdepth(double bitDepth) {
     if (std::isfinite(bitDepth) && bitDepth < 0.0)
         return Status::error(tr("The bit depth must not be negative"));

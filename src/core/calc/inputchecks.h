@@ -7,6 +7,7 @@
 // an endless step loop or results that are not numbers.
 
 #include "calc/calcinputs.h"
+#include "calc/rheology.h"
 #include "data/status.h"
 
 namespace zelkor::calc {
@@ -22,6 +23,13 @@ inline constexpr double kMaxInputValue = 1.0e9;
 // negative, the rest within kMaxInputValue. The first problem's message names
 // the table, its row (1 is the first) and the field.
 Status checkinputs(const CalcInputs& in);
+
+// The checks of the hydraulics and swab/surge loads, in their order: hole,
+// string and path rows present ("No hole data defined" ...), checkinputs, a
+// mud weight, the 600 and 300 rpm readings, the 6 and 3 rpm readings when
+// the model is Herschel-Bulkley (herschel) and no yield stress is given, and
+// a rheology the model can fit (rheologyProblem of mud).
+Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model);
 
 // A bit depth a calculation is asked for: from 0 to kMaxWellDepth.
 Status checkbitdepth(double bitDepth);

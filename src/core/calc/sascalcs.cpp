@@ -72,30 +72,18 @@ Status sas_load(SasState& s, const CalcInputs& in, bool surge) {
     s.sign = surge ? 1.0 : -1.0;
     s.notes.clear();
 
-    if (in.hole.empty())
-        return Status::error(tr("No hole data defined"));
-    if (in.string.empty())
-        return Status::error(tr("No string data defined"));
-    if (in.path.empty())
-        return Status::error(tr("No path data defined"));
-    if (Status st = checkinputs(in); !st)
-        return st;
-    if (sc.num("mudwt") == 0.0)
-        return Status::error(tr("No mud weight defined"));
-    if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)
-        return Status::error(tr("600 or 300 rpm values not defined"));
-    if (sc.text("smodel") == QLatin1String("H") && sc.num("yldstr") == 0.0 &&
-        (sc.num("rpm6") == 0.0 || sc.num("rpm3") == 0.0))
-        return Status::error(tr("6 or 3 rpm values not defined"));
     {
+        // The rheology check sees the readings and yield stress only.
         Fluid mud;
         mud.r600 = sc.num("rpm600");
         mud.r300 = sc.num("rpm300");
         mud.r6 = sc.num("rpm6");
         mud.r3 = sc.num("rpm3");
         mud.yield = sc.num("yldstr");
-        if (QString why = rheologyProblem(mud, rheoModelFromCode(sc.text("smodel"))); !why.isEmpty())
-            return Status::error(why);
+        if (Status st = checkmudinputs(in, sc.text("smodel") == QLatin1String("H"), mud,
+                                       rheoModelFromCode(sc.text("smodel")));
+            !st)
+            return st;
     }
     if (sc.num("speed") == 0.0)
         return Status::error(tr("No base string velocity defined"));
