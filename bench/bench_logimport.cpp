@@ -2,7 +2,7 @@
 // fields (TIME from a date and a time in the first column, DEPTH in metres
 // and 18 curves; about 150 MB) into a pooled log table, the table file
 // written: what the import dialog runs after its question. The raw file stays
-// as log_1M_x_20.csv for peer_logimport.py (pandas read_csv with the dates).
+// as logimport_1M_x_20.csv for peer_logimport.py (pandas read_csv with the dates).
 
 #include "benchdata.h"
 #include "benchmemory.h"
@@ -67,7 +67,7 @@ struct RawCsv {
             field(3 + c, QStringLiteral("C%1").arg(c + 1), "F", c % 3 == 0 ? 0 : -2);
 
         // Left in the bench data directory for peer_logimport.py.
-        file = bench::benchdatafile(QStringLiteral("log_1M_x_20.csv"));
+        file = bench::benchdatafile(QStringLiteral("logimport_1M_x_20.csv"));
         QFile out(file);
         out.open(QIODevice::WriteOnly);
         std::string buf;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The log text import's peer: pandas.read_csv of log_1M_x_20.csv, the raw log
+"""The log text import's peer: pandas.read_csv of logimport_1M_x_20.csv, the raw log
 BM_LogImportCsv imports (1,000,000 lines: a date and time, a depth and 18
 curves), the first column read as dates. Best of 3."""
 import os
@@ -14,7 +14,7 @@ def main():
     except ImportError:
         print("SKIP pandas is not installed")
         return 0
-    path = os.path.join(datadir, "log_1M_x_20.csv")
+    path = os.path.join(datadir, "logimport_1M_x_20.csv")
     if not os.path.exists(path):
         print(f"SKIP no {path}: run BM_LogImportCsv first")
         return 0

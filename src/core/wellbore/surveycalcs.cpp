@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace zelkor::wellbore {
@@ -110,8 +111,13 @@ template <typename Work> void inParallel(std::size_t n, const Work& work) {
     };
     std::vector<std::thread> others;
     others.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t)
-        others.emplace_back(run, t);
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            others.emplace_back(run, t);
+        } catch (const std::system_error&) {
+            run(t); // no thread to be had: this one does that part too
+        }
+    }
     run(0);
     for (std::thread& th : others)
         th.join();
