@@ -93,14 +93,7 @@ Tdfexpcalc::Tdfexpcalc(QWidget* parent) : DualListDialog(parent) {
     SrcList = listColumn("Available", "SrcList");
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
-    IncludeBtn = makeButton(this, "IncludeBtn", QStringLiteral(">"));
-    IncAllBtn = makeButton(this, "IncAllBtn", QStringLiteral(">>"));
-    ExcludeBtn = makeButton(this, "ExcludeBtn", QStringLiteral("<"));
-    ExcAllBtn = makeButton(this, "ExcAllBtn", QStringLiteral("<<"));
-    btnup = makeButton(this, "btnup", QStringLiteral("^"));
-    btnup->setToolTip(QStringLiteral("Move selected items in right list upwards"));
-    btndown = makeButton(this, "btndown", QStringLiteral("v"));
-    btndown->setToolTip(QStringLiteral("Move selected items in right list downwards"));
+    makeMoveButtons();
     for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExcAllBtn}) {
         b->setFixedWidth(40);
         buttons->addWidget(b);
@@ -155,17 +148,6 @@ void Tdfexpcalc::showEvent(QShowEvent* event) {
 void Tdfexpcalc::done(int result) {
     DstList->clear();
     QDialog::done(result);
-}
-
-bool Tdfexpcalc::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SrcList && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_A && key->modifiers() == Qt::AltModifier) {
-            IncAllBtnClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tdfexpcalc::OKBtnClick() {

@@ -1,5 +1,6 @@
 #include "common/duallist.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -129,6 +130,33 @@ void DualListDialog::btndownClick() {
     const int index = duallist::moveRunDown(DstList);
     if (index >= 0)
         SetItem(DstList, index);
+}
+
+void DualListDialog::makeMoveButtons() {
+    const auto button = [this](const char* name, const char* text) {
+        auto* b = new QPushButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    IncludeBtn = button("IncludeBtn", ">");
+    IncAllBtn = button("IncAllBtn", ">>");
+    ExcludeBtn = button("ExcludeBtn", "<");
+    ExcAllBtn = button("ExcAllBtn", "<<");
+    btnup = button("btnup", "^");
+    btnup->setToolTip(QStringLiteral("Move selected items in right list upwards"));
+    btndown = button("btndown", "v");
+    btndown->setToolTip(QStringLiteral("Move selected items in right list downwards"));
+}
+
+bool DualListDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SrcList && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_A && key->modifiers() == Qt::AltModifier) {
+            IncAllBtnClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DualListDialog::connectMoves() {

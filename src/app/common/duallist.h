@@ -62,7 +62,13 @@ public:
     void btndownClick();
 
 protected:
+    // The six buttons: ">", ">>", "<", "<<", "^" and "v", parented to this
+    // dialog for the caller to place.
+    void makeMoveButtons();
     void connectMoves();
+    // Alt+A in the available list, where the dialog filters its keys, moves
+    // every item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace zelkor::app

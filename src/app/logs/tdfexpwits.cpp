@@ -93,14 +93,7 @@ Tdfexpwits::Tdfexpwits(QWidget* parent) : DualListDialog(parent) {
     // The move buttons stand centred between the two lists, which share the width.
     auto* middle = new QVBoxLayout;
     middle->addStretch();
-    IncludeBtn = makeButton(this, "IncludeBtn", QStringLiteral(">"));
-    IncAllBtn = makeButton(this, "IncAllBtn", QStringLiteral(">>"));
-    ExcludeBtn = makeButton(this, "ExcludeBtn", QStringLiteral("<"));
-    ExcAllBtn = makeButton(this, "ExcAllBtn", QStringLiteral("<<"));
-    btnup = makeButton(this, "btnup", QStringLiteral("^"));
-    btnup->setToolTip(QStringLiteral("Move selected items in right list upwards"));
-    btndown = makeButton(this, "btndown", QStringLiteral("v"));
-    btndown->setToolTip(QStringLiteral("Move selected items in right list downwards"));
+    makeMoveButtons();
     for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExcAllBtn, btnup, btndown}) {
         b->setFixedWidth(32);
         middle->addWidget(b);

@@ -44,14 +44,7 @@ Tdfdual::Tdfdual(QWidget* parent) : DualListDialog(parent) {
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SrcList->installEventFilter(this);
 
-    IncludeBtn = makeButton(this, "IncludeBtn", QStringLiteral(">"));
-    IncAllBtn = makeButton(this, "IncAllBtn", QStringLiteral(">>"));
-    ExcludeBtn = makeButton(this, "ExcludeBtn", QStringLiteral("<"));
-    ExcAllBtn = makeButton(this, "ExcAllBtn", QStringLiteral("<<"));
-    btnup = makeButton(this, "btnup", QStringLiteral("^"));
-    btnup->setToolTip(QStringLiteral("Move selected items in right list upwards"));
-    btndown = makeButton(this, "btndown", QStringLiteral("v"));
-    btndown->setToolTip(QStringLiteral("Move selected items in right list downwards"));
+    makeMoveButtons();
 
     ButtonPanel = new QWidget(this);
     ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
@@ -133,17 +126,6 @@ void Tdfdual::done(int result) {
     if (!dualprocessed)
         DstList->clear();
     QDialog::done(result);
-}
-
-bool Tdfdual::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SrcList && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_A && key->modifiers() == Qt::AltModifier) {
-            IncAllBtnClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tdfdual::resizeEvent(QResizeEvent* event) {

@@ -44,7 +44,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // The item limit taken on show: the mailbox's xint (0: no limit).
     virtual int showlimit() const;
 
