@@ -6,16 +6,12 @@ in feet, shown in metres rounded to 2 decimals) with "DEPTH > 2000"; the mask
 does the same work: convert, round, compare, and take the rows.
 Usage: peer_logfilter.py <datadir>
 """
-import os
-import sys
-import time
+from peerkit import best_of, datafile, report
 
 
 def main():
-    datadir = sys.argv[1] if len(sys.argv) > 1 else "bench-data"
-    path = os.path.join(datadir, "log_1M_x_20.csv")
-    if not os.path.exists(path):
-        print("SKIP log_1M_x_20.csv not found (run the benchmark filterDepth first)")
+    path = datafile("log_1M_x_20.csv", "filterDepth")
+    if path is None:
         return
     try:
         import numpy as np
@@ -24,15 +20,14 @@ def main():
         print("SKIP %s" % e)
         return
     df = pd.read_csv(path)
-    best = None
-    for _ in range(3):
-        t0 = time.perf_counter()
+
+    def mask():
         shown = np.round(df["DEPTH"].to_numpy() * 0.3048, 2)
-        rows = df[shown > 2000]
-        t = time.perf_counter() - t0
-        best = t if best is None else min(best, t)
+        return df[shown > 2000]
+
+    best, rows = best_of(3, mask)
     assert len(rows) > 0
-    print("PEER filterDepth/iterations:5 %.6f pandas boolean mask (%d rows)" % (best, len(rows)))
+    report("filterDepth/iterations:5", best, "pandas boolean mask (%d rows)" % len(rows))
 
 
 if __name__ == "__main__":

@@ -7,23 +7,22 @@ projection, toolface). Best of 3. The label carries the largest difference
 from our positions (survey_100k_ours.csv)."""
 import os
 import sys
-import time
+
+from peerkit import best_of, datafile, report
 
 VSECT_AZIMUTH = 45.0
 
 
 def main():
-    datadir = sys.argv[1] if len(sys.argv) > 1 else "bench-data"
     try:
         import numpy as np
     except ImportError:
         print("SKIP numpy is not installed")
         return 0
-    stations = os.path.join(datadir, "survey_100k.csv")
-    ours = os.path.join(datadir, "survey_100k_ours.csv")
-    if not os.path.exists(stations):
-        print(f"SKIP no {stations}: run BM_SurveyWalk100k first")
+    stations = datafile("survey_100k.csv", "BM_SurveyWalk100k")
+    if stations is None:
         return 0
+    ours = os.path.join(os.path.dirname(stations), "survey_100k_ours.csv")
     md, inc, azi = np.loadtxt(stations, delimiter=",", skiprows=1, unpack=True)
 
     def walk():
@@ -64,11 +63,7 @@ def main():
         toolface = np.concatenate((zero, tf))
         return north, east, tvd, severity, cumdogleg, reach, actdir, vsect, unwrapped, toolface
 
-    best = float("inf")
-    for _ in range(3):
-        t0 = time.perf_counter()
-        cols = walk()
-        best = min(best, time.perf_counter() - t0)
+    best, cols = best_of(3, walk)
     north, east, tvd = cols[:3]
     label = "numpy minimum curvature, the same columns"
     if os.path.exists(ours):
@@ -76,7 +71,7 @@ def main():
         if len(n2) == len(north):
             diff = max(np.max(np.abs(north - n2)), np.max(np.abs(east - e2)), np.max(np.abs(tvd - t2)))
             label += f" (largest position difference from ours {diff:.1e} ft)"
-    print(f"PEER BM_SurveyWalk100k {best:.6f} {label}")
+    report("BM_SurveyWalk100k", best, label)
     return 0
 
 
