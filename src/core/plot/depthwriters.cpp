@@ -141,18 +141,8 @@ bool clear_depthplot(const QString& code) {
     Dataset& hdr = ds("dplhdr");
     if (textsonly()) // nothing is deleted; only a standard plot's texts change
         return findrow(hdr, key(c)) && !data::vartobool(hdr.value(QStringLiteral("user")));
-    if (findrow(hdr, key(c))) {
-        if (data::vartobool(hdr.value(QStringLiteral("user")))) {
-            const QString q = data::translatetext(QStringLiteral("Depth Plot ")) + c +
-                              data::translatetext(QStringLiteral(" is read only.")) +
-                              data::translatetext(QStringLiteral(" Do you want to delete or overwrite it?"));
-            if (!data::askquestion(q))
-                return false;
-            findrow(hdr, key(c));
-        }
-        hdr.deleteRecord();
-    }
-    hdr.mergeChangeLog();
+    if (!removeheader(hdr, c, "Depth Plot "))
+        return false;
     for (const char* t : {"dplgph", "dplcrv", "dpllin", "dplnot", "dplshd"})
         delete_stdrows(ds(t), c);
     return true;

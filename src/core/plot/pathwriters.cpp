@@ -52,18 +52,8 @@ bool clear_pathplot(const QString& code) {
     if (c.isEmpty())
         return false;
     Dataset& hdr = ds("pplhdr");
-    if (findrow(hdr, key(c))) {
-        if (data::vartobool(hdr.value(QStringLiteral("user")))) {
-            const QString q = data::translatetext(QStringLiteral("Path Plot ")) + c +
-                              data::translatetext(QStringLiteral(" is read only.")) +
-                              data::translatetext(QStringLiteral(" Do you want to delete or overwrite it?"));
-            if (!data::askquestion(q))
-                return false;
-            findrow(hdr, key(c));
-        }
-        hdr.deleteRecord();
-    }
-    hdr.mergeChangeLog();
+    if (!removeheader(hdr, c, "Path Plot "))
+        return false;
     delete_pathstdrows(QStringLiteral("pplgph"), c);
     delete_pathstdrows(QStringLiteral("pplcrv"), c);
     return true;

@@ -7,6 +7,7 @@
 
 #include "data/dataset.h"
 #include "data/hbqutils.h"
+#include "data/sink.h"
 #include "data/store.h"
 
 #include <functional>
@@ -80,6 +81,26 @@ inline bool setrow(Dataset& d, const QVariantList& k) {
     if (!findrow(d, k))
         return false;
     d.edit();
+    return true;
+}
+
+// Deletes the header row of the code before its plot is written again. A
+// user's own row goes only when the user agrees to "<kind><code> is read
+// only. Do you want to delete or overwrite it?" (kind "Depth Plot ", "Path
+// Plot "); false, with nothing deleted, when refused.
+inline bool removeheader(Dataset& hdr, const QString& code, const char* kind) {
+    if (findrow(hdr, key(code))) {
+        if (data::vartobool(hdr.value(QStringLiteral("user")))) {
+            const QString q = data::translatetext(QString::fromLatin1(kind)) + code +
+                              data::translatetext(QStringLiteral(" is read only.")) +
+                              data::translatetext(QStringLiteral(" Do you want to delete or overwrite it?"));
+            if (!data::askquestion(q))
+                return false;
+            findrow(hdr, key(code));
+        }
+        hdr.deleteRecord();
+    }
+    hdr.mergeChangeLog();
     return true;
 }
 
