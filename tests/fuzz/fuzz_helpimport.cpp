@@ -6,6 +6,8 @@
 #include "data/store.h"
 #include "shell/help.h"
 
+#include "fuzzinput.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -68,12 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.alternate = data[0] & 2;
     c.pages = QChar("AMC?"[(data[0] >> 2) % 4]);
     c.since = data[0] & 0x10 ? QDate(2019, 6, 1) : QDate();
-    {
-        QFile out(c.file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        out.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
-    }
+    if (!writeinput(c.file, data, size, 1))
+        return 0;
     QString report;
     const Status s = shell::importhelp(c, &report);
     if (help.state() != data::DatasetState::Browse)

@@ -4,6 +4,8 @@
 
 #include "logs/logimport.h"
 
+#include "fuzzinput.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -67,12 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.nulls = QStringLiteral("-999;;x;nan");
 
     const QString file = dir.filePath(QStringLiteral("log.txt"));
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        out.write(reinterpret_cast<const char*>(data + 14), qint64(size - 14));
-    }
+    if (!writeinput(file, data, size, 14))
+        return 0;
     QStringList lines;
     if (wellbore::readlines(file, wellbore::kPreviewLines, lines).ok())
         (void)logpreviewlines(lines, table, s);

@@ -6,6 +6,8 @@
 #include "data/dataset.h"
 #include "measured/textimport.h"
 
+#include "fuzzinput.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -71,12 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         columns << (k < 6 ? ImportColumn{position(data[2 + 2 * k]), position(data[3 + 2 * k])} : ImportColumn{});
 
     const QString file = dir.filePath(QStringLiteral("md.txt"));
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        out.write(reinterpret_cast<const char*>(data + 16), qint64(size - 16));
-    }
+    if (!writeinput(file, data, size, 16))
+        return 0;
     QStringList lines;
     if (wellbore::readlines(file, wellbore::kPreviewLines, lines).ok()) {
         QList<PreviewMarker> markers;

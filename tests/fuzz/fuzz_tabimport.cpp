@@ -5,6 +5,8 @@
 #include "data/dataset.h"
 #include "measured/tabimport.h"
 
+#include "fuzzinput.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -62,12 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.nulls = QStringLiteral(";-999;;inf");
 
     const QString file = dir.filePath(QStringLiteral("lib.txt"));
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        out.write(reinterpret_cast<const char*>(data + 7), qint64(size - 7));
-    }
+    if (!writeinput(file, data, size, 7))
+        return 0;
     const ImportCounts r = readtabfile(file, s, fields, work);
     if (!r.status.ok()) {
         if (r.status.message().isEmpty())
