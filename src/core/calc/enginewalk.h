@@ -28,7 +28,7 @@ namespace zelkor::calc {
 double nodestep(double first, double depth, std::size_t holes, std::size_t strings);
 
 // How the straight extension below the last station multiplies: the
-// hydraulics take (direction x sin inc) x length, swab and surge
+// hydraulics and torque and drag take (direction x sin inc) x length, swab and surge
 // (length x sin inc) x direction. Each engine keeps its own order.
 enum class PathExtension { DirectionFirst, LengthFirst };
 

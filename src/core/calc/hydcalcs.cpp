@@ -181,10 +181,6 @@ void hyd_initsurf(HydState& s, int n) {
     s.surf.assign(std::max(0, n), HydSurfRow{});
 }
 
-void hyd_addstation(HydState& s, double depth, double inc, double azi, double tvd, double north, double east) {
-    s.path.push_back({depth, inc, azi, tvd, north, east});
-}
-
 void hyd_loadpath(HydState& s, const CalcInputs& in) {
     s.pcInterval = -1;
     loadenginepath(s.path, in.path, s.depth, PathExtension::DirectionFirst);

@@ -149,10 +149,6 @@ void sas_readseries(SasCases& values, const ScenarioValues& scen, const QString&
     values = scen.caseSeries(prefix);
 }
 
-void sas_addstation(SasState& s, double depth, double inc, double azi, double tvd, double north, double east) {
-    s.path.push_back(wellbore::SurveyPoint{depth, inc, azi, tvd, north, east});
-}
-
 void sas_loadpath(SasState& s, const CalcInputs& in) {
     s.pcInterval = -1;
     loadenginepath(s.path, in.path, s.depth, PathExtension::LengthFirst);

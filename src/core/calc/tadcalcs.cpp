@@ -244,26 +244,13 @@ void tad_initsurf(TadState& s, int n) {
     s.surf.assign(size_t(std::max(n, 0)), TadSurfRow{});
 }
 
-void tad_addstation(TadState& s, double depth, double inc, double azi, double tvd, double north, double east) {
-    if (s.stations.size() == s.stations.capacity())
-        s.stations.reserve(s.stations.size() + 500);
-    s.stations.push_back({depth, inc, azi, north, east, tvd});
-}
-
 Status tad_loadpath(TadState& s) {
+    std::vector<wellbore::SurveyPoint> path;
+    loadenginepath(path, s.in.path, s.calcDepth, PathExtension::DirectionFirst);
     s.stations.clear();
-    s.stations.reserve(s.in.path.size() + 10);
-    if (!s.in.path.empty() && s.in.path.front().depth > 0.0)
-        tad_addstation(s, 0, 0, 0, 0, 0, 0);
-    for (const SurveyStation& p : s.in.path)
-        tad_addstation(s, p.depth, p.inc, p.azi, p.tvd, p.north, p.east);
-    if (!s.stations.empty() && s.calcDepth > s.stations.back().depth) {
-        const TadStation l = s.stations.back();
-        const double d = s.calcDepth - l.depth;
-        tad_addstation(s, s.calcDepth, l.inc, l.azi, l.tvd + data::cosd(l.inc) * d,
-                       l.north + data::cosd(l.azi) * data::sind(l.inc) * d,
-                       l.east + data::sind(l.azi) * data::sind(l.inc) * d);
-    }
+    s.stations.reserve(path.size());
+    for (const wellbore::SurveyPoint& p : path)
+        s.stations.push_back({p.md, p.inc, p.azi, p.north, p.east, p.tvd});
     if (TraceFile f = s.in.trace.open(QStringLiteral("path.txt")); f.isOpen()) {
         f.line(QStringLiteral("No\tdepth\tinc\tazi\tnorth\teast\ttvd"));
         for (size_t i = 0; i < s.stations.size(); ++i) {

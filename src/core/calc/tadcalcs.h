@@ -232,7 +232,6 @@ void tad_initsurf(TadState& s, int n);
 Status tad_loadpath(TadState& s);
 Status tad_loadhole(TadState& s);
 Status tad_loadstring(TadState& s);
-void tad_addstation(TadState& s, double depth, double inc, double azi, double tvd, double north, double east);
 // Makes `length` (ft from the bit) a string-node boundary.
 void tad_splitstring(TadState& s, double length);
 
