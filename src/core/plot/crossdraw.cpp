@@ -2,6 +2,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/buildsteps.h"
 #include "plot/crossplot.h"
 #include "plot/hbqplot.h"
 #include "plot/plotframe.h"
@@ -20,9 +21,7 @@ namespace zelkor::plot {
 
 namespace {
 
-bool isauto(double v) {
-    return std::abs(v + 999) < 1e-6;
-}
+using detail::isauto;
 
 // Page geometry of the drawing, inches.
 struct Page {

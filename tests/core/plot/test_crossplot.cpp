@@ -250,6 +250,27 @@ TEST_F(CrossPlotTest, BuildWorksOutAutomaticScalesAndWritesThemBack) {
     EXPECT_EQ(onfile.recordCount(), 1);
 }
 
+// The title block is the current well's row; a well without a row gets a blank
+// block, never the block of the plot built before it.
+TEST_F(CrossPlotTest, TitleBlockIsTheCurrentWellsRowOrBlank) {
+    wobplot({{0, 0}, {40, 40}});
+    data::Dataset& wells = data::table("wells");
+    if (!wells.active()) {
+        ASSERT_TRUE(data::definetable(wells, "wells"));
+    }
+    addrow("wells", {{"code", "OTHER"}, {"name", "Other well"}, {"operator", "Op B"}});
+    addrow("wells", {{"code", "WELL1 "}, {"name", "First well"}, {"field", "North"}, {"operator", "Op A"}});
+    wells.first(); // on OTHER: a look-up that misses must not read the row under the cursor
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    EXPECT_EQ(plotengine().name, "First well");
+    EXPECT_EQ(plotengine().field, "North");
+    EXPECT_EQ(plotengine().operatorname, "Op A");
+    shell::context().wellname = "MISSING";
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    EXPECT_EQ(plotengine().name, "");
+    EXPECT_EQ(plotengine().operatorname, "");
+}
+
 TEST_F(CrossPlotTest, OverlaysShareTheParentsScalesAndWidenThem) {
     wobplot({{0, 5}, {40, 20}});
     graphscale("AWOB", 1, -999, -999, -999);
