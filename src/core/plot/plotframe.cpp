@@ -5,11 +5,62 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "plot/crossplot.h"
+#include "plot/hbqplot.h"
 #include "plot/plotstate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelkor::plot {
+
+void NoteBox::place(const QString& hjust, const QString& vjust, double x, double y) {
+    double w = 0;
+    for (const QString& line : lines)
+        w = std::max(w, plottextwidth(line));
+    const double H = lines.size() * h;
+    if (hjust == QLatin1String("R")) {
+        right = x;
+        left = x - w - 2 * m;
+    } else if (hjust == QLatin1String("C")) {
+        left = x - w / 2 - m;
+        right = x + w / 2 + m;
+    } else {
+        left = x;
+        right = x + w + 2 * m;
+    }
+    if (vjust == QLatin1String("B")) {
+        bottom = y;
+        top = y - H - 2 * m;
+    } else if (vjust == QLatin1String("C")) {
+        top = y - H / 2 - m;
+        bottom = y + H / 2 + m;
+    } else {
+        top = y;
+        bottom = y + H + 2 * m;
+    }
+}
+
+void NoteBox::drawbox(int colour, int thick, bool transparent) const {
+    plotpencolour(colour);
+    plotlinestyle(0);
+    plotpenwidth(thick);
+    if (!transparent)
+        plotfillrect(0xFFFFFF, left, top, right, bottom); // an RGB number: white
+    plotframerect(colour, left, top, right, bottom);
+}
+
+void NoteBox::drawlines(const QString& tjust) const {
+    double y = top + m;
+    for (const QString& line : lines) {
+        if (tjust == QLatin1String("R"))
+            plottextright(line, right - m, y);
+        else if (tjust == QLatin1String("C"))
+            plottextcentre(line, (left + right) / 2, y);
+        else
+            plottext(line, left + m, y);
+        y += h;
+    }
+}
 
 PlotFrame& plotframe() {
     static PlotFrame frame;
