@@ -125,22 +125,23 @@ bool clipseg(double& x1, double& y1, double& x2, double& y2, double xtol) {
             xa = xa + (xb - xa) * (edge - ya) / (yb - ya);
         ya = edge;
     };
-    if (x1 < l)
-        movex(x1, y1, x2, y2, l);
-    else if (x1 > r)
-        movex(x1, y1, x2, y2, r);
-    if (x2 < l)
-        movex(x2, y2, x1, y1, l);
-    else if (x2 > r)
-        movex(x2, y2, x1, y1, r);
-    if (y1 < t)
-        movey(x1, y1, x2, y2, t);
-    else if (y1 > b)
-        movey(x1, y1, x2, y2, b);
-    if (y2 < t)
-        movey(x2, y2, x1, y1, t);
-    else if (y2 > b)
-        movey(x2, y2, x1, y1, b);
+    // Each end in turn onto the edge it is beyond, x edges first.
+    auto intox = [&](double& xa, double& ya, double xb, double yb) {
+        if (xa < l)
+            movex(xa, ya, xb, yb, l);
+        else if (xa > r)
+            movex(xa, ya, xb, yb, r);
+    };
+    auto intoy = [&](double& xa, double& ya, double xb, double yb) {
+        if (ya < t)
+            movey(xa, ya, xb, yb, t);
+        else if (ya > b)
+            movey(xa, ya, xb, yb, b);
+    };
+    intox(x1, y1, x2, y2);
+    intox(x2, y2, x1, y1);
+    intoy(x1, y1, x2, y2);
+    intoy(x2, y2, x1, y1);
     for (double x : {x1, x2})
         if (x < l - xtol || x > r + xtol)
             return false;

@@ -202,20 +202,10 @@ void add_crosscasecurves(const QString& code, int graph, int firstno, const QStr
     QString pre = prefix;
     if (!data::alltrim(pre).isEmpty())
         pre += QLatin1Char(' ');
-    const QString opt = options.toUpper();
-    int no = firstno;
-    for (int i = 1; i <= 5; ++i) {
-        const QString text = i <= texts.size() ? texts[i - 1] : QString();
-        add_crosscurve(code, graph, no, xstem + QString::number(i), yfield, pre + text, newcol, colour, style, thick);
-        if (opt.contains(QLatin1Char('C')))
-            ++colour;
-        if (opt.contains(QLatin1Char('S')))
-            ++style;
-        if (opt.contains(QLatin1Char('T')))
-            ++thick;
-        newcol = false;
-        ++no;
-    }
+    eachcase({colour, style, thick, newcol}, options, [&](int i, const CasePen& pen) {
+        add_crosscurve(code, graph, firstno + i - 1, xstem + QString::number(i), yfield, pre + texts.value(i - 1),
+                       pen.newcol, pen.colour, pen.style, pen.thick);
+    });
 }
 
 void add_crossnote(const QString& code, int graph, int no, const QString& text, const QString& vjust,

@@ -36,6 +36,17 @@ double scenariodepth() {
     return data::vartofloat(s->value(QStringLiteral("depth")));
 }
 
+// The frame of a column beside the graphs: the plot area's height on the depth scale.
+void depthcolumnframe() {
+    const PlotEngine& e = plotengine();
+    PlotFrame& f = plotframe();
+    f.curymin = e.dmin;
+    f.curymax = e.dmax;
+    f.framey = f.areay;
+    f.frameheight = f.areaheight;
+    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+}
+
 double frametop() {
     const PlotFrame& f = plotframe();
     return f.areay - f.areaheight;
@@ -707,11 +718,7 @@ TableRows tablerows(const char* name, const char* sortfield = nullptr) {
 void draw_stringdiagram() {
     PlotEngine& e = plotengine();
     PlotFrame& f = plotframe();
-    f.curymin = e.dmin;
-    f.curymax = e.dmax;
-    f.framey = f.areay;
-    f.frameheight = f.areaheight;
-    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+    depthcolumnframe();
     const double difac = data::units().difac();
     const double c = f.areax + f.areawidth + e.dtwidth / 2;
     const double top = frametop(), bottom = f.areay;
@@ -846,11 +853,7 @@ void draw_stringdiagram() {
 void draw_geology() {
     PlotEngine& e = plotengine();
     PlotFrame& f = plotframe();
-    f.curymin = e.dmin;
-    f.curymax = e.dmax;
-    f.framey = f.areay;
-    f.frameheight = f.areaheight;
-    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+    depthcolumnframe();
     plotlinestyle(0);
     const double h = plotfont(QStringLiteral("Arial"), 8);
     const TableRows geo = tablerows("geology");

@@ -349,21 +349,10 @@ void add_casecurves(const QString& code, int graph, int firstno, const QString& 
     QString leg = legend;
     if (!leg.trimmed().isEmpty())
         leg += QLatin1Char(' ');
-    const QString opt = options.toUpper();
-    const bool C = opt.contains(QLatin1Char('C')), S = opt.contains(QLatin1Char('S')),
-               T = opt.contains(QLatin1Char('T'));
-    for (int i = 1; i <= 5; ++i) {
-        const QString label = i - 1 < caselabels.size() ? caselabels[i - 1] : QString();
-        add_depthcurve(code, graph, firstno + i - 1, field + QString::number(i), leg + label, newcol, colour, style,
-                       thick);
-        if (C)
-            ++colour;
-        if (T)
-            ++thick;
-        if (S)
-            ++style;
-        newcol = false;
-    }
+    eachcase({colour, style, thick, newcol}, options, [&](int i, const CasePen& pen) {
+        add_depthcurve(code, graph, firstno + i - 1, field + QString::number(i), leg + caselabels.value(i - 1),
+                       pen.newcol, pen.colour, pen.style, pen.thick);
+    });
 }
 
 void set_curvelabel(const QString& code, int graph, int no, const QString& labtext, const QString& labpos,

@@ -13,31 +13,31 @@
 
 namespace zelkor::plot {
 
+namespace {
+
+// The span lo .. hi of a length with margin m on both sides justified at:
+// ending there (just is end), centred on it ("C"), or else starting there.
+void justify(const QString& just, QLatin1String end, double at, double length, double m, double& lo, double& hi) {
+    if (just == end) {
+        hi = at;
+        lo = at - length - 2 * m;
+    } else if (just == QLatin1String("C")) {
+        lo = at - length / 2 - m;
+        hi = at + length / 2 + m;
+    } else {
+        lo = at;
+        hi = at + length + 2 * m;
+    }
+}
+
+} // namespace
+
 void NoteBox::place(const QString& hjust, const QString& vjust, double x, double y) {
     double w = 0;
     for (const QString& line : lines)
         w = std::max(w, plottextwidth(line));
-    const double H = lines.size() * h;
-    if (hjust == QLatin1String("R")) {
-        right = x;
-        left = x - w - 2 * m;
-    } else if (hjust == QLatin1String("C")) {
-        left = x - w / 2 - m;
-        right = x + w / 2 + m;
-    } else {
-        left = x;
-        right = x + w + 2 * m;
-    }
-    if (vjust == QLatin1String("B")) {
-        bottom = y;
-        top = y - H - 2 * m;
-    } else if (vjust == QLatin1String("C")) {
-        top = y - H / 2 - m;
-        bottom = y + H / 2 + m;
-    } else {
-        top = y;
-        bottom = y + H + 2 * m;
-    }
+    justify(hjust, QLatin1String("R"), x, w, m, left, right);
+    justify(vjust, QLatin1String("B"), y, lines.size() * h, m, top, bottom);
 }
 
 void NoteBox::drawbox(int colour, int thick, bool transparent) const {

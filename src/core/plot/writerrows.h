@@ -124,6 +124,29 @@ inline void standardheader(Dataset& hdr, const QString& code, const QString& des
                     {"fontstyle", QStringLiteral("B")}});
 }
 
+// The pen of one of a generator's case curves.
+struct CasePen {
+    int colour = 0, style = 0, thick = 0;
+    bool newcol = false;
+};
+
+// Calls write(i, pen) for the five cases i = 1..5 of a generator's curves:
+// options "C", "S" and "T" step the colour, style and thickness by one a case,
+// and only the first case may start a legend column.
+template <class Write> void eachcase(CasePen pen, const QString& options, Write&& write) {
+    const QString opt = options.toUpper();
+    for (int i = 1; i <= 5; ++i) {
+        write(i, pen);
+        if (opt.contains(QLatin1Char('C')))
+            ++pen.colour;
+        if (opt.contains(QLatin1Char('S')))
+            ++pen.style;
+        if (opt.contains(QLatin1Char('T')))
+            ++pen.thick;
+        pen.newcol = false;
+    }
+}
+
 // The look of a note a generator writes: left-aligned Arial 8 in black, an
 // optional black box of weight 2 with a small margin.
 inline void setnotestyle(Dataset& d, const QString& hjust, const QString& vjust, bool box, bool boxtrans) {
