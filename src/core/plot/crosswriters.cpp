@@ -182,15 +182,8 @@ void add_crosscurve(const QString& code, int graph, int no, const QString& xfiel
     data::Dataset& c = keyed("cplcrv", "plot;graph;no");
     if (!addorrefresh(c, key(normcode(code), graph, no)))
         return;
-    setvalues(c, {{"xfield", xfield.toUpper()},
-                  {"yfield", yfield.toUpper()},
-                  {"legend", legend.left(24)},
-                  {"newcol", newcol},
-                  {"symbol", 0},
-                  {"colour", colour},
-                  {"style", style},
-                  {"thick", thick},
-                  {"visible", true}});
+    setvalues(c, {{"xfield", xfield.toUpper()}, {"yfield", yfield.toUpper()}});
+    setcurvepen(c, legend, newcol, colour, style, thick);
     c.post();
 }
 

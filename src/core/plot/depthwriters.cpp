@@ -315,15 +315,9 @@ void add_depthcurve(const QString& code, int graph, int no, const QString& field
     }
     if (!addorrefresh(d, key(c, graph, no)))
         return;
-    setvalues(d, {{"field", field.toUpper()},
-                  {"legend", legend.left(24)},
-                  {"newcol", newcol},
-                  {"symbol", 0},
-                  {"colour", colour},
-                  {"style", style},
-                  {"thick", thick},
-                  {"visible", true},
-                  {"scale", true},
+    set(d, "field", field.toUpper());
+    setcurvepen(d, legend, newcol, colour, style, thick);
+    setvalues(d, {{"scale", true},
                   {"sdepth", 0.0},
                   {"edepth", 99999.0},
                   {"stepped", false},

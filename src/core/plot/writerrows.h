@@ -124,6 +124,17 @@ inline void standardheader(Dataset& hdr, const QString& code, const QString& des
                     {"fontstyle", QStringLiteral("B")}});
 }
 
+// The legend (cut to 24 characters) and pen of a standard curve, shown, without a symbol.
+inline void setcurvepen(Dataset& d, const QString& legend, bool newcol, int colour, int style, int thick) {
+    setvalues(d, {{"legend", legend.left(24)},
+                  {"newcol", newcol},
+                  {"symbol", 0},
+                  {"colour", colour},
+                  {"style", style},
+                  {"thick", thick},
+                  {"visible", true}});
+}
+
 // The pen of one of a generator's case curves.
 struct CasePen {
     int colour = 0, style = 0, thick = 0;
