@@ -290,35 +290,28 @@ std::vector<MeasuredHyd> readmdhyd(const Dataset& ds) {
 
 HydRunInputs readhydruninputs(bool measured) {
     HydRunInputs in;
-    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    const calc::ScenarioValues sc = scenariovalues();
     in.td = sc.num("depth");
     in.casing = sc.num("casing");
     in.trpint = sc.num("trpint");
     in.flowmin = sc.num("flowmin");
     in.flowinc = sc.num("flowinc");
-    for (size_t i = 0; i < hydkinds().size(); ++i)
-        in.kinds[i] = sc.flag(QString::fromLatin1(hydkinds()[i].calcField));
+    readkinds(sc, hydkinds(), in.kinds);
     in.prog = readproginputs();
-    if (measured) {
-        // The measured data are read from their file, which their editor saves.
-        Dataset& md = data::table(QStringLiteral("mdhyd"));
-        in.measuredread = data::loadscen(md, QStringLiteral("mdhyd"));
-        if (in.measuredread)
-            in.measured = readmdhyd(md);
-    }
+    if (measured)
+        in.measuredread = readmeasured(QStringLiteral("mdhyd"), readmdhyd, in.measured);
     return in;
 }
 
 SasRunInputs readsasruninputs() {
     SasRunInputs in;
-    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    const calc::ScenarioValues sc = scenariovalues();
     in.td = sc.num("depth");
     in.casing = sc.num("casing");
     in.trpint = sc.num("trpint");
     in.speedmin = sc.num("speedmin");
     in.speedinc = sc.num("speedinc");
-    for (size_t i = 0; i < saskinds().size(); ++i)
-        in.kinds[i] = sc.flag(QString::fromLatin1(saskinds()[i].calcField));
+    readkinds(sc, saskinds(), in.kinds);
     in.surge = sc.flag("sucalc");
     in.swab = sc.flag("swcalc");
     return in;

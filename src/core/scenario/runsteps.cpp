@@ -54,6 +54,10 @@ Status writekind(const QString& code, const std::function<void(data::Dataset& pr
     return Status::success();
 }
 
+calc::ScenarioValues scenariovalues() {
+    return calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+}
+
 void tadseries(TadEngine& e, TadKind kind, bool analysis) {
     e.setseries();
     switch (kind) {

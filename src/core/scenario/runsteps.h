@@ -6,13 +6,16 @@
 // kinds computed side by side on worker threads while the window stays
 // responsive, and a kind's two result tables written and saved.
 
+#include "calc/calcinputs.h"
 #include "data/dataset.h"
 #include "data/status.h"
+#include "data/store.h"
 #include "scenario/progarray.h"
 #include "scenario/tadplan.h"
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -49,6 +52,27 @@ bool notd(double td, const TadPlanHooks& hooks);
 // A kind's profile and surface tables (code + "prof", code + "surf") written
 // through `write` and saved, the profile first. The first failed save ends it.
 Status writekind(const QString& code, const std::function<void(data::Dataset& prof, data::Dataset& surf)>& write);
+
+// The saved scenario record, as the runs read it.
+calc::ScenarioValues scenariovalues();
+
+// The switches of a run's kinds (their calcField), in the kinds' order.
+template <class Kinds, size_t N>
+void readkinds(const calc::ScenarioValues& sc, const Kinds& kinds, std::array<bool, N>& out) {
+    for (size_t i = 0; i < kinds.size() && i < N; ++i)
+        out[i] = sc.flag(QString::fromLatin1(kinds[i].calcField));
+}
+
+// The rows of a measured-data table, read from its file, which its editor
+// saves. The read's status; the rows only when it succeeded.
+template <class Row>
+Status readmeasured(const QString& name, std::vector<Row> (*read)(const data::Dataset&), std::vector<Row>& rows) {
+    data::Dataset& md = data::table(name);
+    Status st = data::loadscen(md, name);
+    if (st)
+        rows = read(md);
+    return st;
+}
 
 // The series of a torque-and-drag kind set up in the engine. The analysis run
 // sets the rotation of a friction-factor kind per measured row, and has no

@@ -82,7 +82,7 @@ std::vector<MeasuredTad> readmdtad(const Dataset& ds) {
 
 TadAnalInputs readtadanalinputs() {
     TadAnalInputs in;
-    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    const calc::ScenarioValues sc = scenariovalues();
     in.td = sc.num("depth");
     in.trpint = sc.num("trpint");
     in.ffmin = sc.num("ffmin");
@@ -91,12 +91,8 @@ TadAnalInputs readtadanalinputs() {
     in.hcream = sc.flag("hcream");
     in.fcrpm = sc.num("fcrpm");
     in.fcrop = sc.num("fcrop");
-    for (size_t i = 0; i < tadkinds().size(); ++i)
-        in.kinds[i] = sc.flag(QString::fromLatin1(tadkinds()[i].calcField));
-    Dataset& md = data::table(QStringLiteral("mdtad"));
-    in.measuredread = data::loadscen(md, QStringLiteral("mdtad"));
-    if (in.measuredread)
-        in.measured = readmdtad(md);
+    readkinds(sc, tadkinds(), in.kinds);
+    in.measuredread = readmeasured(QStringLiteral("mdtad"), readmdtad, in.measured);
     return in;
 }
 
