@@ -12,6 +12,7 @@
 #include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDialog>
@@ -112,6 +113,22 @@ void panelnote(TableEditor* pane, const char* control, const char* text) {
     auto* l = new QLabel(translatetext(QString::fromLatin1(text)), pane->editPanel());
     l->setStyleSheet(QStringLiteral("color: maroon;"));
     pane->addBesideControl(QString::fromLatin1(control), l);
+}
+
+QList<DatasetColumn> titlefontcolumns() {
+    return {defcolumn("fonttype", "Font", 12), defcolumn("fontsize", "Size", 5),
+            defcolumn("fontstyle", "Style", 5, true), defcolumn("fcolour", "Colour", 8),
+            defcolumn("orient", "Orient", 5, true)};
+}
+
+QList<PanelField> titlefontfields(int fontColumn) {
+    return {deffield("fonttype", "Title Font Type", fontColumn, 16), deffield("fontsize", "Font Size", 1, 4),
+            deffield("fontstyle", "Style", 1, 4, true), deffield("fcolour", "Colour", 1, 10),
+            deffield("orient", "Orientation", 1, 2, true)};
+}
+
+QList<PanelField> legendfields(int column) {
+    return {deffield("legpos", "Legend position", column, 2, true), deffield("legrows", "Rows for legend", column, 4)};
 }
 
 // ---------------------------------------------------------------------------
@@ -266,6 +283,22 @@ PlotDefEditor::PlotDefEditor(PlotDefConfig config, QWidget* parent) : QWidget(pa
         if (!graphs_->loading())
             graphShown();
     };
+
+    // The notes beside the panels' controls: those every kind shows, then the kind's own.
+    using Note = std::pair<const char*, const char*>;
+    for (const Note& n :
+         {Note{"edituser", "Makes plot read only, not replaced during regeneration"},
+          Note{"editfontstyle", "[Bold/Italic/Underline/Strikeout]"}, Note{"editorient", "Portrait or Landscape"}})
+        panelnote(headers_, n.first, n.second);
+    for (const Note& n : cfg_.headerNotes)
+        panelnote(headers_, n.first, n.second);
+    if (auto* user = qobject_cast<QAbstractButton*>(graphs_->panelControl(QStringLiteral("user"))))
+        user->setText(translatetext(QStringLiteral("not deleted during regeneration")));
+    for (const Note& n :
+         {Note{"editoverlay", "0 for not overlaid or graph < current no. "}, Note{"editrightpc", "as % of plot width"}})
+        panelnote(graphs_, n.first, n.second);
+    for (const Note& n : cfg_.graphNotes)
+        panelnote(graphs_, n.first, n.second);
     resize(1100, 720);
 }
 

@@ -93,6 +93,9 @@ struct PlotDefConfig {
         QStringList scales;
     };
     QList<UnitList> unitLists;
+    // Maroon notes beside panel controls (object name, text) of the kind,
+    // after the notes every kind shows (regeneration, title font, overlay).
+    QList<std::pair<const char*, const char*>> headerNotes, graphNotes;
     // The rows the look-up lists of the panels offer (kept with the window).
     std::vector<std::shared_ptr<data::Dataset>> lists;
 };
@@ -118,6 +121,13 @@ QList<QPair<QVariant, QString>> unitlookupitems();
 QList<QPair<QVariant, QString>> sourcelookupitems(const QList<plotdef::DataSource>& sources);
 // A maroon note beside a panel control (by object name).
 void panelnote(TableEditor* pane, const char* control, const char* text);
+// The header grid's title font columns (Font, Size, Style, Colour, Orient).
+QList<DatasetColumn> titlefontcolumns();
+// The header's title font fields as every kind's panel shows them: the font
+// type in column fontColumn, size, style, colour and orientation in column 1.
+QList<PanelField> titlefontfields(int fontColumn);
+// The legend's position and rows in a panel column.
+QList<PanelField> legendfields(int column);
 
 class PlotDefEditor : public QWidget {
     Q_OBJECT
