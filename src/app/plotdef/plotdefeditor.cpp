@@ -135,29 +135,11 @@ QList<PanelField> legendfields(int column) {
 // The panes
 
 PlotDefPane::PlotDefPane(TableEditorConfig config, PlotDefEditor* frame, bool header)
-    : TableEditor(std::move(config), frame), frame_(frame), header_(header) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    // The cascade runs before the row goes (after the base's own guard).
-    auto guard = table1_.beforeDelete;
-    table1_.beforeDelete = [this, guard](Dataset& d) {
-        if (guard)
-            guard(d);
-        if (!loading())
-            frame_->beforeDelete(this);
-    };
-}
-
-Status PlotDefPane::loadCopy() {
-    return frame_->loadCopy(this);
-}
-
-Status PlotDefPane::storeCopy() {
-    return frame_->storeCopy(this);
-}
+    : FramePane(std::move(config), frame), header_(header) {}
 
 QStringList PlotDefPane::checkRow(Dataset& row, bool inserting) {
     inserting_ = inserting;
-    return frame_->checkRow(this, row, inserting);
+    return FramePane::checkRow(row, inserting);
 }
 
 void PlotDefPane::rowPosted() {
@@ -166,21 +148,8 @@ void PlotDefPane::rowPosted() {
     frame_->rowPosted(this, inserted);
 }
 
-void PlotDefPane::rowInserted() {
-    if (!loading())
-        frame_->rowInserted(this);
-}
-
-void PlotDefPane::rowDeleted() {
-    frame_->rowDeleted(this);
-}
-
 void PlotDefPane::panelShown(bool inserting) {
     frame_->panelShown(this, inserting);
-}
-
-void PlotDefPane::closeWindow() {
-    frame_->close();
 }
 
 bool PlotDefPane::handleKey(QKeyEvent* key, bool inPanel) {

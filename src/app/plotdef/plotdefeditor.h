@@ -24,7 +24,7 @@
 // showdetailform with the detail code: the plot code padded to 10, the graph
 // number right-aligned in 2 (detailcode()).
 
-#include "common/tableeditor.h"
+#include "common/framepane.h"
 #include "plotdef/plotdefs.h"
 
 #include <QFont>
@@ -42,27 +42,19 @@ class PlotDefEditor;
 
 // One of the two panes: a table editor whose copy, checks and write-back the
 // frame decides.
-class PlotDefPane : public TableEditor {
+class PlotDefPane : public FramePane<PlotDefEditor, PlotDefPane> {
     Q_OBJECT
 public:
     PlotDefPane(TableEditorConfig config, PlotDefEditor* frame, bool header);
     bool isHeader() const { return header_; }
-    using TableEditor::loadingScope;
 
 protected:
-    Status loadCopy() override;
-    Status storeCopy() override;
     QStringList checkRow(data::Dataset& row, bool inserting) override;
     void rowPosted() override;
-    void rowInserted() override;
-    void rowDeleted() override;
     void panelShown(bool inserting) override;
-    void closeWindow() override;
-    void closing() override {}
     bool handleKey(QKeyEvent* key, bool inPanel) override;
 
 private:
-    PlotDefEditor* frame_;
     bool header_;
     bool inserting_ = false; // the row being posted was inserted
 };
