@@ -3,6 +3,7 @@
 #include "common/forms.h"
 #include "data/sink.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -13,7 +14,8 @@ using data::translatetext;
 QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
         if (t != t.toUpper()) {
             const int pos = e->cursorPosition();
@@ -22,6 +24,29 @@ QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength) {
         }
     });
     return e;
+}
+
+QPushButton* dialogButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(translatetext(QString::fromLatin1(caption)), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* wrappedNote(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* statusRow(QBoxLayout* layout, QWidget* parent, std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    auto* status = new QLabel(parent);
+    status->setObjectName(QStringLiteral("lblstatus"));
+    row->addWidget(status, 1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    layout->addLayout(row);
+    return status;
 }
 
 QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok) {

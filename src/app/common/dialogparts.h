@@ -8,11 +8,24 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <initializer_list>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
 
 namespace zelkor::app {
 
-// A line edit whose letters are upper-cased as they are typed.
+// A line edit whose letters are upper-cased as they are typed; maxLength 0
+// sets no limit.
 QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength);
+// A push button with its caption translated and its object name.
+QPushButton* dialogButton(QWidget* parent, const char* name, const char* caption);
+// A label whose text wraps.
+QLabel* wrappedNote(QWidget* parent, const QString& text);
+// The row along a dialog's foot: the status label (object name "lblstatus")
+// taking the room left, then the buttons in the order given. Returns the label.
+QLabel* statusRow(QBoxLayout* layout, QWidget* parent, std::initializer_list<QWidget*> buttons);
 // OK (running ok), Cancel and Help (showhelp with helpCode) in a row.
 QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok);
 // F1 anywhere in the window shows its help page.

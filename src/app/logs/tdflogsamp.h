@@ -56,41 +56,40 @@ private:
     TranslationMemo translation_;
 };
 
-class Tdftimedepth : public QDialog {
+// A dialog that adds a curve to the log table the data window passed: shown,
+// it takes that table, clears its status and names the table in its caption.
+class LogCurveDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLabel* lblstatus = nullptr;
+    void prepare(const QString& table);
+
+protected:
+    LogCurveDialog(const char* objectName, const char* title, QWidget* parent);
+    void showEvent(QShowEvent* e) override;
+    QString table_;
+
+private:
+    TranslationMemo translation_;
+};
+
+class Tdftimedepth : public LogCurveDialog {
     Q_OBJECT
 public:
     explicit Tdftimedepth(QWidget* parent = nullptr);
     QLineEdit* edtref = nullptr;
-    QLabel* lblstatus = nullptr;
-    void prepare(const QString& table);
     void chooseReference();
     bool run(); // "OK"
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    QString table_;
-    TranslationMemo translation_;
 };
 
-class Tdflogtvd : public QDialog {
+class Tdflogtvd : public LogCurveDialog {
     Q_OBJECT
 public:
     explicit Tdflogtvd(QWidget* parent = nullptr);
     QRadioButton* rbpath = nullptr;
     QRadioButton* rbplan = nullptr;
     QRadioButton* rbactual = nullptr;
-    QLabel* lblstatus = nullptr;
-    void prepare(const QString& table);
     bool run(); // "Process"
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    QString table_;
-    TranslationMemo translation_;
 };
 
 } // namespace zelkor::app
