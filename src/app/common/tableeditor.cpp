@@ -43,6 +43,20 @@ bool ctrlOnly(const QKeyEvent* k) {
 }
 } // namespace
 
+bool pagerow(const QKeyEvent* k, Dataset& ds, bool inserting, bool inBox) {
+    if (inserting)
+        return false;
+    const bool up = k->key() == Qt::Key_PageUp;
+    if (ctrlOnly(k)) {
+        runGuarded([&] { up ? ds.first() : ds.last(); });
+        return true;
+    }
+    if (!inBox)
+        return false; // the grid's own paging
+    runGuarded([&] { up ? ds.prior() : ds.next(); });
+    return true;
+}
+
 QString rowCheckMessage(const QStringList& problems) {
     QString text;
     for (const QString& p : problems)
@@ -899,19 +913,8 @@ bool TableEditor::handleKey(QKeyEvent* k, bool inPanel) {
         }
         return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (inserting)
-            return false;
-        const bool up = k->key() == Qt::Key_PageUp;
-        if (ctrlOnly(k)) {
-            runGuarded([&] { up ? table1_.first() : table1_.last(); });
-            return true;
-        }
-        if (!inPanel)
-            return false; // the grid's own paging
-        runGuarded([&] { up ? table1_.prior() : table1_.next(); });
-        return true;
-    }
+    case Qt::Key_PageDown:
+        return pagerow(k, table1_, inserting, inPanel);
     default:
         return false;
     }

@@ -27,6 +27,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 class QHBoxLayout;
 class QGridLayout;
 class QTabWidget;
@@ -101,6 +103,11 @@ struct TableEditorConfig {
 
 // The message a refused row shows: every problem, then the fixed sentences.
 QString rowCheckMessage(const QStringList& problems);
+
+// PageUp and PageDown in an editor over ds: nothing while inserting; with Ctrl
+// alone the first or last row; in an edit box the row before or after; else
+// the grid pages itself. False when the key is left to others.
+bool pagerow(const QKeyEvent* k, data::Dataset& ds, bool inserting, bool inBox);
 
 class TableEditor : public QWidget {
     Q_OBJECT

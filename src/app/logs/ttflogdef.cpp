@@ -44,10 +44,6 @@ QString tr_(const char* text) {
     return translatetext(QString::fromLatin1(text));
 }
 
-bool ctrlOnly(const QKeyEvent* k) {
-    return (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
-}
-
 QString unitCategoryList() {
     QStringList l;
     for (int c = 1; c <= 29; ++c)
@@ -796,19 +792,8 @@ bool LogDefWindow::handleKey(QKeyEvent* k, bool left, bool gotoBox) {
             close();
         return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (inserting)
-            return false;
-        const bool up = k->key() == Qt::Key_PageUp;
-        if (ctrlOnly(k)) {
-            runGuarded([&] { up ? ds.first() : ds.last(); });
-            return true;
-        }
-        if (!gotoBox)
-            return false;
-        runGuarded([&] { up ? ds.prior() : ds.next(); });
-        return true;
-    }
+    case Qt::Key_PageDown:
+        return pagerow(k, ds, inserting, gotoBox);
     default:
         return false;
     }
