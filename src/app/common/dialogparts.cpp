@@ -1,8 +1,10 @@
 #include "common/dialogparts.h"
 
 #include "common/forms.h"
+#include "common/modalresult.h"
 #include "data/sink.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -66,6 +68,27 @@ QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<voi
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, d, [helpCode] { showhelp(helpCode); });
     return row;
+}
+
+void lookupButtons(QDialog* d, QBoxLayout* layout, QAbstractItemView* grid, std::function<void()> pick,
+                   std::function<void()> cancel) {
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), d);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), d);
+    cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancelButton);
+    layout->addLayout(row);
+    auto accept = [d, pick = std::move(pick)] {
+        pick();
+        d->done(int(ModalResult::Ok));
+    };
+    QObject::connect(ok, &QPushButton::clicked, d, accept);
+    QObject::connect(cancelButton, &QPushButton::clicked, d, std::move(cancel));
+    QObject::connect(grid, &QAbstractItemView::doubleClicked, d, accept);
 }
 
 void helpOnF1(QWidget* w, const QString& helpCode) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QAbstractItemView;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -28,6 +29,12 @@ QLabel* wrappedNote(QWidget* parent, const QString& text);
 QLabel* statusRow(QBoxLayout* layout, QWidget* parent, std::initializer_list<QWidget*> buttons);
 // OK (running ok), Cancel and Help (showhelp with helpCode) in a row.
 QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok);
+// The foot of a look-up: OK (object name "OKBtn", the default) and Cancel
+// ("CancelBtn"), captions as written, at the right of a row added to layout.
+// OK and a double click in grid run pick and close the dialog with Ok;
+// Cancel runs cancel.
+void lookupButtons(QDialog* d, QBoxLayout* layout, QAbstractItemView* grid, std::function<void()> pick,
+                   std::function<void()> cancel);
 // F1 anywhere in the window shows its help page.
 void helpOnF1(QWidget* w, const QString& helpCode);
 

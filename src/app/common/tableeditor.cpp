@@ -43,6 +43,18 @@ bool ctrlOnly(const QKeyEvent* k) {
 }
 } // namespace
 
+TableEditorConfig systemeditorconfig(const char* form, const char* table, const char* title, const char* report,
+                                     const char* help) {
+    TableEditorConfig c;
+    c.formName = QLatin1String(form);
+    c.table = QLatin1String(table);
+    c.title = QLatin1String(title);
+    c.reportCode = QLatin1String(report);
+    c.helpCode = QLatin1String(help);
+    c.home = TableHome::System;
+    return c;
+}
+
 bool pagerow(const QKeyEvent* k, Dataset& ds, bool inserting, bool inBox) {
     if (inserting)
         return false;

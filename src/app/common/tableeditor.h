@@ -101,6 +101,11 @@ struct TableEditorConfig {
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };
 
+// The configuration of an editor over a system table, its names filled in:
+// form (object name), table, caption, report and help codes.
+TableEditorConfig systemeditorconfig(const char* form, const char* table, const char* title, const char* report,
+                                     const char* help);
+
 // The message a refused row shows: every problem, then the fixed sentences.
 QString rowCheckMessage(const QStringList& problems);
 
