@@ -94,14 +94,18 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
 
     auto* info = new QGroupBox(this);
     auto* il = new QVBoxLayout(info);
-    il->addWidget(wrappedNote(info, tr_("This option allows calculation of new log curves based on a series of mathematical "
-                                 "steps involving  log curves, fixed values and the results of previous steps")));
-    il->addWidget(wrappedNote(info, tr_("Fields are entered as text, previous results are the step number preceded by a "
-                                 "HASH, eg #2 and numeric values are assume to be constants.")));
-    il->addWidget(wrappedNote(info, tr_("Step numbers used in a step must be lower than the current step.. ie steps are "
-                                 "processed in sequence.")));
-    il->addWidget(wrappedNote(info, tr_("Calculations are performed on the displayed units, so constant values may need to "
-                                 "change when user selected units change")));
+    il->addWidget(
+        wrappedNote(info, tr_("This option allows calculation of new log curves based on a series of mathematical "
+                              "steps involving  log curves, fixed values and the results of previous steps")));
+    il->addWidget(
+        wrappedNote(info, tr_("Fields are entered as text, previous results are the step number preceded by a "
+                              "HASH, eg #2 and numeric values are assume to be constants.")));
+    il->addWidget(
+        wrappedNote(info, tr_("Step numbers used in a step must be lower than the current step.. ie steps are "
+                              "processed in sequence.")));
+    il->addWidget(
+        wrappedNote(info, tr_("Calculations are performed on the displayed units, so constant values may need to "
+                              "change when user selected units change")));
     lay->addWidget(info);
 
     // Output curve.
@@ -138,7 +142,8 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     edtfilter->setObjectName(QStringLiteral("edtfilter"));
     fl->addWidget(edtfilter, 1);
     lay->addLayout(fl);
-    lay->addWidget(wrappedNote(this, tr_("If a filter is defined, only records matching the filter will be processed")));
+    lay->addWidget(
+        wrappedNote(this, tr_("If a filter is defined, only records matching the filter will be processed")));
 
     // Formula.
     auto* form = new QGroupBox(tr_("Formula as text"), this);
@@ -155,9 +160,10 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     fg->addWidget(btnscan, 0, 3);
     fg->addWidget(rbreplace, 1, 0);
     fg->addWidget(rbappend, 1, 1);
-    fg->addWidget(wrappedNote(form, tr_("Enter numbers, field names, previous steps and operators only. Use brackets ( and ) "
-                                 "to ensure correct order of processing. Use A^B for A to power B, ")),
-                  2, 0, 1, 4);
+    fg->addWidget(
+        wrappedNote(form, tr_("Enter numbers, field names, previous steps and operators only. Use brackets ( and ) "
+                              "to ensure correct order of processing. Use A^B for A to power B, ")),
+        2, 0, 1, 4);
     lay->addWidget(form);
 
     // Steps.
@@ -205,9 +211,10 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     sl->addWidget(btnvalidate, 3, 1);
     sl->addWidget(btnload, 4, 1);
     sl->addWidget(btnsave, 5, 1);
-    sl->addWidget(wrappedNote(stepsBox, tr_("A sequence of calculation steps can be saved as a template and used in later "
-                                     "calculations.")),
-                  7, 0, 1, 2);
+    sl->addWidget(
+        wrappedNote(stepsBox, tr_("A sequence of calculation steps can be saved as a template and used in later "
+                                  "calculations.")),
+        7, 0, 1, 2);
 
     // The step panel.
     panel = new QFrame(stepsBox);

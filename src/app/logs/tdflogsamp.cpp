@@ -115,7 +115,7 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
     top->setColumnStretch(2, 1);
     lay->addLayout(top);
     lay->addWidget(wrappedNote(this, tr_("Each sampled field is reduced to one value per interval by its statistical "
-                                  "function; values at or outside the noise limits are ignored.")));
+                                         "function; values at or outside the noise limits are ignored.")));
 
     data::definetable(fields_, QStringLiteral("logfld"), true);
     fields_.createDataSet();
@@ -391,11 +391,13 @@ void LogCurveDialog::prepare(const QString& table) {
 
 Tdftimedepth::Tdftimedepth(QWidget* parent) : LogCurveDialog("dftimedepth", "Add depth curve", parent) {
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(wrappedNote(this, tr_("This option will create a Depth curve in the current Log Table by interpolation "
-                                  "from the Time and Depth curves in a reference log table.")));
-    lay->addWidget(wrappedNote(this, tr_("Both the current log table and the reference table must have both Time and Depth "
-                                  "fields. The reference log should have depths that are either only increasing or "
-                                  "only decreasing with time")));
+    lay->addWidget(
+        wrappedNote(this, tr_("This option will create a Depth curve in the current Log Table by interpolation "
+                              "from the Time and Depth curves in a reference log table.")));
+    lay->addWidget(
+        wrappedNote(this, tr_("Both the current log table and the reference table must have both Time and Depth "
+                              "fields. The reference log should have depths that are either only increasing or "
+                              "only decreasing with time")));
     auto* rl = new QHBoxLayout;
     auto* btnref = dialogButton(this, "btnref", "Reference log");
     edtref = upperEdit(this, "edtref", 12);
@@ -447,8 +449,9 @@ Tdflogtvd::Tdflogtvd(QWidget* parent) : LogCurveDialog("dflogtvd", "Add TVD curv
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             [] { showhelp(QStringLiteral("logtvd")); });
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(wrappedNote(this, tr_("This option will create a True Vertical Depth curve  (TVD) in the current Log Table "
-                                  "by interpolation from the Time and Depth curves in a reference Path table.")));
+    lay->addWidget(
+        wrappedNote(this, tr_("This option will create a True Vertical Depth curve  (TVD) in the current Log Table "
+                              "by interpolation from the Time and Depth curves in a reference Path table.")));
     lay->addWidget(wrappedNote(this, tr_("The current log table must have a field DEPTH containing measured depths.")));
     auto* box = new QGroupBox(tr_("Reference path"), this);
     auto* bl = new QVBoxLayout(box);

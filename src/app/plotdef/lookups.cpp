@@ -55,7 +55,8 @@ PlotLookup::PlotLookup(const QString& name, const QString& caption, const QStrin
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lay->addWidget(grid_, 1);
-    lookupButtons(this, lay, grid_, [this] { pick(); }, [this] { reject(); });
+    lookupButtons(
+        this, lay, grid_, [this] { pick(); }, [this] { reject(); });
     setFixedSize(440, 380);
 }
 

@@ -36,10 +36,12 @@ Tdflucode::Tdflucode(QWidget* parent) : QDialog(parent), table1_(QStringLiteral(
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lay->addWidget(grid_);
     lay->addWidget(new QLabel(QStringLiteral("Double click on  field to select or highlight and click OK"), this));
-    lookupButtons(this, lay, grid_, [this] { pick(); }, [this] {
-        shell::context().xcode.clear();
-        done(int(ModalResult::Cancel));
-    });
+    lookupButtons(
+        this, lay, grid_, [this] { pick(); },
+        [this] {
+            shell::context().xcode.clear();
+            done(int(ModalResult::Cancel));
+        });
     resize(420, 360);
 }
 
