@@ -47,26 +47,28 @@ QString logFilter(const QString& table) {
     return QStringLiteral("table = ") + Dataset::quoted(table);
 }
 
-bool registered(const QString& table) {
+// The registry row of a log table (physical), -1 when it has none.
+int registryRow(const QString& table) {
     Dataset* logtab = data::store().find(QStringLiteral("logtab"));
     if (!logtab || !logtab->active())
-        return false;
+        return -1;
     const int c = logtab->fieldIndex("TABLE");
     for (int r = 0; r < logtab->physicalCount(); ++r)
         if (logtab->cellString(r, c).trimmed().toUpper() == table)
-            return true;
-    return false;
+            return r;
+    return -1;
+}
+
+bool registered(const QString& table) {
+    return registryRow(table) >= 0;
 }
 
 QString tableDesc(const QString& table) {
-    Dataset* logtab = data::store().find(QStringLiteral("logtab"));
-    if (!logtab || !logtab->active())
+    const int r = registryRow(table);
+    if (r < 0)
         return {};
-    const int c = logtab->fieldIndex("TABLE"), d = logtab->fieldIndex("DESC");
-    for (int r = 0; r < logtab->physicalCount(); ++r)
-        if (logtab->cellString(r, c).trimmed().toUpper() == table)
-            return logtab->cellString(r, d).trimmed();
-    return {};
+    const Dataset& logtab = data::table(QStringLiteral("logtab"));
+    return logtab.cellString(r, logtab.fieldIndex("DESC")).trimmed();
 }
 
 // The name of the log the data window passed by its pool handle.
