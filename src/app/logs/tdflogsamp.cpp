@@ -391,6 +391,17 @@ void LogCurveDialog::prepare(const QString& table) {
     setWindowTitle(tr_("Add depth curve to Log table ") + table_);
 }
 
+bool LogCurveDialog::addCurve(bool add, const char* addNote, const char* working, const char* done,
+                              const std::function<Status()>& work) {
+    if (add)
+        showmessage(tr_(addNote));
+    lblstatus->setText(tr_(working));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const Status st = work();
+    lblstatus->setText(st.ok() ? tr_(done) : QString());
+    return !showfailure(st);
+}
+
 Tdftimedepth::Tdftimedepth(QWidget* parent) : LogCurveDialog("dftimedepth", "Add depth curve", parent) {
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(
@@ -436,13 +447,8 @@ bool Tdftimedepth::run() {
     bool add = false;
     if (showfailure(logs::checkdepthcurve(table_, ref, add)))
         return false;
-    if (add)
-        showmessage(tr_("Current log does not have a DEPTH field. One will be added"));
-    lblstatus->setText(tr_("Adding depth curve ..."));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const Status st = logs::adddepthcurve(table_, ref);
-    lblstatus->setText(st.ok() ? tr_("Depth curve added") : QString());
-    return !showfailure(st);
+    return addCurve(add, "Current log does not have a DEPTH field. One will be added", "Adding depth curve ...",
+                    "Depth curve added", [&] { return logs::adddepthcurve(table_, ref); });
 }
 
 // --- Tdflogtvd ----------------------------------------------------------------------
@@ -483,14 +489,9 @@ bool Tdflogtvd::run() {
     bool add = false;
     if (showfailure(logs::checktvdcurve(table_, path, add)))
         return false;
-    if (add)
-        showmessage(tr_("Current log does not have a TVD field. One will be added"));
-    lblstatus->setText(tr_("Adding TVD curve ..."));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QString notice;
-    const Status st = logs::addtvdcurve(table_, path, &notice);
-    lblstatus->setText(st.ok() ? tr_("TVD curve added") : QString());
-    if (showfailure(st))
+    if (!addCurve(add, "Current log does not have a TVD field. One will be added", "Adding TVD curve ...",
+                  "TVD curve added", [&] { return logs::addtvdcurve(table_, path, &notice); }))
         return false;
     if (!notice.isEmpty())
         showmessage(notice);

@@ -7,9 +7,12 @@
 // logs/logcurves.h); these read the controls and show the messages.
 
 #include "data/dataset.h"
+#include "data/status.h"
 #include "shell/translateform.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -67,6 +70,11 @@ public:
 protected:
     LogCurveDialog(const char* objectName, const char* title, QWidget* parent);
     void showEvent(QShowEvent* e) override;
+    // Adds the curve by work: addNote first when the field is to be added,
+    // working in the status while it runs, done after. False on a failure
+    // (told).
+    bool addCurve(bool add, const char* addNote, const char* working, const char* done,
+                  const std::function<Status()>& work);
     QString table_;
 
 private:
