@@ -111,12 +111,27 @@ Status loadsource(data::Dataset& out, const QString& table, const QString& defta
     return Status::error(QString());
 }
 
+// The data range of a graph's automatic limits: lo and hi each widened only
+// when that limit is automatic.
 struct Accum {
     double xlo = 999999, xhi = -999999, ylo = 999999, yhi = -999999;
+    bool ax = false, bx = false, ay = false, by = false;
+    void takex(double x) {
+        if (ax)
+            xlo = std::min(xlo, x);
+        if (bx)
+            xhi = std::max(xhi, x);
+    }
+    void takey(double y) {
+        if (ay)
+            ylo = std::min(ylo, y);
+        if (by)
+            yhi = std::max(yhi, y);
+    }
 };
 
 // Widens acc by the curves of graph over ds (values in display units).
-Status gathercurves(const QString& code, int graph, data::Dataset& ds, bool ax, bool bx, bool ay, bool by, Accum& acc) {
+Status gathercurves(const QString& code, int graph, data::Dataset& ds, Accum& acc) {
     for (const DefRow& r : plotrows(QStringLiteral("cplcrv"), code, graph)) {
         const QString xf = data::alltrim(r.s("xfield")), yf = data::alltrim(r.s("yfield"));
         const int xi = ds.fieldIndex(xf), yi = ds.fieldIndex(yf);
@@ -124,41 +139,25 @@ Status gathercurves(const QString& code, int graph, data::Dataset& ds, bool ax, 
             return Status::error(QStringLiteral("%1: Field '%2' not found").arg(ds.name(), xi < 0 ? xf : yf));
         for (int p = 0; p < ds.physicalCount(); ++p) {
             const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
-            if (!isauto(x)) {
-                if (ax)
-                    acc.xlo = std::min(acc.xlo, x);
-                if (bx)
-                    acc.xhi = std::max(acc.xhi, x);
-            }
-            if (!isauto(y)) {
-                if (ay)
-                    acc.ylo = std::min(acc.ylo, y);
-                if (by)
-                    acc.yhi = std::max(acc.yhi, y);
-            }
+            if (!isauto(x))
+                acc.takex(x);
+            if (!isauto(y))
+                acc.takey(y);
         }
     }
     return Status::success();
 }
 
-void gatherlines(const QString& code, int graph, double xf, double yf, bool ax, bool bx, bool ay, bool by, Accum& acc) {
+void gatherlines(const QString& code, int graph, double xf, double yf, Accum& acc) {
     for (const DefRow& r : plotrows(QStringLiteral("cpllin"), code, graph)) {
         auto take = [&](const char* v, const char* rel, bool x) {
             const double val = r.f(v);
             if (r.b(rel) || isauto(val))
                 return;
-            const double d = val * (x ? xf : yf);
-            if (x) {
-                if (ax)
-                    acc.xlo = std::min(acc.xlo, d);
-                if (bx)
-                    acc.xhi = std::max(acc.xhi, d);
-            } else {
-                if (ay)
-                    acc.ylo = std::min(acc.ylo, d);
-                if (by)
-                    acc.yhi = std::max(acc.yhi, d);
-            }
+            if (x)
+                acc.takex(val * xf);
+            else
+                acc.takey(val * yf);
         };
         take("xstart", "xsrel", true);
         take("xend", "xerel", true);
@@ -342,15 +341,16 @@ bool build_crossplot(const QString& codeIn) {
                     s.yinc > 0 ? s.yinc * ysf : double(s.yinc)};
         if (s.automatic) {
             Accum acc;
+            acc.ax = ax, acc.bx = bx, acc.ay = ay, acc.by = by;
             for (int k = n; k <= cp.slotcount; ++k) {
                 const CrossSlot& o = cp.graphslots[size_t(k)];
                 if (k != n && !(o.used && o.parent == n))
                     continue;
-                const Status st = gathercurves(code, o.graph, e.data(k), ax, bx, ay, by, acc);
+                const Status st = gathercurves(code, o.graph, e.data(k), acc);
                 if (!st)
                     return fail(st.message());
             }
-            gatherlines(code, s.graph, xf, yf, ax, bx, ay, by, acc);
+            gatherlines(code, s.graph, xf, yf, acc);
             if (ax)
                 x.min = acc.xlo;
             if (bx)
