@@ -211,13 +211,6 @@ const PlotKind kHydPlots[] = {
     {"PRBU", "TL", false, false, true, true},
 };
 
-double cornerDepth(const QString& corner) {
-    return corner.startsWith(QLatin1Char('T')) ? 2 : 98;
-}
-double cornerValue(const QString& corner) {
-    return corner.endsWith(QLatin1Char('R')) ? 98 : 2;
-}
-
 // --- Swab/surge -----------------------------------------------------------------------------------
 
 struct SasQuantity {
@@ -563,9 +556,10 @@ bool addplot(const Family& f, const StdPlotInputs& in, const QString& kind, cons
     if (p.notHf && kind == QLatin1String("HF"))
         return false;
     const QString corner = QString::fromLatin1(p.corner);
+    const NoteCorner at = notecorner(corner);
     const bool dt = in.rec.flag(p.profileTrack ? f.profileDt : f.surfaceDt);
-    return f.add(in, kind + QString::fromLatin1(p.code), notes, corner, cornerDepth(corner), cornerValue(corner),
-                 p.rock && in.rmoverlay, p.shade && in.rmshade, dt);
+    return f.add(in, kind + QString::fromLatin1(p.code), notes, corner, at.depthpc, at.valuepc, p.rock && in.rmoverlay,
+                 p.shade && in.rmshade, dt);
 }
 
 Status familyplots(const Family& f, const StdPlotInputs& in, const NotesFor& notes, QStringList* written) {
@@ -610,11 +604,7 @@ StdPlotInputs readstdplotinputs(const QString& family) {
     StdPlotInputs in;
     in.rec = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
     const bool hyd = family == QLatin1String("h");
-    const QString letter = in.rec.text(hyd ? "hplot" : "splot").trimmed().toUpper();
-    in.creation = letter == QLatin1String("K")   ? PlotCreation::Keep
-                  : letter == QLatin1String("S") ? PlotCreation::Scale
-                  : letter == QLatin1String("N") ? PlotCreation::Notes
-                                                 : PlotCreation::New;
+    in.creation = plotcreate(in.rec.text(hyd ? "hplot" : "splot"));
     in.portrait = in.rec.text(hyd ? "horient" : "sorient").trimmed().toUpper() == QLatin1String("P");
     in.box = in.rec.flag(hyd ? "hydbox" : "sasbox");
     in.transparent = in.rec.flag(hyd ? "hydbg" : "sasbg");
