@@ -52,28 +52,15 @@ const Part* partOf(const QString& code) {
     return nullptr;
 }
 
+// A plot's notes box: the corner's letters at the given place.
+NoteCorner notesAt(const QString& corner, double depthpc, double valuepc) {
+    return {corner.left(1), corner.mid(1, 1), depthpc, valuepc};
+}
+
 // The existing-plot options; true when the plot is done with.
 bool existing(const StdPlotInputs& in, const QString& code, const QString& notes, const QString& corner, double depthpc,
               double valuepc) {
-    // A text refresh goes on over a plot that exists, and writes no other.
-    if (refreshingtexts())
-        return !dplot_exists(code);
-    if (!dplot_exists(code))
-        return false;
-    switch (in.creation) {
-    case PlotCreation::Keep:
-        return true;
-    case PlotCreation::Scale:
-        reset_dplot_scales(code);
-        return true;
-    case PlotCreation::Notes:
-        add_depthnote_rel(code, 1, 1, notes, corner.left(1), corner.mid(1, 1), depthpc, valuepc, in.box,
-                          in.transparent);
-        return true;
-    case PlotCreation::New:
-        return false;
-    }
-    return false;
+    return !stdplot_existing(code, in.creation, notes, notesAt(corner, depthpc, valuepc), in.box, in.transparent);
 }
 
 struct Rock {
@@ -309,7 +296,7 @@ bool add_hydplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
     header(in, code, risk, tt(seriesTitles[s]), quantity, *part, table, hq.unittype, dtflag, QString());
     set_dplot_dtick(code, 5);
     set_dgraph_vtick(code, 1, 5);
-    add_depthnote_rel(code, 1, 1, notes, corner.left(1), corner.mid(1, 1), depthpc, valuepc, in.box, in.transparent);
+    stdplot_notes(code, notes, notesAt(corner, depthpc, valuepc), in.box, in.transparent);
     geology(in, code, "hyd");
 
     const QStringList labels = hydCaseLabels(in, series);
@@ -463,7 +450,7 @@ bool add_sasplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
         add_depthgraph(code, 2, QString(), surgeTable, sq.unittype, 1, 0, 100);
     set_dplot_dtick(code, 5);
     set_dgraph_vtick(code, 1, 5);
-    add_depthnote_rel(code, 1, 1, notes, corner.left(1), corner.mid(1, 1), depthpc, valuepc, in.box, in.transparent);
+    stdplot_notes(code, notes, notesAt(corner, depthpc, valuepc), in.box, in.transparent);
     geology(in, code, "sas");
 
     int g = 1;
