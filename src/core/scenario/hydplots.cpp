@@ -52,28 +52,15 @@ const Part* partOf(const QString& code) {
     return nullptr;
 }
 
+// A plot's notes box: the corner's letters at the given place.
+NoteCorner notesAt(const QString& corner, double depthpc, double valuepc) {
+    return {corner.left(1), corner.mid(1, 1), depthpc, valuepc};
+}
+
 // The existing-plot options; true when the plot is done with.
 bool existing(const StdPlotInputs& in, const QString& code, const QString& notes, const QString& corner, double depthpc,
               double valuepc) {
-    // A text refresh goes on over a plot that exists, and writes no other.
-    if (refreshingtexts())
-        return !dplot_exists(code);
-    if (!dplot_exists(code))
-        return false;
-    switch (in.creation) {
-    case PlotCreation::Keep:
-        return true;
-    case PlotCreation::Scale:
-        reset_dplot_scales(code);
-        return true;
-    case PlotCreation::Notes:
-        add_depthnote_rel(code, 1, 1, notes, corner.left(1), corner.mid(1, 1), depthpc, valuepc, in.box,
-                          in.transparent);
-        return true;
-    case PlotCreation::New:
-        return false;
-    }
-    return false;
+    return !stdplot_existing(code, in.creation, notes, notesAt(corner, depthpc, valuepc), in.box, in.transparent);
 }
 
 struct Rock {
@@ -211,13 +198,6 @@ const PlotKind kHydPlots[] = {
     {"PRBU", "TL", false, false, true, true},
 };
 
-double cornerDepth(const QString& corner) {
-    return corner.startsWith(QLatin1Char('T')) ? 2 : 98;
-}
-double cornerValue(const QString& corner) {
-    return corner.endsWith(QLatin1Char('R')) ? 98 : 2;
-}
-
 // --- Swab/surge -----------------------------------------------------------------------------------
 
 struct SasQuantity {
@@ -316,7 +296,7 @@ bool add_hydplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
     header(in, code, risk, tt(seriesTitles[s]), quantity, *part, table, hq.unittype, dtflag, QString());
     set_dplot_dtick(code, 5);
     set_dgraph_vtick(code, 1, 5);
-    add_depthnote_rel(code, 1, 1, notes, corner.left(1), corner.mid(1, 1), depthpc, valuepc, in.box, in.transparent);
+    stdplot_notes(code, notes, notesAt(corner, depthpc, valuepc), in.box, in.transparent);
     geology(in, code, "hyd");
 
     const QStringList labels = hydCaseLabels(in, series);
@@ -470,7 +450,7 @@ bool add_sasplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
         add_depthgraph(code, 2, QString(), surgeTable, sq.unittype, 1, 0, 100);
     set_dplot_dtick(code, 5);
     set_dgraph_vtick(code, 1, 5);
-    add_depthnote_rel(code, 1, 1, notes, corner.left(1), corner.mid(1, 1), depthpc, valuepc, in.box, in.transparent);
+    stdplot_notes(code, notes, notesAt(corner, depthpc, valuepc), in.box, in.transparent);
     geology(in, code, "sas");
 
     int g = 1;
@@ -563,9 +543,10 @@ bool addplot(const Family& f, const StdPlotInputs& in, const QString& kind, cons
     if (p.notHf && kind == QLatin1String("HF"))
         return false;
     const QString corner = QString::fromLatin1(p.corner);
+    const NoteCorner at = notecorner(corner);
     const bool dt = in.rec.flag(p.profileTrack ? f.profileDt : f.surfaceDt);
-    return f.add(in, kind + QString::fromLatin1(p.code), notes, corner, cornerDepth(corner), cornerValue(corner),
-                 p.rock && in.rmoverlay, p.shade && in.rmshade, dt);
+    return f.add(in, kind + QString::fromLatin1(p.code), notes, corner, at.depthpc, at.valuepc, p.rock && in.rmoverlay,
+                 p.shade && in.rmshade, dt);
 }
 
 Status familyplots(const Family& f, const StdPlotInputs& in, const NotesFor& notes, QStringList* written) {
@@ -610,11 +591,7 @@ StdPlotInputs readstdplotinputs(const QString& family) {
     StdPlotInputs in;
     in.rec = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
     const bool hyd = family == QLatin1String("h");
-    const QString letter = in.rec.text(hyd ? "hplot" : "splot").trimmed().toUpper();
-    in.creation = letter == QLatin1String("K")   ? PlotCreation::Keep
-                  : letter == QLatin1String("S") ? PlotCreation::Scale
-                  : letter == QLatin1String("N") ? PlotCreation::Notes
-                                                 : PlotCreation::New;
+    in.creation = plotcreate(in.rec.text(hyd ? "hplot" : "splot"));
     in.portrait = in.rec.text(hyd ? "horient" : "sorient").trimmed().toUpper() == QLatin1String("P");
     in.box = in.rec.flag(hyd ? "hydbox" : "sasbox");
     in.transparent = in.rec.flag(hyd ? "hydbg" : "sasbg");

@@ -14,6 +14,7 @@
 
 #include "calc/calcinputs.h"
 #include "data/status.h"
+#include "scenario/stdplots.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@
 namespace zelkor::scenario {
 
 // The plot-creation option of a family's page.
-enum class PlotCreation { Keep, Scale, Notes, New };
+using PlotCreation = PlotCreate;
 
 // What one family's generator reads: the saved record (stored units) and the
 // window's controls.

@@ -26,11 +26,19 @@ NoteCorner notecorner(const QString& corner) {
 }
 
 void stdplot_notes(const QString& code, const QString& notes, const QString& corner, bool box, bool transparent) {
-    const NoteCorner n = notecorner(corner);
-    plot::add_depthnote_rel(code, 1, 1, notes, n.vjust, n.hjust, n.depthpc, n.valuepc, box, transparent);
+    stdplot_notes(code, notes, notecorner(corner), box, transparent);
+}
+
+void stdplot_notes(const QString& code, const QString& notes, const NoteCorner& at, bool box, bool transparent) {
+    plot::add_depthnote_rel(code, 1, 1, notes, at.vjust, at.hjust, at.depthpc, at.valuepc, box, transparent);
 }
 
 bool stdplot_existing(const QString& code, PlotCreate create, const QString& notes, const QString& corner, bool box,
+                      bool transparent) {
+    return stdplot_existing(code, create, notes, notecorner(corner), box, transparent);
+}
+
+bool stdplot_existing(const QString& code, PlotCreate create, const QString& notes, const NoteCorner& at, bool box,
                       bool transparent) {
     // A text refresh goes on over a plot that exists, and writes no other.
     if (plot::refreshingtexts())
@@ -44,7 +52,7 @@ bool stdplot_existing(const QString& code, PlotCreate create, const QString& not
         plot::reset_dplot_scales(code);
         return false;
     case PlotCreate::Notes:
-        stdplot_notes(code, notes, corner, box, transparent);
+        stdplot_notes(code, notes, at, box, transparent);
         return false;
     case PlotCreate::New:
         break;

@@ -41,14 +41,18 @@ struct NoteCorner {
 // "TR" (2, 98), "BR" (98, 98), "BL" (98, 2), "TL" (2, 2); other codes: "TR".
 NoteCorner notecorner(const QString& corner);
 
-// The notes box of a plot (graph 1, number 1).
+// The notes box of a plot (graph 1, number 1), at the corner's place or at an
+// explicit one.
 void stdplot_notes(const QString& code, const QString& notes, const QString& corner, bool box, bool transparent);
+void stdplot_notes(const QString& code, const QString& notes, const NoteCorner& at, bool box, bool transparent);
 
 // The existing-plot step: true when the plot is to be written in full (it does
 // not exist yet, or the option rebuilds). For an existing plot, keep writes
 // nothing, scale only resets every scale to automatic, notes only rewrites the
 // notes box; then false.
 bool stdplot_existing(const QString& code, PlotCreate create, const QString& notes, const QString& corner, bool box,
+                      bool transparent);
+bool stdplot_existing(const QString& code, PlotCreate create, const QString& notes, const NoteCorner& at, bool box,
                       bool transparent);
 
 } // namespace zelkor::scenario
