@@ -182,14 +182,9 @@ void Tpfpath::btnincClick(bool dec) {
 }
 
 void Tpfpath::btnstartClick() {
-    if (animating()) {
-        stopanimation();
-        // The scales the animation settled are saved once, now.
-        if (!painting_ && !plotcode_.isEmpty())
-            build(true);
-        return;
-    }
-    startanimation();
+    // The scales the animation settled are saved once, as it stops.
+    if (toggleanimation() && !painting_ && !plotcode_.isEmpty())
+        build(true);
 }
 
 void Tpfpath::bbsaveClick() {
