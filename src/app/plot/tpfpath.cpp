@@ -13,7 +13,6 @@
 #include "plot/plotstate.h"
 #include "plot/tdfpplscale.h"
 #include "plot/tdfprinters.h"
-#include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
 #include <QCheckBox>
@@ -270,7 +269,7 @@ void Tpfpath::bbprintClick() {
 
 void Tpfpath::btncurveClick() {
     const QString code = data::padr(chosencode().isEmpty() ? plotcode_ : chosencode(), 10);
-    opendetaileditor(QStringLiteral("tfpplcrv"), code + QStringLiteral(" 1"));
+    opendetailform(QStringLiteral("tfpplcrv"), code + QStringLiteral(" 1"));
     close();
 }
 
