@@ -74,6 +74,21 @@ QWidget* showform(const QString& formName) {
     return w;
 }
 
+namespace {
+DetailOpener& detailopener() {
+    static DetailOpener opener;
+    return opener;
+}
+} // namespace
+
+void setdetailopener(DetailOpener opener) {
+    detailopener() = std::move(opener);
+}
+
+QWidget* opendetailform(const QString& formName, const QString& code) {
+    return detailopener() ? detailopener()(formName, code) : nullptr;
+}
+
 QWidget* showdetailform(const QString& formName) {
     if (host())
         return host()->showdetailform(formName);

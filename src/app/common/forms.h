@@ -47,6 +47,14 @@ void closeallforms();
 void showreport(const QString& reportCode);
 void showhelp(const QString& helpCode);
 
+// Opens a plot definition detail editor (curves, notes, lines, shading) on a
+// detail code (plot padded to 10, graph in 2) as the plot definition area
+// does it (it sets the opener when it registers its forms); the plot windows,
+// below that area, open the editors through this. Nothing without an opener.
+using DetailOpener = std::function<QWidget*(const QString& formName, const QString& code)>;
+void setdetailopener(DetailOpener opener);
+QWidget* opendetailform(const QString& formName, const QString& code);
+
 // Runs a form's modal dialog (QDialog::exec) through the dialog driver of its
 // form name when one is set.
 int execdialog(QDialog* dialog);

@@ -212,14 +212,9 @@ void PlanPreview::btnincClick(bool dec) {
 }
 
 void PlanPreview::btnanimateClick() {
-    if (animating()) {
-        stopanimation();
-        // The scales the animation settled are saved once, now.
-        if (built_)
-            build(true);
-        return;
-    }
-    startanimation();
+    // The scales the animation settled are saved once, as it stops.
+    if (toggleanimation() && built_)
+        build(true);
 }
 
 void PlanPreview::bbsaveClick() {

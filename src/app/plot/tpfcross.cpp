@@ -12,7 +12,6 @@
 #include "plot/plotstate.h"
 #include "plot/tdfcplscale.h"
 #include "plot/tdfprinters.h"
-#include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
 #include <QComboBox>
@@ -198,7 +197,7 @@ void Tpfcross::drawplot() {
 
 void Tpfcross::openeditor(const QString& form) {
     const QString code = data::padr(cboplot_->currentText(), 10);
-    opendetaileditor(form, code + QStringLiteral(" 1"));
+    opendetailform(form, code + QStringLiteral(" 1"));
     close();
 }
 

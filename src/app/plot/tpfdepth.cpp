@@ -16,7 +16,6 @@
 #include "plot/plotstate.h"
 #include "plot/tdfdplscale.h"
 #include "plot/tdfprinters.h"
-#include "plotdef/detaileditor.h"
 #include "scenario/plottexts.h"
 #include "shell/context.h"
 
@@ -315,7 +314,7 @@ void Tpfdepth::btneditorClick(const QString& formName) {
     const QString code = data::padr(cboplot->currentText(), 10);
     if (formName == QLatin1String("tfdplshd"))
         plotcode_ = code;
-    opendetaileditor(formName, code + QStringLiteral(" 1"));
+    opendetailform(formName, code + QStringLiteral(" 1"));
     close();
 }
 

@@ -13,7 +13,6 @@
 #include "plot/plotstate.h"
 #include "plot/tdfpplscale.h"
 #include "plot/tdfprinters.h"
-#include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
 #include <QCheckBox>
@@ -182,14 +181,9 @@ void Tpfpath::btnincClick(bool dec) {
 }
 
 void Tpfpath::btnstartClick() {
-    if (animating()) {
-        stopanimation();
-        // The scales the animation settled are saved once, now.
-        if (!painting_ && !plotcode_.isEmpty())
-            build(true);
-        return;
-    }
-    startanimation();
+    // The scales the animation settled are saved once, as it stops.
+    if (toggleanimation() && !painting_ && !plotcode_.isEmpty())
+        build(true);
 }
 
 void Tpfpath::bbsaveClick() {
@@ -275,7 +269,7 @@ void Tpfpath::bbprintClick() {
 
 void Tpfpath::btncurveClick() {
     const QString code = data::padr(chosencode().isEmpty() ? plotcode_ : chosencode(), 10);
-    opendetaileditor(QStringLiteral("tfpplcrv"), code + QStringLiteral(" 1"));
+    opendetailform(QStringLiteral("tfpplcrv"), code + QStringLiteral(" 1"));
     close();
 }
 

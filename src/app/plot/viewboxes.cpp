@@ -99,6 +99,15 @@ void ViewBoxes::stopanimation() {
     startstop_->setText(QStringLiteral("&") + translatetext(QStringLiteral("Animation - Start")));
 }
 
+bool ViewBoxes::toggleanimation() {
+    if (!animating_) {
+        startanimation();
+        return false;
+    }
+    stopanimation();
+    return true;
+}
+
 bool ViewBoxes::has3dgraph() {
     bool any = false;
     const plot::PathPlot& pp = plot::pathplot();

@@ -53,6 +53,9 @@ protected:
     // The animation started (a pause of 0 or less never ticks) and stopped.
     void startanimation();
     void stopanimation();
+    // The animation's button: starts it, or stops it and says so (true); the
+    // window then saves the scales the animation settled, once.
+    bool toggleanimation();
     // The plot built last holds a 3-D graph.
     static bool has3dgraph();
 

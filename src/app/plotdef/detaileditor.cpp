@@ -16,12 +16,13 @@
 #include "shell/tlfstdcol.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -425,6 +426,27 @@ QPushButton* DetailEditor::addPanelButton(const char* name, const char* caption,
     else
         addBesideControl(besideControl, b);
     return b;
+}
+
+QCheckBox* DetailEditor::addRelativeFlag(const char* position, const char* flag, const QString& caption,
+                                         QLabel*& unit) {
+    auto* check = new QCheckBox(caption, editPanel());
+    check->setObjectName(QStringLiteral("cb") + QString::fromLatin1(flag));
+    binder()->bindCheck(check, QString::fromLatin1(flag));
+    const QString editName = QStringLiteral("edit") + QString::fromLatin1(position);
+    addBesideControl(editName, check);
+    unit = new QLabel(editPanel());
+    unit->setObjectName(QStringLiteral("lab") + QString::fromLatin1(position) + QStringLiteral("unit"));
+    addBesideControl(editName, unit);
+    return check;
+}
+
+std::array<plotdef::AxisUnit, 2> DetailEditor::graphAxes(int depthDecimals) const {
+    if (kind_ == DetailKind::CrossLines || kind_ == DetailKind::CrossNotes)
+        return {plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("xunit")))),
+                plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("yunit"))))};
+    return {plotdef::depthaxisunit(depthDecimals),
+            plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("unittype"))))};
 }
 
 bool DetailEditor::handleKey(QKeyEvent* key, bool inPanel) {

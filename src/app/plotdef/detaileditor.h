@@ -22,9 +22,12 @@
 #include "common/tableeditor.h"
 #include "plotdef/plotdetails.h"
 
+#include <array>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPainter;
 
 namespace zelkor::app {
@@ -118,6 +121,13 @@ protected:
         return editPanel()->findChild<T*>(QString::fromLatin1(name));
     }
     QPushButton* addPanelButton(const char* name, const char* caption, const QString& besideControl = QString());
+    // Beside a position's edit box: the check box of its relative flag (bound
+    // to the flag field, named "cb" + flag) and an empty label for its unit
+    // ("lab" + position + "unit"), which unit receives.
+    QCheckBox* addRelativeFlag(const char* position, const char* flag, const QString& caption, QLabel*& unit);
+    // The units of the open graph's two axes: X and Y of a cross plot graph,
+    // else the depth (in decimals) and the graph's unit type.
+    std::array<plotdef::AxisUnit, 2> graphAxes(int depthDecimals) const;
     // A row of buttons (object name, caption) on the panel, left aligned, in the given column.
     QList<QPushButton*> addPanelButtonRow(std::initializer_list<std::pair<const char*, const char*>> buttons,
                                           int column = 0);

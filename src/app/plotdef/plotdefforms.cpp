@@ -1,4 +1,5 @@
 #include "common/forms.h"
+#include "plotdef/detaileditor.h"
 #include "plotdef/lookups.h"
 #include "plotdef/ttfcplhdr.h"
 #include "plotdef/ttfdplcrv.h"
@@ -16,7 +17,9 @@ void registerPlotDefForms() {
     registerForm(QStringLiteral("tfpplhdr"), [](QWidget* parent) { return new Ttfpplhdr(parent); });
     registerForm(QStringLiteral("tfcplhdr"), [](QWidget* parent) { return new Ttfcplhdr(parent); });
     // The detail editors: a new window at every opening (opendetaileditor
-    // closes or brings forward the one of the same kind first).
+    // closes or brings forward the one of the same kind first); the plot
+    // windows open them through the forms' detail opener.
+    setdetailopener(opendetaileditor);
     registerForm(QStringLiteral("tfdplcrv"), [](QWidget* parent) { return new Ttfdplcrv(parent); });
     registerForm(QStringLiteral("tfpplcrv"), [](QWidget* parent) { return new Ttfpplcrv(parent); });
     registerForm(QStringLiteral("tfcplcrv"), [](QWidget* parent) { return new Ttfcplcrv(parent); });

@@ -116,16 +116,9 @@ LineEditor::LineEditor(DetailKind kind, QWidget* parent)
     const auto rel = flags(kind);
     for (int i = 0; i < 4; ++i) {
         // Beside each position: its relative flag and its unit or "[0-1]".
-        auto* check = new QCheckBox(panel);
-        check->setObjectName(QStringLiteral("cb") + QString::fromLatin1(rel[size_t(i)]));
-        binder()->bindCheck(check, QString::fromLatin1(rel[size_t(i)]));
+        QCheckBox* check = addRelativeFlag(pos[size_t(i)], rel[size_t(i)], QString(), units_[size_t(i)]);
+        units_[size_t(i)]->setMinimumWidth(50);
         const QString editName = QStringLiteral("edit") + QString::fromLatin1(pos[size_t(i)]);
-        addBesideControl(editName, check);
-        auto* unit = new QLabel(panel);
-        unit->setObjectName(QStringLiteral("lab") + QString::fromLatin1(pos[size_t(i)]) + QStringLiteral("unit"));
-        unit->setMinimumWidth(50);
-        addBesideControl(editName, unit);
-        units_[size_t(i)] = unit;
         connect(check, &QCheckBox::clicked, this, [this, editName] {
             showUnits();
             if (QWidget* e = editPanel()->findChild<QWidget*>(editName))
@@ -173,13 +166,7 @@ const plotdef::AxisUnit& LineEditor::unitOf(int position) const {
 }
 
 void LineEditor::graphOpened() {
-    if (kind() == DetailKind::CrossLines) {
-        axes_[0] = plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("xunit"))));
-        axes_[1] = plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("yunit"))));
-    } else {
-        axes_[0] = plotdef::depthaxisunit(2);
-        axes_[1] = plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("unittype"))));
-    }
+    axes_ = graphAxes(2);
     // The grid shows the positions again in the new units.
     table1().disableControls();
     table1().enableControls();
@@ -198,23 +185,20 @@ void LineEditor::rowShown() {
 }
 
 void LineEditor::verticalClick() {
-    if (!table1().active())
-        return;
-    binder()->writeAll();
-    runGuarded([&] {
-        table1().editIfNeeded();
-        plotdef::makevertical(kind(), table1());
-    });
-    showUnits();
+    straighten(plotdef::makevertical);
 }
 
 void LineEditor::horizontalClick() {
+    straighten(plotdef::makehorizontal);
+}
+
+void LineEditor::straighten(void (*make)(DetailKind, data::Dataset&)) {
     if (!table1().active())
         return;
     binder()->writeAll();
     runGuarded([&] {
         table1().editIfNeeded();
-        plotdef::makehorizontal(kind(), table1());
+        make(kind(), table1());
     });
     showUnits();
 }

@@ -39,6 +39,8 @@ protected:
 
 private:
     void showUnits();
+    // The row's positions made vertical or horizontal by make.
+    void straighten(void (*make)(plotdef::DetailKind, data::Dataset&));
 
     // Depth editor: the depth axis and the value axis; cross: X and Y.
     std::array<plotdef::AxisUnit, 2> axes_{};

@@ -148,17 +148,9 @@ NoteEditor::NoteEditor(DetailKind kind, QWidget* parent)
     const auto rel = flags(kind);
     const char* relCaptions[2] = {cross ? "as % of X axis or in" : "as % of Yaxis or in",
                                   cross ? "as % of Yaxis or in" : "as % of X axis or in"};
-    for (int i = 0; i < 2; ++i) {
-        auto* check = new QCheckBox(translatetext(QString::fromLatin1(relCaptions[i])), panel);
-        check->setObjectName(QStringLiteral("cb") + QString::fromLatin1(rel[size_t(i)]));
-        binder()->bindCheck(check, QString::fromLatin1(rel[size_t(i)]));
-        const QString editName = QStringLiteral("edit") + QString::fromLatin1(pos[size_t(i)]);
-        addBesideControl(editName, check);
-        auto* unit = new QLabel(panel);
-        unit->setObjectName(QStringLiteral("lab") + QString::fromLatin1(pos[size_t(i)]) + QStringLiteral("unit"));
-        addBesideControl(editName, unit);
-        units_[size_t(i)] = unit;
-    }
+    for (int i = 0; i < 2; ++i)
+        addRelativeFlag(pos[size_t(i)], rel[size_t(i)], translatetext(QString::fromLatin1(relCaptions[i])),
+                        units_[size_t(i)]);
 
     auto* font = new QPushButton(translatetext(QStringLiteral("&Font")), panel);
     font->setObjectName(QStringLiteral("btnfont"));
@@ -188,13 +180,7 @@ NoteEditor::NoteEditor(DetailKind kind, QWidget* parent)
 }
 
 void NoteEditor::graphOpened() {
-    if (kind() == DetailKind::CrossNotes) {
-        axes_[0] = plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("xunit"))));
-        axes_[1] = plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("yunit"))));
-    } else {
-        axes_[0] = plotdef::depthaxisunit(data::units().lndec());
-        axes_[1] = plotdef::axisunit(data::vartoint(graphValue(QStringLiteral("unittype"))));
-    }
+    axes_ = graphAxes(data::units().lndec());
     for (int i = 0; i < 2; ++i)
         units_[size_t(i)]->setText(axes_[size_t(i)].label);
     table1().disableControls();

@@ -199,22 +199,36 @@ void Ttfdplshd::fillStyleChosen(int index) {
     redraw();
 }
 
-void Ttfdplshd::firstItemClick() {
+QString Ttfdplshd::beginItem(int i, const char* field) {
     binder()->writeAll();
     shell::Context& ctx = shell::context();
-    ctx.xint = data::vartoint(rowValue(QStringLiteral("ano")));
+    ctx.xint = data::vartoint(rowValue(QString::fromLatin1(field)));
     ctx.xcode = filter();
-    const QString l = letter(0);
+    return letter(i);
+}
+
+void Ttfdplshd::lookupItem(const QString& letter) {
+    shell::Context& ctx = shell::context();
+    ctx.xstring = plotCode();
+    ctx.xno = graph();
+    if (letter == QLatin1String("L"))
+        dfluline(this).run();
+    else
+        dflucurve(this).run();
+}
+
+int Ttfdplshd::askAnyReference() {
+    return askReference(plotdef::referenceoptions({1, 2, 3, 4, 5, 6}), translatetext(kSelectCaption));
+}
+
+void Ttfdplshd::firstItemClick() {
+    const QString l = beginItem(0, "ano");
+    shell::Context& ctx = shell::context();
     if (l == QLatin1String("R")) {
-        ctx.xint = askReference(plotdef::referenceoptions({1, 2, 3, 4, 5, 6}), translatetext(kSelectCaption));
+        ctx.xint = askAnyReference();
         labadesc_->setText(plotdef::refdesc(ctx.xint));
     } else {
-        ctx.xstring = plotCode();
-        ctx.xno = graph();
-        if (l == QLatin1String("L"))
-            dfluline(this).run();
-        else
-            dflucurve(this).run();
+        lookupItem(l);
     }
     // A cancelled reference selection leaves "Invalid reference" shown.
     if (ctx.xint > 0)
@@ -224,11 +238,8 @@ void Ttfdplshd::firstItemClick() {
 }
 
 void Ttfdplshd::secondItemClick() {
-    binder()->writeAll();
+    const QString l = beginItem(1, "bno");
     shell::Context& ctx = shell::context();
-    ctx.xint = data::vartoint(rowValue(QStringLiteral("bno")));
-    ctx.xcode = filter();
-    const QString l = letter(1);
     if (l == QLatin1String("R")) {
         if (letter(0) == QLatin1String("R")) {
             // Between two references of one orientation only.
@@ -242,15 +253,10 @@ void Ttfdplshd::secondItemClick() {
                     ctx.xint = refs[choice - 1];
             }
         } else {
-            ctx.xint = askReference(plotdef::referenceoptions({1, 2, 3, 4, 5, 6}), translatetext(kSelectCaption));
+            ctx.xint = askAnyReference();
         }
     } else {
-        ctx.xstring = plotCode();
-        ctx.xno = graph();
-        if (l == QLatin1String("L"))
-            dfluline(this).run();
-        else
-            dflucurve(this).run();
+        lookupItem(l);
     }
     if (ctx.xint > 0)
         setRowValue(QStringLiteral("bno"), ctx.xint);

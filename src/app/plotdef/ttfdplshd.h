@@ -42,6 +42,13 @@ private:
     void showRgb();
     QString typeText();
     QString letter(int i);
+    // An item's choice begins: the row written back, the mailbox holding the
+    // item's number (field) and the filter; the item's letter.
+    QString beginItem(int i, const char* field);
+    // The plot's lines or curves (by the item's letter) looked up into the mailbox.
+    void lookupItem(const QString& letter);
+    // A reference from all six; 0 for Cancel.
+    int askAnyReference();
 
     QLabel* labadesc_ = nullptr;
     QLabel* labbdesc_ = nullptr;
