@@ -497,10 +497,10 @@ void sizeColumns(std::vector<Column>& columns, size_t rows, int threads) {
     data::runParts(columns.size(), threads, stop, [&](size_t i) {
         Column& col = columns[i];
         if (col.number)
-            col.values.resize(rows, 0.0);
+            data::sizeCells(col.values, rows, 0.0);
         else
-            col.texts.resize(rows);
-        col.nulls.resize(rows, 1);
+            data::sizeCells(col.texts, rows);
+        data::sizeCells(col.nulls, rows, uint8_t(1));
     });
 }
 
