@@ -120,7 +120,7 @@ constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 
 // whole number a double holds exactly. Both that number and the power of ten
 // are exact, so the one division is rounded once, to the very double a full
 // reading gives. Anything else (an exponent, more digits) is left to it.
-const char* readPlainDecimal(const char* p, const char* end, double& out) {
+[[gnu::always_inline]] inline const char* readPlainDecimal(const char* p, const char* end, double& out) {
     const bool negative = p != end && *p == '-';
     p += negative;
     uint64_t whole = 0;
@@ -405,6 +405,12 @@ public:
         const char* p = line.data();
         const char* const end = p + line.size();
         for (size_t k = 0;; ++k) {
+            if (p == end)
+                return true; // an empty last value: missing
+            if (*p == ',') {
+                ++p; // an empty value: missing (and blank, should it be one too many)
+                continue;
+            }
             const char* const begin = p;
             if (k >= n || !sinks_[k].number || !plainNumber(p, end, k, r)) {
                 while (p != end && *p != ',')
@@ -491,10 +497,10 @@ void sizeColumns(std::vector<Column>& columns, size_t rows, int threads) {
     data::runParts(columns.size(), threads, stop, [&](size_t i) {
         Column& col = columns[i];
         if (col.number)
-            col.values.resize(rows, 0.0);
+            data::sizeCells(col.values, rows, 0.0);
         else
-            col.texts.resize(rows);
-        col.nulls.resize(rows, 1);
+            data::sizeCells(col.texts, rows);
+        data::sizeCells(col.nulls, rows, uint8_t(1));
     });
 }
 

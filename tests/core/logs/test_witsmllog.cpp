@@ -285,7 +285,7 @@ TEST(Witsml, ALongLogNamesItsFirstBadRowWhicheverPartItIsIn) {
         {"not a number late", {{30001, "4000,7x,1,"}}, "'7x' is not a number of curve ROP in data row 30001"},
         {"two parts at fault", {{25000, "1,x,1,"}, {9000, "1,2,3,4,5"}}, "More values than curves in data row 9000"},
         {"the last row", {{40000, "1,2,3e,"}}, "'3e' is not a number of curve WOB in data row 40000"},
-        {"first row of a part", {{8193 + 8, "1,,z,"}}, "'z' is not a number of curve WOB in data row 8201"},
+        {"eight empty elements before it", {{8201, "1,,z,"}}, "'z' is not a number of curve WOB in data row 8201"},
     };
     LongLog base = longLog(40000);
     WitsmlLog log;
