@@ -14,8 +14,27 @@
 // copy do not reach the window.
 
 #include "common/tableeditor.h"
+#include "data/displaycopy.h"
 
 namespace zelkor::app {
+
+// The copy of a header pane: every row of the table, in plot code order.
+inline Status loadheadercopy(data::Dataset& global, data::Dataset& set, const QString& table) {
+    Status st = data::copysubset(global, set, table, QString());
+    set.setIndexFieldNames(QStringLiteral("plot"));
+    return st;
+}
+
+// The copy of a detail pane: the rows of the header's code (filter), none
+// without a code.
+inline Status loaddetailcopy(data::Dataset& global, data::Dataset& set, const QString& table, const QString& code,
+                             const std::function<QString(const QString&)>& filter) {
+    if (code.isEmpty()) {
+        set.emptyDataSet();
+        return Status();
+    }
+    return data::copysubset(global, set, table, filter(code));
+}
 
 template <typename Frame, typename Pane> class FramePane : public TableEditor {
 public:

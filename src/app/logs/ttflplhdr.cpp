@@ -431,17 +431,9 @@ Status Ttflplhdr::loadCopy(LogPlotPane* pane) {
     const QString table = QString::fromLatin1(tableof(pane->kind()));
     Dataset& global = data::table(table);
     Dataset& set = pane->table1();
-    if (pane->kind() == LogPlotPane::Header) {
-        Status st = data::copysubset(global, set, table, QString());
-        set.setIndexFieldNames(QStringLiteral("plot"));
-        return st;
-    }
-    const QString code = headerCode();
-    Status st;
-    if (code.isEmpty())
-        set.emptyDataSet();
-    else
-        st = data::copysubset(global, set, table, filterof(code));
+    if (pane->kind() == LogPlotPane::Header)
+        return loadheadercopy(global, set, table);
+    const Status st = loaddetailcopy(global, set, table, headerCode(), filterof);
     global.setFiltered(false);
     set.setIndexFieldNames(pane->kind() == LogPlotPane::Track ? QStringLiteral("plot;track")
                                                               : QStringLiteral("plot;track;no"));

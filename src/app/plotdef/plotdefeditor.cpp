@@ -173,25 +173,25 @@ PlotDefEditor::PlotDefEditor(PlotDefConfig config, QWidget* parent) : QWidget(pa
     setWindowTitle(translatetext(cfg_.title));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    TableEditorConfig h;
-    h.formName = QStringLiteral("pnlheader");
-    h.table = plotdef::headertable(cfg_.kind);
-    h.title = cfg_.title;
-    h.reportCode = cfg_.reportCode;
-    h.helpCode = cfg_.helpCode;
-    h.columns = cfg_.headerColumns;
-    h.panel = cfg_.headerPanel;
+    // Both panes carry the kind's title, report and help page.
+    auto paneconfig = [this](const char* name, const QString& table, const QList<DatasetColumn>& columns,
+                             const QList<PanelField>& panel) {
+        TableEditorConfig c;
+        c.formName = QString::fromLatin1(name);
+        c.table = table;
+        c.title = cfg_.title;
+        c.reportCode = cfg_.reportCode;
+        c.helpCode = cfg_.helpCode;
+        c.columns = columns;
+        c.panel = panel;
+        return c;
+    };
+    TableEditorConfig h =
+        paneconfig("pnlheader", plotdef::headertable(cfg_.kind), cfg_.headerColumns, cfg_.headerPanel);
     h.searchCaption = QStringLiteral("Search for");
     headers_ = new PlotDefPane(h, this, true);
 
-    TableEditorConfig g;
-    g.formName = QStringLiteral("pnlgraph");
-    g.table = plotdef::graphtable(cfg_.kind);
-    g.title = cfg_.title;
-    g.reportCode = cfg_.reportCode;
-    g.helpCode = cfg_.helpCode;
-    g.columns = cfg_.graphColumns;
-    g.panel = cfg_.graphPanel;
+    TableEditorConfig g = paneconfig("pnlgraph", plotdef::graphtable(cfg_.kind), cfg_.graphColumns, cfg_.graphPanel);
     g.panelNotes = cfg_.graphPanelNotes;
     g.notes = {cfg_.graphNote};
     graphs_ = new PlotDefPane(g, this, false);
@@ -312,17 +312,9 @@ void PlotDefEditor::setContextCode(const QString& code) {
 Status PlotDefEditor::loadCopy(PlotDefPane* pane) {
     Dataset& global = data::table(pane->config().table);
     Dataset& set = pane->table1();
-    if (pane->isHeader()) {
-        Status st = data::copysubset(global, set, pane->config().table, QString());
-        set.setIndexFieldNames(QStringLiteral("plot"));
-        return st;
-    }
-    const QString code = headerCode();
-    Status st;
-    if (code.isEmpty())
-        set.emptyDataSet();
-    else
-        st = data::copysubset(global, set, pane->config().table, plotdef::plotfilter(code));
+    if (pane->isHeader())
+        return loadheadercopy(global, set, pane->config().table);
+    const Status st = loaddetailcopy(global, set, pane->config().table, headerCode(), plotdef::plotfilter);
     set.setIndexFieldNames(QStringLiteral("plot;graph"));
     return st;
 }
