@@ -4,6 +4,7 @@
 // torque-and-drag run.
 
 #include "../shell/modal.h"
+#include "common/forms.h"
 #include "common/messages.h"
 #include "core/data/sysdirfixture.h"
 #include "core/plot/depthstandard.h"
@@ -121,7 +122,9 @@ TEST_F(DepthWindow, OpensOnTheBuiltPlotListsThePlotsAndDraws) {
     EXPECT_EQ(w->Editpdep->text(), "10000.00");
     EXPECT_TRUE(w->pnlbuttons->isVisible());
     EXPECT_FALSE(w->pnlprof->isVisible());  // surface loads: no profile to recalculate
-    EXPECT_FALSE(w->btncurve->isEnabled()); // the definition editors are not there yet
+    // The curve button opens the curve editor only where that window is registered
+    // (tests earlier in the same process may have registered every window).
+    EXPECT_EQ(w->btncurve->isEnabled(), formRegistered(QStringLiteral("tfdplcrv")));
     EXPECT_GT(ink(w->paperwidget()->grab().toImage()), 2000);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
