@@ -121,6 +121,7 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
     const int n = ds.physicalCount();
     out.rows.clear();
     out.axis.clear();
+    out.inorder = false;
     if (fa < 0)
         return Status::success();
     std::shared_ptr<data::FilterExpr> expr;
@@ -163,7 +164,8 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
         out.axis[i] = a;
     }
     // Ordered by the axis (stable for equal values), as an index on it would.
-    if (!std::is_sorted(out.axis.begin(), out.axis.end())) {
+    out.inorder = !expr && std::is_sorted(out.axis.begin(), out.axis.end());
+    if (!out.inorder && !std::is_sorted(out.axis.begin(), out.axis.end())) {
         std::vector<size_t> idx(out.rows.size());
         std::iota(idx.begin(), idx.end(), size_t(0));
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return out.axis[a] < out.axis[b]; });
@@ -177,6 +179,50 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
         out.axis.swap(axis);
     }
     return Status::success();
+}
+
+// A curve's values of field fv at the series rows, in display units (the
+// stored value x factor - offset, plus offset), -999 for none; lo and hi
+// become the smallest and largest stored value. The drawing needs no rounding
+// to the display decimals; the automatic scale rounds its two limits. Each
+// value is written once: a long log makes long curves.
+void curvevalues(const data::Dataset& ds, int fv, const LogSeries& series, double factor, double offset,
+                 double& lo, double& hi, std::vector<double>& out) {
+    const std::vector<int>& rows = series.rows;
+    const bool inorder = series.inorder;
+    out.clear();
+    out.reserve(rows.size());
+    const data::Dataset::Column& col = ds.column(fv);
+    const double scale = factor - offset;
+    const auto take = [&](double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        out.push_back(v * scale + offset);
+    };
+    if (col.usesF()) {
+        const double* f = col.f.data();
+        const auto* null = col.null.data();
+        const auto one = [&](size_t r) {
+            if (const double v = f[r]; null[r] || v == kMissing)
+                out.push_back(kMissing);
+            else
+                take(v);
+        };
+        if (inorder)
+            for (size_t r = 0; r < rows.size(); ++r)
+                one(r);
+        else
+            for (const int r : rows)
+                one(size_t(r));
+        return;
+    }
+    for (const int r : rows) {
+        const double v = ds.cellIsNull(r, fv) ? kMissing : ds.cellFloat(r, fv);
+        if (v == kMissing)
+            out.push_back(kMissing);
+        else
+            take(v);
+    }
 }
 
 void sethdrtext(data::Dataset& hdr, int phys, const char* field, const QString& text) {
@@ -456,38 +502,18 @@ bool build_logplot(const QString& codeIn) {
             }
             curve.series = it.value();
             const int fv = pooled->fieldIndex(field);
-            curve.values.assign(curve.series->rows.size(), kMissing);
             double& slo = storedlo[size_t(cs)];
             double& shi = storedhi[size_t(cs)];
             slo = 999999;
             shi = -999999;
-            if (fv >= 0) {
-                const data::Dataset::Column& col = pooled->column(fv);
-                const int ut = logs::logunittypes(*pooled, table)[size_t(fv)];
-                unittypes[size_t(cs)] = ut;
-                // Values in display units. The drawing needs no rounding to the
-                // display decimals; the automatic scale rounds its two limits.
-                const double factor = data::toDisplay(ut, 1.0), offset = data::toDisplay(ut, 0.0);
-                const std::vector<int>& rows = curve.series->rows;
-                for (size_t i = 0; i < rows.size(); ++i) {
-                    const size_t r = size_t(rows[i]);
-                    double v;
-                    if (col.usesF()) {
-                        if (col.null[r] || col.f[r] == kMissing)
-                            continue;
-                        v = col.f[r];
-                    } else {
-                        if (pooled->cellIsNull(int(r), fv))
-                            continue;
-                        v = pooled->cellFloat(int(r), fv);
-                        if (v == kMissing)
-                            continue;
-                    }
-                    slo = std::min(slo, v);
-                    shi = std::max(shi, v);
-                    curve.values[i] = v * (factor - offset) + offset;
-                }
+            if (fv < 0) {
+                curve.values.assign(curve.series->rows.size(), kMissing);
+                continue;
             }
+            const int ut = logs::logunittypes(*pooled, table)[size_t(fv)];
+            unittypes[size_t(cs)] = ut;
+            curvevalues(*pooled, fv, *curve.series, data::toDisplay(ut, 1.0), data::toDisplay(ut, 0.0), slo, shi,
+                        curve.values);
         }
     }
     givebackprevious();

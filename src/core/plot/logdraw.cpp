@@ -10,8 +10,13 @@
 
 #include <QDate>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelkor::plot {
 
@@ -71,28 +76,52 @@ QString yymmdd(double days) {
     return logdatetime(days).toString(QStringLiteral("yy-MM-dd"));
 }
 
-// Of each run of consecutive records (nulls left out: they draw nothing)
-// whose axis value falls on one device pixel row: the first, the one with the
-// smallest value, the one with the largest and the last, in record order.
-std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<double>& axis,
-                           const std::vector<double>& values) {
-    std::vector<int> out;
-    out.reserve(std::min<size_t>(visit.size(), 4096));
-    // plotypix(ypos(y)) with the page and the layer read once: a million
-    // records make a million rows to find.
-    const LogPage& g = page();
-    const PlotLayer& layer = plotlayer();
-    const double ppi = layer.pageppi, bottom = g.bottom, ymax = g.ymax, yscale = g.yscale;
-    const int yoffset = layer.yoffset;
-    const auto pixelrow = [&](double y) {
+// The device pixel row of an axis value on the page being drawn:
+// plotypix(ypos(y)) with the page and the layer read once, as a million
+// records make a million rows to find.
+struct PixelRows {
+    double ppi, bottom, ymax, yscale;
+    int yoffset;
+    PixelRows() {
+        const LogPage& g = page();
+        const PlotLayer& layer = plotlayer();
+        ppi = layer.pageppi;
+        bottom = g.bottom;
+        ymax = g.ymax;
+        yscale = g.yscale;
+        yoffset = layer.yoffset;
+    }
+    int operator()(double y) const {
         // Halves to even as nearbyint rounds, without its library call: adding
         // and taking away 1.5 x 2^52 leaves no fraction to a value below 2^51.
         const double v = ppi * (bottom - (ymax - y) * yscale);
         const double r = std::fabs(v) < 0x1p51 ? (v + 0x1.8p52) - 0x1.8p52 : std::nearbyint(v);
         return int(r) + yoffset;
-    };
-    int row = 0, first = -1, lo = -1, hi = -1, last = -1;
-    const auto flush = [&] {
+    }
+};
+
+// Keeps of one run of records on one pixel row the first, the one with the
+// smallest value, the one with the largest and the last, in record order.
+struct RunPick {
+    int first = -1, lo = -1, hi = -1, last = -1;
+    double low = 0, high = 0; // the values of lo and hi
+    void add(int k, double x) {
+        if (first < 0) {
+            first = lo = hi = last = k;
+            low = high = x;
+            return;
+        }
+        if (x < low) {
+            low = x;
+            lo = k;
+        }
+        if (x > high) {
+            high = x;
+            hi = k;
+        }
+        last = k;
+    }
+    void flush(std::vector<int>& out) {
         if (first < 0)
             return;
         int pick[4] = {first, lo, hi, last};
@@ -101,25 +130,144 @@ std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<doub
             if (k == 0 || pick[k] != pick[k - 1])
                 out.push_back(pick[k]);
         first = -1;
-    };
+    }
+};
+
+// Of each run of consecutive records (nulls left out: they draw nothing)
+// whose axis value falls on one device pixel row: the first, the one with the
+// smallest value, the one with the largest and the last, in record order.
+std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<double>& axis,
+                           const std::vector<double>& values) {
+    std::vector<int> out;
+    out.reserve(std::min<size_t>(visit.size(), 4096));
+    const PixelRows pixelrow;
+    int row = 0;
+    RunPick run;
     for (const int k : visit) {
         const double y = axis[size_t(k)], x = values[size_t(k)];
         if (y == kMissing || x == kMissing)
             continue;
         const int r = pixelrow(y);
-        if (first < 0 || r != row) {
-            flush();
-            row = r;
-            first = lo = hi = last = k;
-            continue;
-        }
-        if (x < values[size_t(lo)])
-            lo = k;
-        if (x > values[size_t(hi)])
-            hi = k;
-        last = k;
+        if (run.first >= 0 && r != row)
+            run.flush(out);
+        row = r;
+        run.add(k, x);
     }
-    flush();
+    run.flush(out);
+    return out;
+}
+
+// The pixel rows of one table's axis on the page being drawn, found once for
+// all its curves: the records [from, end) a curve walk may visit (from the
+// one before the page to the first at or below its bottom), cut into spans
+// whose records (those with an axis value) share one pixel row. The axis is
+// ordered, so the rows only grow (or only fall): records of one row are
+// never apart, and a curve's runs on one row are its records in one span.
+struct AxisRuns {
+    int from = 0, end = 0;
+    std::vector<int> starts; // first record of each span; a span ends where the next starts
+};
+
+AxisRuns axisruns(const std::vector<double>& axis, int from, double ymax) {
+    AxisRuns runs;
+    const int count = int(axis.size());
+    runs.from = from;
+    int k = from;
+    while (k < count && axis[size_t(k)] < ymax)
+        ++k;
+    runs.end = k < count ? k + 1 : count;
+    const PixelRows pixelrow;
+    int row = 0;
+    for (int r = from; r < runs.end; ++r) {
+        const double y = axis[size_t(r)];
+        if (y == kMissing)
+            continue;
+        const int p = pixelrow(y);
+        if (runs.starts.empty() || p != row)
+            runs.starts.push_back(r);
+        row = p;
+    }
+    return runs;
+}
+
+// The smallest and largest value drawn (value and axis not missing) of the
+// records [b, e); false when the span holds a value that is not a number
+// (whose place among the others only a walk in record order tells).
+bool spanlimits(const double* x, const double* y, int b, int e, double& lowest, double& highest) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    lowest = kNone;
+    highest = -kNone;
+    bool numbers = true;
+    int k = b;
+#if defined(__SSE2__)
+    const __m128d missing = _mm_set1_pd(kMissing), none = _mm_set1_pd(kNone), nonelow = _mm_set1_pd(-kNone);
+    __m128d lo = none, hi = nonelow, nan = _mm_setzero_pd();
+    for (; k + 2 <= e; k += 2) {
+        const __m128d v = _mm_loadu_pd(x + k), a = _mm_loadu_pd(y + k);
+        const __m128d drawn = _mm_and_pd(_mm_cmpneq_pd(v, missing), _mm_cmpneq_pd(a, missing));
+        nan = _mm_or_pd(nan, _mm_cmpunord_pd(v, v));
+        lo = _mm_min_pd(lo, _mm_or_pd(_mm_and_pd(drawn, v), _mm_andnot_pd(drawn, none)));
+        hi = _mm_max_pd(hi, _mm_or_pd(_mm_and_pd(drawn, v), _mm_andnot_pd(drawn, nonelow)));
+    }
+    double l[2], h[2];
+    _mm_storeu_pd(l, lo);
+    _mm_storeu_pd(h, hi);
+    lowest = std::min(l[0], l[1]);
+    highest = std::max(h[0], h[1]);
+    numbers = _mm_movemask_pd(nan) == 0;
+#endif
+    for (; k < e; ++k) {
+        if (x[k] == kMissing || y[k] == kMissing)
+            continue;
+        numbers = numbers && !std::isnan(x[k]);
+        lowest = std::min(lowest, x[k]);
+        highest = std::max(highest, x[k]);
+    }
+    return numbers;
+}
+
+// pixelruns over the records [start, runs.end) of a line curve, the spans
+// of its axis found before.
+std::vector<int> spanruns(const AxisRuns& runs, int start, const std::vector<double>& axis,
+                          const std::vector<double>& values) {
+    std::vector<int> out;
+    const std::vector<int>& starts = runs.starts;
+    auto at = std::upper_bound(starts.begin(), starts.end(), start);
+    if (at != starts.begin())
+        --at;
+    const double* x = values.data();
+    const double* y = axis.data();
+    const auto drawn = [&](int k) { return x[k] != kMissing && y[k] != kMissing; };
+    for (auto s = at; s != starts.end(); ++s) {
+        const int b = std::max(*s, start);
+        const int e = s + 1 != starts.end() ? *(s + 1) : runs.end;
+        RunPick run;
+        double lowest, highest;
+        if (!spanlimits(x, y, b, e, lowest, highest)) {
+            for (int k = b; k < e; ++k)
+                if (drawn(k))
+                    run.add(k, x[k]);
+        } else if (lowest <= highest) {
+            // The first record drawn, the first with the smallest and the
+            // first with the largest value, the last drawn.
+            int k = b;
+            while (!drawn(k))
+                ++k;
+            run.add(k, x[k]);
+            while (!(x[k] == lowest && drawn(k)))
+                ++k;
+            run.lo = k;
+            k = run.first;
+            while (!(x[k] == highest && drawn(k)))
+                ++k;
+            run.hi = k;
+            k = e - 1;
+            while (!drawn(k))
+                --k;
+            run.last = k;
+        }
+        run.flush(out);
+    }
     return out;
 }
 
@@ -302,6 +450,8 @@ void draw_logplot(const QString& codeIn) {
 void draw_logcurves(const QString& /*code*/) {
     const LogPlot& p = logplot();
     const LogPage& g = page();
+    // The axis spans of each table's records, shared by its line curves.
+    std::vector<std::pair<const LogSeries*, AxisRuns>> spans;
     for (int n = 1; n <= p.curvecount; ++n) {
         const LogCurve& c = p.curves[size_t(n)];
         const LogTrack& t = p.tracks[size_t(c.trackslot)];
@@ -382,6 +532,7 @@ void draw_logcurves(const QString& /*code*/) {
             if (i > 0)
                 --i;
         }
+        const int from = std::max(i - 1, 0); // where any curve of the table may start
         while (i < count && (axis[size_t(i)] < 0 || axis[size_t(i)] == kMissing || values[size_t(i)] == kMissing))
             ++i;
         if (i > 0)
@@ -410,13 +561,25 @@ void draw_logcurves(const QString& /*code*/) {
         // rightmost and the last: the same pixels as every record, so a long
         // log draws in time on the screen, a picture or paper alike.
         std::vector<int> visit;
-        visit.reserve(size_t((count - i + step - 1) / std::max(step, 1)));
-        for (double last = -999999; last < g.ymax && i < count; i += step) {
-            last = axis[size_t(i)];
-            visit.push_back(i);
+        const AxisRuns* runs = nullptr;
+        if (symbol == 0 && step == 1) {
+            auto s = std::find_if(spans.begin(), spans.end(), [&](const auto& e) { return e.first == c.series.get(); });
+            if (s == spans.end())
+                s = spans.insert(spans.end(), {c.series.get(), axisruns(axis, from, g.ymax)});
+            if (i < s->second.end)
+                runs = &s->second;
         }
-        if (symbol == 0)
-            visit = pixelruns(visit, axis, values);
+        if (runs) {
+            visit = spanruns(*runs, i, axis, values);
+        } else {
+            visit.reserve(size_t((count - i + step - 1) / std::max(step, 1)));
+            for (double last = -999999; last < g.ymax && i < count; i += step) {
+                last = axis[size_t(i)];
+                visit.push_back(i);
+            }
+            if (symbol == 0)
+                visit = pixelruns(visit, axis, values);
+        }
         for (const int k : visit) {
             const double yv = axis[size_t(k)], xv = values[size_t(k)];
             if (yv != kMissing && xv != kMissing) {
