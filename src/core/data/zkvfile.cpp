@@ -199,17 +199,35 @@ bool parseDigits(const char*& p, const char* e, int n, int& out) {
     return true;
 }
 
-// yyyymmdd
-bool parseDate(const char*& p, const char* e, QDate& d) {
+// yyyymmdd as its Julian day. The rows of a log mostly share their date with
+// the row before: the last date this thread read is kept with its day.
+bool parseDate(const char*& p, const char* e, qint64& day) {
+    struct Last {
+        char text[8];
+        qint64 day = 0;
+        bool set = false;
+    };
+    thread_local Last last;
+    if (last.set && e - p >= 8 && std::memcmp(p, last.text, 8) == 0) {
+        p += 8;
+        day = last.day;
+        return true;
+    }
+    const char* const text = p;
     int y, m, dd;
     if (!parseDigits(p, e, 4, y) || !parseDigits(p, e, 2, m) || !parseDigits(p, e, 2, dd))
         return false;
-    d = QDate(y, m, dd);
-    return d.isValid();
+    const QDate d(y, m, dd);
+    if (!d.isValid())
+        return false;
+    std::memcpy(last.text, text, 8);
+    last.day = day = d.toJulianDay();
+    last.set = true;
+    return true;
 }
 
-// hh:nn:ss[mmm]
-bool parseTime(const char*& p, const char* e, QTime& t) {
+// hh:nn:ss[mmm] as milliseconds since midnight.
+bool parseTime(const char*& p, const char* e, int& msecs) {
     int h, n, s, ms = 0;
     if (!parseDigits(p, e, 2, h) || p == e || *p++ != ':' || !parseDigits(p, e, 2, n) || p == e || *p++ != ':' ||
         !parseDigits(p, e, 2, s))
@@ -220,13 +238,22 @@ bool parseTime(const char*& p, const char* e, QTime& t) {
             ms = 0;
         p = q;
     }
-    t = QTime(h, n, s, ms);
-    return t.isValid();
+    if (h > 23 || n > 59 || s > 59) // digits: never negative; three of them: below 1000
+        return false;
+    msecs = ((h * 60 + n) * 60 + s) * 1000 + ms;
+    return true;
 }
 
 bool equalsNoCase(std::string_view v, const char* word) {
     const size_t n = std::strlen(word);
     return v.size() == n && strncasecmp(v.data(), word, n) == 0;
+}
+
+inline void setFloat(Dataset::Column& c, size_t row, double d) {
+    // "nan" and "inf" (any case, signed) name no value: missing, as the writer
+    // writes a value that is not finite.
+    c.f[row] = std::isfinite(d) ? d : 0.0;
+    c.null[row] = std::isfinite(d) ? 0 : 1;
 }
 
 // A number text into a Float column; false when it is no number. Numbers
@@ -244,10 +271,7 @@ inline bool storeFloat(Dataset::Column& c, size_t row, std::string_view v) {
     auto r = std::from_chars(b, e, d);
     if (r.ec != std::errc() || r.ptr != e)
         return false;
-    // "nan" and "inf" (any case, signed) name no value: missing, as the writer
-    // writes a value that is not finite.
-    c.f[row] = std::isfinite(d) ? d : 0.0;
-    c.null[row] = std::isfinite(d) ? 0 : 1;
+    setFloat(c, row, d);
     return true;
 }
 
@@ -280,33 +304,33 @@ bool storeValue(Dataset::Column& c, size_t row, std::string_view v, bool singleB
         return true;
     }
     case FieldType::Date: {
-        QDate d;
+        qint64 day;
         const char* p = v.data();
-        if (!parseDate(p, end, d))
+        if (!parseDate(p, end, day))
             return false;
-        c.n[row] = d.toJulianDay();
+        c.n[row] = day;
         c.null[row] = 0;
         return true;
     }
     case FieldType::DateTime: {
-        QDate d;
-        QTime t(0, 0);
+        qint64 day;
+        int ms = 0;
         const char* p = v.data();
-        if (!parseDate(p, end, d))
+        if (!parseDate(p, end, day))
             return false;
-        if (p < end && *p == 'T' && !parseTime(++p, end, t))
+        if (p < end && *p == 'T' && !parseTime(++p, end, ms))
             return false;
         // Milliseconds since the epoch in UTC, computed directly (no time zone work).
-        c.n[row] = (d.toJulianDay() - kEpochJulianDay) * kMsecsPerDay + t.msecsSinceStartOfDay();
+        c.n[row] = (day - kEpochJulianDay) * kMsecsPerDay + ms;
         c.null[row] = 0;
         return true;
     }
     case FieldType::Time: {
-        QTime t;
+        int ms;
         const char* p = v.data();
-        if (!parseTime(p, end, t))
+        if (!parseTime(p, end, ms))
             return false;
-        c.n[row] = t.msecsSinceStartOfDay();
+        c.n[row] = ms;
         c.null[row] = 0;
         return true;
     }
@@ -726,6 +750,19 @@ bool parsePiece(std::string_view text, const Piece& piece, const std::vector<Pac
             if (p == e || (*p != '"' && *p != '\''))
                 return false;
             const char q = *p++;
+            // A number of a Float field (what most rows are made of) is read
+            // straight from the file: it ends at the quote or it is read again
+            // below like any value.
+            if (fi >= 0 && cols[size_t(fi)]->type == FieldType::Float && an != "RowState") {
+                double d;
+                const auto r = std::from_chars(p, e, d);
+                if (r.ec == std::errc() && r.ptr < e && *r.ptr == q) {
+                    setFloat(*cols[size_t(fi)], row, d);
+                    p = r.ptr + 1;
+                    hint = fi + 1;
+                    continue;
+                }
+            }
             const char* v = p;
             // Plain characters are passed over a table look-up at a time.
             const auto& stops = q == '"' ? kStopsDouble : kStopsSingle;
@@ -930,12 +967,16 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     std::vector<Dataset::Column*> cols;
     for (int i = 0; i < int(pf.size()); ++i)
         cols.push_back(&tmp.column(i));
-    for (Dataset::Column* c : cols) {
+    // The columns' pages made ready on every thread: zeroing them is a
+    // good part of the memory the read writes.
+    for (Dataset::Column* c : cols)
         c->reserve(total);
+    runParallel(cols.size(), threads, stop, [&](size_t i) {
+        Dataset::Column* c = cols[i];
         prepareColumnPages(c->f.data(), c->f.capacity() * sizeof(double));
         prepareColumnPages(c->n.data(), c->n.capacity() * sizeof(qint64));
         prepareColumnPages(c->null.data(), c->null.capacity());
-    }
+    });
     tmp.setPhysicalCount(int(total));
     const FieldLookup lookup(pf);
 
