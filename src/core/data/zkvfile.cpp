@@ -3,6 +3,7 @@
 #include "data/sink.h"
 
 #include "data/datasetcolumn.h"
+#include "data/parallel.h"
 
 #include <QDir>
 #include <QFile>
@@ -809,19 +810,7 @@ using MapAdvice = std::function<void(size_t begin, size_t end, Reading)>;
 // Runs work(i) for i in [0, n) on up to `threads` threads; stops handing out
 // work once stop is set.
 void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::function<void(size_t)>& work) {
-    std::atomic<size_t> next{0};
-    auto loop = [&] {
-        for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < n;)
-            work(i);
-    };
-    const int extra = int(std::min<size_t>(n, size_t(std::max(threads, 1)))) - 1;
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(std::max(extra, 0)));
-    for (int t = 0; t < extra; ++t)
-        pool.emplace_back(loop);
-    loop();
-    for (std::thread& t : pool)
-        t.join();
+    runparallel(n, threads, work, &stop);
 }
 
 // Has the pages of a large column buffer, still untouched, made ready in one
@@ -991,10 +980,9 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     return !stop.load();
 }
 
-// The file's bytes, either mapped (read-only) or held in memory.
-Status readText(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
-                const MapAdvice& advise, Dataset& ds) {
-    Dataset tmp(ds.name());
+// Reads the packet into tmp, a dataset of its own: its fields and rows only.
+Status readRows(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
+                const MapAdvice& advise, Dataset& tmp) {
     bool fast = false;
     if (!opt.documentOnly)
         fast = readFast(all, name, opt, advise, tmp);
@@ -1011,7 +999,15 @@ Status readText(std::string_view all, QByteArray* owned, const QString& name, co
         if (!s)
             return s;
     }
-    tmp.invalidateOrder();
+    return Status::success();
+}
+
+// The file's bytes, either mapped (read-only) or held in memory, read into ds.
+Status readText(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
+                const MapAdvice& advise, Dataset& ds) {
+    Dataset tmp(ds.name());
+    if (Status s = readRows(all, owned, name, opt, advise, tmp); !s)
+        return s;
     // Hand the result over in one step, so a failure above leaves ds untouched.
     ds.takeFrom(tmp);
     return Status::success();
@@ -1226,7 +1222,7 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
         if (opt.afterMap)
             opt.afterMap();
         Dataset read(ds.name());
-        s = readText(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, advise, read);
+        s = readRows(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, advise, read);
         if (guard.shortened())
             s = Status::error(
                 data::translatetext(QStringLiteral("The table file %1 was shortened by another program while it was read"))

@@ -3,6 +3,7 @@
 #include "data/filterexpr.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
+#include "data/parallel.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -189,14 +190,14 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
 void curvevalues(const data::Dataset& ds, int fv, const LogSeries& series, double factor, double offset,
                  double& lo, double& hi, std::vector<double>& out) {
     const std::vector<int>& rows = series.rows;
-    const bool inorder = series.inorder;
     out.clear();
     out.reserve(rows.size());
     const data::Dataset::Column& col = ds.column(fv);
     const double scale = factor - offset;
+    double low = lo, high = hi; // held here while the values are written
     const auto take = [&](double v) {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        low = std::min(low, v);
+        high = std::max(high, v);
         out.push_back(v * scale + offset);
     };
     if (col.usesF()) {
@@ -208,21 +209,23 @@ void curvevalues(const data::Dataset& ds, int fv, const LogSeries& series, doubl
             else
                 take(v);
         };
-        if (inorder)
+        if (series.inorder)
             for (size_t r = 0; r < rows.size(); ++r)
                 one(r);
         else
             for (const int r : rows)
                 one(size_t(r));
-        return;
+    } else {
+        for (const int r : rows) {
+            const double v = ds.cellIsNull(r, fv) ? kMissing : ds.cellFloat(r, fv);
+            if (v == kMissing)
+                out.push_back(kMissing);
+            else
+                take(v);
+        }
     }
-    for (const int r : rows) {
-        const double v = ds.cellIsNull(r, fv) ? kMissing : ds.cellFloat(r, fv);
-        if (v == kMissing)
-            out.push_back(kMissing);
-        else
-            take(v);
-    }
+    lo = low;
+    hi = high;
 }
 
 void sethdrtext(data::Dataset& hdr, int phys, const char* field, const QString& text) {
@@ -426,6 +429,14 @@ bool build_logplot(const QString& codeIn) {
     // Each curve's smallest and largest stored value and unit type (automatic scales).
     std::array<double, kMaxLogCurves + 1> storedlo{}, storedhi{};
     std::array<int, kMaxLogCurves + 1> unittypes{};
+    // The curves whose values are copied from their pooled table once every curve is known.
+    struct Copy {
+        int slot;
+        const data::Dataset* pooled;
+        int field;
+        double factor, offset;
+    };
+    std::vector<Copy> copies;
     for (const DefRow& t : lplrows("lpltrk", code)) {
         if (p.trackcount >= kMaxLogTracks)
             return failed(tr("Maximum of 20 tracks are allowed per plot"));
@@ -512,10 +523,15 @@ bool build_logplot(const QString& codeIn) {
             }
             const int ut = logs::logunittypes(*pooled, table)[size_t(fv)];
             unittypes[size_t(cs)] = ut;
-            curvevalues(*pooled, fv, *curve.series, data::toDisplay(ut, 1.0), data::toDisplay(ut, 0.0), slo, shi,
-                        curve.values);
+            copies.push_back({cs, pooled, fv, data::toDisplay(ut, 1.0), data::toDisplay(ut, 0.0)});
         }
     }
+    // The values of the curves, each on its own core.
+    data::runparallel(copies.size(), 0, [&](size_t k) {
+        const Copy& c = copies[k];
+        curvevalues(*c.pooled, c.field, *p.curves[size_t(c.slot)].series, c.factor, c.offset, storedlo[size_t(c.slot)],
+                    storedhi[size_t(c.slot)], p.curves[size_t(c.slot)].values);
+    });
     givebackprevious();
 
     // 10., 11. The x scale of each curve, and the data's vertical extent.

@@ -1,4 +1,5 @@
 #include "data/hbqutils.h"
+#include "data/parallel.h"
 #include "data/sink.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
@@ -100,6 +101,11 @@ struct PixelRows {
     }
 };
 
+// A record as the walk reads it: its axis value and its value.
+struct LogPoint {
+    double y, x;
+};
+
 // Keeps of one run of records on one pixel row the first, the one with the
 // smallest value, the one with the largest and the last, in record order.
 struct RunPick {
@@ -121,14 +127,14 @@ struct RunPick {
         }
         last = k;
     }
-    void flush(std::vector<int>& out) {
+    void flush(const std::vector<double>& axis, const std::vector<double>& values, std::vector<LogPoint>& out) {
         if (first < 0)
             return;
         int pick[4] = {first, lo, hi, last};
         std::sort(pick, pick + 4);
         for (int k = 0; k < 4; ++k)
             if (k == 0 || pick[k] != pick[k - 1])
-                out.push_back(pick[k]);
+                out.push_back({axis[size_t(pick[k])], values[size_t(pick[k])]});
         first = -1;
     }
 };
@@ -136,9 +142,9 @@ struct RunPick {
 // Of each run of consecutive records (nulls left out: they draw nothing)
 // whose axis value falls on one device pixel row: the first, the one with the
 // smallest value, the one with the largest and the last, in record order.
-std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<double>& axis,
-                           const std::vector<double>& values) {
-    std::vector<int> out;
+std::vector<LogPoint> pixelruns(const std::vector<int>& visit, const std::vector<double>& axis,
+                                const std::vector<double>& values) {
+    std::vector<LogPoint> out;
     out.reserve(std::min<size_t>(visit.size(), 4096));
     const PixelRows pixelrow;
     int row = 0;
@@ -149,11 +155,11 @@ std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<doub
             continue;
         const int r = pixelrow(y);
         if (run.first >= 0 && r != row)
-            run.flush(out);
+            run.flush(axis, values, out);
         row = r;
         run.add(k, x);
     }
-    run.flush(out);
+    run.flush(axis, values, out);
     return out;
 }
 
@@ -164,14 +170,13 @@ std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<doub
 // ordered, so the rows only grow (or only fall): records of one row are
 // never apart, and a curve's runs on one row are its records in one span.
 struct AxisRuns {
-    int from = 0, end = 0;
+    int end = 0;
     std::vector<int> starts; // first record of each span; a span ends where the next starts
 };
 
 AxisRuns axisruns(const std::vector<double>& axis, int from, double ymax) {
     AxisRuns runs;
     const int count = int(axis.size());
-    runs.from = from;
     int k = from;
     while (k < count && axis[size_t(k)] < ymax)
         ++k;
@@ -228,9 +233,9 @@ bool spanlimits(const double* x, const double* y, int b, int e, double& lowest, 
 
 // pixelruns over the records [start, runs.end) of a line curve, the spans
 // of its axis found before.
-std::vector<int> spanruns(const AxisRuns& runs, int start, const std::vector<double>& axis,
-                          const std::vector<double>& values) {
-    std::vector<int> out;
+std::vector<LogPoint> spanruns(const AxisRuns& runs, int start, const std::vector<double>& axis,
+                               const std::vector<double>& values) {
+    std::vector<LogPoint> out;
     const std::vector<int>& starts = runs.starts;
     auto at = std::upper_bound(starts.begin(), starts.end(), start);
     if (at != starts.begin())
@@ -266,9 +271,34 @@ std::vector<int> spanruns(const AxisRuns& runs, int start, const std::vector<dou
                 --k;
             run.last = k;
         }
-        run.flush(out);
+        run.flush(axis, values, out);
     }
     return out;
+}
+
+// Where the walk of a curve starts: the record before the page of a paged
+// plot, else the first; moved on past records without a value or with an
+// axis value below 0 (or none), then one back. `from` is told where the
+// walk of any curve of the table may start.
+int walkstart(const LogPlot& p, const LogCurve& c, int* from = nullptr) {
+    const std::vector<double>& axis = c.series->axis;
+    const std::vector<double>& values = c.values;
+    const int count = c.count();
+    int i = 0;
+    if (p.multi && p.pagelength > 0) {
+        i = int(std::lower_bound(axis.begin(), axis.end(), p.pagestart) - axis.begin());
+        if (i >= count)
+            i = count - 1;
+        if (i > 0)
+            --i;
+    }
+    if (from)
+        *from = std::max(i - 1, 0);
+    while (i < count && (axis[size_t(i)] < 0 || axis[size_t(i)] == kMissing || values[size_t(i)] == kMissing))
+        ++i;
+    if (i > 0)
+        --i;
+    return i;
 }
 
 } // namespace
@@ -450,8 +480,38 @@ void draw_logplot(const QString& codeIn) {
 void draw_logcurves(const QString& /*code*/) {
     const LogPlot& p = logplot();
     const LogPage& g = page();
-    // The axis spans of each table's records, shared by its line curves.
+    // 7., 8. The records a line curve's walk keeps are found for every such
+    // curve at once, each on its own core, from the pixel rows of its
+    // table's axis (found once for the table's curves).
     std::vector<std::pair<const LogSeries*, AxisRuns>> spans;
+    spans.reserve(kMaxLogCurves);
+    struct Lookup {
+        int curve, start;
+        const AxisRuns* runs;
+    };
+    std::vector<Lookup> lookups;
+    for (int n = 1; n <= p.curvecount && g.frequency == 1; ++n) {
+        const LogCurve& c = p.curves[size_t(n)];
+        if (c.symbol > 0 || c.count() == 0)
+            continue;
+        int from;
+        const int i = walkstart(p, c, &from);
+        auto s = std::find_if(spans.begin(), spans.end(), [&](const auto& e) { return e.first == c.series.get(); });
+        if (s == spans.end())
+            s = spans.insert(spans.end(), {c.series.get(), axisruns(c.series->axis, from, g.ymax)});
+        if (i < s->second.end)
+            lookups.push_back({n, i, &s->second});
+    }
+    std::array<std::vector<LogPoint>, kMaxLogCurves + 1> kept;
+    std::array<bool, kMaxLogCurves + 1> found{};
+    data::runparallel(lookups.size(), 0, [&](size_t k) {
+        const Lookup& l = lookups[k];
+        const LogCurve& c = p.curves[size_t(l.curve)];
+        kept[size_t(l.curve)] = spanruns(*l.runs, l.start, c.series->axis, c.values);
+    });
+    for (const Lookup& l : lookups)
+        found[size_t(l.curve)] = true;
+
     for (int n = 1; n <= p.curvecount; ++n) {
         const LogCurve& c = p.curves[size_t(n)];
         const LogTrack& t = p.tracks[size_t(c.trackslot)];
@@ -524,19 +584,7 @@ void draw_logcurves(const QString& /*code*/) {
         const std::vector<double>& values = c.values;
 
         // 7. Position.
-        int i = 0;
-        if (p.multi && p.pagelength > 0) {
-            i = int(std::lower_bound(axis.begin(), axis.end(), p.pagestart) - axis.begin());
-            if (i >= count)
-                i = count - 1;
-            if (i > 0)
-                --i;
-        }
-        const int from = std::max(i - 1, 0); // where any curve of the table may start
-        while (i < count && (axis[size_t(i)] < 0 || axis[size_t(i)] == kMissing || values[size_t(i)] == kMissing))
-            ++i;
-        if (i > 0)
-            --i;
+        int i = walkstart(p, c);
 
         // 8. Walk.
         double rx = 0, ry = 0;
@@ -560,28 +608,25 @@ void draw_logcurves(const QString& /*code*/) {
         // run of records on one device pixel row the first, the leftmost, the
         // rightmost and the last: the same pixels as every record, so a long
         // log draws in time on the screen, a picture or paper alike.
-        std::vector<int> visit;
-        const AxisRuns* runs = nullptr;
-        if (symbol == 0 && step == 1) {
-            auto s = std::find_if(spans.begin(), spans.end(), [&](const auto& e) { return e.first == c.series.get(); });
-            if (s == spans.end())
-                s = spans.insert(spans.end(), {c.series.get(), axisruns(axis, from, g.ymax)});
-            if (i < s->second.end)
-                runs = &s->second;
-        }
-        if (runs) {
-            visit = spanruns(*runs, i, axis, values);
+        std::vector<LogPoint> walk;
+        if (found[size_t(n)]) {
+            walk = std::move(kept[size_t(n)]);
         } else {
+            std::vector<int> visit;
             visit.reserve(size_t((count - i + step - 1) / std::max(step, 1)));
             for (double last = -999999; last < g.ymax && i < count; i += step) {
                 last = axis[size_t(i)];
                 visit.push_back(i);
             }
-            if (symbol == 0)
-                visit = pixelruns(visit, axis, values);
+            if (symbol == 0) {
+                walk = pixelruns(visit, axis, values);
+            } else {
+                walk.reserve(visit.size());
+                for (const int k : visit)
+                    walk.push_back({axis[size_t(k)], values[size_t(k)]});
+            }
         }
-        for (const int k : visit) {
-            const double yv = axis[size_t(k)], xv = values[size_t(k)];
+        for (const auto& [yv, xv] : walk) {
             if (yv != kMissing && xv != kMissing) {
                 const double px = xpos(xv), py = ypos(yv);
                 if (!penup && (outcode(rx, ry) & outcode(px, py)) != 0)
