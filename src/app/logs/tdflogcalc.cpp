@@ -841,27 +841,7 @@ void Ttflogcalctemp::showSteps() {
 void Ttflogcalctemp::saveSteps() {
     // The steps of the current template written through to the library at once.
     Dataset& global = data::table(QStringLiteral("lctstp"));
-    logs::CalcSteps list;
-    for (int v = 1; v <= stp_.recordCount(); ++v)
-        list.push_back({stp_.valueAt(v, stp_.fieldIndex("NO")).toInt(),
-                        stp_.valueAt(v, stp_.fieldIndex("FUNCTION")).toString().trimmed(),
-                        stp_.valueAt(v, stp_.fieldIndex("PAR1")).toString().trimmed(),
-                        stp_.valueAt(v, stp_.fieldIndex("PAR2")).toString().trimmed()});
-    const int sC = global.fieldIndex("CODE");
-    for (int v = global.recordCount(); v >= 1; --v)
-        if (global.valueAt(v, sC).toString().trimmed().toUpper() == shownCode_) {
-            global.setRecNo(v);
-            global.deleteRecord();
-        }
-    for (const logs::CalcStep& s : list) {
-        global.append();
-        global.setValue("CODE", shownCode_);
-        global.setValue("NO", s.no);
-        global.setValue("FUNCTION", s.function);
-        global.setValue("PAR1", s.par1);
-        global.setValue("PAR2", s.par2);
-        global.post();
-    }
+    logs::replacecalcsteps(global, shownCode_, readSteps(stp_));
     showfailure(data::savesys(global, QStringLiteral("lctstp")));
 }
 

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 
@@ -65,6 +66,16 @@ struct Form {
         return r;
     }
 };
+
+// A target's Copy button: it copies nothing and only the second form shows it.
+inline QPushButton* copyButton(Form& f, const char* name, int row, int col, bool shown) {
+    auto* copy = new QPushButton(tr_("Copy"), f.page);
+    copy->setObjectName(QLatin1String(name));
+    copy->setAutoDefault(false);
+    copy->setVisible(shown);
+    f.grid->addWidget(copy, row, col);
+    return copy;
+}
 
 inline QGroupBox* makeGroup(QWidget* parent, const char* caption, Form& f) {
     auto* g = new QGroupBox(tr_(caption), parent);

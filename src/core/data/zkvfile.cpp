@@ -810,7 +810,7 @@ using MapAdvice = std::function<void(size_t begin, size_t end, Reading)>;
 // Runs work(i) for i in [0, n) on up to `threads` threads; stops handing out
 // work once stop is set.
 void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::function<void(size_t)>& work) {
-    runparallel(n, threads, work, &stop);
+    runParts(n, std::max(threads, 1), stop, work);
 }
 
 // Has the pages of a large column buffer, still untouched, made ready in one

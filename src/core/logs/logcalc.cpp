@@ -509,20 +509,9 @@ Status calculatelog(const QString& table, const CalcSteps& steps, const CalcOutp
                     return Status::error(translatetext(QStringLiteral("The field does not hold numbers: ")) + used);
             }
     if (!isField(name)) {
-        Dataset* logfld = data::store().find(QStringLiteral("logfld"));
-        if (!logfld || !logfld->active())
+        Dataset* logfld = newlogfield(table, name, output.unittype);
+        if (!logfld)
             return Status::error(translatetext(QStringLiteral("Log field definitions are not loaded")));
-        double top = 0.0;
-        const int cT = logfld->fieldIndex("TABLE"), cN = logfld->fieldIndex("NO");
-        for (int r = 0; r < logfld->physicalCount(); ++r)
-            if (logfld->cellString(r, cT).trimmed().compare(table.trimmed(), Qt::CaseInsensitive) == 0)
-                top = std::max(top, logfld->cellFloat(r, cN));
-        logfld->append();
-        logfld->setValue("TABLE", table);
-        logfld->setValue("NO", std::floor(top) + 1);
-        logfld->setValue("FIELD", name);
-        logfld->setValue("TYPE", "F");
-        logfld->setValue("UNITTYPE", output.unittype);
         if (output.unittype < 1)
             logfld->setValue("UNITDESC", output.unitdesc);
         logfld->setValue("FUNCTION", "AVG");
@@ -615,15 +604,19 @@ void storecalctemplate(Dataset& lcthdr, Dataset& lctstp, const QString& codeIn, 
     lcthdr.setValue("UNITSTR", unitsString);
     lcthdr.post();
 
+    CalcSteps sorted = steps;
+    sortSteps(sorted);
+    replacecalcsteps(lctstp, code, sorted);
+}
+
+void replacecalcsteps(Dataset& lctstp, const QString& code, const CalcSteps& steps) {
     const int sC = lctstp.fieldIndex("CODE");
     for (int v = lctstp.recordCount(); v >= 1; --v)
         if (lctstp.valueAt(v, sC).toString().trimmed().toUpper() == code) {
             lctstp.setRecNo(v);
             lctstp.deleteRecord();
         }
-    CalcSteps sorted = steps;
-    sortSteps(sorted);
-    for (const CalcStep& s : sorted) {
+    for (const CalcStep& s : steps) {
         lctstp.append();
         lctstp.setValue("CODE", code);
         lctstp.setValue("NO", s.no);

@@ -138,6 +138,9 @@ bool loadcalctemplate(const data::Dataset& lcthdr, const data::Dataset& lctstp, 
 // The caller saves both tables.
 void storecalctemplate(data::Dataset& lcthdr, data::Dataset& lctstp, const QString& code, const QString& desc,
                        const CalcOutput& output, const CalcSteps& steps, const QString& unitsString);
+// Replaces the steps of template code in lctstp by steps, in the order given.
+// The caller saves the table.
+void replacecalcsteps(data::Dataset& lctstp, const QString& code, const CalcSteps& steps);
 // The units string of the options in force (one digit per category), as a
 // template records it.
 QString calcunitsstring();

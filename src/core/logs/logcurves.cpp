@@ -56,21 +56,9 @@ double convertDepth(double v, int fromUnit, int toUnit) {
 
 // Adds the definition of a computed depth field to table's logfld rows.
 Status addDepthField(const QString& table, const QString& field) {
-    Dataset* logfld = data::store().find(QStringLiteral("logfld"));
-    if (!logfld || !logfld->active())
+    Dataset* logfld = newlogfield(table, field, kDepthUnit);
+    if (!logfld)
         return Status::error(translatetext(QStringLiteral("Log field definitions are not loaded")));
-    double top = 0.0;
-    const int cT = logfld->fieldIndex("TABLE"), cN = logfld->fieldIndex("NO");
-    for (int r = 0; r < logfld->physicalCount(); ++r)
-        if (logfld->cellString(r, cT).trimmed().compare(table.trimmed(), Qt::CaseInsensitive) == 0)
-            top = std::max(top, logfld->cellFloat(r, cN));
-    logfld->append();
-    logfld->setValue("TABLE", table);
-    // Numbered after the table's fields, so it is the table's last column.
-    logfld->setValue("NO", std::floor(top) + 1);
-    logfld->setValue("FIELD", field);
-    logfld->setValue("TYPE", "F");
-    logfld->setValue("UNITTYPE", kDepthUnit);
     logfld->setValue("DESC", "Depth");
     logfld->post();
     return data::savescen(*logfld, QStringLiteral("logfld"));
@@ -80,6 +68,24 @@ Status openLog(Dataset& ds, const QString& table) {
     if (!data::definelogtable(ds, table))
         return Status::error(translatetext(QStringLiteral("Log table not found: ")) + table);
     return data::loadlogtable(ds, table);
+}
+
+// Opens table to write the computed depth field; addField first adds the
+// field's definition.
+Status openForField(Dataset& ds, const QString& table, const QString& field, bool addField) {
+    if (addField)
+        if (const Status st = addDepthField(table, field); !st.ok())
+            return st;
+    return openLog(ds, table);
+}
+
+// Writes values into field (rounded for a field of whole numbers) and saves the table.
+Status saveColumn(Dataset& ds, int field, const std::vector<double>& values, const QString& table) {
+    const bool floatOut = ds.fieldDefs()[size_t(field)].type == FieldType::Float;
+    for (size_t r = 0; r < values.size(); ++r)
+        ds.setCell(int(r), field, floatOut ? QVariant(values[r]) : QVariant(qint64(std::llround(values[r]))));
+    ds.invalidateOrder();
+    return data::savelogtable(ds, table);
 }
 
 } // namespace
@@ -217,13 +223,8 @@ Status adddepthcurve(const QString& table, const QString& reference) {
             if (!std::isnan(t[r]) && !std::isnan(d[r]) && d[r] != kMissing)
                 points.push_back({t[r], d[r]});
     }
-    if (addField) {
-        st = addDepthField(table, QStringLiteral("DEPTH"));
-        if (!st.ok())
-            return st;
-    }
     Dataset ds;
-    st = openLog(ds, table);
+    st = openForField(ds, table, QStringLiteral("DEPTH"), addField);
     if (!st.ok())
         return st;
     const int cT = ds.fieldIndex("TIME"), cD = ds.fieldIndex("DEPTH");
@@ -250,11 +251,7 @@ Status adddepthcurve(const QString& table, const QString& reference) {
     st = depthfromtime(std::move(points), times, depths);
     if (!st.ok())
         return st;
-    const bool floatOut = ds.fieldDefs()[size_t(cD)].type == FieldType::Float;
-    for (size_t r = 0; r < depths.size(); ++r)
-        ds.setCell(int(r), cD, floatOut ? QVariant(depths[r]) : QVariant(qint64(std::llround(depths[r]))));
-    ds.invalidateOrder();
-    return data::savelogtable(ds, table);
+    return saveColumn(ds, cD, depths, table);
 }
 
 std::vector<SurveyPoint> pathstations(const QString& pathTable) {
@@ -291,13 +288,8 @@ Status addtvdcurve(const QString& table, const QString& pathTable, QString* noti
     Status st = checktvdcurve(table, pathTable, addField);
     if (!st.ok())
         return st;
-    if (addField) {
-        st = addDepthField(table, QStringLiteral("TVD"));
-        if (!st.ok())
-            return st;
-    }
     Dataset ds;
-    st = openLog(ds, table);
+    st = openForField(ds, table, QStringLiteral("TVD"), addField);
     if (!st.ok())
         return st;
     const int cD = ds.fieldIndex("DEPTH"), cT = ds.fieldIndex("TVD");
@@ -309,18 +301,15 @@ Status addtvdcurve(const QString& table, const QString& pathTable, QString* noti
     for (double& d : md)
         if (!std::isnan(d))
             d = d == kMissing ? kNoValue : convertDepth(d, depthUnit, kDepthUnit);
-    const std::vector<double> tvd = tvdfrompath(pathstations(pathTable), md);
+    std::vector<double> tvd = tvdfrompath(pathstations(pathTable), md);
     bool any = false;
-    const bool floatOut = ds.fieldDefs()[size_t(cT)].type == FieldType::Float;
-    for (size_t r = 0; r < tvd.size(); ++r) {
-        const double v = convertDepth(tvd[r], kDepthUnit, tvdUnit);
+    for (double& v : tvd) {
+        v = convertDepth(v, kDepthUnit, tvdUnit);
         any = any || v != kMissing;
-        ds.setCell(int(r), cT, floatOut ? QVariant(v) : QVariant(qint64(std::llround(v))));
     }
-    ds.invalidateOrder();
     if (!any && notice)
         *notice = translatetext(QStringLiteral("Reference path data does not cover log interval"));
-    return data::savelogtable(ds, table);
+    return saveColumn(ds, cT, tvd, table);
 }
 
 } // namespace zelkor::logs

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -88,6 +89,24 @@ void appendValue(std::string& out, const Dataset& ds, int phys, int field, Field
 }
 
 } // namespace
+
+Dataset* newlogfield(const QString& table, const QString& field, int unittype) {
+    Dataset* logfld = data::store().find(QStringLiteral("logfld"));
+    if (!logfld || !logfld->active())
+        return nullptr;
+    double top = 0.0;
+    const int cT = logfld->fieldIndex("TABLE"), cN = logfld->fieldIndex("NO");
+    for (int r = 0; r < logfld->physicalCount(); ++r)
+        if (logfld->cellString(r, cT).trimmed().compare(table.trimmed(), Qt::CaseInsensitive) == 0)
+            top = std::max(top, logfld->cellFloat(r, cN));
+    logfld->append();
+    logfld->setValue("TABLE", table);
+    logfld->setValue("NO", std::floor(top) + 1);
+    logfld->setValue("FIELD", field);
+    logfld->setValue("TYPE", "F");
+    logfld->setValue("UNITTYPE", unittype);
+    return logfld;
+}
 
 std::vector<LogField> logfields(const QString& table) {
     std::vector<LogField> out;

@@ -27,6 +27,11 @@ struct LogField {
 };
 // The fields of a log table in NO order (from logfld).
 std::vector<LogField> logfields(const QString& table);
+// Starts the logfld row of a new number field of table, numbered after the
+// table's fields so that it is the table's last column; the caller sets what
+// else the row holds, posts it and saves logfld. Null (nothing started) when
+// the field definitions are not loaded.
+data::Dataset* newlogfield(const QString& table, const QString& field, int unittype);
 // The unit type of each field of ds (by field index) from the table's fields; 0 for a field logfld lacks.
 std::vector<int> logunittypes(const data::Dataset& ds, const QString& table);
 

@@ -2,6 +2,7 @@
 
 #include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
+#include "data/parallel.h"
 #include "data/sink.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -104,6 +106,41 @@ QString qtext(xml_node n, const char* child) {
     return QString::fromUtf8(textOf(childNamed(n, child)));
 }
 
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The plain decimals that make up nearly every log ("-12.345", "2500"): at
+// most 19 digits, at most 22 after the point, digits that read as a whole
+// number a double holds exactly. Both that number and the power of ten are
+// exact, so the one division is rounded once, to the very double a full
+// reading gives. Anything else (an exponent, more digits) is left to it.
+bool readPlainDecimal(std::string_view s, double& out) {
+    size_t i = s.front() == '-';
+    uint64_t whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 19)
+                return false;
+            whole = whole * 10 + uint64_t(c - '0');
+            decimals += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || whole > (uint64_t(1) << 53) || decimals > 22)
+        return false;
+    const double v = decimals ? double(whole) / kExactTens[decimals] : double(whole);
+    out = s.front() == '-' ? -v : v;
+    return true;
+}
+
 // A number read whole and without regard to the locale: an optional sign,
 // digits with "." as decimal point, an optional exponent.
 bool readNumber(std::string_view s, double& out) {
@@ -111,6 +148,8 @@ bool readNumber(std::string_view s, double& out) {
         s.remove_prefix(1);
     if (s.empty())
         return false;
+    if (readPlainDecimal(s, out))
+        return true;
     const char c = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
     if (!(c >= '0' && c <= '9') && c != '.')
         return false; // no "inf" or "nan"
@@ -153,14 +192,6 @@ void setNullValue(Column& col, const QString& text) {
     const QByteArray t = text.trimmed().toUtf8();
     col.nullText = t.toStdString();
     col.hasNullNumber = !t.isEmpty() && readNumber(col.nullText, col.nullNumber);
-}
-
-bool isNullValue(const Column& col, std::string_view token, double number, bool isNumber) {
-    if (col.nullText.empty())
-        return false;
-    if (token == col.nullText)
-        return true;
-    return isNumber && col.hasNullNumber && number == col.nullNumber;
 }
 
 // The log element: the root itself, or the first log in the container (what
@@ -302,76 +333,208 @@ QString rowMessage(const QString& what, int row) {
     return what + u' ' + tr("in data row") + u' ' + QString::number(row);
 }
 
-Status readRows(xml_node logData, Parsed& p, const WitsmlProgress& progress) {
-    const size_t n = p.columns.size();
-    size_t expected = 0;
-    for (xml_node d = logData.first_child(); d; d = d.next_sibling())
-        expected += named(d, "data");
-    for (Column& col : p.columns) {
-        col.nulls.reserve(expected);
-        if (col.number)
-            col.values.reserve(expected);
-        else
-            col.texts.reserve(expected);
-    }
-    int element = 0;
+// Rows are read in parts of this many, side by side on several threads when
+// there are a few parts; fewer rows are read on the calling thread alone.
+constexpr size_t kRowsPerPart = 8192;
+
+// The non-empty data rows, in order: the text of each and the number of its
+// data element (empty elements count, as a message names the element).
+struct RowTexts {
+    std::vector<const char*> text;
+    std::vector<int> element;
+    int elements = 0;
+};
+
+RowTexts gatherRows(xml_node logData) {
+    RowTexts rows;
     for (xml_node d = logData.first_child(); d; d = d.next_sibling()) {
         if (!named(d, "data"))
             continue;
-        ++element;
-        std::string_view line = d.child_value();
-        if (!line.empty()) {
-            size_t k = 0;
-            size_t pos = 0;
-            for (;;) {
-                const size_t comma = line.find(',', pos);
-                std::string_view token = line.substr(pos, comma == std::string_view::npos ? line.npos : comma - pos);
-                if (k >= n) {
-                    if (!isBlank(token))
-                        return Status::error(rowMessage(tr("More values than curves"), element));
-                } else {
-                    Column& col = p.columns[k];
-                    const std::string_view t = trimmed(token);
-                    bool isNull = t.empty();
-                    double v = 0;
-                    if (col.number) {
-                        if (!isNull && !readNumber(t, v) && !isNullValue(col, t, 0, false))
-                            return Status::error(rowMessage(
-                                QStringLiteral("'") + QString::fromUtf8(t.data(), t.size()) + QStringLiteral("' ") +
-                                    tr("is not a number of curve") + u' ' + col.mnemonic,
-                                element));
-                        isNull = isNull || isNullValue(col, t, v, true);
-                        col.values.push_back(isNull ? 0.0 : v);
-                    } else {
-                        isNull = token.empty() || (!t.empty() && isNullValue(col, t, 0, false));
-                        QString s = isNull ? QString() : QString::fromUtf8(token.data(), qsizetype(token.size()));
-                        col.textSize = std::max(col.textSize, int(s.size()));
-                        col.texts.push_back(std::move(s));
-                    }
-                    col.nulls.push_back(isNull ? 1 : 0);
-                    if (!isNull && !t.empty())
-                        ++col.count;
-                }
-                ++k;
-                if (comma == std::string_view::npos)
-                    break;
-                pos = comma + 1;
-            }
-            for (; k < n; ++k) { // a short row: the rest is missing
-                Column& col = p.columns[k];
-                if (col.number)
-                    col.values.push_back(0.0);
-                else
-                    col.texts.emplace_back();
-                col.nulls.push_back(1);
-            }
-            ++p.rows;
+        ++rows.elements;
+        const char* line = d.child_value();
+        if (*line) {
+            rows.text.push_back(line);
+            rows.element.push_back(rows.elements);
         }
-        if (progress && element % kProgressRows == 0)
-            progress(tr("Data Records") + u':' + data::inttext(p.rows, 6), element, int(expected));
     }
+    return rows;
+}
+
+// What one part of the rows found: values counted and the longest text of
+// each column, and the first fault (the worker threads only note it; the
+// message is written once all are done).
+struct PartResult {
+    std::vector<int> count;
+    std::vector<int> textSize;
+    enum class Fault { None, MoreValues, NotNumber } fault = Fault::None;
+    size_t faultRow = 0;
+    size_t faultColumn = 0;
+    std::string faultToken;
+};
+
+// One column as the row reader sees it: where its cells go and how a missing
+// reading is marked.
+struct CellSink {
+    bool number = true;
+    std::string_view nullText;
+    bool hasNullNumber = false;
+    double nullNumber = 0;
+    double* values = nullptr;
+    QString* texts = nullptr;
+    uint8_t* nulls = nullptr;
+};
+
+std::vector<CellSink> sinksOf(std::vector<Column>& columns) {
+    std::vector<CellSink> sinks;
+    for (Column& col : columns)
+        sinks.push_back({col.number, col.nullText, col.hasNullNumber, col.nullNumber, col.values.data(),
+                         col.texts.data(), col.nulls.data()});
+    return sinks;
+}
+
+// Reads a trimmed token into row r of a number column; false when it is
+// neither a number nor the column's null text.
+bool readNumberCell(const CellSink& col, std::string_view t, size_t r, int& count) {
+    if (t.empty())
+        return true; // blanks: missing
+    double v = 0;
+    if (readNumber(t, v)) {
+        // The null text, were it this token, would read as this very number.
+        if (!(col.hasNullNumber && v == col.nullNumber)) {
+            col.values[r] = v;
+            col.nulls[r] = 0;
+            ++count;
+        }
+        return true;
+    }
+    return !col.nullText.empty() && t == col.nullText;
+}
+
+// Reads rows [from, to) into their cells. The cells start out missing (null,
+// 0, no text): only a reading is written.
+void readPart(const RowTexts& rows, size_t from, size_t to, const std::vector<CellSink>& sinks, PartResult& out) {
+    const size_t n = sinks.size();
+    out.count.assign(n, 0);
+    out.textSize.assign(n, 0);
+    // A text repeated from the row before (an activity code, a status) shares
+    // the text read there instead of holding a copy of its own.
+    std::vector<std::string_view> lastToken(n);
+    std::vector<const QString*> lastText(n, nullptr);
+    for (size_t r = from; r < to; ++r) {
+        const char* p = rows.text[r];
+        for (size_t k = 0;; ++k) {
+            const char* const begin = p;
+            while (*p && *p != ',')
+                ++p;
+            const std::string_view token(begin, size_t(p - begin));
+            if (k >= n) {
+                if (!isBlank(token)) {
+                    out.fault = PartResult::Fault::MoreValues;
+                    out.faultRow = r;
+                    return;
+                }
+            } else if (!token.empty()) {
+                const CellSink& col = sinks[k];
+                const std::string_view t = trimmed(token);
+                if (col.number) {
+                    if (!readNumberCell(col, t, r, out.count[k])) {
+                        out.fault = PartResult::Fault::NotNumber;
+                        out.faultRow = r;
+                        out.faultColumn = k;
+                        out.faultToken.assign(t);
+                        return;
+                    }
+                } else if (t.empty() || col.nullText.empty() || t != col.nullText) {
+                    // Kept as it stands, blanks and all; only a text with more than blanks counts.
+                    QString& cell = col.texts[r];
+                    if (lastText[k] && lastToken[k] == token) {
+                        cell = *lastText[k];
+                    } else {
+                        cell = QString::fromUtf8(token.data(), qsizetype(token.size()));
+                        lastToken[k] = token;
+                        lastText[k] = &cell;
+                    }
+                    out.textSize[k] = std::max(out.textSize[k], int(cell.size()));
+                    col.nulls[r] = 0;
+                    out.count[k] += !t.empty();
+                }
+            }
+            if (!*p)
+                break;
+            ++p;
+        }
+    }
+}
+
+// Sizes every column to the rows, all cells missing, the columns shared out
+// over the threads so that the pages of the cells are cleared side by side.
+void sizeColumns(std::vector<Column>& columns, size_t rows, int threads) {
+    std::atomic<bool> stop{false};
+    data::runParts(columns.size(), threads, stop, [&](size_t i) {
+        Column& col = columns[i];
+        if (col.number)
+            col.values.resize(rows, 0.0);
+        else
+            col.texts.resize(rows);
+        col.nulls.resize(rows, 1);
+    });
+}
+
+Status readRows(xml_node logData, Parsed& p, const WitsmlProgress& progress) {
+    const RowTexts rows = gatherRows(logData);
+    const size_t total = rows.text.size();
+    const size_t parts = std::max<size_t>(1, (total + kRowsPerPart - 1) / kRowsPerPart);
+    const int threads = parts < 4 ? 1 : data::partThreads(parts);
+    sizeColumns(p.columns, total, threads);
+    const std::vector<CellSink> sinks = sinksOf(p.columns);
+
+    std::vector<PartResult> results(parts);
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> partsDone{0};
+    auto report = [&](size_t done) {
+        const int element = done >= total ? rows.elements : rows.element[done];
+        progress(tr("Data Records") + u':' + data::inttext(int(done), 6), element, rows.elements);
+    };
+    size_t reported = 0;
+    data::runParts(
+        parts, threads, stop,
+        [&](size_t i) {
+            PartResult& res = results[i];
+            readPart(rows, i * kRowsPerPart, std::min(total, (i + 1) * kRowsPerPart), sinks, res);
+            if (res.fault != PartResult::Fault::None)
+                stop = true;
+            partsDone.fetch_add(1);
+        },
+        [&] {
+            // Between two parts of its own the calling thread tells how far all have come.
+            const size_t done = std::min(total, partsDone.load() * kRowsPerPart);
+            if (progress && done < total && done / size_t(kProgressRows) > reported / size_t(kProgressRows)) {
+                reported = done;
+                report(done);
+            }
+        });
+    // Parts go out in order: the first part with a fault holds the first faulty row.
+    for (const PartResult& res : results) {
+        if (res.fault == PartResult::Fault::None)
+            continue;
+        const int element = rows.element[res.faultRow];
+        if (res.fault == PartResult::Fault::MoreValues)
+            return Status::error(rowMessage(tr("More values than curves"), element));
+        const QString token = QString::fromUtf8(res.faultToken.data(), qsizetype(res.faultToken.size()));
+        return Status::error(rowMessage(QStringLiteral("'") + token + QStringLiteral("' ") +
+                                            tr("is not a number of curve") + u' ' + p.columns[res.faultColumn].mnemonic,
+                                        element));
+    }
+    for (size_t k = 0; k < p.columns.size(); ++k) {
+        Column& col = p.columns[k];
+        for (const PartResult& res : results) {
+            col.count += res.count[k];
+            col.textSize = std::max(col.textSize, res.textSize[k]);
+        }
+    }
+    p.rows = int(total);
     if (progress)
-        progress(tr("Data Records") + u':' + data::inttext(p.rows, 6), element, int(expected));
+        report(total);
     return Status::success();
 }
 
@@ -469,7 +632,8 @@ void fillData(Parsed& p, Dataset& data) {
             data.addField(col.mnemonic, FieldType::String, col.textSize);
     }
     data.createDataSet();
-    data.setPhysicalCount(p.rows);
+    // The cells move in whole; the table then takes their number of rows
+    // without clearing a second set of columns.
     for (int i = 0; i < int(p.columns.size()); ++i) {
         Column& col = p.columns[size_t(i)];
         Dataset::Column& dst = data.column(i);
@@ -479,6 +643,7 @@ void fillData(Parsed& p, Dataset& data) {
             dst.s = std::move(col.texts);
         dst.null = std::move(col.nulls);
     }
+    data.setPhysicalCount(p.rows);
     data.invalidateOrder();
     data.setIndexFieldNames(p.columns.front().mnemonic);
     data.first();

@@ -156,13 +156,7 @@ ImportCounts readtabfile(const QString& fileName, const TabImportSettings& s, co
         const double factor = fields[k].unittype > 0 ? s.factors.value(fields[k].unittype, 1.0) : 1.0;
         cols.push_back({f, c, kind, factor > 0 ? factor : 1.0});
     }
-    const Status fileStatus = wellbore::eachline(fileName, [&](int lineNo, const QString& line) {
-        if (lineNo < s.firstLine)
-            return true;
-        if (progress && !progress(lineNo, line)) {
-            r.status = Status::error(translatetext(QStringLiteral("Import cancelled. Nothing was imported.")));
-            return false;
-        }
+    readimportlines(fileName, s.firstLine, progress, r, [&](int, const QString& line) {
         if (data::alltrim(line).isEmpty())
             return true;
         const int p = work.appendRaw();
@@ -186,8 +180,6 @@ ImportCounts readtabfile(const QString& fileName, const TabImportSettings& s, co
         ++r.added;
         return true;
     });
-    if (r.status.ok() && !fileStatus)
-        r.status = fileStatus;
     work.invalidateOrder();
     r.rows = r.status ? work.physicalCount() : 0;
     return r;

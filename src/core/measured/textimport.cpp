@@ -8,6 +8,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <tuple>
 
@@ -80,10 +81,35 @@ bool blankLine(const QString& line) {
     return true;
 }
 
+// The list kept for table among the named ones; an empty one for any other.
+template <typename T>
+const QList<T>& bytable(const QString& table, std::initializer_list<std::pair<const char*, const QList<T>*>> named) {
+    static const QList<T> none;
+    for (const auto& [name, list] : named)
+        if (table == QLatin1String(name))
+            return *list;
+    return none;
+}
+
 // The rows of a table by its import key, for the lookups of the keep modes.
 using RowKey = std::tuple<qint64, QString, double>;
 
 } // namespace
+
+void readimportlines(const QString& fileName, int firstLine, const LineProgress& progress, ImportCounts& r,
+                     const std::function<bool(int lineNo, const QString& line)>& read) {
+    const Status fileStatus = wellbore::eachline(fileName, [&](int lineNo, const QString& line) {
+        if (lineNo < firstLine)
+            return true;
+        if (progress && !progress(lineNo, line)) {
+            r.status = Status::error(translatetext(QStringLiteral("Import cancelled. Nothing was imported.")));
+            return false;
+        }
+        return read(lineNo, line);
+    });
+    if (r.status.ok() && !fileStatus)
+        r.status = fileStatus;
+}
 
 const QList<ImportKey>& importkeys(const QString& table) {
     static const QList<ImportKey> mdtad = [] {
@@ -117,16 +143,7 @@ const QList<ImportKey>& importkeys(const QString& table) {
                                               key("CGLow", "CGLOW", "cglow", kMw, KeyType::Real, "CG Low"),
                                               key("CGMed", "CGMED", "cgmed", kMw, KeyType::Real, "CG Med"),
                                               key("CGHigh", "CGHI", "cghi", kMw, KeyType::Real, "CG High")};
-    static const QList<ImportKey> none;
-    if (table == u"mdtad")
-        return mdtad;
-    if (table == u"mdhyd")
-        return mdhyd;
-    if (table == u"mdsas")
-        return mdsas;
-    if (table == u"rockmech")
-        return rockmech;
-    return none;
+    return bytable<ImportKey>(table, {{"mdtad", &mdtad}, {"mdhyd", &mdhyd}, {"mdsas", &mdsas}, {"rockmech", &rockmech}});
 }
 
 bool ismissingnumber(const QString& value, const QString& nulls) {
@@ -150,14 +167,7 @@ const QList<UnitList>& unitlists(const QString& table) {
         u(kLn, "Depth", "Select depth units"), u(kPr, "Pressure", "Select Pressure units"),
         u(kMw, "Mud Wt", "Select mud wt units"), u(kTs, "String Velocity", "Select Trip Speed units"),
         u(kFr, "Flowrate", "Select Flow Rate units")};
-    static const QList<UnitList> none;
-    if (table == u"mdtad")
-        return mdtad;
-    if (table == u"mdhyd")
-        return mdhyd;
-    if (table == u"mdsas")
-        return mdsas;
-    return none;
+    return bytable<UnitList>(table, {{"mdtad", &mdtad}, {"mdhyd", &mdhyd}, {"mdsas", &mdsas}});
 }
 
 bool isnullvalue(const QString& value, const QString& nulls) {
@@ -312,13 +322,7 @@ ImportCounts readmdfile(const QString& fileName, const MdImportSettings& s, Data
         for (int p = 0; p < work.physicalCount(); ++p)
             rows.emplace(rowKey(p), p);
 
-    const Status fileStatus = wellbore::eachline(fileName, [&](int lineNo, const QString& line) {
-        if (lineNo < s.firstLine)
-            return true;
-        if (progress && !progress(lineNo, line)) {
-            r.status = Status::error(translatetext(QStringLiteral("Import cancelled. Nothing was imported.")));
-            return false;
-        }
+    readimportlines(fileName, s.firstLine, progress, r, [&](int lineNo, const QString& line) {
         if (blankLine(line))
             return true;
         auto valueOf = [&](int k) { return wellbore::fieldtext(line, s.layout, s.columns.value(k)); };
@@ -404,8 +408,6 @@ ImportCounts readmdfile(const QString& fileName, const MdImportSettings& s, Data
         }
         return true;
     });
-    if (r.status.ok() && !fileStatus)
-        r.status = fileStatus;
     work.invalidateOrder();
     r.rows = work.physicalCount();
     return r;
@@ -481,13 +483,7 @@ ImportCounts readrkmfile(const QString& fileName, const RkmImportSettings& s, Da
         fields.push_back(work.fieldIndex(k.field));
     work.emptyDataSet();
     float nextDepth = 0.0f; // held in single precision, as the spacing always was
-    const Status fileStatus = wellbore::eachline(fileName, [&](int lineNo, const QString& line) {
-        if (lineNo < s.firstLine)
-            return true;
-        if (progress && !progress(lineNo, line)) {
-            r.status = Status::error(translatetext(QStringLiteral("Import cancelled. Nothing was imported.")));
-            return false;
-        }
+    readimportlines(fileName, s.firstLine, progress, r, [&](int, const QString& line) {
         if (blankLine(line))
             return true;
         QStringList values;
@@ -516,8 +512,6 @@ ImportCounts readrkmfile(const QString& fileName, const RkmImportSettings& s, Da
         ++r.added;
         return true;
     });
-    if (r.status.ok() && !fileStatus)
-        r.status = fileStatus;
     work.invalidateOrder();
     r.rows = work.physicalCount();
     return r;

@@ -123,6 +123,13 @@ struct ImportCounts {
 // the import with nothing saved.
 using LineProgress = std::function<bool(int lineNo, const QString& line)>;
 
+// The loop every text import shares: each line of the file from firstLine on
+// is told to progress (false cancels the import) and then to read (false
+// stops it, read having set r.status). r.status keeps the first failure: the
+// line's, the cancel or the file's own.
+void readimportlines(const QString& fileName, int firstLine, const LineProgress& progress, ImportCounts& r,
+                     const std::function<bool(int lineNo, const QString& line)>& read);
+
 // Reads the file into work (defined from the table, holding its rows in
 // stored units). Delete: every data line is appended. Add new: a line whose
 // key (depth; for hydraulics and swab/surge date, time and depth) is in the

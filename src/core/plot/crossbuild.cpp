@@ -5,15 +5,14 @@
 #include "data/store.h"
 #include "data/tablecatalog.h"
 #include "data/units.h"
+#include "plot/buildsteps.h"
 #include "plot/crossplot.h"
 #include "plot/hbqplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
 #include "shell/context.h"
 
-#include <QCursor>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -28,29 +27,8 @@ CrossPlot& crossplot() {
 
 namespace {
 
-bool isauto(double v) {
-    return std::abs(v + 999) < 1e-6;
-}
-
-// The hourglass for the length of a build, restored on every return.
-struct WaitCursor {
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            on = true;
-        }
-    }
-    ~WaitCursor() {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool on = false;
-};
-
-bool fail(const QString& text) {
-    data::showmessage(text);
-    return false;
-}
+using detail::fail;
+using detail::isauto;
 
 // Physical rows of a definition table whose plot (and graph) match, in key order.
 std::vector<int> defrows(data::Dataset& ds, const QString& code, int graph = -1) {
@@ -283,19 +261,8 @@ bool build_crossplot(const QString& codeIn) {
     CrossPlot& cp = crossplot();
     shell::Context& ctx = shell::context();
 
-    data::Dataset& wells = data::table(QStringLiteral("wells"));
-    if (wells.active()) {
-        wells.setIndexFieldNames(QStringLiteral("code"));
-        wells.findKey({ctx.wellname});
-        if (!wells.isEmpty()) {
-            e.name = wells.asString("name");
-            e.field = wells.asString("field");
-            e.operatorname = wells.asString("operator");
-            e.location = wells.asString("location");
-            e.analyst = wells.asString("analyst");
-        }
-    }
-    WaitCursor wait;
+    detail::readtitleblock(e);
+    detail::WaitCursor wait;
     // No printer is normal here: the page then comes from the virtual page.
 
     data::Dataset& hdr = data::table(QStringLiteral("cplhdr"));

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <span>
 
 namespace zelkor::report {
@@ -55,13 +56,17 @@ void addcols(Report& r, std::span<const Col> cols, bool translate = true) {
                     QString(QChar::fromLatin1(c.align)));
 }
 
+Status nodefinition(const QString& def) {
+    return Status::error(translatetext(QStringLiteral("Field definition not found for ")) + def);
+}
+
 // The display copy of table in the report's dataset, under definition def.
 Status displaycopy(Report& r, const QString& table, const QString& def, bool result = false) {
     data::Dataset& cds = r.data();
     cds.setFiltered(false);
     (void)cds.setFilter(QString());
     if (!data::definetable(cds, def))
-        return Status::error(translatetext(QStringLiteral("Field definition not found for ")) + def);
+        return nodefinition(def);
     data::Dataset& src = data::table(table);
     if (result && src.physicalCount() == 0 &&
         !QFileInfo::exists(shell::context().scendir() + table + QStringLiteral(".zkv")))
@@ -69,6 +74,17 @@ Status displaycopy(Report& r, const QString& table, const QString& def, bool res
     if (!src.active())
         return Status::success();
     return result ? data::showresult(src, cds, table) : data::showtable(src, cds, def);
+}
+
+// The opening every column report shares: margin, page, the title band at 100
+// with nh caption lines (none without a title), a master band of one line.
+void openreport(Report& r, double margin, bool portrait, const std::optional<QString>& title, int nh) {
+    r.set_margin(margin);
+    r.create_page(portrait ? QStringLiteral("p") : QStringLiteral("l"));
+    r.currenttop = 100;
+    if (title)
+        r.currenttop = r.add_titleband(r.currenttop, *title, nh, 1);
+    r.add_masterband(r.currenttop, 1);
 }
 
 // The filter of a report type on the display copy.
@@ -248,16 +264,11 @@ Status buildsimple(Report& r, const Simple& s, const ReportRequest& req) {
     Status st;
     if (table.isEmpty()) { // a path table that is none of the three: defined and empty
         if (!data::definetable(r.data(), QStringLiteral("path")))
-            st = Status::error(translatetext(QStringLiteral("Field definition not found for ")) +
-                               QStringLiteral("path"));
+            st = nodefinition(QStringLiteral("path"));
     } else {
         st = req.code == u"pth" ? displaycopy(r, table, QStringLiteral("path")) : displaycopy(r, table, table);
     }
-    r.set_margin(s.margin);
-    r.create_page(s.portrait ? QStringLiteral("p") : QStringLiteral("l"));
-    r.currenttop = 100;
-    r.currenttop = r.add_titleband(r.currenttop, title, s.nh, 1);
-    r.add_masterband(r.currenttop, 1);
+    openreport(r, s.margin, s.portrait, title, s.nh);
     addcols(r, s.cols, s.translate);
     return st;
 }
@@ -292,11 +303,7 @@ constexpr Col kStc2[] = {
 
 Status stc_report(Report& r, int type) {
     Status st = displaycopy(r, QStringLiteral("strcomp"), QStringLiteral("strcomp"));
-    r.set_margin(50);
-    r.create_page(QStringLiteral("l"));
-    r.currenttop = 100;
-    r.currenttop = r.add_titleband(r.currenttop, tr("String Component Library"), 3, 1);
-    r.add_masterband(r.currenttop, 1);
+    openreport(r, 50, false, tr("String Component Library"), 3);
     addcols(r, kStcFirst);
     if (type == 1)
         addcols(r, kStc1);
@@ -648,84 +655,61 @@ void addblockweights(Report& r) {
         }
 }
 
-Status drp_report(Report& r, const ReportRequest& req, int type) {
-    if (!data::definetable(r.data(), QStringLiteral("drprof")))
-        return Status::error(translatetext(QStringLiteral("Field definition not found for ")) +
-                             QStringLiteral("drprof"));
+// The type title of the surface report; load names the tensions or hookloads.
+QString drstitle(int type, const QString& load) {
+    switch (type) {
+    case 1:
+        return tr("Surface Values") + QStringLiteral(" - ") + load;
+    case 2:
+        return tr("Surface Values") + QStringLiteral(" - Rotating ") + load;
+    case 3:
+        return tr("Surface Values - Torque and Wraps");
+    case 4:
+        return tr("Surface Values - Stretch");
+    default:
+        return translatetext(QStringLiteral("Surface Values - Buckling ") + load +
+                             QStringLiteral(", WOB and Overpull "));
+    }
+}
+
+// Torque and drag results along the string (drp) or at surface (drs).
+Status tadreport(Report& r, const ReportRequest& req, int type, bool surface) {
+    const QString def = surface ? QStringLiteral("drsurf") : QStringLiteral("drprof");
+    if (!data::definetable(r.data(), def))
+        return nodefinition(def);
     const Kind* kind = tadkind(req.xcode);
     Status st;
     QString title, label;
     QStringList cases;
     if (kind) {
-        st = displaycopy(r, QLatin1String(kind->prof), QStringLiteral("drprof"), true);
-        title = QString::fromLatin1(kind->title);
-        label = (kind->labelTranslatedInProfile ? tr(kind->label) : QString::fromLatin1(kind->label)) +
+        st = displaycopy(r, QLatin1String(surface ? kind->surf : kind->prof), def, true);
+        // The profile report prints its kind titles, and some labels, as written.
+        title = surface ? tr(kind->title) : QString::fromLatin1(kind->title);
+        label = (surface || kind->labelTranslatedInProfile ? tr(kind->label) : QString::fromLatin1(kind->label)) +
                 QStringLiteral(" ->");
         cases = tadcases(QLatin1String(kind->code));
     }
-    r.set_margin(50);
-    r.create_page(QStringLiteral("l"));
-    r.currenttop = 100;
-    if (type >= 1 && type <= 6)
-        r.currenttop =
-            r.add_titleband(r.currenttop, title + QStringLiteral(": ") + tr(kDrpTypes[type - 1].title), 2, 1);
-    r.add_masterband(r.currenttop, 1);
-    r.add_field(tr("Depth") + QChar(u'\r') + label, QStringLiteral("depth"), 1, 60, QStringLiteral("r"));
-    if (type >= 1 && type <= 6)
-        for (const Group& g : kDrpTypes[type - 1].groups)
-            addgroup(r, g, cases);
-    return st;
-}
-
-Status drs_report(Report& r, const ReportRequest& req, int type) {
-    if (!data::definetable(r.data(), QStringLiteral("drsurf")))
-        return Status::error(translatetext(QStringLiteral("Field definition not found for ")) +
-                             QStringLiteral("drsurf"));
-    const Kind* kind = tadkind(req.xcode);
-    Status st;
-    QString title, label;
-    QStringList cases;
-    if (kind) {
-        st = displaycopy(r, QLatin1String(kind->surf), QStringLiteral("drsurf"), true);
-        title = tr(kind->title);
-        label = tr(kind->label) + QStringLiteral(" ->");
-        cases = tadcases(QLatin1String(kind->code));
+    std::optional<QString> typetitle;
+    std::span<const Group> groups;
+    if (surface) {
+        const bool hook = req.xcode.mid(2, 1) == u"h";
+        const QString load = hook ? tr("Hookloads") : tr("Tensions");
+        if (hook)
+            addblockweights(r);
+        if (type >= 1 && type <= 5) {
+            typetitle = drstitle(type, load);
+            groups = kDrsTypes[type - 1];
+        }
+    } else if (type >= 1 && type <= 6) {
+        typetitle = tr(kDrpTypes[type - 1].title);
+        groups = kDrpTypes[type - 1].groups;
     }
-    const bool hook = req.xcode.mid(2, 1) == u"h";
-    const QString load = hook ? tr("Hookloads") : tr("Tensions");
-    if (hook)
-        addblockweights(r);
-    r.set_margin(30);
-    r.create_page(QStringLiteral("l"));
-    r.currenttop = 100;
-    QString typetitle;
-    switch (type) {
-    case 1:
-        typetitle = tr("Surface Values") + QStringLiteral(" - ") + load;
-        break;
-    case 2:
-        typetitle = tr("Surface Values") + QStringLiteral(" - Rotating ") + load;
-        break;
-    case 3:
-        typetitle = tr("Surface Values - Torque and Wraps");
-        break;
-    case 4:
-        typetitle = tr("Surface Values - Stretch");
-        break;
-    case 5:
-        typetitle =
-            translatetext(QStringLiteral("Surface Values - Buckling ") + load + QStringLiteral(", WOB and Overpull "));
-        break;
-    default:
-        break;
-    }
-    if (type >= 1 && type <= 5)
-        r.currenttop = r.add_titleband(r.currenttop, title + QStringLiteral(": ") + typetitle, 2, 1);
-    r.add_masterband(r.currenttop, 1);
+    if (typetitle)
+        typetitle = title + QStringLiteral(": ") + *typetitle;
+    openreport(r, surface ? 30 : 50, false, typetitle, 2);
     r.add_field(tr("Depth") + QChar(u'\r') + label, QStringLiteral("depth"), 1, 60, QStringLiteral("r"));
-    if (type >= 1 && type <= 5)
-        for (const Group& g : kDrsTypes[type - 1])
-            addgroup(r, g, cases);
+    for (const Group& g : groups)
+        addgroup(r, g, cases);
     return st;
 }
 
@@ -823,7 +807,7 @@ Status hydreport(Report& r, const ReportRequest& req, int type, const QString& c
     const bool surface = code == u"hys", swab = code == u"ssp";
     const QString def = surface ? QStringLiteral("hysurf") : swab ? QStringLiteral("ssprof") : QStringLiteral("hyprof");
     if (!data::definetable(r.data(), def))
-        return Status::error(translatetext(QStringLiteral("Field definition not found for ")) + def);
+        return nodefinition(def);
     const HydKind* kind = nullptr;
     if (swab) {
         for (const HydKind& k : kSsKinds)
@@ -850,13 +834,9 @@ Status hydreport(Report& r, const ReportRequest& req, int type, const QString& c
                                               : swab  ? std::span<const ResultType>(kSspTypes)
                                                       : std::span<const ResultType>(kHypTypes);
     const bool typed = type >= 1 && type <= int(types.size());
-    r.set_margin(30);
-    r.create_page(QStringLiteral("l"));
-    r.currenttop = 100;
-    if (typed)
-        r.currenttop =
-            r.add_titleband(r.currenttop, prefix + QStringLiteral(": ") + tr(types[size_t(type - 1)].title), 3, 1);
-    r.add_masterband(r.currenttop, 1);
+    openreport(r, 30, false,
+               typed ? std::optional(prefix + QStringLiteral(": ") + tr(types[size_t(type - 1)].title)) : std::nullopt,
+               3);
     const int depthunit = swab ? 0 : 1;
     r.add_field(tr("Depth") + QChar(u'\r') + lines, QStringLiteral("depth"), depthunit, 70, QStringLiteral("r"));
     const QString tvd = surface ? tr("TVD") : tr("TVD") + QStringLiteral("\r->         \r->         ");
@@ -964,10 +944,8 @@ Status buildcode(Report& r, const ReportRequest& req, int type) {
         return str_report(r, type);
     if (code == u"mdt")
         return mdt_report(r, type);
-    if (code == u"drp")
-        return drp_report(r, req, type);
-    if (code == u"drs")
-        return drs_report(r, req, type);
+    if (code == u"drp" || code == u"drs")
+        return tadreport(r, req, type, code == u"drs");
     if (code == u"hys" || code == u"hyp" || code == u"ssp")
         return hydreport(r, req, type, code);
     r.noreport();
