@@ -84,6 +84,15 @@ inline QGroupBox* makeGroup(QWidget* parent, const char* caption, Form& f) {
     return g;
 }
 
+// A page's surface location: North and East boxes, both 0.
+inline QGroupBox* surfaceGroup(QWidget* page, const char* caption, const char* north, const char* east) {
+    Form f;
+    auto* g = makeGroup(page, caption, f);
+    f.box(0, 0, north, "North", "0");
+    f.box(0, 2, east, "East", "0");
+    return g;
+}
+
 // Radio buttons in one exclusive group, whatever box they sit in.
 inline void exclusive(QObject* owner, std::initializer_list<QRadioButton*> buttons) {
     auto* g = new QButtonGroup(owner);

@@ -179,6 +179,13 @@ void Tpfpathplan::chooseBoxes(bool first, std::initializer_list<const char*> fir
     edit(*(first ? firstBoxes : secondBoxes).begin())->setFocus();
 }
 
+bool Tpfpathplan::boxesFilled(std::span<const std::pair<const char*, const char*>> boxes) {
+    for (const auto& [box, caption] : boxes)
+        if (editempty(edit(box), QLatin1String(caption)))
+            return false;
+    return true;
+}
+
 bool Tpfpathplan::validTarget(const TargetBoxes& b, bool byOffset) {
     if (editempty(edit(b.surfn), QStringLiteral("Surface North")) ||
         editempty(edit(b.surfe), QStringLiteral("Surface East")))

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
+#include <utility>
 
 class QAbstractButton;
 class QCheckBox;
@@ -166,6 +168,9 @@ private:
     // or coordinate boxes; an offset fills the coordinates from it. False
     // after the message of the first empty box.
     bool validTarget(const TargetBoxes& b, bool byOffset);
+    // Every box (name, caption in the message) filled in; false after the
+    // message of the first that is empty.
+    bool boxesFilled(std::span<const std::pair<const char*, const char*>> boxes);
 
     QLineEdit* edit(const char* name) const;
     QRadioButton* radio(const char* name) const;

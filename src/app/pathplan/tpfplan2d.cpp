@@ -74,11 +74,7 @@ QWidget* Tpfpathplan::build2dPage() {
     lay->addWidget(lab2dheader_);
     lay->addWidget(note("Select one parameter to calculate and fill in values for the rest", page));
 
-    Form s;
-    auto* surf = makeGroup(page, "Surface location", s);
-    s.box(0, 0, "edit2dsurfn", "North", "0");
-    s.box(0, 2, "edit2dsurfe", "East", "0");
-    lay->addWidget(surf);
+    lay->addWidget(surfaceGroup(page, "Surface location", "edit2dsurfn", "edit2dsurfe"));
 
     Form p;
     auto* params = makeGroup(page, "Parameters", p);
@@ -235,9 +231,8 @@ bool Tpfpathplan::valid2d() {
                                                          {"edit2dlength", "Length hold section"},
                                                          {"edit2dbuild2", "Second build/drop rate"},
                                                          {"edit2dinc2", "Final angle"}};
-    for (const auto& [box, caption] : boxes)
-        if (editempty(edit(box), QLatin1String(caption)))
-            return false;
+    if (!boxesFilled(boxes))
+        return false;
     const bool anglesTyped = !radio("rb2dinc1")->isChecked() && !radio("rb2dinc2")->isChecked();
     if (anglesTyped && plancode == u"2bb" && !(num("edit2dinc1") < num("edit2dinc2"))) {
         showmessage(tr_("Hold angle must be less than final angle"));

@@ -54,11 +54,7 @@ QWidget* Tpfpathplan::build3dAutoPage() {
     auto* lay = new QVBoxLayout(page);
     lay->addWidget(heading(tr_("Automated 3D path"), page));
 
-    Form s;
-    auto* surf = makeGroup(page, "Surface coordinates", s);
-    s.box(0, 0, "edit3dasurfn", "North", "0");
-    s.box(0, 2, "edit3dasurfe", "East", "0");
-    lay->addWidget(surf);
+    lay->addWidget(surfaceGroup(page, "Surface coordinates", "edit3dasurfn", "edit3dasurfe"));
 
     Form t;
     auto* targ = makeGroup(page, "Target", t);
@@ -150,9 +146,8 @@ bool Tpfpathplan::valid3da() {
                                                          {"edit3daazi1", "Initial azimuth"},
                                                          {"edit3dalength", "Length final hold section"},
                                                          {"edit3dabuild2", "Second build/turn rate"}};
-    for (const auto& [box, caption] : boxes)
-        if (editempty(edit(box), QLatin1String(caption)))
-            return false;
+    if (!boxesFilled(boxes))
+        return false;
     if (radio("rb3dadirection")->isChecked()) {
         auto* chk = findChild<QCheckBox*>(QStringLiteral("chk3datvd"));
         if (num("edit3dainc2") == 90.0 && chk->isChecked()) {

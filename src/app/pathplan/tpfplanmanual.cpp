@@ -310,11 +310,11 @@ void Tpfpathplan::double3ddClick() {
 }
 
 bool Tpfpathplan::valid3dm() {
-    const char* startCaptions[] = {"Start MD",  "Start Inclination", "Start Azimuth",
-                                   "Start TVD", "Start North",       "Start East"};
-    for (int i = 0; i < 6; ++i)
-        if (editempty(edit(kStartBoxes[i]), QLatin1String(startCaptions[i])))
-            return false;
+    const std::pair<const char*, const char*> start[] = {
+        {kStartBoxes[0], "Start MD"},  {kStartBoxes[1], "Start Inclination"}, {kStartBoxes[2], "Start Azimuth"},
+        {kStartBoxes[3], "Start TVD"}, {kStartBoxes[4], "Start North"},       {kStartBoxes[5], "Start East"}};
+    if (!boxesFilled(start))
+        return false;
     QWidget* sub = pc3d_->currentWidget();
     std::vector<std::pair<const char*, const char*>> boxes;
     if (sub == page(QStringLiteral("tstang")))
@@ -343,10 +343,7 @@ bool Tpfpathplan::valid3dm() {
                  {"edit3ddbuild1", "First Build/turn rate"},
                  {"edit3ddbuild2", "Second Build/turn rate"},
                  {"edit3ddseq", "Sequence number for section"}};
-    for (const auto& [box, caption] : boxes)
-        if (editempty(edit(box), QLatin1String(caption)))
-            return false;
-    return true;
+    return boxesFilled(boxes);
 }
 
 bool Tpfpathplan::run3dm() {

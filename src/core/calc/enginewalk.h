@@ -71,17 +71,26 @@ struct MudFactors {
 };
 MudFactors mudfactors(const std::array<double, 5>& mwSeries, const std::array<double, 5>& rheoSeries);
 
+// Calls f on every node of each list in turn (the hole nodes, then the
+// string nodes): a case series or a reset that both lists take.
+template <class F, class... Lists> void eachnode(F f, Lists&... lists) {
+    auto visit = [&f](auto& nodes) {
+        for (auto& n : nodes)
+            f(n);
+    };
+    (visit(lists), ...);
+}
+
 // Every node of the lists (hole and string) takes the factors of the mud series.
 template <class... Lists>
 void applymudseries(const std::array<double, 5>& mwSeries, const std::array<double, 5>& rheoSeries, Lists&... lists) {
     const MudFactors f = mudfactors(mwSeries, rheoSeries);
-    auto apply = [&f](auto& nodes) {
-        for (auto& n : nodes) {
+    eachnode(
+        [&f](auto& n) {
             n.mw = f.mw;
             n.rheo = f.rheo;
-        }
-    };
-    (apply(lists), ...);
+        },
+        lists...);
 }
 
 // What a profile point of the hydraulics and swab/surge profiles shows of its

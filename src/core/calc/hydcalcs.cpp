@@ -445,21 +445,18 @@ double hyd_tvdat(HydState& s, double md) {
 // --- Case series -------------------------------------------------------------------
 
 void hyd_reset(HydState& s) {
-    for (HydHoleNode& n : s.hole) {
-        n.flow.fill(s.baseFlow);
-        n.mw.fill(1.0);
-        n.rheo.fill(1.0);
-        n.rop.fill(s.baseRop);
+    eachnode(
+        [&s](auto& n) {
+            n.flow.fill(s.baseFlow);
+            n.mw.fill(1.0);
+            n.rheo.fill(1.0);
+            n.rop.fill(s.baseRop);
+            n.dapc.fill(0.0);
+        },
+        s.hole, s.string);
+    // The string nodes keep their cuttings diameters.
+    for (HydHoleNode& n : s.hole)
         n.cdiam.fill(s.baseCdiam);
-        n.dapc.fill(0.0);
-    }
-    for (HydStringNode& n : s.string) {
-        n.flow.fill(s.baseFlow);
-        n.mw.fill(1.0);
-        n.rheo.fill(1.0);
-        n.rop.fill(s.baseRop);
-        n.dapc.fill(0.0);
-    }
     s.bypass.set = false;
     s.bypass.frac.fill(0.0);
     s.geomError = false;
@@ -516,10 +513,7 @@ void hyd_setmud(HydState& s, double mw, double r600, double r300, double r200, d
 }
 
 void hyd_applyflow(HydState& s) {
-    for (HydHoleNode& n : s.hole)
-        n.flow = s.flows;
-    for (HydStringNode& n : s.string)
-        n.flow = s.flows;
+    eachnode([&s](auto& n) { n.flow = s.flows; }, s.hole, s.string);
 }
 
 void hyd_applymud(HydState& s) {
@@ -532,17 +526,11 @@ void hyd_applyhole(HydState& s) {
 }
 
 void hyd_applyrop(HydState& s) {
-    for (HydHoleNode& n : s.hole)
-        n.rop = s.ropSeries;
-    for (HydStringNode& n : s.string)
-        n.rop = s.ropSeries;
+    eachnode([&s](auto& n) { n.rop = s.ropSeries; }, s.hole, s.string);
 }
 
 void hyd_applycdiam(HydState& s) {
-    for (HydHoleNode& n : s.hole)
-        n.cdiam = s.cdiamSeries;
-    for (HydStringNode& n : s.string)
-        n.cdiam = s.cdiamSeries;
+    eachnode([&s](auto& n) { n.cdiam = s.cdiamSeries; }, s.hole, s.string);
 }
 
 void hyd_apply(HydState& s, HydKind kind) {

@@ -338,16 +338,13 @@ void sas_setstringdepths(SasState& s, double bitDepth) {
 void sas_reset(SasState& s) {
     s.geomError = false;
     s.geomMessage.clear();
-    for (SasHoleNode& h : s.hole) {
-        setAll(h.mw, 1.0);
-        setAll(h.rheo, 1.0);
-        setAll(h.speed, s.baseSpeed);
-    }
-    for (SasStringNode& n : s.string) {
-        setAll(n.mw, 1.0);
-        setAll(n.rheo, 1.0);
-        setAll(n.speed, s.baseSpeed);
-    }
+    eachnode(
+        [&s](auto& n) {
+            n.mw.fill(1.0);
+            n.rheo.fill(1.0);
+            n.speed.fill(s.baseSpeed);
+        },
+        s.hole, s.string);
 }
 
 void sas_speedseries(SasState& s, const ScenarioValues& scen) {
@@ -355,10 +352,7 @@ void sas_speedseries(SasState& s, const ScenarioValues& scen) {
 }
 
 void sas_applyspeed(SasState& s) {
-    for (SasHoleNode& h : s.hole)
-        h.speed = s.speeds;
-    for (SasStringNode& n : s.string)
-        n.speed = s.speeds;
+    eachnode([&s](auto& n) { n.speed = s.speeds; }, s.hole, s.string);
 }
 
 void sas_applymud(SasState& s) {

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -1238,16 +1241,88 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
 
 namespace {
 
-// An output buffer of one megabyte written through a cursor and handed to a
-// sink whenever it fills: a table of a million rows streams to the file
-// without a second copy of its text in memory.
+// The shortest text that reads back to v exactly as std::to_chars writes it,
+// for the values tables mostly hold (0.001 <= |v| < 2^23 with at most eight
+// decimals), without its general algorithm; 0 for any other value.
+//
+// M = v x 10^8 rounded is below 2^53, so M / 10^8 is one correctly rounded
+// division: it gives v back exactly when the decimal M x 10^-8 reads as v.
+// Below 2^23 one unit in the last place of v is under 10^-8, so no other
+// decimal of at most eight places reads as v: M without its trailing zeros
+// is the shortest text, and the only one of its length. Fixed notation is
+// never longer than scientific here, but for whole numbers from 100,000 on
+// (1e+05), which are left to the general path.
+size_t shortDecimal(double v, char* out) {
+    const double a = std::fabs(v);
+    if (!(a >= 0.001 && a < 8388608.0))
+        return 0;
+    constexpr double kRound = 4503599627370496.0; // 2^52: adding and taking it rounds to a whole number
+    const double m = (a * 1e8 + kRound) - kRound;
+    if (m / 1e8 != a)
+        return 0;
+    const auto whole = uint64_t(m);
+    const uint64_t ip = whole / 100000000, fp = whole % 100000000;
+    if (fp == 0 && ip >= 100000)
+        return 0;
+    char* p = out;
+    if (v < 0)
+        *p++ = '-';
+    p = std::to_chars(p, p + 8, ip).ptr;
+    if (fp != 0) {
+        // The eight decimals two at a time, then the trailing zeros dropped.
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> t{};
+            for (int i = 0; i < 100; ++i) {
+                t[size_t(2 * i)] = char('0' + i / 10);
+                t[size_t(2 * i + 1)] = char('0' + i % 10);
+            }
+            return t;
+        }();
+        const auto hi = uint32_t(fp / 10000), lo = uint32_t(fp % 10000);
+        *p++ = '.';
+        std::memcpy(p, &kPairs[2 * (hi / 100)], 2);
+        std::memcpy(p + 2, &kPairs[2 * (hi % 100)], 2);
+        std::memcpy(p + 4, &kPairs[2 * (lo / 100)], 2);
+        std::memcpy(p + 6, &kPairs[2 * (lo % 100)], 2);
+        p += 8;
+        while (p[-1] == '0')
+            --p;
+    }
+    return size_t(p - out);
+}
+
+// v in decimals, with zeros in front up to `width` digits (at most 15), and a
+// minus first when it is negative; where the text ends.
+char* padded(char* p, int v, int width) {
+    char tmp[16];
+    int n = 0;
+    bool neg = v < 0;
+    unsigned u = neg ? unsigned(-v) : unsigned(v);
+    do {
+        tmp[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u && n < 15);
+    while (n < width && n < 15)
+        tmp[n++] = '0';
+    if (neg)
+        *p++ = '-';
+    while (n > 0)
+        *p++ = tmp[--n];
+    return p;
+}
+
+// An output buffer written through a cursor. Given a sink, it holds one
+// megabyte and hands it to the sink whenever it fills: a table of a million
+// rows streams to the file without a second copy of its text in memory.
+// Without one it grows and keeps everything (a block of rows formatted apart).
 class Out {
 public:
     using Sink = std::function<bool(const char*, size_t)>;
-    explicit Out(Sink sink) : sink_(std::move(sink)) { buf_.resize(kSize); }
+    explicit Out(Sink sink) : sink_(std::move(sink)) { reserve(kSize); }
+    Out() = default;
     Out& raw(std::string_view s) {
         need(s.size());
-        std::memcpy(&buf_[n_], s.data(), s.size());
+        std::memcpy(buf_.get() + n_, s.data(), s.size());
         n_ += s.size();
         return *this;
     }
@@ -1258,36 +1333,27 @@ public:
     }
     Out& num(long long v) {
         need(24);
-        auto r = std::to_chars(&buf_[n_], &buf_[n_] + 24, v);
-        n_ = size_t(r.ptr - buf_.data());
+        auto r = std::to_chars(buf_.get() + n_, buf_.get() + n_ + 24, v);
+        n_ = size_t(r.ptr - buf_.get());
         return *this;
     }
     Out& dbl(double v) {
         need(40);
-        char* b = &buf_[n_];
+        char* b = buf_.get() + n_;
+        if (const size_t k = shortDecimal(v, b)) {
+            n_ += k;
+            return *this;
+        }
         auto r = std::to_chars(b, b + 40, v); // shortest text that reads back exactly
         for (char* p = b; p < r.ptr; ++p)
             if (*p == 'e')
                 *p = 'E';
-        n_ = size_t(r.ptr - buf_.data());
+        n_ = size_t(r.ptr - buf_.get());
         return *this;
     }
     Out& pad(int v, int width) {
-        char tmp[16];
-        int n = 0;
-        bool neg = v < 0;
-        unsigned u = neg ? unsigned(-v) : unsigned(v);
-        do {
-            tmp[n++] = char('0' + u % 10);
-            u /= 10;
-        } while (u && n < 15);
-        while (n < width && n < 15)
-            tmp[n++] = '0';
-        need(size_t(n) + 1);
-        if (neg)
-            buf_[n_++] = '-';
-        while (n > 0)
-            buf_[n_++] = tmp[--n];
+        need(17);
+        n_ = size_t(padded(buf_.get() + n_, v, width) - buf_.get());
         return *this;
     }
     // Text as an attribute value: everything outside printable ASCII as a
@@ -1337,23 +1403,41 @@ public:
     }
     // Hands what is buffered to the sink; false once any write failed.
     bool flush() {
-        if (n_ > 0 && ok_)
-            ok_ = sink_(buf_.data(), n_);
-        n_ = 0;
+        if (n_ > 0 && ok_ && sink_)
+            ok_ = sink_(buf_.get(), n_);
+        if (sink_)
+            n_ = 0;
         return ok_;
     }
+    // What a buffer without a sink holds.
+    std::string_view held() const { return {buf_.get(), n_}; }
+    // Empties a buffer without a sink, keeping its memory for the next block.
+    void clear() { n_ = 0; }
 
 private:
     static constexpr size_t kSize = 1 << 20;
+    void reserve(size_t k) {
+        // Not filled first: every byte is written before it is handed on.
+        std::unique_ptr<char[]> b(new char[k]);
+        if (n_ > 0)
+            std::memcpy(b.get(), buf_.get(), n_);
+        buf_ = std::move(b);
+        cap_ = k;
+    }
     void need(size_t k) {
-        if (n_ + k <= buf_.size())
+        if (n_ + k <= cap_)
             return;
+        if (!sink_) {
+            reserve(std::max({n_ + k, 2 * cap_, kSize}));
+            return;
+        }
         flush();
-        if (k > buf_.size())
-            buf_.resize(k);
+        if (k > cap_)
+            reserve(k);
     }
     Sink sink_;
-    std::string buf_;
+    std::unique_ptr<char[]> buf_;
+    size_t cap_ = 0;
     size_t n_ = 0;
     bool ok_ = true;
 };
@@ -1412,9 +1496,22 @@ void writeTime(Out& o, int msecs) {
     o.pad(msecs / 3600000, 2).ch(':').pad(msecs / 60000 % 60, 2).ch(':').pad(msecs / 1000 % 60, 2).pad(msecs % 1000, 3);
 }
 
-void writeDate(Out& o, const QDate& d) {
-    o.pad(d.year(), 4).pad(d.month(), 2).pad(d.day(), 2);
-}
+// The text of a day ("yyyymmdd"), made once for a run of rows on the same day.
+struct DayText {
+    qint64 day = std::numeric_limits<qint64>::min();
+    char text[48];
+    size_t n = 0;
+    std::string_view of(qint64 julianDay) {
+        if (julianDay != day) {
+            const QDate d = QDate::fromJulianDay(julianDay);
+            char* p = padded(text, d.year(), 4);
+            p = padded(p, d.month(), 2);
+            n = size_t(padded(p, d.day(), 2) - text);
+            day = julianDay;
+        }
+        return {text, n};
+    }
+};
 
 } // namespace
 
@@ -1424,6 +1521,7 @@ namespace {
 void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs, int r0,
                int r1) {
     const int nf = int(cols.size());
+    std::vector<DayText> days(static_cast<size_t>(nf));
     for (int r = r0; r < r1; ++r) {
         o.raw("<ROW");
         for (int f = 0; f < nf; ++f) {
@@ -1444,14 +1542,14 @@ void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const st
                 o.raw(c.n[size_t(r)] ? "TRUE" : "FALSE");
                 break;
             case FieldType::Date:
-                writeDate(o, QDate::fromJulianDay(c.n[size_t(r)]));
+                o.raw(days[size_t(f)].of(c.n[size_t(r)]));
                 break;
             case FieldType::DateTime: {
                 qint64 ms = c.n[size_t(r)];
-                qint64 days = ms >= 0 ? ms / kMsecsPerDay : -((-ms + kMsecsPerDay - 1) / kMsecsPerDay);
-                writeDate(o, QDate::fromJulianDay(days + kEpochJulianDay));
+                qint64 day = ms >= 0 ? ms / kMsecsPerDay : -((-ms + kMsecsPerDay - 1) / kMsecsPerDay);
+                o.raw(days[size_t(f)].of(day + kEpochJulianDay));
                 o.ch('T');
-                writeTime(o, int(ms - days * kMsecsPerDay));
+                writeTime(o, int(ms - day * kMsecsPerDay));
                 break;
             }
             case FieldType::Time:
@@ -1472,9 +1570,86 @@ void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const st
     }
 }
 
-// Rows are formatted in blocks on one thread per core and written in order,
-// a bounded number of blocks at a time.
+// Rows are formatted in blocks on the other cores while the calling thread
+// hands the finished blocks to the sink in order, so formatting goes on while
+// a block is written. At most a window of blocks is held at once. When no
+// thread can be started the calling thread formats the blocks itself.
 constexpr int kRowsPerBlock = 8192;
+
+bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs, int rows,
+                 int threads, const Out::Sink& sink) {
+    const int blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
+    const int window = std::min(blocks, threads * 3);
+    struct Slot {
+        Out text;
+        int block = -1; // the block it holds once formatted
+    };
+    std::vector<Slot> ready(static_cast<size_t>(window));
+    std::mutex lock;
+    std::condition_variable changed;
+    int claimed = 0, written = 0;
+    bool stop = false;
+    // Under the lock: the next block to format, when its slot is free; -1 if none.
+    auto claim = [&] {
+        if (stop || claimed >= blocks || claimed >= written + window)
+            return -1;
+        return claimed++;
+    };
+    auto format = [&](std::unique_lock<std::mutex>& held, int b) {
+        Slot& slot = ready[size_t(b % window)];
+        held.unlock();
+        slot.text.clear();
+        const int r0 = b * kRowsPerBlock;
+        writeRows(slot.text, cols, attrs, r0, std::min(rows, r0 + kRowsPerBlock));
+        held.lock();
+        slot.block = b;
+        changed.notify_all();
+    };
+    auto worker = [&] {
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            changed.wait(held, [&] { return stop || claimed >= blocks || claimed < written + window; });
+            const int b = claim();
+            if (b < 0)
+                return;
+            format(held, b);
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (int t = 0; t < threads - 1 && t < blocks; ++t)
+            pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // Fewer threads: the calling thread does the rest.
+    }
+    bool ok = true;
+    {
+        std::unique_lock<std::mutex> held(lock);
+        while (written < blocks) {
+            Slot& slot = ready[size_t(written % window)];
+            if (slot.block == written) {
+                held.unlock();
+                ok = sink(slot.text.held().data(), slot.text.held().size());
+                held.lock();
+                slot.block = -1;
+                ++written;
+                stop = !ok;
+                changed.notify_all();
+                if (!ok)
+                    break;
+            } else if (const int b = pool.empty() ? claim() : -1; b >= 0) {
+                format(held, b);
+            } else {
+                changed.wait(held);
+            }
+        }
+        stop = true;
+        changed.notify_all();
+    }
+    for (std::thread& t : pool)
+        t.join();
+    return ok;
+}
 
 bool writeTo(const Dataset& ds, const Out::Sink& sink) {
     Out o(sink);
@@ -1510,30 +1685,8 @@ bool writeTo(const Dataset& ds, const Out::Sink& sink) {
     const int threads = std::max(1, int(std::thread::hardware_concurrency()));
     if (threads == 1 || rows <= kRowsPerBlock) {
         writeRows(o, cols, attrs, 0, rows);
-    } else {
-        if (!o.flush())
-            return false;
-        const int blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
-        const int batch = threads * 2;
-        std::vector<std::string> blockText(static_cast<size_t>(batch));
-        for (int first = 0; first < blocks; first += batch) {
-            const int n = std::min(batch, blocks - first);
-            std::atomic<bool> stop{false};
-            runParallel(size_t(n), threads, stop, [&](size_t i) {
-                std::string& t = blockText[i];
-                t.clear();
-                Out block([&t](const char* p, size_t k) {
-                    t.append(p, k);
-                    return true;
-                });
-                const int r0 = (first + int(i)) * kRowsPerBlock;
-                writeRows(block, cols, attrs, r0, std::min(rows, r0 + kRowsPerBlock));
-                block.flush();
-            });
-            for (int i = 0; i < n; ++i)
-                if (!sink(blockText[size_t(i)].data(), blockText[size_t(i)].size()))
-                    return false;
-        }
+    } else if (!o.flush() || !writeBlocks(cols, attrs, rows, threads, sink)) {
+        return false;
     }
     o.raw("</ROWDATA>\n</DATAPACKET>\n");
     return o.flush();
@@ -1568,6 +1721,17 @@ bool writeAll(int fd, const char* p, size_t n) {
         n -= size_t(k);
     }
     return true;
+}
+
+constexpr off_t kLargeFile = off_t(8) << 20;
+
+// Closes fd on a thread of its own, or here when none can be started.
+void closeLater(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -1614,11 +1778,23 @@ Status writePacket(const Dataset& ds, const QString& path) {
     if (fd < 0)
         return cannot(QStringLiteral("its temporary file could not be held"));
     int err = 0;
-    bool ok = writeTo(ds, [fd, &err](const char* p, size_t n) {
-        if (writeAll(fd, p, n))
-            return true;
-        err = errno;
-        return false;
+    off_t done = 0, handed = 0;
+    bool ok = writeTo(ds, [fd, &err, &done, &handed](const char* p, size_t n) {
+        if (!writeAll(fd, p, n)) {
+            err = errno;
+            return false;
+        }
+        done += off_t(n);
+#if defined(SYNC_FILE_RANGE_WRITE)
+        // A large file starts on its way to the disk while the rest is
+        // formatted, so the sync at the end has little left to wait for.
+        constexpr off_t kStretch = off_t(16) << 20;
+        if (done - handed >= kStretch) {
+            ::sync_file_range(fd, handed, done - handed, SYNC_FILE_RANGE_WRITE);
+            handed = done;
+        }
+#endif
+        return true;
     });
     if (ok && exists)
         ::fchmod(fd, old.st_mode & 07777); // the new file keeps the old one's permissions
@@ -1636,12 +1812,20 @@ Status writePacket(const Dataset& ds, const QString& path) {
         ::unlink(tmpName.constData());
         return cannot(systemReason(err));
     }
+    // Freeing the blocks of a large replaced file takes a while: it is held
+    // open over the rename and let go on a thread of its own, so the save
+    // does not wait for it.
+    const int replaced = exists && old.st_size >= kLargeFile ? ::open(targetName.constData(), O_RDONLY | O_CLOEXEC) : -1;
     if (::rename(tmpName.constData(), targetName.constData()) != 0) {
         err = errno;
+        if (replaced >= 0)
+            ::close(replaced);
         ::unlink(tmpName.constData());
         return Status::error(
             data::translatetext(QStringLiteral("Cannot replace the table file %1: %2")).arg(path, systemReason(err)));
     }
+    if (replaced >= 0)
+        closeLater(replaced);
     // The rename itself reaches the disk with the directory.
     const QByteArray dirName = QFile::encodeName(QFileInfo(target).absolutePath());
     const int dfd = ::open(dirName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

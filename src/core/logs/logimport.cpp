@@ -17,7 +17,9 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace zelkor::logs {
@@ -324,6 +326,44 @@ bool readNumber(Piece s, double& out) {
     return r.ec == std::errc() && r.ptr == p + n && std::isfinite(out);
 }
 
+// A plain decimal ("-12.375": a minus or not, digits, and a point with digits
+// or not, nothing else, at most 19 digits) read as std::from_chars reads it,
+// without its general algorithm: the digits as a whole number of at most 2^53
+// and a power of ten of at most 10^22 are both exact, and so one division
+// rounds correctly. False for any other text, which readNumber then reads.
+bool readPlainDecimal(Piece s, double& out) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.p;
+    const char* const e = s.p + s.n;
+    const bool negative = p < e && *p == '-';
+    if (negative)
+        ++p;
+    const char* const first = p;
+    uint64_t whole = 0;
+    while (p < e && unsigned(*p - '0') < 10u)
+        whole = whole * 10 + unsigned(*p++ - '0');
+    qsizetype digits = p - first, decimals = 0;
+    if (digits == 0)
+        return false;
+    if (p < e && *p == '.') {
+        const char* const point = ++p;
+        while (p < e && unsigned(*p - '0') < 10u)
+            whole = whole * 10 + unsigned(*p++ - '0');
+        decimals = p - point;
+        if (decimals == 0)
+            return false;
+        digits += decimals;
+    }
+    if (p != e || digits > 19 || whole > (uint64_t(1) << 53))
+        return false;
+    double d = double(whole);
+    if (decimals > 0)
+        d /= kTens[decimals];
+    out = negative ? -d : d;
+    return true;
+}
+
 // Whether the first eight characters of a value, trailing blanks removed, are
 // one of the null values (the bytes are UTF-8).
 bool isNullValue(Piece s, const std::vector<QByteArray>& nulls) {
@@ -471,7 +511,8 @@ struct Chunk {
 };
 
 // Runs work(i) for every chunk on up to `threads` threads while the calling
-// thread reports the progress.
+// thread reports the progress. When no thread can be started the calling
+// thread reads the chunks itself, reporting between them.
 void runChunks(int count, int threads, const std::function<void(int)>& work, const std::function<void()>& tick) {
     std::atomic<int> next{0};
     auto worker = [&] {
@@ -481,13 +522,25 @@ void runChunks(int count, int threads, const std::function<void(int)>& work, con
     const int n = std::clamp(threads, 1, std::max(count, 1));
     std::vector<std::thread> pool;
     std::atomic<int> done{0};
-    for (int t = 0; t < n; ++t)
-        pool.emplace_back([&] {
-            worker();
-            done.fetch_add(1);
-        });
+    try {
+        for (int t = 0; t < n; ++t)
+            pool.emplace_back([&] {
+                worker();
+                done.fetch_add(1);
+            });
+    } catch (const std::system_error&) {
+        // Fewer threads: those started read every chunk.
+    }
+    if (pool.empty()) {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            if (tick)
+                tick();
+            work(i);
+        }
+        return;
+    }
     if (tick) {
-        while (done.load() < n) {
+        while (done.load() < int(pool.size())) {
             tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
@@ -584,6 +637,8 @@ private:
         std::vector<Piece> values;
         Piece date, time;
         std::vector<QByteArray> store;
+        Joined lastDay; // the last date read, as "yyyymmdd"
+        qint64 lastDayMs = 0;
     };
 
     void splitColumns(Piece line, char sep, LineTexts& t) const {
@@ -669,7 +724,13 @@ private:
         if (plan_.timeBased) {
             const Joined date = joinPieces(t.date, plan_.pieces.date);
             qint64 dayMs = 0, timeMs = 0;
-            if (!readDate(date, dayMs)) {
+            // Records of a day follow one another: its date is read once.
+            if (date.n == 8 && t.lastDay.n == 8 && std::memcmp(date.s, t.lastDay.s, 8) == 0) {
+                dayMs = t.lastDayMs;
+            } else if (readDate(date, dayMs)) {
+                t.lastDay = date;
+                t.lastDayMs = dayMs;
+            } else {
                 error = data::translatetext(QStringLiteral("'%1' is not a valid date.")).arg(date.text());
                 return false;
             }
@@ -688,13 +749,18 @@ private:
             const LogImportEntry& e = plan_.entries[i];
             const Piece v = t.values[i];
             const bool number = e.typeClass == LogTypeClass::Float || e.typeClass == LogTypeClass::Integer;
+            // Most values are plain decimals: read at once, and never "nan".
+            double read = 0;
+            const bool plain = number && readPlainDecimal(v, read);
             const bool missing =
-                isNullValue(v, nulls_) || (number && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
+                isNullValue(v, nulls_) ||
+                (number && !plain && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
             switch (e.typeClass) {
             case LogTypeClass::Float: {
                 double d = wellbore::kMissingValue;
                 if (!missing) {
-                    if (!readNumber(v, d)) {
+                    d = read;
+                    if (!plain && !readNumber(v, d)) {
                         error = notNumber(e, v);
                         return false;
                     }
@@ -711,7 +777,9 @@ private:
             case LogTypeClass::Integer: {
                 double d = wellbore::kMissingValue;
                 if (!missing) {
-                    if (!readNumber(v, d) || std::trunc(d) < double(INT_MIN) || std::trunc(d) > double(INT_MAX)) {
+                    d = read;
+                    if ((!plain && !readNumber(v, d)) || std::trunc(d) < double(INT_MIN) ||
+                        std::trunc(d) > double(INT_MAX)) {
                         error = notNumber(e, v);
                         return false;
                     }
@@ -868,6 +936,10 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
         return r;
     }
     out.emptyDataSet();
+    // Room for the rows, a column on each thread: the time goes in the
+    // system's first touch of the pages.
+    runChunks(
+        out.fieldCount(), threads, [&](int f) { out.column(f).resize(size_t(records)); }, {});
     out.setPhysicalCount(int(records));
 
     runChunks(

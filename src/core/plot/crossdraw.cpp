@@ -5,6 +5,7 @@
 #include "plot/buildsteps.h"
 #include "plot/crossplot.h"
 #include "plot/depthplot.h"
+#include "plot/depthrows.h"
 #include "plot/hbqplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
@@ -20,6 +21,9 @@
 
 namespace zelkor::plot {
 
+using detail::DefRow;
+using detail::plotrows;
+
 namespace {
 
 using detail::isauto;
@@ -29,51 +33,6 @@ struct Page {
     double W = 0, Ht = 0, L = 0, PW = 0, B = 0, H = 0;
 };
 Page page;
-
-// Definition rows of a plot's graph, in key order (read directly, no filter).
-std::vector<int> rowsof(data::Dataset& ds, const QString& code, int graph) {
-    std::vector<std::pair<int, int>> keyed;
-    const int fp = ds.fieldIndex(QStringLiteral("plot")), fg = ds.fieldIndex(QStringLiteral("graph"));
-    const int fn = ds.fieldIndex(QStringLiteral("no"));
-    if (!ds.active() || fp < 0 || fg < 0)
-        return {};
-    const QString key = data::rtrim(code);
-    for (int r = 0; r < ds.physicalCount(); ++r)
-        if (int(std::lround(ds.cellFloat(r, fg))) == graph && data::rtrim(ds.cellString(r, fp)) == key)
-            keyed.push_back({fn >= 0 ? int(std::lround(ds.cellFloat(r, fn))) : 0, r});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> rows;
-    for (const auto& k : keyed)
-        rows.push_back(k.second);
-    return rows;
-}
-
-struct Row {
-    data::Dataset& ds;
-    int r;
-    QVariant v(const char* n) const {
-        const int i = ds.fieldIndex(QString::fromLatin1(n));
-        return i < 0 ? QVariant() : ds.cell(r, i);
-    }
-    double f(const char* n) const {
-        const QVariant x = v(n);
-        return x.isNull() ? 0 : x.toString().trimmed().toDouble();
-    }
-    int i(const char* n) const { return int(std::lround(f(n))); }
-    bool b(const char* n) const {
-        const QVariant x = v(n);
-        if (x.isNull())
-            return false;
-        if (x.typeId() == QMetaType::Bool)
-            return x.toBool();
-        const QString s = x.toString().trimmed();
-        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
-    }
-    QString s(const char* n) const {
-        const QVariant x = v(n);
-        return x.isNull() ? QString() : x.toString();
-    }
-};
 
 // The current frame becomes slot n's rectangle with its scales.
 void setframe(int n) {
@@ -173,21 +132,18 @@ QString axistitle(const QString& title, int unit) {
 // of every used slot, in key order, with slot n the current frame.
 template <class Draw> void eachslotrow(const QString& table, const QString& code, Draw&& draw) {
     const CrossPlot& cp = crossplot();
-    data::Dataset& ds = data::table(table);
     for (int n = 1; n <= cp.slotcount; ++n) {
         if (!cp.graphslots[size_t(n)].used)
             continue;
         setframe(n);
-        for (int r : rowsof(ds, code, cp.graphslots[size_t(n)].graph)) {
-            const Row row{ds, r};
+        for (const DefRow& row : plotrows(table, code, cp.graphslots[size_t(n)].graph))
             if (row.b("visible"))
                 draw(n, row);
-        }
     }
 }
 
 // The pen of a curve or line row, set again after its legend entry.
-void rowpen(const Row& row, int symbol) {
+void rowpen(const DefRow& row, int symbol) {
     plotpencolour(row.i("colour"));
     plotlinestyle(row.i("style"));
     legendentry(row.s("legend"), row.b("newcol"), symbol, row.i("thick"));
@@ -208,7 +164,7 @@ int crossxdecimals(double inc) {
 
 void draw_crosscurves(const QString& code) {
     PlotEngine& e = plotengine();
-    eachslotrow(QStringLiteral("cplcrv"), code, [&](int n, const Row& row) {
+    eachslotrow(QStringLiteral("cplcrv"), code, [&](int n, const DefRow& row) {
         data::Dataset& ds = e.data(n);
         const PlotFrame& f = plotframe();
         const int xi = ds.fieldIndex(data::alltrim(row.s("xfield")));
@@ -262,7 +218,7 @@ void draw_crosscurves(const QString& code) {
 // Lines and notes are placed in their own graph's frame and scales (values
 // in the units of the graph's axes, or per cent of the frame when relative).
 void draw_crosslines(const QString& code) {
-    eachslotrow(QStringLiteral("cpllin"), code, [&](int n, const Row& row) {
+    eachslotrow(QStringLiteral("cpllin"), code, [&](int n, const DefRow& row) {
         const CrossSlot& s = crossplot().graphslots[size_t(n)];
         const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
         const PlotFrame& f = plotframe();
@@ -282,7 +238,7 @@ void draw_crosslines(const QString& code) {
 }
 
 void draw_crossnotes(const QString& code) {
-    eachslotrow(QStringLiteral("cplnot"), code, [&](int n, const Row& row) {
+    eachslotrow(QStringLiteral("cplnot"), code, [&](int n, const DefRow& row) {
         const CrossSlot& s = crossplot().graphslots[size_t(n)];
         const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
         const PlotFrame& f = plotframe();
@@ -342,19 +298,13 @@ void draw_crossplot(const QString& codeIn) {
     plotpencolour(0);
 
     // Title block.
-    data::Dataset& hdr = data::table(QStringLiteral("cplhdr"));
     QString title, subtitle, face, style;
     int size = 16, colour = 0;
-    if (hdr.active()) {
-        for (int r = 0; r < hdr.physicalCount(); ++r) {
-            const Row h{hdr, r};
-            if (data::rtrim(h.s("plot")) != code)
-                continue;
-            title = h.s("title"), subtitle = h.s("subtitle");
-            face = data::alltrim(h.s("fonttype")), style = h.s("fontstyle");
-            size = h.i("fontsize"), colour = h.i("fcolour");
-            break;
-        }
+    if (const std::vector<DefRow> hdr = plotrows(QStringLiteral("cplhdr"), code); !hdr.empty()) {
+        const DefRow& h = hdr.front();
+        title = h.s("title"), subtitle = h.s("subtitle");
+        face = data::alltrim(h.s("fonttype")), style = h.s("fontstyle");
+        size = h.i("fontsize"), colour = h.i("fcolour");
     }
     const double Th = plotfont(face.isEmpty() ? QStringLiteral("Arial") : face, size < 1 ? 16 : size);
     plotfontcolour(colour);

@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "data/datasetcolumn.h"
 #include "data/zkvfile.h"
 
 #include "core/testutil.h"
@@ -9,9 +10,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -680,4 +688,87 @@ TEST(ZkvFile, SavingKeepsLinksAndReadOnlyFilesAndGivesTheSystemsReason) {
     // A save that cannot be made says why, in the system's words.
     s = ds.saveToFile(dir.filePath("missing/t.zkv"));
     EXPECT_TRUE(s.message().contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << s.message().toStdString();
+}
+
+TEST(ZkvFile, NumbersAndDaysAreWrittenAsTheGeneralFormattersWriteThemInRowOrder) {
+    // Enough rows for many blocks formatted on several threads at once, and a
+    // file large enough to be replaced the way large files are.
+    std::vector<double> values = {0.001, std::nextafter(0.001, 0.0), std::nextafter(0.001, 1.0), 0.0001, 0.00012,
+                                  0.0015, 0.01, 0.1, 0.2, 0.3, 1.0 / 3, 2.0 / 3, 0.3048, 1 / 0.3048, 1, 9, 10, 10000,
+                                  20000, 99999, 99999.5, 100000, 120000, 100000.5, 1000000, 8388607.99999999,
+                                  std::nextafter(8388608.0, 0.0), 8388608, 8388608.5, 9.999999999, 99.999999995,
+                                  0.00999999999, 123456.78901234, 4503599627370496.0, 1e15, 1e16, 1e22, 1e23,
+                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.0, -0.0, -1, -0.001,
+                                  -8388607.5, -999, -9.99};
+    std::mt19937_64 rng(47);
+    while (values.size() < 250000) {
+        const uint64_t bits = rng();
+        if (values.size() % 5 == 0) {
+            const double v = std::bit_cast<double>(bits);
+            values.push_back(std::isfinite(v) ? v : 1.5);
+            continue;
+        }
+        // A decimal as measurements give them: up to ten places, up to nine digits before the point.
+        const int places = int(bits % 11), whole = int((bits >> 8) % 10);
+        std::string text = (bits >> 16) % 2 ? "-" : "";
+        text += std::to_string((bits >> 20) % uint64_t(std::pow(10.0, whole)));
+        if (places > 0) {
+            std::string decimals = std::to_string(rng() % uint64_t(std::pow(10.0, places)));
+            text += '.' + std::string(size_t(places) - decimals.size(), '0') + decimals;
+        }
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        values.push_back(v);
+    }
+    const int rows = int(values.size());
+    Dataset ds("nums");
+    ds.addField("V", FieldType::Float);
+    ds.addField("STAMP", FieldType::DateTime);
+    ds.addField("DAY", FieldType::Date);
+    ds.createDataSet();
+    ds.setPhysicalCount(rows);
+    // Days run on over a thousand rows each, with one row in seven on the
+    // next day and back; from before 1970 on.
+    auto dayOf = [](int r) { return qint64(-400 + r / 1000 + (r % 7 == 3 ? 1 : 0)); };
+    auto stampOf = [&](int r) { return dayOf(r) * 86400000 + qint64(r) * 12345 % 86400000; };
+    for (int r = 0; r < rows; ++r) {
+        floatCells(ds, 0)[size_t(r)] = values[size_t(r)];
+        numberCells(ds, 1)[size_t(r)] = stampOf(r);
+        numberCells(ds, 2)[size_t(r)] = 2440588 + dayOf(r);
+        for (int f = 0; f < 3; ++f)
+            nullCells(ds, f)[size_t(r)] = 0;
+    }
+    ds.invalidateOrder();
+
+    const QByteArray bytes = packetBytes(ds);
+    auto attribute = [&](qsizetype row, const char* name) {
+        const QByteArray key = QByteArray(" ") + name + "=\"";
+        const qsizetype at = bytes.indexOf(key, row) + key.size();
+        return std::string(bytes.constData() + at, size_t(bytes.indexOf('"', at) - at));
+    };
+    qsizetype at = bytes.indexOf("<ROWDATA>");
+    for (int r = 0; r < rows; ++r) {
+        at = bytes.indexOf("<ROW ", at + 1);
+        ASSERT_GE(at, 0) << "row " << r;
+        char expected[64];
+        std::string text(expected, std::to_chars(expected, expected + 64, values[size_t(r)]).ptr);
+        std::replace(text.begin(), text.end(), 'e', 'E');
+        ASSERT_EQ(attribute(at, "V"), text) << "row " << r;
+        const QDate day = QDate(1970, 1, 1).addDays(dayOf(r));
+        const int ms = int(stampOf(r) - dayOf(r) * 86400000);
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d:%02d:%02d%03d", day.year(), day.month(), day.day(),
+                      ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+        ASSERT_EQ(attribute(at, "STAMP"), stamp) << "row " << r;
+        ASSERT_EQ(attribute(at, "DAY"), std::string(stamp, 8)) << "row " << r;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nums.zkv");
+    ASSERT_TRUE(ds.saveToFile(path).ok());
+    ASSERT_GT(QFileInfo(path).size(), 8 << 20);
+    floatCells(ds, 0)[0] = 2.5;
+    ASSERT_TRUE(ds.saveToFile(path).ok());
+    EXPECT_EQ(test::readAll(path), packetBytes(ds));
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
 }

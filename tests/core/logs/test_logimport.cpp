@@ -10,7 +10,11 @@
 
 #include <QFile>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -130,6 +134,55 @@ TEST_F(LogImport, NullValuesComparedOnTheirFirstEightCharacters) {
     ASSERT_EQ(pooled().physicalCount(), int(std::size(cases)));
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_NEAR(cellAt(i, "DEPTH"), cases[i].stored, 1e-9) << "text '" << cases[i].text.constData() << "'";
+}
+
+TEST_F(LogImport, NumbersReadAsTheGeneralReaderReadsThem) {
+    // Every value the same double as std::from_chars gives, whether its text
+    // is a plain decimal or not; as whole numbers, cut towards zero.
+    std::vector<std::string> texts = {"0.1", "-0.0", "0", "-0", "007.50", "9007199254740992", "9007199254740993",
+                                      "9007199254740993.5", "1234567890123456789", "12345678901234567891",
+                                      "0.0000000000000000000001", "0.000000000000000000001", "1.7976931348623157",
+                                      "0.30000000000000004", "2.2250738585072014", "4.9406564584124654",
+                                      "123.456e2", "1E-3", "5.", ".5", "+5", "-.5", " 12.5", "12.5 ft"};
+    std::mt19937_64 rng(47);
+    for (int i = 0; i < 3000; ++i) {
+        // 1 to 20 digits, the point anywhere among them or nowhere.
+        const int digits = 1 + int(rng() % 20), point = int(rng() % uint64_t(digits + 1));
+        std::string t = rng() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                t += '.';
+            t += char('0' + rng() % 10);
+        }
+        texts.push_back(t);
+    }
+    auto readAs = [](std::string t) {
+        t = t.substr(t.find_first_not_of(' '));
+        t = t.substr(t[0] == '+', t.find(' ') - (t[0] == '+'));
+        double v = 0;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        return v;
+    };
+    // Whole numbers where they fit one.
+    auto wholeText = [&](const std::string& t) { return std::fabs(readAs(t)) < 1e9 ? t : std::string("1"); };
+    QByteArray bytes;
+    for (const std::string& t : texts)
+        bytes += "2020-01-02 00:00:00,1," + QByteArray::fromStdString(t) + ',' +
+                 QByteArray::fromStdString(wholeText(t)) + '\n';
+    LogImportSettings s = csvSettings();
+    place("RUN", 4);
+    const LogReadResult r = importlogfile(handle, write(bytes), table, s);
+    ASSERT_TRUE(r.status.ok()) << r.status.message().toStdString();
+    ASSERT_EQ(pooled().physicalCount(), int(texts.size()));
+    for (int i = 0; i < int(texts.size()); ++i) {
+        const double want = readAs(texts[size_t(i)]);
+        const double got = cellAt(i, "GAMMA");
+        EXPECT_TRUE(got == want && std::signbit(got) == std::signbit(want))
+            << "'" << texts[size_t(i)] << "' read as " << got << ", not " << want;
+        EXPECT_EQ(pooled().cell(i, pooled().fieldIndex("RUN")).toLongLong(),
+                  qint64(std::trunc(readAs(wholeText(texts[size_t(i)])))))
+            << texts[size_t(i)];
+    }
 }
 
 TEST_F(LogImport, BadLineStopsAndLeavesTableAsItWas) {

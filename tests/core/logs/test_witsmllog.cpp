@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -297,6 +299,74 @@ TEST(Witsml, ALongLogNamesItsFirstBadRowWhicheverPartItIsIn) {
         ASSERT_FALSE(st.ok());
         EXPECT_TRUE(st.message().contains(QLatin1String(c.says))) << st.message().toStdString();
         EXPECT_EQ(log.data.recordCount(), 3); // the earlier load stands
+    }
+}
+
+// Every cell, the null marks and the field sizes of two tables, alike to the bit.
+void expectSameTables(Dataset& a, Dataset& b) {
+    ASSERT_EQ(a.fieldNames(), b.fieldNames());
+    ASSERT_EQ(a.physicalCount(), b.physicalCount());
+    for (int f = 0; f < a.fieldCount(); ++f) {
+        SCOPED_TRACE(a.fieldNames()[f].toStdString());
+        EXPECT_EQ(a.fieldDefs()[size_t(f)].size, b.fieldDefs()[size_t(f)].size);
+        const auto fa = floatCells(a, f), fb = floatCells(b, f);
+        const auto ta = textCells(a, f), tb = textCells(b, f);
+        const auto na = nullCells(a, f), nb = nullCells(b, f);
+        EXPECT_TRUE(std::equal(na.begin(), na.end(), nb.begin(), nb.end()));
+        EXPECT_TRUE(std::equal(ta.begin(), ta.end(), tb.begin(), tb.end()));
+        EXPECT_TRUE(std::equal(fa.begin(), fa.end(), fb.begin(), fb.end(), [](double x, double y) {
+            return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+        }));
+    }
+}
+
+// Plain rows are read straight from the bytes, in chunks side by side; a
+// comment after the last row sends the whole document through the parser.
+// Both readings give the same tables, from memory and from a file.
+TEST(Witsml, RowsReadFromTheBytesMatchTheParsedDocument) {
+    const struct {
+        const char* name;
+        std::function<void(LongLog&)> change;
+        std::function<void(QByteArray&)> edit;
+    } cases[] = {
+        {"as a server writes it", nullptr, nullptr},
+        {"prefixed", [](LongLog& l) { l.doc.prefix = QStringLiteral("witsml:"); }, nullptr},
+        {"CR LF, an empty element, a byte order mark", nullptr,
+         [](QByteArray& b) {
+             b.replace("</data>\n", "</data>\r\n");
+             b.replace("<data></data>", "<data/>");
+             b.prepend("\xEF\xBB\xBF");
+         }},
+        {"texts in UTF-8 and blanks alone",
+         [](LongLog& l) {
+             l.doc.rows[20000] = QStringLiteral("3000,1,2,B\u00e4r \u00d8");
+             l.doc.rows[20001] = QStringLiteral(" \t ");
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LongLog l = longLog(40000);
+        if (c.change)
+            c.change(l);
+        QByteArray plain = l.doc.bytes();
+        if (c.edit)
+            c.edit(plain);
+        QByteArray parsed = plain;
+        const qsizetype last = parsed.lastIndexOf("data>");
+        parsed.insert(last + 5, "<!-- the end -->");
+        WitsmlLog fromBytes, fromTree, fromFile;
+        ASSERT_TRUE(readWitsmlBytes(plain, QStringLiteral("log.xml"), fromBytes).ok());
+        ASSERT_TRUE(readWitsmlBytes(parsed, QStringLiteral("log.xml"), fromTree).ok());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.xml"));
+        test::writeAll(path, plain);
+        ASSERT_TRUE(readWitsmlFile(path, fromFile).ok());
+        EXPECT_GE(fromTree.data.recordCount(), 39000);
+        EXPECT_EQ(curveRows(fromBytes.curves), curveRows(fromTree.curves));
+        EXPECT_EQ(curveRows(fromFile.curves), curveRows(fromTree.curves));
+        expectSameTables(fromBytes.data, fromTree.data);
+        expectSameTables(fromFile.data, fromTree.data);
     }
 }
 
