@@ -8,6 +8,7 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "logs/logdata.h"
+#include "plot/buildsteps.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
 #include "plot/logplot.h"
@@ -15,8 +16,6 @@
 #include "plot/plotstate.h"
 #include "shell/context.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 namespace zelkor::plot {
 
 using detail::DefRow;
+using detail::fail;
 
 namespace {
 
@@ -37,57 +37,10 @@ QString tr(const char* text) {
     return data::translatetext(QString::fromLatin1(text));
 }
 
-bool fail(const QString& message) {
-    data::showmessage(message);
-    return false;
-}
-
-class WaitCursor {
-public:
-    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (on_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool on_;
-};
-
 // The rows of a log plot definition table for one plot (and track), in
 // track, then curve number order.
-std::vector<DefRow> lplrows(const char* tableName, const QString& code, int track = -999) {
-    std::vector<DefRow> rows;
-    data::Dataset* ds = data::store().find(QString::fromLatin1(tableName));
-    if (!ds || !ds->active())
-        return rows;
-    const int fp = ds->fieldIndex(QStringLiteral("plot")), ft = ds->fieldIndex(QStringLiteral("track"));
-    const int fn = ds->fieldIndex(QStringLiteral("no"));
-    if (fp < 0)
-        return rows;
-    const QString key = data::rtrim(code);
-    struct Item {
-        int t, n, phys;
-    };
-    std::vector<Item> items;
-    for (int r = 0; r < ds->physicalCount(); ++r) {
-        if (data::rtrim(ds->cellString(r, fp)) != key)
-            continue;
-        const int t = ft >= 0 ? int(std::lround(ds->cellFloat(r, ft))) : 0;
-        if (track != -999 && t != track)
-            continue;
-        items.push_back({t, fn >= 0 ? int(std::lround(ds->cellFloat(r, fn))) : 0, r});
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.t != b.t ? a.t < b.t : a.n < b.n; });
-    for (const Item& it : items)
-        rows.push_back({ds, it.phys});
-    return rows;
+std::vector<DefRow> lplrows(const char* tableName, const QString& code, int track = -1) {
+    return detail::plotrows(QString::fromLatin1(tableName), code, track, "track");
 }
 
 bool registered(const QString& table) {
@@ -334,27 +287,9 @@ bool build_logplot(const QString& codeIn) {
     LogPlot& p = logplot();
 
     // 1. Title block from the current well's row.
-    p.name.clear();
-    p.field.clear();
-    p.operatorname.clear();
-    p.location.clear();
-    p.analyst.clear();
-    if (data::Dataset* wells = data::store().find(QStringLiteral("wells")); wells && wells->active()) {
-        const int fc = wells->fieldIndex(QStringLiteral("code"));
-        for (int r = 0; fc >= 0 && r < wells->physicalCount(); ++r) {
-            if (data::rtrim(wells->cellString(r, fc)) != data::rtrim(shell::context().wellname))
-                continue;
-            const DefRow w{wells, r};
-            p.name = w.s("name");
-            p.field = w.s("field");
-            p.operatorname = w.s("operator");
-            p.location = w.s("location");
-            p.analyst = w.s("analyst");
-            break;
-        }
-    }
+    detail::readtitleblock(p);
     // 2. Plots build without a printer (the virtual page).
-    WaitCursor wait;
+    detail::WaitCursor wait;
 
     // 3. The header.
     const std::vector<DefRow> hdrs = lplrows("lplhdr", code);
