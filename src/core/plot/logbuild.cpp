@@ -462,8 +462,7 @@ bool build_logplot(const QString& codeIn) {
         }
     }
     // The values of the curves, each on its own core.
-    std::atomic<bool> stop{false};
-    data::runParts(copies.size(), data::partThreads(copies.size()), stop, [&](size_t k) {
+    data::runPartsOrThrow(copies.size(), data::partThreads(copies.size()), [&](size_t k) {
         const Copy& c = copies[k];
         curvevalues(*c.pooled, c.field, *p.curves[size_t(c.slot)].series, c.factor, c.offset, storedlo[size_t(c.slot)],
                     storedhi[size_t(c.slot)], p.curves[size_t(c.slot)].values);

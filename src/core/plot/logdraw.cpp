@@ -496,8 +496,7 @@ void draw_logcurves(const QString& /*code*/) {
     }
     std::array<std::vector<LogPoint>, kMaxLogCurves + 1> kept;
     std::array<bool, kMaxLogCurves + 1> found{};
-    std::atomic<bool> stop{false};
-    data::runParts(lookups.size(), data::partThreads(lookups.size()), stop, [&](size_t k) {
+    data::runPartsOrThrow(lookups.size(), data::partThreads(lookups.size()), [&](size_t k) {
         const Lookup& l = lookups[k];
         const LogCurve& c = p.curves[size_t(l.curve)];
         kept[size_t(l.curve)] = spanruns(*l.runs, l.start, c.series->axis, c.values);
