@@ -156,10 +156,12 @@ struct Screen {
     ~Screen() { plot::plotsetcanvas(nullptr); }
 };
 
-// Build and draw the whole log on one page.
+// Build and draw the whole log on one page. The curves' values are copied
+// and their pixel rows found on every core: the process CPU is counted too.
 void buildAndDrawWholeLog(benchmark::State& state) {
     biglog();
     Screen screen;
+    bench::ProcessCpu cpu(state);
     for (auto _ : state) {
         plot::build_logplot("BIG");
         plot::draw_logplot("BIG");
@@ -172,6 +174,7 @@ void buildAndDrawPage(benchmark::State& state) {
     Screen screen;
     plot::build_logplot("PAGED");
     plot::set_logstart(plot::logplot().ymin + 10); // ten days in
+    bench::ProcessCpu cpu(state);
     for (auto _ : state) {
         plot::build_logplot("PAGED");
         plot::draw_logplot("PAGED");

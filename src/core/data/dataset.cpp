@@ -7,6 +7,7 @@
 #include "data/zkvfile.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace zelkor::data {
@@ -587,10 +588,14 @@ void Dataset::ensureOrder() const {
 void Dataset::rebuildOrder() const {
     order_.clear();
     order_.reserve(size_t(rowCount_));
-    if (!filtered_ || !filterExpr_ || !selectByColumns(order_))
+    if (!filtered_ || !filterExpr_) {
+        order_.resize(size_t(rowCount_)); // every row
+        std::iota(order_.begin(), order_.end(), 0);
+    } else if (!selectByColumns(order_)) {
         for (int r = 0; r < rowCount_; ++r)
             if (rowVisible(r))
                 order_.push_back(r);
+    }
     if (!indexFields_.empty()) {
         // Tables are mostly read in the order of their index (a log by depth
         // or time): one pass finds that out, and the order stands as it is.

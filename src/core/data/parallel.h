@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -53,6 +55,27 @@ void runParts(std::size_t count, int threads, std::atomic<bool>& stop, const Wor
 
 template <typename Work> void runParts(std::size_t count, int threads, std::atomic<bool>& stop, const Work& work) {
     runParts(count, threads, stop, work, [] {});
+}
+
+// runParts for work that may throw (memory running out): the first exception
+// a part throws stops the handing out and is thrown again here, on the calling
+// thread, once every thread has finished, as if the parts had run in turn.
+template <typename Work> void runPartsOrThrow(std::size_t count, int threads, const Work& work) {
+    std::atomic<bool> stop{false};
+    std::exception_ptr first;
+    std::mutex guard;
+    runParts(count, threads, stop, [&](std::size_t i) {
+        try {
+            work(i);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(guard);
+            if (!first)
+                first = std::current_exception();
+            stop = true;
+        }
+    });
+    if (first)
+        std::rethrow_exception(first);
 }
 
 } // namespace zelkor::data

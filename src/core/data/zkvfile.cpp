@@ -3,6 +3,7 @@
 #include "data/sink.h"
 
 #include "data/datasetcolumn.h"
+#include "data/parallel.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,17 +203,35 @@ bool parseDigits(const char*& p, const char* e, int n, int& out) {
     return true;
 }
 
-// yyyymmdd
-bool parseDate(const char*& p, const char* e, QDate& d) {
+// yyyymmdd as its Julian day. The rows of a log mostly share their date with
+// the row before: the last date this thread read is kept with its day.
+bool parseDate(const char*& p, const char* e, qint64& day) {
+    struct Last {
+        char text[8];
+        qint64 day = 0;
+        bool set = false;
+    };
+    thread_local Last last;
+    if (last.set && e - p >= 8 && std::memcmp(p, last.text, 8) == 0) {
+        p += 8;
+        day = last.day;
+        return true;
+    }
+    const char* const text = p;
     int y, m, dd;
     if (!parseDigits(p, e, 4, y) || !parseDigits(p, e, 2, m) || !parseDigits(p, e, 2, dd))
         return false;
-    d = QDate(y, m, dd);
-    return d.isValid();
+    const QDate d(y, m, dd);
+    if (!d.isValid())
+        return false;
+    std::memcpy(last.text, text, 8);
+    last.day = day = d.toJulianDay();
+    last.set = true;
+    return true;
 }
 
-// hh:nn:ss[mmm]
-bool parseTime(const char*& p, const char* e, QTime& t) {
+// hh:nn:ss[mmm] as milliseconds since midnight.
+bool parseTime(const char*& p, const char* e, int& msecs) {
     int h, n, s, ms = 0;
     if (!parseDigits(p, e, 2, h) || p == e || *p++ != ':' || !parseDigits(p, e, 2, n) || p == e || *p++ != ':' ||
         !parseDigits(p, e, 2, s))
@@ -223,13 +242,22 @@ bool parseTime(const char*& p, const char* e, QTime& t) {
             ms = 0;
         p = q;
     }
-    t = QTime(h, n, s, ms);
-    return t.isValid();
+    if (h > 23 || n > 59 || s > 59) // digits: never negative; three of them: below 1000
+        return false;
+    msecs = ((h * 60 + n) * 60 + s) * 1000 + ms;
+    return true;
 }
 
 bool equalsNoCase(std::string_view v, const char* word) {
     const size_t n = std::strlen(word);
     return v.size() == n && strncasecmp(v.data(), word, n) == 0;
+}
+
+inline void setFloat(Dataset::Column& c, size_t row, double d) {
+    // "nan" and "inf" (any case, signed) name no value: missing, as the writer
+    // writes a value that is not finite.
+    c.f[row] = std::isfinite(d) ? d : 0.0;
+    c.null[row] = std::isfinite(d) ? 0 : 1;
 }
 
 // A number text into a Float column; false when it is no number. Numbers
@@ -247,10 +275,7 @@ inline bool storeFloat(Dataset::Column& c, size_t row, std::string_view v) {
     auto r = std::from_chars(b, e, d);
     if (r.ec != std::errc() || r.ptr != e)
         return false;
-    // "nan" and "inf" (any case, signed) name no value: missing, as the writer
-    // writes a value that is not finite.
-    c.f[row] = std::isfinite(d) ? d : 0.0;
-    c.null[row] = std::isfinite(d) ? 0 : 1;
+    setFloat(c, row, d);
     return true;
 }
 
@@ -283,33 +308,33 @@ bool storeValue(Dataset::Column& c, size_t row, std::string_view v, bool singleB
         return true;
     }
     case FieldType::Date: {
-        QDate d;
+        qint64 day;
         const char* p = v.data();
-        if (!parseDate(p, end, d))
+        if (!parseDate(p, end, day))
             return false;
-        c.n[row] = d.toJulianDay();
+        c.n[row] = day;
         c.null[row] = 0;
         return true;
     }
     case FieldType::DateTime: {
-        QDate d;
-        QTime t(0, 0);
+        qint64 day;
+        int ms = 0;
         const char* p = v.data();
-        if (!parseDate(p, end, d))
+        if (!parseDate(p, end, day))
             return false;
-        if (p < end && *p == 'T' && !parseTime(++p, end, t))
+        if (p < end && *p == 'T' && !parseTime(++p, end, ms))
             return false;
         // Milliseconds since the epoch in UTC, computed directly (no time zone work).
-        c.n[row] = (d.toJulianDay() - kEpochJulianDay) * kMsecsPerDay + t.msecsSinceStartOfDay();
+        c.n[row] = (day - kEpochJulianDay) * kMsecsPerDay + ms;
         c.null[row] = 0;
         return true;
     }
     case FieldType::Time: {
-        QTime t;
+        int ms;
         const char* p = v.data();
-        if (!parseTime(p, end, t))
+        if (!parseTime(p, end, ms))
             return false;
-        c.n[row] = t.msecsSinceStartOfDay();
+        c.n[row] = ms;
         c.null[row] = 0;
         return true;
     }
@@ -729,6 +754,19 @@ bool parsePiece(std::string_view text, const Piece& piece, const std::vector<Pac
             if (p == e || (*p != '"' && *p != '\''))
                 return false;
             const char q = *p++;
+            // A number of a Float field (what most rows are made of) is read
+            // straight from the file: it ends at the quote or it is read again
+            // below like any value.
+            if (fi >= 0 && cols[size_t(fi)]->type == FieldType::Float && an != "RowState") {
+                double d;
+                const auto r = std::from_chars(p, e, d);
+                if (r.ec == std::errc() && r.ptr < e && *r.ptr == q) {
+                    setFloat(*cols[size_t(fi)], row, d);
+                    p = r.ptr + 1;
+                    hint = fi + 1;
+                    continue;
+                }
+            }
             const char* v = p;
             // Plain characters are passed over a table look-up at a time.
             const auto& stops = q == '"' ? kStopsDouble : kStopsSingle;
@@ -775,19 +813,7 @@ using MapAdvice = std::function<void(size_t begin, size_t end, Reading)>;
 // Runs work(i) for i in [0, n) on up to `threads` threads; stops handing out
 // work once stop is set.
 void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::function<void(size_t)>& work) {
-    std::atomic<size_t> next{0};
-    auto loop = [&] {
-        for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < n;)
-            work(i);
-    };
-    const int extra = int(std::min<size_t>(n, size_t(std::max(threads, 1)))) - 1;
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(std::max(extra, 0)));
-    for (int t = 0; t < extra; ++t)
-        pool.emplace_back(loop);
-    loop();
-    for (std::thread& t : pool)
-        t.join();
+    runParts(n, std::max(threads, 1), stop, work);
 }
 
 // Has the pages of a large column buffer, still untouched, made ready in one
@@ -933,12 +959,16 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     std::vector<Dataset::Column*> cols;
     for (int i = 0; i < int(pf.size()); ++i)
         cols.push_back(&tmp.column(i));
-    for (Dataset::Column* c : cols) {
+    // The columns' pages made ready on every thread: zeroing them is a
+    // good part of the memory the read writes.
+    for (Dataset::Column* c : cols)
         c->reserve(total);
+    runParallel(cols.size(), threads, stop, [&](size_t i) {
+        Dataset::Column* c = cols[i];
         prepareColumnPages(c->f.data(), c->f.capacity() * sizeof(double));
         prepareColumnPages(c->n.data(), c->n.capacity() * sizeof(qint64));
         prepareColumnPages(c->null.data(), c->null.capacity());
-    }
+    });
     tmp.setPhysicalCount(int(total));
     const FieldLookup lookup(pf);
 
@@ -953,10 +983,9 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
     return !stop.load();
 }
 
-// The file's bytes, either mapped (read-only) or held in memory.
-Status readText(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
-                const MapAdvice& advise, Dataset& ds) {
-    Dataset tmp(ds.name());
+// Reads the packet into tmp, a dataset of its own: its fields and rows only.
+Status readRows(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
+                const MapAdvice& advise, Dataset& tmp) {
     bool fast = false;
     if (!opt.documentOnly)
         fast = readFast(all, name, opt, advise, tmp);
@@ -973,7 +1002,15 @@ Status readText(std::string_view all, QByteArray* owned, const QString& name, co
         if (!s)
             return s;
     }
-    tmp.invalidateOrder();
+    return Status::success();
+}
+
+// The file's bytes, either mapped (read-only) or held in memory, read into ds.
+Status readText(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
+                const MapAdvice& advise, Dataset& ds) {
+    Dataset tmp(ds.name());
+    if (Status s = readRows(all, owned, name, opt, advise, tmp); !s)
+        return s;
     // Hand the result over in one step, so a failure above leaves ds untouched.
     ds.takeFrom(tmp);
     return Status::success();
@@ -1188,7 +1225,7 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
         if (opt.afterMap)
             opt.afterMap();
         Dataset read(ds.name());
-        s = readText(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, advise, read);
+        s = readRows(std::string_view(static_cast<const char*>(map), size), nullptr, path, opt, advise, read);
         if (guard.shortened())
             s = Status::error(
                 data::translatetext(QStringLiteral("The table file %1 was shortened by another program while it was read"))

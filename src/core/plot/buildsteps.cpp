@@ -5,6 +5,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "plot/depthrows.h"
+#include "plot/logplot.h"
 #include "plot/plotstate.h"
 #include "shell/context.h"
 
@@ -28,12 +29,14 @@ bool fail(const QString& message) {
     return false;
 }
 
-void readtitleblock(PlotEngine& e) {
-    e.name.clear();
-    e.field.clear();
-    e.operatorname.clear();
-    e.location.clear();
-    e.analyst.clear();
+namespace {
+
+void titleblock(QString& name, QString& field, QString& operatorname, QString& location, QString& analyst) {
+    name.clear();
+    field.clear();
+    operatorname.clear();
+    location.clear();
+    analyst.clear();
     data::Dataset* wells = data::store().find(QStringLiteral("wells"));
     if (!wells || !wells->active())
         return;
@@ -43,13 +46,23 @@ void readtitleblock(PlotEngine& e) {
         if (data::rtrim(wells->cellString(r, fc)) != well)
             continue;
         const DefRow w{wells, r};
-        e.name = w.s("name");
-        e.field = w.s("field");
-        e.operatorname = w.s("operator");
-        e.location = w.s("location");
-        e.analyst = w.s("analyst");
+        name = w.s("name");
+        field = w.s("field");
+        operatorname = w.s("operator");
+        location = w.s("location");
+        analyst = w.s("analyst");
         return;
     }
+}
+
+} // namespace
+
+void readtitleblock(PlotEngine& e) {
+    titleblock(e.name, e.field, e.operatorname, e.location, e.analyst);
+}
+
+void readtitleblock(LogPlot& p) {
+    titleblock(p.name, p.field, p.operatorname, p.location, p.analyst);
 }
 
 } // namespace zelkor::plot::detail

@@ -10,7 +10,8 @@
 
 namespace zelkor::plot {
 struct PlotEngine;
-}
+struct LogPlot;
+} // namespace zelkor::plot
 
 namespace zelkor::plot::detail {
 
@@ -33,6 +34,7 @@ bool fail(const QString& message);
 // The title block (name, field, operator, location, analyst) from the current
 // well's row of `wells`; blank when the well has no row.
 void readtitleblock(PlotEngine& e);
+void readtitleblock(LogPlot& p);
 
 // A scale value left to the builder (-999).
 inline bool isauto(double v) {

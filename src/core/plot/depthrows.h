@@ -61,13 +61,15 @@ private:
 
 // The rows of table whose `plot` is code (trailing blanks ignored) and, when
 // graph >= 0, whose `graph` is graph; ordered by `graph`, then `no`. Rows
-// hidden by a filter are included (the definition is the whole table).
-inline std::vector<DefRow> plotrows(const QString& table, const QString& code, int graph = -1) {
+// hidden by a filter are included (the definition is the whole table). A log
+// plot's tables name their graphs in `track`: graphfield.
+inline std::vector<DefRow> plotrows(const QString& table, const QString& code, int graph = -1,
+                                    const char* graphfield = "graph") {
     std::vector<DefRow> rows;
     data::Dataset* ds = data::store().find(table);
     if (!ds || !ds->active())
         return rows;
-    const int fp = ds->fieldIndex(QStringLiteral("plot")), fg = ds->fieldIndex(QStringLiteral("graph"));
+    const int fp = ds->fieldIndex(QStringLiteral("plot")), fg = ds->fieldIndex(QString::fromLatin1(graphfield));
     const int fn = ds->fieldIndex(QStringLiteral("no"));
     if (fp < 0)
         return rows;

@@ -3,10 +3,12 @@
 #include "data/filterexpr.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
+#include "data/parallel.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
 #include "logs/logdata.h"
+#include "plot/buildsteps.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
 #include "plot/logplot.h"
@@ -14,8 +16,6 @@
 #include "plot/plotstate.h"
 #include "shell/context.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 namespace zelkor::plot {
 
 using detail::DefRow;
+using detail::fail;
 
 namespace {
 
@@ -36,57 +37,10 @@ QString tr(const char* text) {
     return data::translatetext(QString::fromLatin1(text));
 }
 
-bool fail(const QString& message) {
-    data::showmessage(message);
-    return false;
-}
-
-class WaitCursor {
-public:
-    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (on_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool on_;
-};
-
 // The rows of a log plot definition table for one plot (and track), in
 // track, then curve number order.
-std::vector<DefRow> lplrows(const char* tableName, const QString& code, int track = -999) {
-    std::vector<DefRow> rows;
-    data::Dataset* ds = data::store().find(QString::fromLatin1(tableName));
-    if (!ds || !ds->active())
-        return rows;
-    const int fp = ds->fieldIndex(QStringLiteral("plot")), ft = ds->fieldIndex(QStringLiteral("track"));
-    const int fn = ds->fieldIndex(QStringLiteral("no"));
-    if (fp < 0)
-        return rows;
-    const QString key = data::rtrim(code);
-    struct Item {
-        int t, n, phys;
-    };
-    std::vector<Item> items;
-    for (int r = 0; r < ds->physicalCount(); ++r) {
-        if (data::rtrim(ds->cellString(r, fp)) != key)
-            continue;
-        const int t = ft >= 0 ? int(std::lround(ds->cellFloat(r, ft))) : 0;
-        if (track != -999 && t != track)
-            continue;
-        items.push_back({t, fn >= 0 ? int(std::lround(ds->cellFloat(r, fn))) : 0, r});
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.t != b.t ? a.t < b.t : a.n < b.n; });
-    for (const Item& it : items)
-        rows.push_back({ds, it.phys});
-    return rows;
+std::vector<DefRow> lplrows(const char* tableName, const QString& code, int track = -1) {
+    return detail::plotrows(QString::fromLatin1(tableName), code, track, "track");
 }
 
 bool registered(const QString& table) {
@@ -121,6 +75,7 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
     const int n = ds.physicalCount();
     out.rows.clear();
     out.axis.clear();
+    out.inorder = false;
     if (fa < 0)
         return Status::success();
     std::shared_ptr<data::FilterExpr> expr;
@@ -163,7 +118,8 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
         out.axis[i] = a;
     }
     // Ordered by the axis (stable for equal values), as an index on it would.
-    if (!std::is_sorted(out.axis.begin(), out.axis.end())) {
+    out.inorder = !expr && std::is_sorted(out.axis.begin(), out.axis.end());
+    if (!out.inorder && !std::is_sorted(out.axis.begin(), out.axis.end())) {
         std::vector<size_t> idx(out.rows.size());
         std::iota(idx.begin(), idx.end(), size_t(0));
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return out.axis[a] < out.axis[b]; });
@@ -177,6 +133,52 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
         out.axis.swap(axis);
     }
     return Status::success();
+}
+
+// A curve's values of field fv at the series rows, in display units (the
+// stored value x factor - offset, plus offset), -999 for none; lo and hi
+// become the smallest and largest stored value. The drawing needs no rounding
+// to the display decimals; the automatic scale rounds its two limits. Each
+// value is written once: a long log makes long curves.
+void curvevalues(const data::Dataset& ds, int fv, const LogSeries& series, double factor, double offset,
+                 double& lo, double& hi, std::vector<double>& out) {
+    const std::vector<int>& rows = series.rows;
+    out.clear();
+    out.reserve(rows.size());
+    const data::Dataset::Column& col = ds.column(fv);
+    const double scale = factor - offset;
+    double low = lo, high = hi; // held here while the values are written
+    const auto take = [&](double v) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+        out.push_back(v * scale + offset);
+    };
+    if (col.usesF()) {
+        const double* f = col.f.data();
+        const auto* null = col.null.data();
+        const auto one = [&](size_t r) {
+            if (const double v = f[r]; null[r] || v == kMissing)
+                out.push_back(kMissing);
+            else
+                take(v);
+        };
+        if (series.inorder)
+            for (size_t r = 0; r < rows.size(); ++r)
+                one(r);
+        else
+            for (const int r : rows)
+                one(size_t(r));
+    } else {
+        for (const int r : rows) {
+            const double v = ds.cellIsNull(r, fv) ? kMissing : ds.cellFloat(r, fv);
+            if (v == kMissing)
+                out.push_back(kMissing);
+            else
+                take(v);
+        }
+    }
+    lo = low;
+    hi = high;
 }
 
 void sethdrtext(data::Dataset& hdr, int phys, const char* field, const QString& text) {
@@ -285,27 +287,9 @@ bool build_logplot(const QString& codeIn) {
     LogPlot& p = logplot();
 
     // 1. Title block from the current well's row.
-    p.name.clear();
-    p.field.clear();
-    p.operatorname.clear();
-    p.location.clear();
-    p.analyst.clear();
-    if (data::Dataset* wells = data::store().find(QStringLiteral("wells")); wells && wells->active()) {
-        const int fc = wells->fieldIndex(QStringLiteral("code"));
-        for (int r = 0; fc >= 0 && r < wells->physicalCount(); ++r) {
-            if (data::rtrim(wells->cellString(r, fc)) != data::rtrim(shell::context().wellname))
-                continue;
-            const DefRow w{wells, r};
-            p.name = w.s("name");
-            p.field = w.s("field");
-            p.operatorname = w.s("operator");
-            p.location = w.s("location");
-            p.analyst = w.s("analyst");
-            break;
-        }
-    }
+    detail::readtitleblock(p);
     // 2. Plots build without a printer (the virtual page).
-    WaitCursor wait;
+    detail::WaitCursor wait;
 
     // 3. The header.
     const std::vector<DefRow> hdrs = lplrows("lplhdr", code);
@@ -380,6 +364,14 @@ bool build_logplot(const QString& codeIn) {
     // Each curve's smallest and largest stored value and unit type (automatic scales).
     std::array<double, kMaxLogCurves + 1> storedlo{}, storedhi{};
     std::array<int, kMaxLogCurves + 1> unittypes{};
+    // The curves whose values are copied from their pooled table once every curve is known.
+    struct Copy {
+        int slot;
+        const data::Dataset* pooled;
+        int field;
+        double factor, offset;
+    };
+    std::vector<Copy> copies;
     for (const DefRow& t : lplrows("lpltrk", code)) {
         if (p.trackcount >= kMaxLogTracks)
             return failed(tr("Maximum of 20 tracks are allowed per plot"));
@@ -456,40 +448,25 @@ bool build_logplot(const QString& codeIn) {
             }
             curve.series = it.value();
             const int fv = pooled->fieldIndex(field);
-            curve.values.assign(curve.series->rows.size(), kMissing);
             double& slo = storedlo[size_t(cs)];
             double& shi = storedhi[size_t(cs)];
             slo = 999999;
             shi = -999999;
-            if (fv >= 0) {
-                const data::Dataset::Column& col = pooled->column(fv);
-                const int ut = logs::logunittypes(*pooled, table)[size_t(fv)];
-                unittypes[size_t(cs)] = ut;
-                // Values in display units. The drawing needs no rounding to the
-                // display decimals; the automatic scale rounds its two limits.
-                const double factor = data::toDisplay(ut, 1.0), offset = data::toDisplay(ut, 0.0);
-                const std::vector<int>& rows = curve.series->rows;
-                for (size_t i = 0; i < rows.size(); ++i) {
-                    const size_t r = size_t(rows[i]);
-                    double v;
-                    if (col.usesF()) {
-                        if (col.null[r] || col.f[r] == kMissing)
-                            continue;
-                        v = col.f[r];
-                    } else {
-                        if (pooled->cellIsNull(int(r), fv))
-                            continue;
-                        v = pooled->cellFloat(int(r), fv);
-                        if (v == kMissing)
-                            continue;
-                    }
-                    slo = std::min(slo, v);
-                    shi = std::max(shi, v);
-                    curve.values[i] = v * (factor - offset) + offset;
-                }
+            if (fv < 0) {
+                curve.values.assign(curve.series->rows.size(), kMissing);
+                continue;
             }
+            const int ut = logs::logunittypes(*pooled, table)[size_t(fv)];
+            unittypes[size_t(cs)] = ut;
+            copies.push_back({cs, pooled, fv, data::toDisplay(ut, 1.0), data::toDisplay(ut, 0.0)});
         }
     }
+    // The values of the curves, each on its own core.
+    data::runPartsOrThrow(copies.size(), data::partThreads(copies.size()), [&](size_t k) {
+        const Copy& c = copies[k];
+        curvevalues(*c.pooled, c.field, *p.curves[size_t(c.slot)].series, c.factor, c.offset, storedlo[size_t(c.slot)],
+                    storedhi[size_t(c.slot)], p.curves[size_t(c.slot)].values);
+    });
     givebackprevious();
 
     // 10., 11. The x scale of each curve, and the data's vertical extent.

@@ -1,4 +1,5 @@
 #include "data/hbqutils.h"
+#include "data/parallel.h"
 #include "data/sink.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
@@ -10,8 +11,13 @@
 
 #include <QDate>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelkor::plot {
 
@@ -63,56 +69,228 @@ QString yymmdd(double days) {
     return logdatetime(days).toString(QStringLiteral("yy-MM-dd"));
 }
 
-// Of each run of consecutive records (nulls left out: they draw nothing)
-// whose axis value falls on one device pixel row: the first, the one with the
-// smallest value, the one with the largest and the last, in record order.
-std::vector<int> pixelruns(const std::vector<int>& visit, const std::vector<double>& axis,
-                           const std::vector<double>& values) {
-    std::vector<int> out;
-    out.reserve(std::min<size_t>(visit.size(), 4096));
-    // plotypix(ypos(y)) with the page and the layer read once: a million
-    // records make a million rows to find.
-    const LogPage& g = page();
-    const PlotLayer& layer = plotlayer();
-    const double ppi = layer.pageppi, bottom = g.bottom, ymax = g.ymax, yscale = g.yscale;
-    const int yoffset = layer.yoffset;
-    const auto pixelrow = [&](double y) {
+// The device pixel row of an axis value on the page being drawn:
+// plotypix(ypos(y)) with the page and the layer read once, as a million
+// records make a million rows to find.
+struct PixelRows {
+    double ppi, bottom, ymax, yscale;
+    int yoffset;
+    PixelRows() {
+        const LogPage& g = page();
+        const PlotLayer& layer = plotlayer();
+        ppi = layer.pageppi;
+        bottom = g.bottom;
+        ymax = g.ymax;
+        yscale = g.yscale;
+        yoffset = layer.yoffset;
+    }
+    int operator()(double y) const {
         // Halves to even as nearbyint rounds, without its library call: adding
         // and taking away 1.5 x 2^52 leaves no fraction to a value below 2^51.
         const double v = ppi * (bottom - (ymax - y) * yscale);
         const double r = std::fabs(v) < 0x1p51 ? (v + 0x1.8p52) - 0x1.8p52 : std::nearbyint(v);
         return int(r) + yoffset;
-    };
-    int row = 0, first = -1, lo = -1, hi = -1, last = -1;
-    const auto flush = [&] {
+    }
+};
+
+// A record as the walk reads it: its axis value and its value.
+struct LogPoint {
+    double y, x;
+};
+
+// Keeps of one run of records on one pixel row the first, the one with the
+// smallest value, the one with the largest and the last, in record order.
+struct RunPick {
+    int first = -1, lo = -1, hi = -1, last = -1;
+    double low = 0, high = 0; // the values of lo and hi
+    void add(int k, double x) {
+        if (first < 0) {
+            first = lo = hi = last = k;
+            low = high = x;
+            return;
+        }
+        if (x < low) {
+            low = x;
+            lo = k;
+        }
+        if (x > high) {
+            high = x;
+            hi = k;
+        }
+        last = k;
+    }
+    void flush(const std::vector<double>& axis, const std::vector<double>& values, std::vector<LogPoint>& out) {
         if (first < 0)
             return;
         int pick[4] = {first, lo, hi, last};
         std::sort(pick, pick + 4);
         for (int k = 0; k < 4; ++k)
             if (k == 0 || pick[k] != pick[k - 1])
-                out.push_back(pick[k]);
+                out.push_back({axis[size_t(pick[k])], values[size_t(pick[k])]});
         first = -1;
-    };
+    }
+};
+
+// Of each run of consecutive records (nulls left out: they draw nothing)
+// whose axis value falls on one device pixel row: the first, the one with the
+// smallest value, the one with the largest and the last, in record order.
+std::vector<LogPoint> pixelruns(const std::vector<int>& visit, const std::vector<double>& axis,
+                                const std::vector<double>& values) {
+    std::vector<LogPoint> out;
+    out.reserve(std::min<size_t>(visit.size(), 4096));
+    const PixelRows pixelrow;
+    int row = 0;
+    RunPick run;
     for (const int k : visit) {
         const double y = axis[size_t(k)], x = values[size_t(k)];
         if (y == kMissing || x == kMissing)
             continue;
         const int r = pixelrow(y);
-        if (first < 0 || r != row) {
-            flush();
-            row = r;
-            first = lo = hi = last = k;
-            continue;
-        }
-        if (x < values[size_t(lo)])
-            lo = k;
-        if (x > values[size_t(hi)])
-            hi = k;
-        last = k;
+        if (run.first >= 0 && r != row)
+            run.flush(axis, values, out);
+        row = r;
+        run.add(k, x);
     }
-    flush();
+    run.flush(axis, values, out);
     return out;
+}
+
+// The pixel rows of one table's axis on the page being drawn, found once for
+// all its curves: the records [from, end) a curve walk may visit (from the
+// one before the page to the first at or below its bottom), cut into spans
+// whose records (those with an axis value) share one pixel row. The axis is
+// ordered, so the rows only grow (or only fall): records of one row are
+// never apart, and a curve's runs on one row are its records in one span.
+struct AxisRuns {
+    int end = 0;
+    std::vector<int> starts; // first record of each span; a span ends where the next starts
+};
+
+AxisRuns axisruns(const std::vector<double>& axis, int from, double ymax) {
+    AxisRuns runs;
+    const int count = int(axis.size());
+    int k = from;
+    while (k < count && axis[size_t(k)] < ymax)
+        ++k;
+    runs.end = k < count ? k + 1 : count;
+    const PixelRows pixelrow;
+    int row = 0;
+    for (int r = from; r < runs.end; ++r) {
+        const double y = axis[size_t(r)];
+        if (y == kMissing)
+            continue;
+        const int p = pixelrow(y);
+        if (runs.starts.empty() || p != row)
+            runs.starts.push_back(r);
+        row = p;
+    }
+    return runs;
+}
+
+// The smallest and largest value drawn (value and axis not missing) of the
+// records [b, e); false when the span holds a value that is not a number
+// (whose place among the others only a walk in record order tells).
+bool spanlimits(const double* x, const double* y, int b, int e, double& lowest, double& highest) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    lowest = kNone;
+    highest = -kNone;
+    bool numbers = true;
+    int k = b;
+#if defined(__SSE2__)
+    const __m128d missing = _mm_set1_pd(kMissing), none = _mm_set1_pd(kNone), nonelow = _mm_set1_pd(-kNone);
+    __m128d lo = none, hi = nonelow, nan = _mm_setzero_pd();
+    for (; k + 2 <= e; k += 2) {
+        const __m128d v = _mm_loadu_pd(x + k), a = _mm_loadu_pd(y + k);
+        const __m128d drawn = _mm_and_pd(_mm_cmpneq_pd(v, missing), _mm_cmpneq_pd(a, missing));
+        nan = _mm_or_pd(nan, _mm_cmpunord_pd(v, v));
+        lo = _mm_min_pd(lo, _mm_or_pd(_mm_and_pd(drawn, v), _mm_andnot_pd(drawn, none)));
+        hi = _mm_max_pd(hi, _mm_or_pd(_mm_and_pd(drawn, v), _mm_andnot_pd(drawn, nonelow)));
+    }
+    double l[2], h[2];
+    _mm_storeu_pd(l, lo);
+    _mm_storeu_pd(h, hi);
+    lowest = std::min(l[0], l[1]);
+    highest = std::max(h[0], h[1]);
+    numbers = _mm_movemask_pd(nan) == 0;
+#endif
+    for (; k < e; ++k) {
+        if (x[k] == kMissing || y[k] == kMissing)
+            continue;
+        numbers = numbers && !std::isnan(x[k]);
+        lowest = std::min(lowest, x[k]);
+        highest = std::max(highest, x[k]);
+    }
+    return numbers;
+}
+
+// pixelruns over the records [start, runs.end) of a line curve, the spans
+// of its axis found before.
+std::vector<LogPoint> spanruns(const AxisRuns& runs, int start, const std::vector<double>& axis,
+                               const std::vector<double>& values) {
+    std::vector<LogPoint> out;
+    const std::vector<int>& starts = runs.starts;
+    auto at = std::upper_bound(starts.begin(), starts.end(), start);
+    if (at != starts.begin())
+        --at;
+    const double* x = values.data();
+    const double* y = axis.data();
+    const auto drawn = [&](int k) { return x[k] != kMissing && y[k] != kMissing; };
+    for (auto s = at; s != starts.end(); ++s) {
+        const int b = std::max(*s, start);
+        const int e = s + 1 != starts.end() ? *(s + 1) : runs.end;
+        RunPick run;
+        double lowest, highest;
+        if (!spanlimits(x, y, b, e, lowest, highest)) {
+            for (int k = b; k < e; ++k)
+                if (drawn(k))
+                    run.add(k, x[k]);
+        } else if (lowest <= highest) {
+            // The first record drawn, the first with the smallest and the
+            // first with the largest value, the last drawn.
+            int k = b;
+            while (!drawn(k))
+                ++k;
+            run.add(k, x[k]);
+            while (!(x[k] == lowest && drawn(k)))
+                ++k;
+            run.lo = k;
+            k = run.first;
+            while (!(x[k] == highest && drawn(k)))
+                ++k;
+            run.hi = k;
+            k = e - 1;
+            while (!drawn(k))
+                --k;
+            run.last = k;
+        }
+        run.flush(axis, values, out);
+    }
+    return out;
+}
+
+// Where the walk of a curve starts: the record before the page of a paged
+// plot, else the first; moved on past records without a value or with an
+// axis value below 0 (or none), then one back. `from` is told where the
+// walk of any curve of the table may start.
+int walkstart(const LogPlot& p, const LogCurve& c, int* from = nullptr) {
+    const std::vector<double>& axis = c.series->axis;
+    const std::vector<double>& values = c.values;
+    const int count = c.count();
+    int i = 0;
+    if (p.multi && p.pagelength > 0) {
+        i = int(std::lower_bound(axis.begin(), axis.end(), p.pagestart) - axis.begin());
+        if (i >= count)
+            i = count - 1;
+        if (i > 0)
+            --i;
+    }
+    if (from)
+        *from = std::max(i - 1, 0);
+    while (i < count && (axis[size_t(i)] < 0 || axis[size_t(i)] == kMissing || values[size_t(i)] == kMissing))
+        ++i;
+    if (i > 0)
+        --i;
+    return i;
 }
 
 } // namespace
@@ -294,6 +472,38 @@ void draw_logplot(const QString& codeIn) {
 void draw_logcurves(const QString& /*code*/) {
     const LogPlot& p = logplot();
     const LogPage& g = page();
+    // 7., 8. The records a line curve's walk keeps are found for every such
+    // curve at once, each on its own core, from the pixel rows of its
+    // table's axis (found once for the table's curves).
+    std::vector<std::pair<const LogSeries*, AxisRuns>> spans;
+    spans.reserve(kMaxLogCurves);
+    struct Lookup {
+        int curve, start;
+        const AxisRuns* runs;
+    };
+    std::vector<Lookup> lookups;
+    for (int n = 1; n <= p.curvecount && g.frequency == 1; ++n) {
+        const LogCurve& c = p.curves[size_t(n)];
+        if (c.symbol > 0 || c.count() == 0)
+            continue;
+        int from;
+        const int i = walkstart(p, c, &from);
+        auto s = std::find_if(spans.begin(), spans.end(), [&](const auto& e) { return e.first == c.series.get(); });
+        if (s == spans.end())
+            s = spans.insert(spans.end(), {c.series.get(), axisruns(c.series->axis, from, g.ymax)});
+        if (i < s->second.end)
+            lookups.push_back({n, i, &s->second});
+    }
+    std::array<std::vector<LogPoint>, kMaxLogCurves + 1> kept;
+    std::array<bool, kMaxLogCurves + 1> found{};
+    data::runPartsOrThrow(lookups.size(), data::partThreads(lookups.size()), [&](size_t k) {
+        const Lookup& l = lookups[k];
+        const LogCurve& c = p.curves[size_t(l.curve)];
+        kept[size_t(l.curve)] = spanruns(*l.runs, l.start, c.series->axis, c.values);
+    });
+    for (const Lookup& l : lookups)
+        found[size_t(l.curve)] = true;
+
     for (int n = 1; n <= p.curvecount; ++n) {
         const LogCurve& c = p.curves[size_t(n)];
         const LogTrack& t = p.tracks[size_t(c.trackslot)];
@@ -366,18 +576,7 @@ void draw_logcurves(const QString& /*code*/) {
         const std::vector<double>& values = c.values;
 
         // 7. Position.
-        int i = 0;
-        if (p.multi && p.pagelength > 0) {
-            i = int(std::lower_bound(axis.begin(), axis.end(), p.pagestart) - axis.begin());
-            if (i >= count)
-                i = count - 1;
-            if (i > 0)
-                --i;
-        }
-        while (i < count && (axis[size_t(i)] < 0 || axis[size_t(i)] == kMissing || values[size_t(i)] == kMissing))
-            ++i;
-        if (i > 0)
-            --i;
+        int i = walkstart(p, c);
 
         // 8. Walk.
         double rx = 0, ry = 0;
@@ -401,16 +600,25 @@ void draw_logcurves(const QString& /*code*/) {
         // run of records on one device pixel row the first, the leftmost, the
         // rightmost and the last: the same pixels as every record, so a long
         // log draws in time on the screen, a picture or paper alike.
-        std::vector<int> visit;
-        visit.reserve(size_t((count - i + step - 1) / std::max(step, 1)));
-        for (double last = -999999; last < g.ymax && i < count; i += step) {
-            last = axis[size_t(i)];
-            visit.push_back(i);
+        std::vector<LogPoint> walk;
+        if (found[size_t(n)]) {
+            walk = std::move(kept[size_t(n)]);
+        } else {
+            std::vector<int> visit;
+            visit.reserve(size_t((count - i + step - 1) / std::max(step, 1)));
+            for (double last = -999999; last < g.ymax && i < count; i += step) {
+                last = axis[size_t(i)];
+                visit.push_back(i);
+            }
+            if (symbol == 0) {
+                walk = pixelruns(visit, axis, values);
+            } else {
+                walk.reserve(visit.size());
+                for (const int k : visit)
+                    walk.push_back({axis[size_t(k)], values[size_t(k)]});
+            }
         }
-        if (symbol == 0)
-            visit = pixelruns(visit, axis, values);
-        for (const int k : visit) {
-            const double yv = axis[size_t(k)], xv = values[size_t(k)];
+        for (const auto& [yv, xv] : walk) {
             if (yv != kMissing && xv != kMissing) {
                 const double px = xpos(xv), py = ypos(yv);
                 if (!penup && (outcode(rx, ry) & outcode(px, py)) != 0)

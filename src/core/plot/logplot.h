@@ -62,6 +62,7 @@ struct LogTrack {
 struct LogSeries {
     std::vector<int> rows;    // physical rows of the pooled table
     std::vector<double> axis; // days or display depth; -999 for none
+    bool inorder = false;     // rows are 0, 1, 2 ... (no filter, stored in axis order)
 };
 
 struct LogCurve {

@@ -157,6 +157,55 @@ TEST(ZkvFile, NotANumberTextReadsAsNull) {
     EXPECT_FALSE(readPacketBytes(huge, "t.zkv", ds).ok());
 }
 
+// Date-times after a row of the same day, and numbers in the forms a
+// hand-edited file may hold: both readers take or refuse each alike.
+TEST(ZkvFile, DateTimesAndNumbersReadAlikeOnBothPaths) {
+    const QDate day(2024, 1, 31);
+    const auto at = [](QDate d, QTime t) { return QVariant(QDateTime(d, t, Qt::UTC)); };
+    struct Case {
+        const char* field;
+        const char* text;
+        QVariant value; // invalid: the file is damaged
+    } cases[] = {
+        {"s", "20240131T23:59:59999", at(day, QTime(23, 59, 59, 999))},
+        {"s", "20240131", at(day, QTime(0, 0))},
+        {"s", "20240229T12:00:00000", at(QDate(2024, 2, 29), QTime(12, 0))},
+        {"s", "20230229T12:00:00000", {}},
+        {"s", "20240131T24:00:00000", {}},
+        {"s", "20240131T23:60:00000", {}},
+        {"s", "20240131T23:59:60000", {}},
+        {"s", "00000101T00:00:00000", {}},
+        {"t", "23:59:59", QVariant(QTime(23, 59, 59))},
+        {"t", "24:00:00000", {}},
+        {"d", "20240131", QVariant(day)},
+        {"d", "20240132", {}},
+        {"f", "-12.5E-1", QVariant(-1.25)},
+        {"f", " +2 ", QVariant(2.0)},
+        {"f", "&#50;.5", QVariant(2.5)},
+        {"f", "2.5x", {}},
+        {"f", "2.5&#32;x", {}},
+    };
+    for (const Case& c : cases) {
+        // The first row reads the same day: the second is read after it.
+        const QByteArray packet =
+            QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"s\" fieldtype=\"dateTime\"/>"
+                       "<FIELD attrname=\"t\" fieldtype=\"time\"/><FIELD attrname=\"d\" fieldtype=\"date\"/>"
+                       "<FIELD attrname=\"f\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA>"
+                       "<ROW s=\"20240131T01:00:00000\" t=\"01:00:00000\" d=\"20240131\" f=\"1\"/><ROW ") +
+            c.field + "=\"" + c.text + "\"/></ROWDATA></DATAPACKET>";
+        for (bool documentOnly : {false, true}) {
+            PacketReadOptions o;
+            o.documentOnly = documentOnly;
+            Dataset ds("t");
+            const Status st = readPacketBytes(packet, "t.zkv", ds, o);
+            ASSERT_EQ(st.ok(), c.value.isValid()) << c.text << " " << documentOnly;
+            if (st.ok()) {
+                EXPECT_EQ(ds.cell(1, ds.fieldIndex(c.field)), c.value) << c.text << " " << documentOnly;
+            }
+        }
+    }
+}
+
 TEST(ZkvFile, DamagedPacketsAreRefusedAndLeaveTheDatasetAlone) {
     Dataset ds("t");
     ds.addField("a", FieldType::Float);

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QVariantMap>
 
+#include <map>
+
 using namespace zelkor;
 using namespace zelkor::plot;
 
@@ -377,6 +379,85 @@ TEST_F(LogPlotTest, FrequencyThinsRecordsAndLinesAreClippedToTheTrack) {
     for (const auto& l : lines) {
         EXPECT_LE(l.call.args[1], tl + tw + 1e-9);
         EXPECT_LE(l.call.args[3], tl + tw + 1e-9);
+    }
+}
+
+// A long log has many records on each pixel row of the page. The line drawn
+// through them must show what every record would: the leftmost and the
+// rightmost point of each row (a point closer than 0.01 in to the one drawn
+// before it is passed over), two curves of one table with their own gaps,
+// records without a depth or a value left out.
+TEST_F(LogPlotTest, LongLogLinesKeepTheExtremesOfEveryPixelRow) {
+    std::vector<std::array<double, 3>> rows;
+    for (int i = 0; i < 20000; ++i) {
+        const double depth = i < 30 ? -999 : 1000 + i * 0.003;
+        const double gamma = i % 9 == 4 ? -999 : (i * 7919 % 101) + (i % 2 ? 0.25 : 0);
+        rows.push_back({i / 3600.0, depth, gamma});
+    }
+    makeGr(rows);
+    header("LP1", {{"timeplot", false}, {"ymin", "1000"}, {"ymax", "1060"}, {"yinc", 10.0}});
+    track("LP1", 1, 0, 49, 5);
+    track("LP1", 2, 50, 100, 5);
+    curve("LP1", 1, 1, "GR TR02", "GAMMA", {{"xmin", -10.0}, {"xmax", 110.0}});
+    curve("LP1", 2, 2, "GR TR02", "DEPTH", {{"xmin", 990.0}, {"xmax", 1070.0}});
+
+    struct Point {
+        double x, y;
+    };
+    double top = 0; // of the records' markers
+    // Of each track (by x), the points of every record as markers, then the
+    // ends of the lines drawn.
+    const auto draw = [&](int symbol) {
+        data::Dataset& crv = data::table("lplcrv");
+        for (int r = 0; r < crv.physicalCount(); ++r)
+            crv.setCell(r, crv.fieldIndex("symbol"), symbol);
+        EXPECT_TRUE(build_logplot("LP1"));
+        rec.clear();
+        draw_logplot("LP1");
+        std::array<std::vector<Point>, 2> points;
+        const double middle = 1.0 + 0.495 * (plotpagewidth() - 1.5);
+        const auto add = [&](double x, double y) { points[x < middle ? 0 : 1].push_back({x, y}); };
+        // The legend samples stand above the plot area.
+        if (symbol > 0) {
+            for (const auto& c : rec.callsOf("plotsymbol"))
+                if (c.call.args[3] == 1) // the records' size, not the legend's
+                    add(c.call.args[0], c.call.args[1]);
+        } else {
+            for (const auto& c : rec.callsOf("plotthickline"))
+                if (c.call.args[2] >= top - 1e-9 && c.call.args[4] >= top - 1e-9) {
+                    add(c.call.args[1], c.call.args[2]);
+                    add(c.call.args[3], c.call.args[4]);
+                }
+        }
+        return points;
+    };
+    const auto records = draw(1);
+    top = std::min_element(records[0].begin(), records[0].end(), [](auto& a, auto& b) { return a.y < b.y; })->y;
+    const auto lines = draw(0);
+    for (int t = 0; t < 2; ++t) {
+        // The leftmost and rightmost record of each pixel row.
+        std::map<int, std::pair<Point, Point>> extremes;
+        for (const Point& p : records[size_t(t)]) {
+            auto [it, added] = extremes.try_emplace(plotypix(p.y), p, p);
+            if (p.x < it->second.first.x)
+                it->second.first = p;
+            if (p.x > it->second.second.x)
+                it->second.second = p;
+        }
+        ASSERT_GT(extremes.size(), 500u) << t;
+        EXPECT_GT(records[size_t(t)].size(), 10 * extremes.size()) << t;
+        const auto drawn = [&](const Point& p) {
+            for (const Point& q : lines[size_t(t)])
+                if (std::abs(p.x - q.x) + std::abs(p.y - q.y) <= 0.01 + 1e-9)
+                    return true;
+            return false;
+        };
+        int missed = 0;
+        for (const auto& [row, e] : extremes)
+            missed += !drawn(e.first) + !drawn(e.second);
+        EXPECT_EQ(missed, 0) << t;
+        // Four points a row at the most: the first, the two extremes, the last.
+        EXPECT_LE(lines[size_t(t)].size(), 2 * 4 * extremes.size() + 2) << t;
     }
 }
 
