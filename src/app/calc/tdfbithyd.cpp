@@ -1,6 +1,7 @@
 #include "calc/tdfbithyd.h"
 
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 
@@ -28,15 +29,7 @@ namespace zelkor::app {
 namespace {
 
 QLineEdit* edit(const QString& name, QWidget* parent, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaximumWidth(90);
-    e->setAlignment(Qt::AlignRight);
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
+    return numberBox(parent, name, 90, readOnly);
 }
 
 QLabel* unitLabel(const QString& name, QWidget* parent) {
@@ -133,18 +126,12 @@ Tdfbithyd::Tdfbithyd(QWidget* parent) : QDialog(parent) {
     layout->addLayout(results);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&Calculate"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* reset = new QPushButton(QStringLiteral("&Reset"), this);
-    reset->setObjectName(QStringLiteral("btnreset"));
-    auto* exitBtn = new QPushButton(QStringLiteral("E&xit"), this);
-    exitBtn->setObjectName(QStringLiteral("CancelBtn"));
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("btnhelp"));
     buttons->addStretch();
-    for (QPushButton* b : {ok, reset, exitBtn, help})
-        buttons->addWidget(b);
+    auto* ok = rowButton(buttons, this, "OKBtn", "&Calculate");
+    ok->setDefault(true);
+    auto* reset = rowButton(buttons, this, "btnreset", "&Reset");
+    auto* exitBtn = rowButton(buttons, this, "CancelBtn", "E&xit");
+    auto* help = rowButton(buttons, this, "btnhelp", "&Help");
     layout->addLayout(buttons);
 
     connect(rbtfa_, &QRadioButton::clicked, this, [this] { setnoz(); });

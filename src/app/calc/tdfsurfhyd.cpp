@@ -1,5 +1,6 @@
 #include "calc/tdfsurfhyd.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 
@@ -59,15 +60,7 @@ constexpr std::array<ItemDef, 4> kItems = {{
 }};
 
 QLineEdit* edit(const QString& name, QWidget* parent, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaximumWidth(80);
-    e->setAlignment(Qt::AlignRight);
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
+    return numberBox(parent, name, 80, readOnly);
 }
 
 data::Dataset* scenarioRecord() {
@@ -127,18 +120,12 @@ Tdfsurfhyd::Tdfsurfhyd(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = new QPushButton(QStringLiteral("&Calculate"), this);
-    calc->setObjectName(QStringLiteral("btncalc"));
-    calc->setDefault(true);
-    auto* save = new QPushButton(QStringLiteral("&Save"), this);
-    save->setObjectName(QStringLiteral("btnsave"));
-    auto* exitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    exitBtn->setObjectName(QStringLiteral("btnexit"));
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("btnhelp"));
     buttons->addStretch();
-    for (QPushButton* b : {calc, save, exitBtn, help})
-        buttons->addWidget(b);
+    auto* calc = rowButton(buttons, this, "btncalc", "&Calculate");
+    calc->setDefault(true);
+    auto* save = rowButton(buttons, this, "btnsave", "&Save");
+    auto* exitBtn = rowButton(buttons, this, "btnexit", "Exit");
+    auto* help = rowButton(buttons, this, "btnhelp", "&Help");
     layout->addLayout(buttons);
 
     connect(calc, &QPushButton::clicked, this, &Tdfsurfhyd::btncalcClick);

@@ -34,6 +34,25 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const char* caption
     return b;
 }
 
+QPushButton* rowButton(QBoxLayout* row, QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    row->addWidget(b);
+    return b;
+}
+
+QLineEdit* numberBox(QWidget* parent, const QString& name, int maxWidth, bool readOnly) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaximumWidth(maxWidth);
+    e->setAlignment(Qt::AlignRight);
+    if (readOnly) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
 QLabel* wrappedNote(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);

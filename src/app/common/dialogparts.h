@@ -22,6 +22,11 @@ namespace zelkor::app {
 QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength);
 // A push button with its caption translated and its object name.
 QPushButton* dialogButton(QWidget* parent, const char* name, const char* caption);
+// A push button with its object name and its caption as written, added to row.
+QPushButton* rowButton(QBoxLayout* row, QWidget* parent, const char* name, const char* caption);
+// A number box: right-aligned, at most maxWidth pixels wide; a read-only one
+// takes no focus.
+QLineEdit* numberBox(QWidget* parent, const QString& name, int maxWidth, bool readOnly = false);
 // A label whose text wraps.
 QLabel* wrappedNote(QWidget* parent, const QString& text);
 // The row along a dialog's foot: the status label (object name "lblstatus")

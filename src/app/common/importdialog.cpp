@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +121,23 @@ bool TextImportDialog::openFirstLine(const QString& fileName) {
         return false;
     }
     takeLayoutOf(first);
+    return true;
+}
+
+void TextImportDialog::addFileRow(QBoxLayout* into, QPushButton* button, QLineEdit* edit) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addWidget(edit, 1);
+    into->addLayout(row);
+}
+
+bool TextImportDialog::readPreviewLines(const QString& fileName, QStringList& lines) {
+    if (data::alltrim(fileName).isEmpty())
+        return false;
+    if (Status st = wellbore::readlines(fileName, wellbore::kPreviewLines, lines); !st) {
+        showmessage(st.message());
+        return false;
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@ class QBoxLayout;
 class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -65,6 +66,12 @@ protected:
     // returns false.
     bool openFirstLine(const QString& fileName);
 
+    // The row of the file: its button, then its name box taking the room
+    // left, added to into.
+    void addFileRow(QBoxLayout* into, QPushButton* button, QLineEdit* edit);
+    // The first lines of fileName for the preview; false when the name is
+    // blank or, after saying why, when the file cannot be read.
+    bool readPreviewLines(const QString& fileName, QStringList& lines);
     // The list of the file's first lines, in a fixed font, added to into.
     void addPreviewList(QBoxLayout* into);
     // The row at the foot: status line, "Load Imp format", "Save Imp format",

@@ -43,15 +43,33 @@ bool ctrlOnly(const QKeyEvent* k) {
 }
 } // namespace
 
-TableEditorConfig systemeditorconfig(const char* form, const char* table, const char* title, const char* report,
-                                     const char* help) {
+PanelField panelField(const char* field, const char* caption, int column, const char* name, const char* page) {
+    PanelField f;
+    f.field = QLatin1String(field);
+    f.caption = QLatin1String(caption);
+    f.column = column;
+    if (name)
+        f.name = QLatin1String(name);
+    if (page)
+        f.page = QLatin1String(page);
+    return f;
+}
+
+TableEditorConfig editorconfig(const char* form, const char* table, const char* title, const char* report,
+                               TableHome home) {
     TableEditorConfig c;
     c.formName = QLatin1String(form);
     c.table = QLatin1String(table);
     c.title = QLatin1String(title);
     c.reportCode = QLatin1String(report);
+    c.home = home;
+    return c;
+}
+
+TableEditorConfig systemeditorconfig(const char* form, const char* table, const char* title, const char* report,
+                                     const char* help) {
+    TableEditorConfig c = editorconfig(form, table, title, report, TableHome::System);
     c.helpCode = QLatin1String(help);
-    c.home = TableHome::System;
     return c;
 }
 
@@ -754,9 +772,13 @@ QString TableEditor::chooseCopyDirectory(const QString& title, const QString& ta
 }
 
 void TableEditor::copyFromScenario() {
-    const QString dir = chooseCopyDirectory(cfg_.copyTitle.isEmpty() ? cfg_.title : cfg_.copyTitle, cfg_.table);
+    copyTableFrom(cfg_.copyTitle.isEmpty() ? cfg_.title : cfg_.copyTitle);
+}
+
+QString TableEditor::copyTableFrom(const QString& title) {
+    const QString dir = chooseCopyDirectory(title, cfg_.table);
     if (dir.isEmpty())
-        return;
+        return dir;
     Status st;
     {
         const HourglassCursor hourglass;
@@ -764,6 +786,7 @@ void TableEditor::copyFromScenario() {
         st = data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
     }
     showfailure(st);
+    return dir;
 }
 
 void TableEditor::searchChanged(const QString& text) {

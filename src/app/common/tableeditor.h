@@ -62,6 +62,11 @@ struct PanelField {
     QColor background{}; // a read-only control's background; invalid: the window's
 };
 
+// A panel field by field, caption and place: its column, its control's object
+// name (null: the default) and its page (null: above the pages).
+PanelField panelField(const char* field, const char* caption, int column = 0, const char* name = nullptr,
+                      const char* page = nullptr);
+
 // A page of the edit panel's page control: object name and caption.
 struct PanelPage {
     QString name;
@@ -101,8 +106,13 @@ struct TableEditorConfig {
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };
 
-// The configuration of an editor over a system table, its names filled in:
-// form (object name), table, caption, report and help codes.
+// The configuration of an editor, its names filled in: form (object name),
+// table, caption and report code, and where the table lives. The help code
+// is set where the window is (the help pages' check reads it there).
+TableEditorConfig editorconfig(const char* form, const char* table, const char* title, const char* report,
+                               TableHome home = TableHome::Scenario);
+// The configuration of an editor over a system table, its names and help
+// code filled in.
 TableEditorConfig systemeditorconfig(const char* form, const char* table, const char* title, const char* report,
                                      const char* help);
 
@@ -182,6 +192,10 @@ protected:
     // Asks for another scenario (Tdfluscen) whose directory holds the table;
     // empty when cancelled or when the table file is not there (after a message).
     QString chooseCopyDirectory(const QString& title, const QString& table);
+    // Copies the table from another scenario chosen under title into the
+    // display copy, saying why when it fails; the directory chosen, empty
+    // when cancelled.
+    QString copyTableFrom(const QString& title);
 
     // Show step: the global table into the copy; default: a display copy.
     virtual Status loadCopy();

@@ -137,13 +137,10 @@ void Tdfimportmd::buildForm() {
     auto* left = new QVBoxLayout;
     top->addLayout(left, 1);
 
-    auto* fileRow = new QHBoxLayout;
     btnfile_ = named(new QPushButton(translatetext(QStringLiteral("&File name")), this), QStringLiteral("btnfile"));
     editfile_ = named(new QLineEdit(this), QStringLiteral("editfile"));
     editfile_->setReadOnly(true);
-    fileRow->addWidget(btnfile_);
-    fileRow->addWidget(editfile_, 1);
-    left->addLayout(fileRow);
+    addFileRow(left, btnfile_, editfile_);
 
     auto* fmtBox = new QGroupBox(translatetext(QStringLiteral("File format")), this);
     auto* fl = new QHBoxLayout(fmtBox);
@@ -372,14 +369,9 @@ void Tdfimportmd::btndisplayClick() {
         lbfile_->addItem(translatetext(QStringLiteral("File format not defined")));
         return;
     }
-    const QString name = editfile_->text();
-    if (data::alltrim(name).isEmpty())
-        return;
     QStringList lines;
-    if (Status st = wellbore::readlines(name, wellbore::kPreviewLines, lines); !st) {
-        showmessage(st.message());
+    if (!readPreviewLines(editfile_->text(), lines))
         return;
-    }
     QList<measured::PreviewMarker> markers;
     const QList<measured::ImportColumn> cols = columns();
     for (int k = 0; k < keys_.size(); ++k)

@@ -74,14 +74,11 @@ Tdfimptab::Tdfimptab(QWidget* parent) : TextImportDialog(parent) {
     cbtable_ = named(new QComboBox(this), QStringLiteral("cbtable"));
     tableRow->addWidget(cbtable_, 1);
     left->addLayout(tableRow);
-    auto* fileRow = new QHBoxLayout;
     auto* btnfile =
         named(new QPushButton(translatetext(QStringLiteral("&File name")), this), QStringLiteral("btnfile"));
     editfile_ = named(new QLineEdit(this), QStringLiteral("editfile"));
     editfile_->setReadOnly(true);
-    fileRow->addWidget(btnfile);
-    fileRow->addWidget(editfile_, 1);
-    left->addLayout(fileRow);
+    addFileRow(left, btnfile, editfile_);
     auto* layoutRow = new QHBoxLayout;
     addLayoutButtons(layoutRow);
     layoutRow->addStretch();
@@ -255,13 +252,9 @@ void Tdfimptab::btndisplayClick() {
         showmessage(translatetext(QStringLiteral("File format not defined")));
         return;
     }
-    if (data::alltrim(editfile_->text()).isEmpty())
-        return;
     QStringList lines;
-    if (Status st = wellbore::readlines(editfile_->text(), wellbore::kPreviewLines, lines); !st) {
-        showmessage(st.message());
+    if (!readPreviewLines(editfile_->text(), lines))
         return;
-    }
     QList<measured::PreviewMarker> markers;
     const QList<measured::ImportColumn> cols = columns();
     for (int k = 0; k < fields_.size(); ++k)

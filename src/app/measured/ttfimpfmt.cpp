@@ -19,13 +19,8 @@ using data::translatetext;
 namespace {
 
 TableEditorConfig impfmtConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfimpfmt");
-    c.table = QStringLiteral("imphdr");
-    c.title = QStringLiteral("Import text file formats");
-    c.reportCode = QStringLiteral("imh");
+    TableEditorConfig c = editorconfig("tfimpfmt", "imphdr", "Import text file formats", "imh", TableHome::System);
     c.helpCode = QStringLiteral("impfmt");
-    c.home = TableHome::System;
     c.searchCaption = QStringLiteral("Search for");
     c.columns = {{QStringLiteral("TABLE"), QStringLiteral("Table")},
                  {QStringLiteral("CODE"), QStringLiteral("Code"), 0, false, true},

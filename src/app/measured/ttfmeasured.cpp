@@ -282,17 +282,9 @@ void Ttfmeasured::btnffClick() {
 }
 
 void Ttfmeasured::btncopyClick() {
-    const QString dir = chooseCopyDirectory(QStringLiteral("Rock Mechanics Data"), cfg_.table);
-    if (dir.isEmpty())
-        return;
-    Status st;
-    {
-        const HourglassCursor hourglass;
-        const LoadingGuard loading = loadingScope(false);
-        st = data::importtable(stored(), table1_, cfg_.table, cfg_.definition, dir);
-    }
-    showfailure(st);
-    showfailure(data::importscenvalue(QStringLiteral("rockmech"), dir));
+    const QString dir = copyTableFrom(QStringLiteral("Rock Mechanics Data"));
+    if (!dir.isEmpty())
+        showfailure(data::importscenvalue(QStringLiteral("rockmech"), dir));
 }
 
 void Ttfmeasured::titleClick(int column) {

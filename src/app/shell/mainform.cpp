@@ -4,11 +4,11 @@
 #include "common/controls.h"
 #include "common/messages.h"
 #include "common/modalresult.h"
+#include "common/plotprinterchoice.h"
 #include "common/tableeditor.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
-#include "common/plotprinterchoice.h"
 #include "shell/context.h"
 #include "shell/session.h"
 #include "shell/splash.h"
@@ -275,35 +275,30 @@ void Tmfmain::buildpanel() {
     btnhelp_->setText(QStringLiteral("?"));
     connect(btnhelp_, &QToolButton::clicked, this, [this] { showhelp(QStringLiteral("main")); });
 
-    btnwell_ = new QPushButton(QStringLiteral("Current Well"), panel_);
-    btnwell_->setObjectName(QStringLiteral("btnwell"));
-    btnwell_->setProperty("form", QStringLiteral("tfwells"));
-    connect(btnwell_, &QPushButton::clicked, this, [this] { menuitem(QStringLiteral("miwells"))->trigger(); });
-
-    cbowell_ = new QComboBox(panel_);
-    cbowell_->setObjectName(QStringLiteral("cbowell"));
-    cbowell_->setMaxVisibleItems(20);
-    cbowell_->setMinimumContentsLength(10);
+    // The current well and the current scenario: a button opening their list
+    // window (through its menu entry), a box choosing another one of them and
+    // a label for its description.
+    auto chooser = [this](const char* caption, const char* buttonName, const char* form, const char* menu,
+                          const char* boxName, int boxChars, const char* labelName, QPushButton*& button,
+                          QComboBox*& box, QLabel*& label) {
+        button = new QPushButton(QString::fromLatin1(caption), panel_);
+        button->setObjectName(QString::fromLatin1(buttonName));
+        button->setProperty("form", QString::fromLatin1(form));
+        connect(button, &QPushButton::clicked, this,
+                [this, entry = QString::fromLatin1(menu)] { menuitem(entry)->trigger(); });
+        box = new QComboBox(panel_);
+        box->setObjectName(QString::fromLatin1(boxName));
+        box->setMaxVisibleItems(20);
+        box->setMinimumContentsLength(boxChars);
+        label = new QLabel(panel_);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setMinimumWidth(160);
+    };
+    chooser("Current Well", "btnwell", "tfwells", "miwells", "cbowell", 10, "labwell", btnwell_, cbowell_, labwell_);
     connect(cbowell_, &QComboBox::activated, this, [this] { cbowellchange(); });
-
-    labwell_ = new QLabel(panel_);
-    labwell_->setObjectName(QStringLiteral("labwell"));
-    labwell_->setMinimumWidth(160);
-
-    btnscenlist_ = new QPushButton(QStringLiteral("Current Scenario"), panel_);
-    btnscenlist_->setObjectName(QStringLiteral("btnscenlist"));
-    btnscenlist_->setProperty("form", QStringLiteral("tfscenlist"));
-    connect(btnscenlist_, &QPushButton::clicked, this, [this] { menuitem(QStringLiteral("miscenarios"))->trigger(); });
-
-    cboscen_ = new QComboBox(panel_);
-    cboscen_->setObjectName(QStringLiteral("cboscen"));
-    cboscen_->setMaxVisibleItems(20);
-    cboscen_->setMinimumContentsLength(32);
+    chooser("Current Scenario", "btnscenlist", "tfscenlist", "miscenarios", "cboscen", 32, "labscen", btnscenlist_,
+            cboscen_, labscen_);
     connect(cboscen_, &QComboBox::activated, this, [this] { cboscenChange(); });
-
-    labscen_ = new QLabel(panel_);
-    labscen_->setObjectName(QStringLiteral("labscen"));
-    labscen_->setMinimumWidth(160);
 
     chktranslate_ = new QCheckBox(panel_);
     chktranslate_->setObjectName(QStringLiteral("chktranslate"));

@@ -18,13 +18,8 @@ using data::Dataset;
 
 namespace {
 TableEditorConfig scenlistConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfscenlist");
-    c.table = QStringLiteral("scenlist");
-    c.title = QStringLiteral("Scenarios");
-    c.reportCode = QStringLiteral("scl");
+    TableEditorConfig c = editorconfig("tfscenlist", "scenlist", "Scenarios", "scl", TableHome::Well);
     c.helpCode = QStringLiteral("scenlist");
-    c.home = TableHome::Well;
     c.hasPanel = false;
     c.columns = {{"CODE", "Code", 20, true}, {"TYPE", "Type", 4, false, true}, {"DESC", "Description", 50}};
     c.notes = {QStringLiteral("Scenario Directory is sub direcory of Well directory with name  = Code"),

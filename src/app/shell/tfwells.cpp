@@ -30,13 +30,8 @@ using data::translatetext;
 namespace {
 
 TableEditorConfig wellsConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfwells");
-    c.table = QStringLiteral("wells");
-    c.title = QStringLiteral("Wells");
-    c.reportCode = QStringLiteral("wel");
+    TableEditorConfig c = editorconfig("tfwells", "wells", "Wells", "wel", TableHome::System);
     c.helpCode = QStringLiteral("wells");
-    c.home = TableHome::System;
     c.columns = {{"CODE", "Well code", 10, true, true},
                  {"NAME", "Well name"},
                  {"DATE", "Last accessed"},

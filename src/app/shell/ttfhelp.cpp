@@ -32,13 +32,8 @@ using shell::context;
 namespace {
 
 TableEditorConfig helpconfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfhelp");
-    c.table = QStringLiteral("help");
-    c.title = QStringLiteral("Help definitions");
-    c.reportCode = QStringLiteral("hlp");
+    TableEditorConfig c = editorconfig("tfhelp", "help", "Help definitions", "hlp", TableHome::System);
     c.helpCode = QStringLiteral("help");
-    c.home = TableHome::System;
     c.columns = {{QStringLiteral("code"), QStringLiteral("Code"), 12, false, true},
                  {QStringLiteral("title"), QStringLiteral("Title"), 30},
                  {QStringLiteral("parent"), QStringLiteral("Parent"), 12, false, true},

@@ -99,13 +99,10 @@ void Tdfimportpath::buildForm() {
     // The file and its layout.
     auto* left = new QVBoxLayout;
     top->addLayout(left, 1);
-    auto* fileRow = new QHBoxLayout;
     btnfile_ = named(new QPushButton(QStringLiteral("&File name"), this), "btnfile");
     editfile_ = named(new QLineEdit(this), "editfile");
     editfile_->setEnabled(false);
-    fileRow->addWidget(btnfile_);
-    fileRow->addWidget(editfile_, 1);
-    left->addLayout(fileRow);
+    addFileRow(left, btnfile_, editfile_);
 
     auto* layoutRow = new QHBoxLayout;
     addLayoutButtons(layoutRow);
@@ -320,14 +317,9 @@ wellbore::PathImportFormat Tdfimportpath::format() const {
 
 void Tdfimportpath::btndisplayClick() {
     lbfile_->clear();
-    const QString name = editfile_->text();
-    if (data::alltrim(name).isEmpty())
-        return;
     QStringList lines;
-    if (Status st = wellbore::readlines(name, wellbore::kPreviewLines, lines); !st) {
-        showmessage(st.message());
+    if (!readPreviewLines(editfile_->text(), lines))
         return;
-    }
     const wellbore::PathImportFormat f = format();
     lbfile_->addItems(
         wellbore::previewlines(lines, f.layout, f.depth, f.inc, f.azi, data::texttoint(editwidth_->text())));

@@ -1,6 +1,7 @@
 #include "wellbore/tdfjsacalc.h"
 
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/modalresult.h"
@@ -97,17 +98,13 @@ Tdfjsacalc::Tdfjsacalc(QWidget* parent) : QDialog(parent) {
     lay->addLayout(results);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("btncalc", "&Calculate"), &QPushButton::clicked, this, &Tdfjsacalc::btncalcClick);
-    btnsave_ = button("btnsave", "&Save");
+    connect(rowButton(buttons, this, "btncalc", "&Calculate"), &QPushButton::clicked, this, &Tdfjsacalc::btncalcClick);
+    btnsave_ = rowButton(buttons, this, "btnsave", "&Save");
     connect(btnsave_, &QPushButton::clicked, this, &Tdfjsacalc::btnsaveClick);
-    connect(button("CancelBtn", "&Exit"), &QPushButton::clicked, this, [this] { done(int(ModalResult::Cancel)); });
-    connect(button("btnhelp", "&Help"), &QPushButton::clicked, this, [] { showhelp(QStringLiteral("jsacalc")); });
+    connect(rowButton(buttons, this, "CancelBtn", "&Exit"), &QPushButton::clicked, this,
+            [this] { done(int(ModalResult::Cancel)); });
+    connect(rowButton(buttons, this, "btnhelp", "&Help"), &QPushButton::clicked, this,
+            [] { showhelp(QStringLiteral("jsacalc")); });
     lay->addLayout(buttons);
 }
 

@@ -103,4 +103,10 @@ Tdflucode& dflucode(QWidget* parent) {
     return sharedDialog<Tdflucode>(parent ? parent->window() : QApplication::activeWindow());
 }
 
+QString lookupcode(QWidget* parent, const QString& current) {
+    shell::context().xcode = current;
+    dflucode(parent).run();
+    return shell::context().xcode.trimmed();
+}
+
 } // namespace zelkor::app

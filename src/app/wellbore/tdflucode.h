@@ -37,5 +37,8 @@ private:
 };
 
 Tdflucode& dflucode(QWidget* parent = nullptr);
+// Runs the look-up over the list and filter the context names, current its
+// first code; the code chosen, trimmed, empty when none was.
+QString lookupcode(QWidget* parent, const QString& current);
 
 } // namespace zelkor::app

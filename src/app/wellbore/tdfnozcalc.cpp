@@ -1,5 +1,6 @@
 #include "wellbore/tdfnozcalc.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/modalresult.h"
 
@@ -51,18 +52,14 @@ Tdfnozcalc::Tdfnozcalc(QWidget* parent) : QDialog(parent) {
     lay->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    auto* ok = button("OKBtn", "OK");
+    auto* ok = rowButton(buttons, this, "OKBtn", "OK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &Tdfnozcalc::OKBtnClick);
-    connect(button("CancelBtn", "Cancel"), &QPushButton::clicked, this, [this] { done(int(ModalResult::Cancel)); });
-    connect(button("btnreset", "&Reset"), &QPushButton::clicked, this, &Tdfnozcalc::btnresetClick);
-    connect(button("btnhelp", "&Help"), &QPushButton::clicked, this, [] { showhelp(QStringLiteral("nozcalc")); });
+    connect(rowButton(buttons, this, "CancelBtn", "Cancel"), &QPushButton::clicked, this,
+            [this] { done(int(ModalResult::Cancel)); });
+    connect(rowButton(buttons, this, "btnreset", "&Reset"), &QPushButton::clicked, this, &Tdfnozcalc::btnresetClick);
+    connect(rowButton(buttons, this, "btnhelp", "&Help"), &QPushButton::clicked, this,
+            [] { showhelp(QStringLiteral("nozcalc")); });
     lay->addLayout(buttons);
 }
 

@@ -10,13 +10,9 @@ namespace zelkor::app {
 namespace {
 
 TableEditorConfig casingConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfcasing");
-    c.table = QStringLiteral("casing");
-    c.title = QStringLiteral("Casing Scheme");
-    c.copyTitle = QStringLiteral("Casing scheme definition");
-    c.reportCode = QStringLiteral("csg");
+    TableEditorConfig c = editorconfig("tfcasing", "casing", "Casing Scheme", "csg");
     c.helpCode = QStringLiteral("casing");
+    c.copyTitle = QStringLiteral("Casing scheme definition");
     c.copyButton = true;
     c.columns = {{QStringLiteral("BOT"), QStringLiteral("Shoe depth")},
                  {QStringLiteral("TOP"), QStringLiteral("Top depth")},
@@ -25,19 +21,13 @@ TableEditorConfig casingConfig() {
                  {QStringLiteral("PID"), QStringLiteral("Casing ID")},
                  {QStringLiteral("COLOUR"), QStringLiteral("Colour"), 6},
                  {QStringLiteral("VISIBLE"), QStringLiteral("Visible")}};
-    auto field = [](const char* name, const char* caption) {
-        PanelField p;
-        p.field = QLatin1String(name);
-        p.caption = QLatin1String(caption);
-        return p;
-    };
-    c.panel = {field("BOT", "Shoe depth"),
-               field("TOP", "Top depth"),
-               field("DESC", "Description"),
-               field("POD", "Casing OD"),
-               field("PID", "Casing ID"),
-               field("COLOUR", "Colour"),
-               field("VISIBLE", "Visible on diam track")};
+    c.panel = {panelField("BOT", "Shoe depth"),
+               panelField("TOP", "Top depth"),
+               panelField("DESC", "Description"),
+               panelField("POD", "Casing OD"),
+               panelField("PID", "Casing ID"),
+               panelField("COLOUR", "Colour"),
+               panelField("VISIBLE", "Visible on diam track")};
     return c;
 }
 

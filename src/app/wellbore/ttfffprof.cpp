@@ -39,11 +39,7 @@ DatasetColumn factorColumn(const char* field, const char* caption) {
 }
 
 TableEditorConfig ffprofConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfffprof");
-    c.table = QStringLiteral("ffprof");
-    c.title = QStringLiteral("Friction Factor profile");
-    c.reportCode = QStringLiteral("ffp");
+    TableEditorConfig c = editorconfig("tfffprof", "ffprof", "Friction Factor profile", "ffp");
     c.helpCode = QStringLiteral("ffprof");
     DatasetColumn depth{QStringLiteral("DEPTH"), QStringLiteral("Depth (Top)")};
     depth.text = depthText;
@@ -53,20 +49,12 @@ TableEditorConfig ffprofConfig() {
                  factorColumn("TQFF", "Torque FF"),
                  {QStringLiteral("DESC"), QStringLiteral("Description")},
                  {QStringLiteral("CALC"), QStringLiteral("Drag Risk")}};
-    auto field = [](const char* name, const char* caption, const char* control = nullptr) {
-        PanelField p;
-        p.field = QLatin1String(name);
-        p.caption = QLatin1String(caption);
-        if (control)
-            p.name = QLatin1String(control);
-        return p;
-    };
-    c.panel = {field("DEPTH", "Depth (Top)", "editdepth"),
-               field("SOFF", "Slack Off FF"),
-               field("PUFF", "Pick Up FF"),
-               field("TQFF", "Torque FF"),
-               field("DESC", "Description"),
-               field("CALC", "Replace in drag risk")};
+    c.panel = {panelField("DEPTH", "Depth (Top)", 0, "editdepth"),
+               panelField("SOFF", "Slack Off FF"),
+               panelField("PUFF", "Pick Up FF"),
+               panelField("TQFF", "Torque FF"),
+               panelField("DESC", "Description"),
+               panelField("CALC", "Replace in drag risk")};
     return c;
 }
 

@@ -14,13 +14,9 @@ namespace zelkor::app {
 namespace {
 
 TableEditorConfig geologyConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfgeology");
-    c.table = QStringLiteral("geology");
-    c.title = QStringLiteral("Geology");
-    c.copyTitle = QStringLiteral("Geology definition");
-    c.reportCode = QStringLiteral("geo");
+    TableEditorConfig c = editorconfig("tfgeology", "geology", "Geology", "geo");
     c.helpCode = QStringLiteral("geology");
+    c.copyTitle = QStringLiteral("Geology definition");
     c.copyButton = true;
     c.columns = {{QStringLiteral("TOP"), QStringLiteral("Top depth")},
                  {QStringLiteral("BOT"), QStringLiteral("Bottom depth")},
@@ -29,9 +25,7 @@ TableEditorConfig geologyConfig() {
                  {QStringLiteral("VJUST"), QStringLiteral("Vert just"), 4, false, true},
                  {QStringLiteral("OFFSET"), QStringLiteral("Offset"), 6}};
     auto field = [](const char* name, const char* caption, int unitType = -1) {
-        PanelField p;
-        p.field = QLatin1String(name);
-        p.caption = QLatin1String(caption);
+        PanelField p = panelField(name, caption);
         p.unitType = unitType;
         return p;
     };

@@ -26,20 +26,13 @@ namespace {
 constexpr int kDiameterUnit = 6;
 
 TableEditorConfig holeConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfhole");
-    c.table = QStringLiteral("hole");
-    c.title = QStringLiteral("Hole Profile Details");
-    c.reportCode = QStringLiteral("hol");
+    TableEditorConfig c = editorconfig("tfhole", "hole", "Hole Profile Details", "hol");
     c.helpCode = QStringLiteral("hole");
     c.columns = {{QStringLiteral("DEPTH"), QStringLiteral("Top depth")},
                  {QStringLiteral("DIAM"), QStringLiteral("Diameter")},
                  {QStringLiteral("DESC"), QStringLiteral("Description")}};
     auto field = [](const char* name, const char* caption, const char* control, int unitType) {
-        PanelField f;
-        f.field = QLatin1String(name);
-        f.caption = QLatin1String(caption);
-        f.name = QLatin1String(control);
+        PanelField f = panelField(name, caption, 0, control);
         f.unitType = unitType;
         return f;
     };

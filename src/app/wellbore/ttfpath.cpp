@@ -49,13 +49,9 @@ constexpr int kPanelMinLeft = 20;
 constexpr double kOriginDepth = 0.01;
 
 TableEditorConfig pathConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfpath");
-    c.table = kPath;
-    c.definition = kPath;
-    c.title = QStringLiteral("Path Details");
-    c.reportCode = QStringLiteral("pth");
+    TableEditorConfig c = editorconfig("tfpath", "path", "Path Details", "pth");
     c.helpCode = QStringLiteral("path");
+    c.definition = kPath;
     c.columns = {
         {QStringLiteral("seq"), QStringLiteral("Seq No"), 5, true},
         {QStringLiteral("DEPTH"), QStringLiteral("Depth")},
@@ -76,9 +72,7 @@ TableEditorConfig pathConfig() {
         {QStringLiteral("KEYPNT"), QStringLiteral("Key Point")},
     };
     auto field = [](const char* name, const char* caption, bool readOnly = false, int unitType = -1) {
-        PanelField f;
-        f.field = QLatin1String(name);
-        f.caption = QLatin1String(caption);
+        PanelField f = panelField(name, caption);
         f.readOnly = readOnly;
         f.unitType = unitType;
         return f;

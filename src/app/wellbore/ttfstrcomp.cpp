@@ -23,13 +23,8 @@ namespace {
 const QString kCode = QStringLiteral("CODE");
 
 TableEditorConfig strcompConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfstrcomp");
-    c.table = QStringLiteral("strcomp");
-    c.title = QStringLiteral("String Components");
-    c.reportCode = QStringLiteral("stc");
+    TableEditorConfig c = editorconfig("tfstrcomp", "strcomp", "String Components", "stc", TableHome::System);
     c.helpCode = QStringLiteral("strcomp");
-    c.home = TableHome::System;
     c.library = true;
     c.f3DropsDown = true;
     auto col = [](const char* f, const char* t, bool upper = false) {
@@ -44,18 +39,9 @@ TableEditorConfig strcompConfig() {
                  col("JSA", "JSA"),           col("PRESS", "PressLoss"), col("EFA", "EFA"),
                  col("AGSPOS", "AGS Pos"),    col("PRESS2", "Press 2"),  col("EFA2", "EFA 2"),
                  col("PRESS3", "Press 3"),    col("EFA3", "EFA 3"),      col("HCAIMP", "HCAIMP")};
-    auto f = [](const char* name, const char* caption, int column = 0, const char* control = nullptr) {
-        PanelField p;
-        p.field = QLatin1String(name);
-        p.caption = QLatin1String(caption);
-        p.column = column;
-        if (control)
-            p.name = QLatin1String(control);
-        return p;
-    };
-    PanelField code = f("CODE", "Code", 0, "EditCODE");
+    PanelField code = panelField("CODE", "Code", 0, "EditCODE");
     code.upperCase = true;
-    PanelField type = f("TYPE", "Type", 0, "CBOTYPE");
+    PanelField type = panelField("TYPE", "Type", 0, "CBOTYPE");
     type.kind = PanelField::Kind::Combo;
     // Stored codes carry no padding, so the list offers "DP" as the rows hold it.
     type.items = {QStringLiteral("DP"),     QStringLiteral("DC"),     QStringLiteral("HWDP"),   QStringLiteral("BIT"),
@@ -63,34 +49,34 @@ TableEditorConfig strcompConfig() {
                   QStringLiteral("SCREEN"), QStringLiteral("GUNS"),   QStringLiteral("STAB"),   QStringLiteral("AGS"),
                   QStringLiteral("HCA"),    QStringLiteral("BHA")};
     c.panel = {code,
-               f("DESC", "Description"),
+               panelField("DESC", "Description"),
                type,
-               f("POD", "Pipe OD"),
-               f("TJOD", "Tool Joint  - OD"),
-               f("TJODPC", "Tool Joint OD %"),
-               f("PID", "Pipe ID"),
-               f("TJID", "Tool Joint - ID"),
-               f("TJIDPC", "Tool Joint ID %"),
-               f("AIRWT", "Air Wt"),
-               f("MATERIAL", "Material", 0, "editmaterial"),
-               f("TJMAT", "TJ Material", 0, "edittjmat"),
-               f("WALLTHK", "Buckling Calibration"),
-               f("TRQMU", "Makeup Torque"),
-               f("TENSSTR", "Tensile Strength"),
-               f("USER", "User added"),
-               f("ITLEN", "Joint length", 1),
-               f("BLADEFLAG", "Bladed item", 1),
-               f("BLDLEN", "Stabiliser/HCA blade length", 1),
-               f("BLDDIAM", "Stabliser/HCA blade diam", 1),
-               f("JSA", "Junk Slot Area", 1),
-               f("PRESS", "Fixed pessure loss", 1),
-               f("EFA", "EFA causing  additional pressure loss", 1),
-               f("AGSPOS", "No of AGS positions (max 3)", 1),
-               f("PRESS2", "Pressure loss position 2", 1),
-               f("EFA2", "EFA position 2", 1),
-               f("PRESS3", "Pressure loss position 3", 1),
-               f("EFA3", "EFA position 3", 1),
-               f("HCAIMP", "HCA improvement factor (1= none)", 1)};
+               panelField("POD", "Pipe OD"),
+               panelField("TJOD", "Tool Joint  - OD"),
+               panelField("TJODPC", "Tool Joint OD %"),
+               panelField("PID", "Pipe ID"),
+               panelField("TJID", "Tool Joint - ID"),
+               panelField("TJIDPC", "Tool Joint ID %"),
+               panelField("AIRWT", "Air Wt"),
+               panelField("MATERIAL", "Material", 0, "editmaterial"),
+               panelField("TJMAT", "TJ Material", 0, "edittjmat"),
+               panelField("WALLTHK", "Buckling Calibration"),
+               panelField("TRQMU", "Makeup Torque"),
+               panelField("TENSSTR", "Tensile Strength"),
+               panelField("USER", "User added"),
+               panelField("ITLEN", "Joint length", 1),
+               panelField("BLADEFLAG", "Bladed item", 1),
+               panelField("BLDLEN", "Stabiliser/HCA blade length", 1),
+               panelField("BLDDIAM", "Stabliser/HCA blade diam", 1),
+               panelField("JSA", "Junk Slot Area", 1),
+               panelField("PRESS", "Fixed pessure loss", 1),
+               panelField("EFA", "EFA causing  additional pressure loss", 1),
+               panelField("AGSPOS", "No of AGS positions (max 3)", 1),
+               panelField("PRESS2", "Pressure loss position 2", 1),
+               panelField("EFA2", "EFA position 2", 1),
+               panelField("PRESS3", "Pressure loss position 3", 1),
+               panelField("EFA3", "EFA position 3", 1),
+               panelField("HCAIMP", "HCA improvement factor (1= none)", 1)};
     return c;
 }
 
@@ -179,11 +165,9 @@ QStringList Ttfstrcomp::checkRow(Dataset& row, bool) {
 void Ttfstrcomp::lookupClick(const QString& field) {
     shell::Context& ctx = shell::context();
     ctx.xstring = QStringLiteral("MAT");
-    auto* box = qobject_cast<QLineEdit*>(panelControl(field));
-    ctx.xcode = box ? box->text() : QString();
     ctx.xfilter.clear();
-    dflucode(this).run();
-    const QString code = ctx.xcode.trimmed();
+    auto* box = qobject_cast<QLineEdit*>(panelControl(field));
+    const QString code = lookupcode(this, box ? box->text() : QString());
     if (code.isEmpty())
         return;
     if (binder()->writeAll() && runGuarded([&] { table1_.editIfNeeded(); }))

@@ -45,25 +45,8 @@ namespace {
 const QString kString = QStringLiteral("string");
 const QString kStrlib = QStringLiteral("strlib");
 
-PanelField pf(const char* field, const char* caption, int column = 0, const char* name = nullptr,
-              const char* page = nullptr) {
-    PanelField f;
-    f.field = QLatin1String(field);
-    f.caption = QLatin1String(caption);
-    f.column = column;
-    if (name)
-        f.name = QLatin1String(name);
-    if (page)
-        f.page = QLatin1String(page);
-    return f;
-}
-
 TableEditorConfig stringConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfstring");
-    c.table = kString;
-    c.title = QStringLiteral("String and accessory details");
-    c.reportCode = QStringLiteral("str");
+    TableEditorConfig c = editorconfig("tfstring", "string", "String and accessory details", "str");
     c.helpCode = QStringLiteral("string");
     c.sequenceField = QStringLiteral("SEQ");
     c.notes = {QStringLiteral("Sequence numbers start from the bottom of the string.  The last record should have "
@@ -131,105 +114,105 @@ TableEditorConfig stringConfig() {
     for (DatasetColumn& dc : c.columns)
         dc.readOnly = true;
 
-    PanelField type = pf("TYPE", "Type", 0, "CBOTYPE");
+    PanelField type = panelField("TYPE", "Type", 0, "CBOTYPE");
     type.kind = PanelField::Kind::EditableCombo;
-    PanelField cls = pf("CLASS", "Class", 0, "editclass");
+    PanelField cls = panelField("CLASS", "Class", 0, "editclass");
     cls.upperCase = true;
-    PanelField cum = pf("CUMLEN", "Cum Len", 0, "editcumlen");
+    PanelField cum = panelField("CUMLEN", "Cum Len", 0, "editcumlen");
     cum.readOnly = true;
-    PanelField grade = pf("GRADE", "Grade", 0, "editgrade");
+    PanelField grade = panelField("GRADE", "Grade", 0, "editgrade");
     grade.upperCase = true;
-    PanelField mat = pf("MATERIAL", "Material", 0, "editmaterial");
+    PanelField mat = panelField("MATERIAL", "Material", 0, "editmaterial");
     mat.upperCase = true;
-    PanelField tjmat = pf("TJMAT", "TJ Material", 0, "edittjmat");
+    PanelField tjmat = panelField("TJMAT", "TJ Material", 0, "edittjmat");
     tjmat.upperCase = true;
-    PanelField make = pf("MAKE", "Make", 1, "EditMAKE");
+    PanelField make = panelField("MAKE", "Make", 1, "EditMAKE");
     make.heading = QStringLiteral("Auxilary data");
     c.panel = {
-        pf("SEQ", "Sequence", 0, "EditSEQ"),
-        pf("LENGTH", "Length", 0, "editlength"),
+        panelField("SEQ", "Sequence", 0, "EditSEQ"),
+        panelField("LENGTH", "Length", 0, "editlength"),
         cum,
-        pf("ITLEN", "Joint length", 0, "edititlen"),
+        panelField("ITLEN", "Joint length", 0, "edititlen"),
         type,
-        pf("POD", "Pipe OD", 0, "editpod"),
-        pf("TJOD", "Tool Joint OD", 0, "edittjod"),
-        pf("TJODPC", "Tool Joint OD %", 0, "edittjodpc"),
-        pf("PID", "Pipe ID", 0, "editpid"),
-        pf("TJID", "Tool Joint ID", 0, "edittjid"),
-        pf("TJIDPC", "Tool Joint ID %", 0, "edittjidpc"),
-        pf("AIRWT", "Effective Air Weight", 0, "editairwt"),
-        pf("DESC", "Description", 0, "EditDESC"),
+        panelField("POD", "Pipe OD", 0, "editpod"),
+        panelField("TJOD", "Tool Joint OD", 0, "edittjod"),
+        panelField("TJODPC", "Tool Joint OD %", 0, "edittjodpc"),
+        panelField("PID", "Pipe ID", 0, "editpid"),
+        panelField("TJID", "Tool Joint ID", 0, "edittjid"),
+        panelField("TJIDPC", "Tool Joint ID %", 0, "edittjidpc"),
+        panelField("AIRWT", "Effective Air Weight", 0, "editairwt"),
+        panelField("DESC", "Description", 0, "EditDESC"),
         mat,
         tjmat,
         grade,
         cls,
-        pf("WALLTHK", "Wall thickness  % ", 0, "EditWALLTHK"),
-        pf("ROUGH", "Pipe roughness", 0, "editrough"),
-        pf("TRQMU", "Make Up Torque", 0, "edittrqlim"),
+        panelField("WALLTHK", "Wall thickness  % ", 0, "EditWALLTHK"),
+        panelField("ROUGH", "Pipe roughness", 0, "editrough"),
+        panelField("TRQMU", "Make Up Torque", 0, "edittrqlim"),
 
-        pf("COLLAPSE", "Collapse under 0 load", 1, "editcollapse"),
-        pf("BURST", "Burst", 1, "editburst"),
-        pf("TUBTENS", "Tension", 1, "edittubtens"),
-        pf("TUBTRQ", "Torque", 1, "edittubtrq"),
-        pf("PRESS", "Fixed pessure loss", 1, "EditPRESS"),
-        pf("EFA", "Additional pressure loss", 1, "EditEFA"),
-        pf("AGSPOS", "No of AGS positions (max 3)", 1, "EditAGSPOS"),
-        pf("PRESS2", "Pressure loss position 2", 1, "EditPRESS2"),
-        pf("EFA2", "EFA position 2", 1, "EditEFA2"),
-        pf("PRESS3", "Pressure loss position 3", 1, "EditPRESS3"),
-        pf("EFA3", "EFA position 3", 1, "EditEFA3"),
-        pf("NOZDESC", "Nozzle description", 1, "editnozdesc"),
+        panelField("COLLAPSE", "Collapse under 0 load", 1, "editcollapse"),
+        panelField("BURST", "Burst", 1, "editburst"),
+        panelField("TUBTENS", "Tension", 1, "edittubtens"),
+        panelField("TUBTRQ", "Torque", 1, "edittubtrq"),
+        panelField("PRESS", "Fixed pessure loss", 1, "EditPRESS"),
+        panelField("EFA", "Additional pressure loss", 1, "EditEFA"),
+        panelField("AGSPOS", "No of AGS positions (max 3)", 1, "EditAGSPOS"),
+        panelField("PRESS2", "Pressure loss position 2", 1, "EditPRESS2"),
+        panelField("EFA2", "EFA position 2", 1, "EditEFA2"),
+        panelField("PRESS3", "Pressure loss position 3", 1, "EditPRESS3"),
+        panelField("EFA3", "EFA position 3", 1, "EditEFA3"),
+        panelField("NOZDESC", "Nozzle description", 1, "editnozdesc"),
         make,
-        pf("MODEL", "Model", 1, "EditMODEL"),
-        pf("BLADEFLAG", "Bladed", 1, "chkbladeflag"),
-        pf("ROLLFLAG", "Rollers", 1, "chkrollerflag"),
-        pf("CENTFLAG", "Centralisers", 1, "chkcentflag"),
-        pf("HCAFLAG", "Hole Cleaning Aids", 1, "chkhcaflag"),
+        panelField("MODEL", "Model", 1, "EditMODEL"),
+        panelField("BLADEFLAG", "Bladed", 1, "chkbladeflag"),
+        panelField("ROLLFLAG", "Rollers", 1, "chkrollerflag"),
+        panelField("CENTFLAG", "Centralisers", 1, "chkcentflag"),
+        panelField("HCAFLAG", "Hole Cleaning Aids", 1, "chkhcaflag"),
 
-        pf("JSA", "Junk Slot Area", 0, "editbitjsa", "tsbit"),
+        panelField("JSA", "Junk Slot Area", 0, "editbitjsa", "tsbit"),
 
-        pf("BLDLEN", "Item blade length", 0, nullptr, "tsblade"),
-        pf("BLDDIAM", "Stabliser blade diameter", 0, nullptr, "tsblade"),
-        pf("JSA", "Junk Slot Area", 0, "editjsa", "tsblade"),
+        panelField("BLDLEN", "Item blade length", 0, nullptr, "tsblade"),
+        panelField("BLDDIAM", "Stabliser blade diameter", 0, nullptr, "tsblade"),
+        panelField("JSA", "Junk Slot Area", 0, "editjsa", "tsblade"),
 
-        pf("RDESC", "Description", 0, nullptr, "tsroller"),
-        pf("DRFFMULT", "Drag: multiply Base FF by", 0, nullptr, "tsroller"),
-        pf("DRFFADD", "and Add", 0, nullptr, "tsroller"),
-        pf("DRCASED", "Drag effective in cased hole", 0, nullptr, "tsroller"),
-        pf("DROPEN", "Drag effective in open hole", 0, nullptr, "tsroller"),
-        pf("TQFFMULT", "Torque: multiply Base FF by", 1, nullptr, "tsroller"),
-        pf("TQFFADD", "and Add", 1, nullptr, "tsroller"),
-        pf("TQCASED", "Torque effective in cased hole", 1, nullptr, "tsroller"),
-        pf("TQOPEN", "Torque effective in open hole", 1, nullptr, "tsroller"),
+        panelField("RDESC", "Description", 0, nullptr, "tsroller"),
+        panelField("DRFFMULT", "Drag: multiply Base FF by", 0, nullptr, "tsroller"),
+        panelField("DRFFADD", "and Add", 0, nullptr, "tsroller"),
+        panelField("DRCASED", "Drag effective in cased hole", 0, nullptr, "tsroller"),
+        panelField("DROPEN", "Drag effective in open hole", 0, nullptr, "tsroller"),
+        panelField("TQFFMULT", "Torque: multiply Base FF by", 1, nullptr, "tsroller"),
+        panelField("TQFFADD", "and Add", 1, nullptr, "tsroller"),
+        panelField("TQCASED", "Torque effective in cased hole", 1, nullptr, "tsroller"),
+        panelField("TQOPEN", "Torque effective in open hole", 1, nullptr, "tsroller"),
 
-        pf("CDESC", "Description", 0, nullptr, "tscent"),
-        pf("CDRAG", "Sliding - Drag per Centraliser", 0, nullptr, "tscent"),
-        pf("CQTY", "Quantity", 0, nullptr, "tscent"),
-        pf("CDIAM", "Blade Diameter", 0, nullptr, "tscent"),
-        pf("CLEN", "Length of a centraliser", 0, nullptr, "tscent"),
-        pf("CJSA", "Junk Slot Area", 0, nullptr, "tscent"),
-        pf("CRIGID", "Rigid (fixed diameter)", 1, nullptr, "tscent"),
-        pf("CCASED", "Effective in -  Cased hole", 1, nullptr, "tscent"),
-        pf("COPEN", "Open hole", 1, nullptr, "tscent"),
+        panelField("CDESC", "Description", 0, nullptr, "tscent"),
+        panelField("CDRAG", "Sliding - Drag per Centraliser", 0, nullptr, "tscent"),
+        panelField("CQTY", "Quantity", 0, nullptr, "tscent"),
+        panelField("CDIAM", "Blade Diameter", 0, nullptr, "tscent"),
+        panelField("CLEN", "Length of a centraliser", 0, nullptr, "tscent"),
+        panelField("CJSA", "Junk Slot Area", 0, nullptr, "tscent"),
+        panelField("CRIGID", "Rigid (fixed diameter)", 1, nullptr, "tscent"),
+        panelField("CCASED", "Effective in -  Cased hole", 1, nullptr, "tscent"),
+        panelField("COPEN", "Open hole", 1, nullptr, "tscent"),
 
-        pf("HCALEN", "HCA joint Length", 0, nullptr, "tshca"),
-        pf("HCAIMP", "HCA improvement factor (1= none)", 0, nullptr, "tshca"),
-        pf("HCASPACE", "Spacing - No of joints between HCAs", 0, nullptr, "tshca"),
-        pf("HCADESC", "HCA Description", 0, nullptr, "tshca"),
-        pf("HCAPOD", "Pipe OD", 0, nullptr, "tshca"),
-        pf("HCATJOD", "Tool Joint OD", 0, nullptr, "tshca"),
-        pf("HCATJODPC", "Tool Joint OD %", 0, nullptr, "tshca"),
-        pf("HCAPID", "Pipe ID", 0, nullptr, "tshca"),
-        pf("HCATJID", "Tool Joint ID", 1, nullptr, "tshca"),
-        pf("HCATJIDPC", "Tool Joint ID %", 1, nullptr, "tshca"),
-        pf("HCAAIRWT", "Air Weight", 1, nullptr, "tshca"),
-        pf("HCAWALLTHK", "Wall thickness %", 1, nullptr, "tshca"),
-        pf("HCABLDLEN", "HCA blade length", 1, nullptr, "tshca"),
-        pf("HCABLDDIAM", "HCA blade diameter", 1, nullptr, "tshca"),
-        pf("HCAJSA", "Junk Slot Area", 1, nullptr, "tshca"),
-        pf("HCAPRESS", "Fixed pessure loss", 1, nullptr, "tshca"),
-        pf("HCAEFA", "Effect Flow area", 1, nullptr, "tshca"),
-        pf("HCAROUGH", "Roughness", 1, nullptr, "tshca"),
+        panelField("HCALEN", "HCA joint Length", 0, nullptr, "tshca"),
+        panelField("HCAIMP", "HCA improvement factor (1= none)", 0, nullptr, "tshca"),
+        panelField("HCASPACE", "Spacing - No of joints between HCAs", 0, nullptr, "tshca"),
+        panelField("HCADESC", "HCA Description", 0, nullptr, "tshca"),
+        panelField("HCAPOD", "Pipe OD", 0, nullptr, "tshca"),
+        panelField("HCATJOD", "Tool Joint OD", 0, nullptr, "tshca"),
+        panelField("HCATJODPC", "Tool Joint OD %", 0, nullptr, "tshca"),
+        panelField("HCAPID", "Pipe ID", 0, nullptr, "tshca"),
+        panelField("HCATJID", "Tool Joint ID", 1, nullptr, "tshca"),
+        panelField("HCATJIDPC", "Tool Joint ID %", 1, nullptr, "tshca"),
+        panelField("HCAAIRWT", "Air Weight", 1, nullptr, "tshca"),
+        panelField("HCAWALLTHK", "Wall thickness %", 1, nullptr, "tshca"),
+        panelField("HCABLDLEN", "HCA blade length", 1, nullptr, "tshca"),
+        panelField("HCABLDDIAM", "HCA blade diameter", 1, nullptr, "tshca"),
+        panelField("HCAJSA", "Junk Slot Area", 1, nullptr, "tshca"),
+        panelField("HCAPRESS", "Fixed pessure loss", 1, nullptr, "tshca"),
+        panelField("HCAEFA", "Effect Flow area", 1, nullptr, "tshca"),
+        panelField("HCAROUGH", "Roughness", 1, nullptr, "tshca"),
     };
     c.pages = {{QStringLiteral("tsbit"), QStringLiteral("Bit")},
                {QStringLiteral("tsblade"), QStringLiteral("Bladed")},
@@ -845,9 +828,7 @@ void Ttfstring::lookupClick(const QString& field) {
         ctx.xstring = QStringLiteral("MAT");
         ctx.xfilter.clear();
     }
-    ctx.xcode = text;
-    dflucode(this).run();
-    const QString code = ctx.xcode.trimmed();
+    const QString code = lookupcode(this, text);
     if (code.isEmpty())
         return;
     if (binder()->writeAll() && runGuarded([&] { table1_.editIfNeeded(); }))

@@ -31,13 +31,8 @@ const QString kStrlib = QStringLiteral("strlib");
 const QString kStrtyp = QStringLiteral("strtyp");
 
 TableEditorConfig strlibConfig() {
-    TableEditorConfig c;
-    c.formName = QStringLiteral("tfstrlib");
-    c.table = kStrlib;
-    c.title = QStringLiteral("String Component Library");
-    c.reportCode = QStringLiteral("stl");
+    TableEditorConfig c = editorconfig("tfstrlib", "strlib", "String Component Library", "stl", TableHome::System);
     c.helpCode = QStringLiteral("strlib");
-    c.home = TableHome::System;
     struct F {
         const char *field, *title, *caption;
     };

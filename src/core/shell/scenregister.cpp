@@ -32,6 +32,19 @@ bool listed(Dataset& scenlist, const QString& code) {
     return false;
 }
 
+// A new scenario's code: codeText trimmed and in upper case, checked as a
+// file name and against the codes the well lists already. The context's flag
+// is cleared; the listing of the scenario sets it.
+Status checknewcode(const QString& codeText, QString& code) {
+    context().flag = false;
+    code = codeText.trimmed().toUpper();
+    if (Status st = checkfilecode(code, 20, QStringLiteral("Scenario code")); !st)
+        return st;
+    if (listed(data::table(QStringLiteral("scenlist")), code))
+        return Status::error(translatetext(QStringLiteral("Code selected already in use")));
+    return Status::success();
+}
+
 // The current well's `wells` row gets code as its last scenario.
 Status setlastscen(const QString& code) {
     Dataset& wells = data::table(QStringLiteral("wells"));
@@ -48,7 +61,7 @@ Status setlastscen(const QString& code) {
 // registered or copied stays one; anything else is planning ("P").
 QString listtype(const Dataset& rec) {
     return !rec.isEmpty() && rec.asString("type").trimmed().toUpper() == QLatin1String("A") ? QStringLiteral("A")
-                                                                                           : QStringLiteral("P");
+                                                                                            : QStringLiteral("P");
 }
 
 Status addtolist(const QString& code, const QString& desc, const QString& type) {
@@ -59,9 +72,11 @@ Status addtolist(const QString& code, const QString& desc, const QString& type) 
     scenlist.setValue("desc", desc);
     scenlist.post();
     Status st = data::saveto(scenlist, QStringLiteral("scenlist"), context().welldir());
-    if (!st)
-        return st;
-    return setlastscen(code);
+    if (st)
+        st = setlastscen(code);
+    if (st)
+        context().flag = true;
+    return st;
 }
 
 // The record of the new scenario, written into its directory before the main
@@ -185,14 +200,10 @@ Status copyscenfiles(const QString& source, const QString& target) {
 
 Status newscenario(const QString& codeText, const QString& desc, ScenarioSource source, const QString& sourceDir) {
     Context& ctx = context();
-    ctx.flag = false;
-    const QString code = codeText.trimmed().toUpper();
-    Status st = checkfilecode(code, 20, QStringLiteral("Scenario code"));
+    QString code;
+    Status st = checknewcode(codeText, code);
     if (!st)
         return st;
-    Dataset& scenlist = data::table(QStringLiteral("scenlist"));
-    if (listed(scenlist, code))
-        return Status::error(translatetext(QStringLiteral("Code selected already in use")));
     if (ctx.welldir().trimmed().isEmpty())
         return Status::error(translatetext(QStringLiteral("No current well")));
     const QString dir = data::withSlash(ctx.welldir()) + code + '/';
@@ -208,23 +219,15 @@ Status newscenario(const QString& codeText, const QString& desc, ScenarioSource 
     st = writerecord(dir, desc, source == ScenarioSource::Empty, type);
     if (!st)
         return st;
-    st = addtolist(code, desc, type);
-    if (!st)
-        return st;
-    ctx.flag = true;
-    return Status::success();
+    return addtolist(code, desc, type);
 }
 
 Status registerscenario(const QString& codeText) {
-    Context& ctx = context();
-    ctx.flag = false;
-    const QString code = codeText.trimmed().toUpper();
-    Status st = checkfilecode(code, 20, QStringLiteral("Scenario code"));
+    QString code;
+    Status st = checknewcode(codeText, code);
     if (!st)
         return st;
-    if (listed(data::table(QStringLiteral("scenlist")), code))
-        return Status::error(translatetext(QStringLiteral("Code selected already in use")));
-    const QString dir = data::withSlash(ctx.welldir()) + code + '/';
+    const QString dir = data::withSlash(context().welldir()) + code + '/';
     if (!QFileInfo::exists(data::tablefile(dir, QStringLiteral("scenario"))))
         return Status::error(translatetext(QStringLiteral("Scenario data not found in directory")) +
                              QStringLiteral(" : ") + dir);
@@ -236,11 +239,7 @@ Status registerscenario(const QString& codeText) {
         return st;
     rec.first();
     const QString desc = rec.isEmpty() ? QString() : rec.asString("desc");
-    st = addtolist(code, desc, listtype(rec));
-    if (!st)
-        return st;
-    ctx.flag = true;
-    return Status::success();
+    return addtolist(code, desc, listtype(rec));
 }
 
 QString scenariocodeof(const QString& welldir, const QString& file) {

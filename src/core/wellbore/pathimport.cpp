@@ -6,6 +6,7 @@
 #include "data/hbqutils.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "wellbore/pathtable.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -517,19 +518,8 @@ Status writepathfile(const QString& table, const std::vector<SurveyStation>& sta
     data::Dataset ds(table);
     if (!data::definetable(ds, QStringLiteral("path")))
         return Status::error(data::translatetext(QStringLiteral("Field definition not found for path")));
-    const int fDepth = ds.fieldIndex(QStringLiteral("DEPTH"));
-    const int fInc = ds.fieldIndex(QStringLiteral("INC"));
-    const int fAzi = ds.fieldIndex(QStringLiteral("AZI"));
-    if (fDepth < 0 || fInc < 0 || fAzi < 0)
+    if (!appendstations(ds, stations))
         return Status::error(data::translatetext(QStringLiteral("The path definition lacks DEPTH, INC or AZI")));
-    ds.reserve(int(stations.size()));
-    for (const SurveyStation& s : stations) {
-        const int row = ds.appendRaw();
-        ds.setCell(row, fDepth, s.depth);
-        ds.setCell(row, fInc, s.inc);
-        ds.setCell(row, fAzi, s.azi);
-    }
-    ds.invalidateOrder();
     // The file is written to a temporary and renamed, so a failed save keeps the old table.
     return data::savescen(ds, table);
 }

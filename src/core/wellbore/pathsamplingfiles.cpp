@@ -84,18 +84,8 @@ void fillpathdataset(data::Dataset& ds, const PathStations& stations) {
     if (!ds.active())
         ds.createDataSet();
     ds.emptyDataSet();
-    const auto idx = [&](const char* n) { return ds.fieldIndex(QString::fromLatin1(n)); };
-    const int fDepth = idx("DEPTH"), fInc = idx("INC"), fAzi = idx("AZI");
-    if (fDepth < 0 || fInc < 0 || fAzi < 0)
+    if (!appendstations(ds, stations))
         return;
-    ds.reserve(int(stations.size()));
-    for (const SurveyStation& s : stations) {
-        const int row = ds.appendRaw();
-        ds.setCell(row, fDepth, s.depth);
-        ds.setCell(row, fInc, s.inc);
-        ds.setCell(row, fAzi, s.azi);
-    }
-    ds.invalidateOrder();
     writestations(ds, stations);
     ds.first();
 }

@@ -6,6 +6,8 @@
 #include "data/store.h"
 #include "wellbore/pathimport.h"
 
+#include <iterator>
+
 namespace zelkor::wellbore {
 
 namespace {
@@ -33,6 +35,29 @@ struct PathFields {
 double cellOr0(const data::Dataset& ds, int row, int field) {
     return field < 0 ? 0.0 : ds.cellFloat(row, field);
 }
+
+// Each column of the table beside the station's value it holds: the three
+// surveyed first, then those the survey calculation computes.
+struct StationColumn {
+    int PathFields::*field;
+    double SurveyStation::*value;
+};
+constexpr StationColumn kStationColumns[] = {
+    {&PathFields::depth, &SurveyStation::depth},
+    {&PathFields::inc, &SurveyStation::inc},
+    {&PathFields::azi, &SurveyStation::azi},
+    {&PathFields::dogleg, &SurveyStation::dogleg},
+    {&PathFields::cumdogleg, &SurveyStation::cumdogleg},
+    {&PathFields::tvd, &SurveyStation::tvd},
+    {&PathFields::north, &SurveyStation::north},
+    {&PathFields::east, &SurveyStation::east},
+    {&PathFields::reach, &SurveyStation::reach},
+    {&PathFields::unwrapped, &SurveyStation::unwrapped},
+    {&PathFields::actdir, &SurveyStation::actdir},
+    {&PathFields::vsect, &SurveyStation::vsect},
+    {&PathFields::toolface, &SurveyStation::toolface},
+};
+constexpr std::size_t kSurveyedColumns = 3;
 
 } // namespace
 
@@ -78,22 +103,25 @@ std::vector<SurveyStation> readstations(const data::Dataset& ds) {
     for (int recNo = 1; recNo <= count; ++recNo) {
         const int row = ds.physicalRow(recNo);
         SurveyStation s;
-        s.depth = cellOr0(ds, row, f.depth);
-        s.inc = cellOr0(ds, row, f.inc);
-        s.azi = cellOr0(ds, row, f.azi);
-        s.dogleg = cellOr0(ds, row, f.dogleg);
-        s.cumdogleg = cellOr0(ds, row, f.cumdogleg);
-        s.tvd = cellOr0(ds, row, f.tvd);
-        s.north = cellOr0(ds, row, f.north);
-        s.east = cellOr0(ds, row, f.east);
-        s.reach = cellOr0(ds, row, f.reach);
-        s.unwrapped = cellOr0(ds, row, f.unwrapped);
-        s.actdir = cellOr0(ds, row, f.actdir);
-        s.vsect = cellOr0(ds, row, f.vsect);
-        s.toolface = cellOr0(ds, row, f.toolface);
+        for (const StationColumn& c : kStationColumns)
+            s.*c.value = cellOr0(ds, row, f.*c.field);
         stations.push_back(s);
     }
     return stations;
+}
+
+bool appendstations(data::Dataset& ds, const std::vector<SurveyStation>& stations) {
+    const PathFields f(ds);
+    if (f.depth < 0 || f.inc < 0 || f.azi < 0)
+        return false;
+    ds.reserve(int(stations.size()));
+    for (const SurveyStation& s : stations) {
+        const int row = ds.appendRaw();
+        for (std::size_t i = 0; i < kSurveyedColumns; ++i)
+            ds.setCell(row, f.*kStationColumns[i].field, s.*kStationColumns[i].value);
+    }
+    ds.invalidateOrder();
+    return true;
 }
 
 void writestations(data::Dataset& ds, const std::vector<SurveyStation>& stations) {
@@ -108,16 +136,8 @@ void writestations(data::Dataset& ds, const std::vector<SurveyStation>& stations
     for (int i = 0; i < count; ++i) {
         const SurveyStation& s = stations[size_t(i)];
         const int row = rows[size_t(i)];
-        ds.setCell(row, f.dogleg, s.dogleg);
-        ds.setCell(row, f.cumdogleg, s.cumdogleg);
-        ds.setCell(row, f.tvd, s.tvd);
-        ds.setCell(row, f.north, s.north);
-        ds.setCell(row, f.east, s.east);
-        ds.setCell(row, f.reach, s.reach);
-        ds.setCell(row, f.unwrapped, s.unwrapped);
-        ds.setCell(row, f.actdir, s.actdir);
-        ds.setCell(row, f.vsect, s.vsect);
-        ds.setCell(row, f.toolface, s.toolface);
+        for (std::size_t c = kSurveyedColumns; c < std::size(kStationColumns); ++c)
+            ds.setCell(row, f.*kStationColumns[c].field, s.*kStationColumns[c].value);
     }
     ds.invalidateOrder();
 }

@@ -23,6 +23,9 @@ namespace zelkor::wellbore {
 // The stations of a dataset defined as "path", in the order of its index
 // (depth), with the computed columns as stored; an empty value reads as 0.
 std::vector<SurveyStation> readstations(const data::Dataset& ds);
+// Appends a row for each station with its depth, inclination and azimuth;
+// false, with nothing appended, when the dataset lacks one of those fields.
+bool appendstations(data::Dataset& ds, const std::vector<SurveyStation>& stations);
 // Writes the computed columns of the stations back into the rows they were
 // read from (same order); depth, inclination, azimuth, key point, interpolated
 // and remark are left as they are.
