@@ -29,11 +29,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -1540,7 +1540,7 @@ void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const st
 constexpr int kRowsPerBlock = 8192;
 
 bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs, int rows,
-                 int threads, const Out::Sink& sink) {
+                 int threads, const Out::Sink& sink, RowsInProgress* filling) {
     const int blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
     const int window = std::min(blocks, threads * 3);
     struct Slot {
@@ -1562,10 +1562,18 @@ bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vec
         Slot& slot = ready[size_t(b % window)];
         held.unlock();
         slot.text.clear();
-        const int r0 = b * kRowsPerBlock;
-        writeRows(slot.text, cols, attrs, r0, std::min(rows, r0 + kRowsPerBlock));
+        const int r0 = b * kRowsPerBlock, r1 = std::min(rows, r0 + kRowsPerBlock);
+        const bool final = !filling || filling->hold(r1);
+        if (final) {
+            writeRows(slot.text, cols, attrs, r0, r1);
+            if (filling)
+                filling->release();
+        }
         held.lock();
-        slot.block = b;
+        if (final)
+            slot.block = b;
+        else
+            stop = true;
         changed.notify_all();
     };
     auto worker = [&] {
@@ -1589,6 +1597,10 @@ bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vec
     {
         std::unique_lock<std::mutex> held(lock);
         while (written < blocks) {
+            if (stop) {
+                ok = false;
+                break;
+            }
             Slot& slot = ready[size_t(written % window)];
             if (slot.block == written) {
                 held.unlock();
@@ -1614,7 +1626,7 @@ bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vec
     return ok;
 }
 
-bool writeTo(const Dataset& ds, const Out::Sink& sink) {
+bool writeTo(const Dataset& ds, const Out::Sink& sink, RowsInProgress* filling = nullptr) {
     Out o(sink);
     const int nf = ds.fieldCount();
     const int rows = ds.active() ? ds.physicalCount() : 0;
@@ -1647,8 +1659,12 @@ bool writeTo(const Dataset& ds, const Out::Sink& sink) {
         cols.push_back(&ds.column(f));
     const int threads = std::max(1, int(std::thread::hardware_concurrency()));
     if (threads == 1 || rows <= kRowsPerBlock) {
+        if (filling && !filling->hold(rows))
+            return false;
         writeRows(o, cols, attrs, 0, rows);
-    } else if (!o.flush() || !writeBlocks(cols, attrs, rows, threads, sink)) {
+        if (filling)
+            filling->release();
+    } else if (!o.flush() || !writeBlocks(cols, attrs, rows, threads, sink, filling)) {
         return false;
     }
     o.raw("</ROWDATA>\n</DATAPACKET>\n");
@@ -1699,7 +1715,35 @@ void closeLater(int fd) {
 
 } // namespace
 
-Status writePacket(const Dataset& ds, const QString& path) {
+void RowsInProgress::rowsDone(int rows) {
+    const std::lock_guard<std::mutex> held(lock_);
+    done_ = std::max(done_, rows);
+    changed_.notify_all();
+}
+
+void RowsInProgress::fail() {
+    std::unique_lock<std::mutex> held(lock_);
+    failed_ = true;
+    changed_.notify_all();
+    changed_.wait(held, [this] { return held_ == 0; });
+}
+
+bool RowsInProgress::hold(int end) {
+    std::unique_lock<std::mutex> held(lock_);
+    changed_.wait(held, [&] { return failed_ || done_ >= end; });
+    if (failed_)
+        return false;
+    ++held_;
+    return true;
+}
+
+void RowsInProgress::release() {
+    const std::lock_guard<std::mutex> held(lock_);
+    --held_;
+    changed_.notify_all();
+}
+
+Status writePacket(const Dataset& ds, const QString& path, RowsInProgress* filling) {
     auto cannot = [&path](const QString& why) {
         return Status::error(data::translatetext(QStringLiteral("Cannot write the table file %1: %2")).arg(path, why));
     };
@@ -1742,7 +1786,7 @@ Status writePacket(const Dataset& ds, const QString& path) {
         return cannot(QStringLiteral("its temporary file could not be held"));
     int err = 0;
     off_t done = 0, handed = 0;
-    bool ok = writeTo(ds, [fd, &err, &done, &handed](const char* p, size_t n) {
+    const auto toFile = [fd, &err, &done, &handed](const char* p, size_t n) {
         if (!writeAll(fd, p, n)) {
             err = errno;
             return false;
@@ -1758,7 +1802,8 @@ Status writePacket(const Dataset& ds, const QString& path) {
         }
 #endif
         return true;
-    });
+    };
+    bool ok = writeTo(ds, toFile, filling);
     if (ok && exists)
         ::fchmod(fd, old.st_mode & 07777); // the new file keeps the old one's permissions
     // On disk before it takes the old file's place: a power cut after a save
@@ -1778,7 +1823,8 @@ Status writePacket(const Dataset& ds, const QString& path) {
     // Freeing the blocks of a large replaced file takes a while: it is held
     // open over the rename and let go on a thread of its own, so the save
     // does not wait for it.
-    const int replaced = exists && old.st_size >= kLargeFile ? ::open(targetName.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    const int replaced =
+        exists && old.st_size >= kLargeFile ? ::open(targetName.constData(), O_RDONLY | O_CLOEXEC) : -1;
     if (::rename(tmpName.constData(), targetName.constData()) != 0) {
         err = errno;
         if (replaced >= 0)

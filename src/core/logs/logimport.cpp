@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -561,6 +562,19 @@ public:
             maxColumn_ = std::max({maxColumn_, plan.dateStart, plan.timeStart});
     }
 
+    // Whether every value goes straight into its column, none kept to be set
+    // once all chunks are read.
+    bool direct() const {
+        for (const LogImportEntry& e : plan_.entries) {
+            const Dataset::Column& c = out_.column(e.datasetField);
+            const bool number = !c.usesF() && !c.usesS();
+            if ((e.typeClass == LogTypeClass::Float && !c.usesF()) ||
+                (e.typeClass == LogTypeClass::Integer && !number) || (e.typeClass == LogTypeClass::Other && !c.usesS()))
+                return false;
+        }
+        return true;
+    }
+
     // Counts the lines and records of a chunk.
     void count(const char* data, Chunk& c) {
         eachLineIn(data, c.begin, c.end, [&](Piece line) {
@@ -752,9 +766,8 @@ private:
             // Most values are plain decimals: read at once, and never "nan".
             double read = 0;
             const bool plain = number && readPlainDecimal(v, read);
-            const bool missing =
-                isNullValue(v, nulls_) ||
-                (number && !plain && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
+            const bool missing = isNullValue(v, nulls_) ||
+                                 (number && !plain && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
             switch (e.typeClass) {
             case LogTypeClass::Float: {
                 double d = wellbore::kMissingValue;
@@ -855,8 +868,22 @@ struct FileBytes {
 } // namespace
 
 LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Dataset& out,
-                          const LogImportProgress& progress, int threads) {
+                          const LogImportProgress& progress, int threads, const LogReadFollower* follower) {
     LogReadResult r;
+    data::RowsInProgress* const following = follower ? follower->rows : nullptr;
+    // Told before the rows change, and whenever the reading ends without them.
+    auto failed = [following] {
+        if (following)
+            following->fail();
+    };
+    struct FailedAtExit {
+        std::function<void()> tell;
+        bool read = false;
+        ~FailedAtExit() {
+            if (!read)
+                tell();
+        }
+    } atExit{failed};
     FileBytes bytes;
     if (r.status = bytes.open(fileName); !r.status)
         return r;
@@ -938,22 +965,39 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     out.emptyDataSet();
     // Room for the rows, a column on each thread: the time goes in the
     // system's first touch of the pages.
-    runChunks(
-        out.fieldCount(), threads, [&](int f) { out.column(f).resize(size_t(records)); }, {});
+    runChunks(out.fieldCount(), threads, [&](int f) { out.column(f).resize(size_t(records)); }, {});
     out.setPhysicalCount(int(records));
+    if (follower && follower->start)
+        follower->start();
 
+    // The follower is told of the rows of the chunks read so far from the
+    // first on, unless values wait to be set at the end.
+    const bool inTurn = following && reader.direct();
+    std::mutex readLock;
+    std::vector<char> chunkRead(chunks.size(), 0);
+    size_t readUpTo = 0;
     runChunks(
         int(chunks.size()), threads,
         [&](int i) {
             if (firstFailed.load() < i)
                 return;
             reader.read(data, chunks[size_t(i)], i, firstFailed, bytesDone);
+            if (!inTurn || chunks[size_t(i)].failed)
+                return;
+            const std::lock_guard<std::mutex> held(readLock);
+            chunkRead[size_t(i)] = 1;
+            const size_t before = readUpTo;
+            while (readUpTo < chunks.size() && chunkRead[readUpTo])
+                ++readUpTo;
+            if (readUpTo > before)
+                following->rowsDone(readUpTo < chunks.size() ? chunks[readUpTo].recordBase : int(records));
         },
         progress ? std::function<void()>(tick) : std::function<void()>());
 
     if (cancelled.load()) {
         r.status = Status::error(
             data::translatetext(QStringLiteral("Import cancelled. Nothing was imported; the log table is as it was.")));
+        failed();
         out.emptyDataSet();
         return r;
     }
@@ -963,6 +1007,7 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
             r.status = Status::error(
                 data::translatetext(QStringLiteral("Line %1: ")).arg(lineBase + c.errorLine) + c.error + u'\n' +
                 data::translatetext(QStringLiteral("Nothing was imported; the log table is as it was.")));
+            failed();
             out.emptyDataSet();
             return r;
         }
@@ -972,6 +1017,9 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
         for (const OtherValue& v : c.others)
             out.setCellOrNull(v.row, v.field, v.text);
     out.invalidateOrder();
+    if (following)
+        following->rowsDone(int(records));
+    atExit.read = true;
     r.records = int(records);
     if (progress)
         (void)progress(total, total);
@@ -1008,27 +1056,46 @@ LogReadResult importlogfile(int handle, const QString& fileName, const LogImport
     for (const data::FieldDef& d : pooled->fieldDefs())
         work.addField(d);
     work.createDataSet();
-    r = readlogfile(fileName, plan, work, progress ? LogImportProgress(readProgress) : LogImportProgress());
-    if (!r.status)
-        return r;
-    // A file read to its end without a record empties the table: the user
-    // confirmed that the existing data is to be deleted.
 
-    // The copy is written first: the file is replaced only by a whole table,
-    // and the rows in memory only once the file holds them.
+    // The copy is written as it is read: the file is replaced only by a
+    // whole table, and the rows in memory only once the file holds them.
     const QString path = QDir(dir).filePath(data::logtablefilename(name));
+    data::RowsInProgress rows;
     Status saved;
     std::atomic<bool> finished{false};
-    std::thread writer([&] {
-        saved = work.saveToFile(path);
+    std::thread writer;
+    LogReadFollower follower;
+    follower.rows = &rows;
+    follower.start = [&] {
+        try {
+            writer = std::thread([&] {
+                saved = data::writePacket(work, path, &rows);
+                finished.store(true);
+            });
+        } catch (const std::system_error&) {
+            // No thread: the file is written once the rows are read.
+        }
+    };
+    r = readlogfile(fileName, plan, work, progress ? LogImportProgress(readProgress) : LogImportProgress(), 0,
+                    &follower);
+    if (!r.status) {
+        if (writer.joinable())
+            writer.join();
+        return r;
+    }
+    // A file read to its end without a record empties the table: the user
+    // confirmed that the existing data is to be deleted.
+    if (!writer.joinable()) {
+        saved = data::writePacket(work, path);
         finished.store(true);
-    });
+    }
     // The table file is written whole or not at all: no cancel from here on.
     while (progress && !finished.load()) {
         (void)progress(kReadPart, kScale);
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    writer.join();
+    if (writer.joinable())
+        writer.join();
     if (!saved) {
         r.status = saved;
         r.records = 0;

@@ -321,6 +321,16 @@ TEST_F(LogImport, ManyChunksNameTheRightLineAndKeepTheOrder) {
         EXPECT_NEAR(cellAt(i, "DEPTH"), i / kFt, 1e-6);
         EXPECT_EQ(pooled().cell(i, 0).toDateTime(), t0.addSecs(i));
     }
+    // The file, written while the lines were read, holds every row as read.
+    const QByteArray before = tableFile();
+    Dataset back;
+    ASSERT_TRUE(definelogtable(back, "GR TR02"));
+    ASSERT_TRUE(loadlogtable(back, "GR TR02").ok());
+    ASSERT_EQ(back.physicalCount(), rows);
+    for (int i = 0; i < rows; ++i) {
+        ASSERT_EQ(back.cellFloat(i, back.fieldIndex("DEPTH")), cellAt(i, "DEPTH")) << "row " << i;
+        ASSERT_EQ(back.cell(i, 0), pooled().cell(i, 0)) << "row " << i;
+    }
     // Errors on two late lines: the first is named.
     QByteArray bad = bytes;
     const auto lineStart = [&](int line) {
@@ -335,6 +345,7 @@ TEST_F(LogImport, ManyChunksNameTheRightLineAndKeepTheOrder) {
     ASSERT_FALSE(r.status.ok());
     EXPECT_TRUE(r.status.message().startsWith("Line 90001:")) << r.status.message().toStdString();
     EXPECT_EQ(pooled().physicalCount(), rows);
+    EXPECT_TRUE(tableFile() == before);
 }
 
 // A pipe, a folder, a UTF-16 or binary file, or a cancel: a message, and
