@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -22,6 +23,10 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelkor::logs {
 
@@ -265,17 +270,38 @@ Piece sub(Piece s, qsizetype from, qsizetype count) {
 // (control characters of a UTF-16 or binary file).
 enum class LineBytes { Plain, Decoded, NotText };
 LineBytes classify(Piece s, bool quotes, bool apostrophes, bool utf8Only) {
-    bool decoded = false, high = false;
-    for (qsizetype i = 0; i < s.n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s.p[i]);
-        if (c < 32 && c != '\t' && c != '\f' && c != 0x1A)
-            return LineBytes::NotText;
-        high = high || c >= 0x80;
-        decoded = decoded || c >= 0x80 || (quotes && c == '"') || (apostrophes && c == '\'');
+    bool control = false, high = false, quoted = false;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the sign bits give the bytes from 0x80 on,
+    // and control characters are the other bytes below a blank.
+    const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), feed = _mm_set1_epi8('\f'),
+                  eof = _mm_set1_epi8(0x1A), quote = _mm_set1_epi8(quotes ? '"' : 0),
+                  apostrophe = _mm_set1_epi8(apostrophes ? '\'' : 0);
+    for (; i + 16 <= s.n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.p + i));
+        const int signs = _mm_movemask_epi8(v);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, feed)),
+                                             _mm_cmpeq_epi8(v, eof));
+        const int below = _mm_movemask_epi8(_mm_andnot_si128(allowed, _mm_cmplt_epi8(v, blank))) & ~signs;
+        const int marks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+        control = control || below != 0;
+        high = high || signs != 0;
+        // A zero byte matches a quote that is not looked for, and is a control character anyway.
+        quoted = quoted || marks != 0;
     }
+#endif
+    for (; i < s.n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s.p[i]);
+        control = control || (c < 32 && c != '\t' && c != '\f' && c != 0x1A);
+        high = high || c >= 0x80;
+        quoted = quoted || (quotes && c == '"') || (apostrophes && c == '\'');
+    }
+    if (control)
+        return LineBytes::NotText;
     if (high && !wellbore::istextline(QByteArrayView(s.p, s.n), utf8Only))
         return LineBytes::NotText;
-    return decoded ? LineBytes::Decoded : LineBytes::Plain;
+    return high || quoted ? LineBytes::Decoded : LineBytes::Plain;
 }
 
 bool isBlank(Piece s) {
@@ -664,15 +690,32 @@ private:
                 --line.n;
             }
         }
-        qsizetype pos = 0;
-        for (int col = 1; col <= maxColumn_; ++col) {
-            const void* hit = std::memchr(line.p + pos, sep, size_t(line.n - pos));
-            const qsizetype end = hit ? static_cast<const char*>(hit) - line.p : line.n;
-            t.columns[size_t(col)] = Piece{line.p + pos, end - pos};
-            if (!hit)
-                break;
-            pos = end + 1;
+        qsizetype pos = 0, at = 0;
+        int col = 1;
+#if defined(__SSE2__)
+        // The separators of sixteen bytes at a time, taken one by one.
+        const __m128i separator = _mm_set1_epi8(sep);
+        for (; at + 16 <= line.n; at += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.p + at));
+            for (unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, separator))); hits != 0;
+                 hits &= hits - 1) {
+                const qsizetype end = at + std::countr_zero(hits);
+                t.columns[size_t(col)] = Piece{line.p + pos, end - pos};
+                pos = end + 1;
+                if (++col > maxColumn_)
+                    return;
+            }
         }
+#endif
+        for (; at < line.n; ++at) {
+            if (line.p[at] != sep)
+                continue;
+            t.columns[size_t(col)] = Piece{line.p + pos, at - pos};
+            pos = at + 1;
+            if (++col > maxColumn_)
+                return;
+        }
+        t.columns[size_t(col)] = Piece{line.p + pos, line.n - pos};
     }
 
     void plainTexts(Piece line, LineTexts& t) const {
@@ -766,8 +809,9 @@ private:
             // Most values are plain decimals: read at once, and never "nan".
             double read = 0;
             const bool plain = number && readPlainDecimal(v, read);
-            const bool missing = isNullValue(v, nulls_) ||
-                                 (number && !plain && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
+            const bool missing = plain ? isNullPlain(v)
+                                       : isNullValue(v, nulls_) ||
+                                             (number && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
             switch (e.typeClass) {
             case LogTypeClass::Float: {
                 double d = wellbore::kMissingValue;
@@ -777,7 +821,8 @@ private:
                         error = notNumber(e, v);
                         return false;
                     }
-                    d /= e.factor;
+                    if (e.factor != 1.0)
+                        d /= e.factor;
                 }
                 if (!cols.f[i].empty()) {
                     cols.f[i][size_t(row)] = d;
@@ -821,6 +866,16 @@ private:
             }
         }
         return true;
+    }
+
+    // isNullValue for a plain decimal (ASCII without blanks): its first
+    // eight characters are a null value.
+    bool isNullPlain(Piece v) const {
+        const qsizetype head = std::min<qsizetype>(v.n, 8);
+        for (const QByteArray& n : nulls_)
+            if (n.size() == head && std::memcmp(n.constData(), v.p, size_t(head)) == 0)
+                return true;
+        return false;
     }
 
     static QString notNumber(const LogImportEntry& e, Piece v) {
