@@ -3,12 +3,13 @@
 // drilling and mud readings sampled at their own rates, so most rows leave
 // many values empty, a few -999.25 nulls and a text activity code), the curve
 // list with its index ranges, and the common data after the rows. Its load
-// time, and the peak memory of the load as a multiple of the file size. The
-// file stays as witsml_141_100MB.xml for peer_witsml.py (the lxml parse of
-// the same file).
+// time (and the CPU of all its threads), and the peak memory of the load as
+// a multiple of the file size. The file stays as witsml_141_100MB.xml for
+// peer_witsml.py (the lxml parse of the same file).
 
 #include "logs/witsmllog.h"
 
+#include "benchcpu.h"
 #include "benchdata.h"
 #include "benchmemory.h"
 
@@ -180,6 +181,7 @@ QString witsmlFile() {
 void loadWitsml(benchmark::State& state) {
     const QString path = witsmlFile();
     int rows = 0;
+    bench::ProcessCpu cpu(state); // the rows are read on several threads
     for (auto _ : state) {
         logs::WitsmlLog log;
         if (!logs::readWitsmlFile(path, log).ok())

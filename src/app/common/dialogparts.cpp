@@ -1,8 +1,11 @@
 #include "common/dialogparts.h"
 
 #include "common/forms.h"
+#include "common/modalresult.h"
 #include "data/sink.h"
 
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -13,7 +16,8 @@ using data::translatetext;
 QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
         if (t != t.toUpper()) {
             const int pos = e->cursorPosition();
@@ -22,6 +26,29 @@ QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength) {
         }
     });
     return e;
+}
+
+QPushButton* dialogButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(translatetext(QString::fromLatin1(caption)), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* wrappedNote(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* statusRow(QBoxLayout* layout, QWidget* parent, std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    auto* status = new QLabel(parent);
+    status->setObjectName(QStringLiteral("lblstatus"));
+    row->addWidget(status, 1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    layout->addLayout(row);
+    return status;
 }
 
 QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<void()> ok) {
@@ -41,6 +68,27 @@ QHBoxLayout* okCancelHelp(QDialog* d, const QString& helpCode, std::function<voi
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, d, [helpCode] { showhelp(helpCode); });
     return row;
+}
+
+void lookupButtons(QDialog* d, QBoxLayout* layout, QAbstractItemView* grid, std::function<void()> pick,
+                   std::function<void()> cancel) {
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), d);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), d);
+    cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancelButton);
+    layout->addLayout(row);
+    auto accept = [d, pick = std::move(pick)] {
+        pick();
+        d->done(int(ModalResult::Ok));
+    };
+    QObject::connect(ok, &QPushButton::clicked, d, accept);
+    QObject::connect(cancelButton, &QPushButton::clicked, d, std::move(cancel));
+    QObject::connect(grid, &QAbstractItemView::doubleClicked, d, accept);
 }
 
 void helpOnF1(QWidget* w, const QString& helpCode) {

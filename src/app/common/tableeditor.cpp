@@ -43,6 +43,32 @@ bool ctrlOnly(const QKeyEvent* k) {
 }
 } // namespace
 
+TableEditorConfig systemeditorconfig(const char* form, const char* table, const char* title, const char* report,
+                                     const char* help) {
+    TableEditorConfig c;
+    c.formName = QLatin1String(form);
+    c.table = QLatin1String(table);
+    c.title = QLatin1String(title);
+    c.reportCode = QLatin1String(report);
+    c.helpCode = QLatin1String(help);
+    c.home = TableHome::System;
+    return c;
+}
+
+bool pagerow(const QKeyEvent* k, Dataset& ds, bool inserting, bool inBox) {
+    if (inserting)
+        return false;
+    const bool up = k->key() == Qt::Key_PageUp;
+    if (ctrlOnly(k)) {
+        runGuarded([&] { up ? ds.first() : ds.last(); });
+        return true;
+    }
+    if (!inBox)
+        return false; // the grid's own paging
+    runGuarded([&] { up ? ds.prior() : ds.next(); });
+    return true;
+}
+
 QString rowCheckMessage(const QStringList& problems) {
     QString text;
     for (const QString& p : problems)
@@ -899,19 +925,8 @@ bool TableEditor::handleKey(QKeyEvent* k, bool inPanel) {
         }
         return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (inserting)
-            return false;
-        const bool up = k->key() == Qt::Key_PageUp;
-        if (ctrlOnly(k)) {
-            runGuarded([&] { up ? table1_.first() : table1_.last(); });
-            return true;
-        }
-        if (!inPanel)
-            return false; // the grid's own paging
-        runGuarded([&] { up ? table1_.prior() : table1_.next(); });
-        return true;
-    }
+    case Qt::Key_PageDown:
+        return pagerow(k, table1_, inserting, inPanel);
     default:
         return false;
     }

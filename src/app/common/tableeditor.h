@@ -27,6 +27,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 class QHBoxLayout;
 class QGridLayout;
 class QTabWidget;
@@ -99,8 +101,18 @@ struct TableEditorConfig {
     std::function<QStringList(data::Dataset& row, bool inserting)> rowCheck;
 };
 
+// The configuration of an editor over a system table, its names filled in:
+// form (object name), table, caption, report and help codes.
+TableEditorConfig systemeditorconfig(const char* form, const char* table, const char* title, const char* report,
+                                     const char* help);
+
 // The message a refused row shows: every problem, then the fixed sentences.
 QString rowCheckMessage(const QStringList& problems);
+
+// PageUp and PageDown in an editor over ds: nothing while inserting; with Ctrl
+// alone the first or last row; in an edit box the row before or after; else
+// the grid pages itself. False when the key is left to others.
+bool pagerow(const QKeyEvent* k, data::Dataset& ds, bool inserting, bool inBox);
 
 class TableEditor : public QWidget {
     Q_OBJECT

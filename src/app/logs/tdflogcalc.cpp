@@ -2,6 +2,7 @@
 
 #include "common/datasetmodel.h"
 #include "common/datasetnavigator.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/tableeditor.h"
@@ -44,34 +45,6 @@ namespace {
 
 QString tr_(const char* s) {
     return translatetext(QString::fromLatin1(s));
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(tr_(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const QString u = t.toUpper();
-        if (u != t) {
-            const int pos = e->cursorPosition();
-            e->setText(u);
-            e->setCursorPosition(pos);
-        }
-    });
-    return e;
-}
-
-QLabel* note(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    return l;
 }
 
 const QStringList& functionItems() {
@@ -121,20 +94,24 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
 
     auto* info = new QGroupBox(this);
     auto* il = new QVBoxLayout(info);
-    il->addWidget(note(info, tr_("This option allows calculation of new log curves based on a series of mathematical "
-                                 "steps involving  log curves, fixed values and the results of previous steps")));
-    il->addWidget(note(info, tr_("Fields are entered as text, previous results are the step number preceded by a "
-                                 "HASH, eg #2 and numeric values are assume to be constants.")));
-    il->addWidget(note(info, tr_("Step numbers used in a step must be lower than the current step.. ie steps are "
-                                 "processed in sequence.")));
-    il->addWidget(note(info, tr_("Calculations are performed on the displayed units, so constant values may need to "
-                                 "change when user selected units change")));
+    il->addWidget(
+        wrappedNote(info, tr_("This option allows calculation of new log curves based on a series of mathematical "
+                              "steps involving  log curves, fixed values and the results of previous steps")));
+    il->addWidget(
+        wrappedNote(info, tr_("Fields are entered as text, previous results are the step number preceded by a "
+                              "HASH, eg #2 and numeric values are assume to be constants.")));
+    il->addWidget(
+        wrappedNote(info, tr_("Step numbers used in a step must be lower than the current step.. ie steps are "
+                              "processed in sequence.")));
+    il->addWidget(
+        wrappedNote(info, tr_("Calculations are performed on the displayed units, so constant values may need to "
+                              "change when user selected units change")));
     lay->addWidget(info);
 
     // Output curve.
     auto* out = new QGroupBox(this);
     auto* og = new QGridLayout(out);
-    auto* btncurve = button(out, "btncurve", "&Output Curve");
+    auto* btncurve = dialogButton(out, "btncurve", "&Output Curve");
     edtcurve = upperEdit(out, "edtcurve", 12);
     edtdesc = new QLineEdit(out);
     edtdesc->setObjectName(QStringLiteral("edtdesc"));
@@ -146,7 +123,7 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     edtunitdesc = new QLineEdit(out);
     edtunitdesc->setObjectName(QStringLiteral("edtunitdesc"));
     edtunitdesc->setMaxLength(10);
-    auto* btnclear = button(out, "btnclear", "&Clear Output");
+    auto* btnclear = dialogButton(out, "btnclear", "&Clear Output");
     og->addWidget(btncurve, 0, 0);
     og->addWidget(edtcurve, 0, 1);
     og->addWidget(new QLabel(tr_("Description"), out), 0, 2);
@@ -155,7 +132,7 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     og->addWidget(cbunittype, 1, 1);
     og->addWidget(new QLabel(tr_("Unit description"), out), 1, 2);
     og->addWidget(edtunitdesc, 1, 3);
-    og->addWidget(note(out, tr_("If curve does not exist it will be created")), 2, 0, 1, 3);
+    og->addWidget(wrappedNote(out, tr_("If curve does not exist it will be created")), 2, 0, 1, 3);
     og->addWidget(btnclear, 2, 3, Qt::AlignRight);
     lay->addWidget(out);
 
@@ -165,14 +142,15 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     edtfilter->setObjectName(QStringLiteral("edtfilter"));
     fl->addWidget(edtfilter, 1);
     lay->addLayout(fl);
-    lay->addWidget(note(this, tr_("If a filter is defined, only records matching the filter will be processed")));
+    lay->addWidget(
+        wrappedNote(this, tr_("If a filter is defined, only records matching the filter will be processed")));
 
     // Formula.
     auto* form = new QGroupBox(tr_("Formula as text"), this);
     auto* fg = new QGridLayout(form);
     edtformula = upperEdit(form, "edtformula", 0);
     edtformula->setText(QStringLiteral("(480*TRQ*RPM)/(DIAM^2*ROP)+(4*WOB)/(PI*DIAM^2)"));
-    auto* btnscan = button(form, "btnscan", "&Scan formula");
+    auto* btnscan = dialogButton(form, "btnscan", "&Scan formula");
     rbreplace = new QRadioButton(tr_("Replace Existing Steps"), form);
     rbreplace->setObjectName(QStringLiteral("rbreplace"));
     rbappend = new QRadioButton(tr_("Add steps to end"), form);
@@ -182,9 +160,10 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     fg->addWidget(btnscan, 0, 3);
     fg->addWidget(rbreplace, 1, 0);
     fg->addWidget(rbappend, 1, 1);
-    fg->addWidget(note(form, tr_("Enter numbers, field names, previous steps and operators only. Use brackets ( and ) "
-                                 "to ensure correct order of processing. Use A^B for A to power B, ")),
-                  2, 0, 1, 4);
+    fg->addWidget(
+        wrappedNote(form, tr_("Enter numbers, field names, previous steps and operators only. Use brackets ( and ) "
+                              "to ensure correct order of processing. Use A^B for A to power B, ")),
+        2, 0, 1, 4);
     lay->addWidget(form);
 
     // Steps.
@@ -205,9 +184,9 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     nav_->setDataset(&steps_);
     nav_->setVisibleButtons({DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
                              DatasetNavigator::Last});
-    auto* btnins = button(stepsBox, "btninsert", "Insert");
-    auto* btnedit = button(stepsBox, "btnedit", "Edit");
-    auto* btndel = button(stepsBox, "btndelete", "Delete");
+    auto* btnins = dialogButton(stepsBox, "btninsert", "Insert");
+    auto* btnedit = dialogButton(stepsBox, "btnedit", "Edit");
+    auto* btndel = dialogButton(stepsBox, "btndelete", "Delete");
     rbatend = new QRadioButton(tr_("&Add at end"), stepsBox);
     rbatend->setObjectName(QStringLiteral("rbatend"));
     rbbefore = new QRadioButton(tr_("&Insert before"), stepsBox);
@@ -216,9 +195,9 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     auto* insGroup = new QButtonGroup(stepsBox);
     insGroup->addButton(rbatend);
     insGroup->addButton(rbbefore);
-    auto* btnvalidate = button(stepsBox, "btnvalidate", "&Validate");
-    auto* btnload = button(stepsBox, "btnload", "&Load Template");
-    auto* btnsave = button(stepsBox, "btnsave", "&Save as Template");
+    auto* btnvalidate = dialogButton(stepsBox, "btnvalidate", "&Validate");
+    auto* btnload = dialogButton(stepsBox, "btnload", "&Load Template");
+    auto* btnsave = dialogButton(stepsBox, "btnsave", "&Save as Template");
     auto* navRow = new QHBoxLayout;
     navRow->addWidget(nav_);
     navRow->addWidget(btnins);
@@ -232,9 +211,10 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     sl->addWidget(btnvalidate, 3, 1);
     sl->addWidget(btnload, 4, 1);
     sl->addWidget(btnsave, 5, 1);
-    sl->addWidget(note(stepsBox, tr_("A sequence of calculation steps can be saved as a template and used in later "
-                                     "calculations.")),
-                  7, 0, 1, 2);
+    sl->addWidget(
+        wrappedNote(stepsBox, tr_("A sequence of calculation steps can be saved as a template and used in later "
+                                  "calculations.")),
+        7, 0, 1, 2);
 
     // The step panel.
     panel = new QFrame(stepsBox);
@@ -251,10 +231,10 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     cbfunction->addItems(functionItems());
     edtpar1 = upperEdit(panel, "edtpar1", 12);
     edtpar2 = upperEdit(panel, "edtpar2", 12);
-    auto* btnf1 = button(panel, "btnfield1", "Field 1");
-    auto* btnf2 = button(panel, "btnfield2", "Field 2");
-    auto* btnpost = button(panel, "btnpost", "Post");
-    auto* btnx = button(panel, "btnclose", "X");
+    auto* btnf1 = dialogButton(panel, "btnfield1", "Field 1");
+    auto* btnf2 = dialogButton(panel, "btnfield2", "Field 2");
+    auto* btnpost = dialogButton(panel, "btnpost", "Post");
+    auto* btnx = dialogButton(panel, "btnclose", "X");
     btnx->setMaximumWidth(30);
     pg->addWidget(new QLabel(tr_("Step number"), panel), 0, 0);
     pg->addWidget(edtno, 0, 1);
@@ -272,17 +252,10 @@ Tdflogcalc::Tdflogcalc(QWidget* parent) : QDialog(parent) {
     panel->hide();
     lay->addWidget(stepsBox, 1);
 
-    auto* bar = new QHBoxLayout;
-    lblstatus = new QLabel(this);
-    lblstatus->setObjectName(QStringLiteral("lblstatus"));
-    auto* btncalc = button(this, "btncalc", "&Calculate");
-    auto* btnexit = button(this, "btnexit", "E&xit");
-    auto* btnhelp = button(this, "btnhelp", "Help");
-    bar->addWidget(lblstatus, 1);
-    bar->addWidget(btncalc);
-    bar->addWidget(btnexit);
-    bar->addWidget(btnhelp);
-    lay->addLayout(bar);
+    auto* btncalc = dialogButton(this, "btncalc", "&Calculate");
+    auto* btnexit = dialogButton(this, "btnexit", "E&xit");
+    auto* btnhelp = dialogButton(this, "btnhelp", "Help");
+    lblstatus = statusRow(lay, this, {btncalc, btnexit, btnhelp});
 
     connect(btncurve, &QPushButton::clicked, this, &Tdflogcalc::chooseOutput);
     connect(btnclear, &QPushButton::clicked, this, &Tdflogcalc::clearOutput);
@@ -636,8 +609,8 @@ Tdflulct::Tdflulct(QWidget* parent) : QDialog(parent) {
     grid->setMinimumSize(640, 260);
     lay->addWidget(grid, 1);
     auto* bar = new QHBoxLayout;
-    auto* ok = button(this, "btnok", "OK");
-    auto* cancel = button(this, "btncancel", "Cancel");
+    auto* ok = dialogButton(this, "btnok", "OK");
+    auto* cancel = dialogButton(this, "btncancel", "Cancel");
     bar->addStretch(1);
     bar->addWidget(ok);
     bar->addWidget(cancel);
@@ -739,14 +712,14 @@ Ttflogcalctemp::Ttflogcalctemp(QWidget* parent) : QWidget(parent) {
     auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     // Exit, print, preview and help, as in the other table windows.
-    connect(button(this, "btnexit", "Exit"), &QPushButton::clicked, this, &QWidget::close);
+    connect(dialogButton(this, "btnexit", "Exit"), &QPushButton::clicked, this, &QWidget::close);
     for (const auto& [name, caption, print] :
          {std::tuple{"btnprint", "Print", true}, std::tuple{"btnview", "Preview listing", false}})
-        connect(button(this, name, caption), &QPushButton::clicked, this, [print] {
+        connect(dialogButton(this, name, caption), &QPushButton::clicked, this, [print] {
             shell::context().xflag = print;
             showreport(QStringLiteral("lch"));
         });
-    connect(button(this, "btnhelp", "Help"), &QPushButton::clicked, this,
+    connect(dialogButton(this, "btnhelp", "Help"), &QPushButton::clicked, this,
             [] { showhelp(QStringLiteral("logcalctemp")); });
     for (const char* name : {"btnexit", "btnprint", "btnview", "btnhelp"})
         top->addWidget(findChild<QPushButton*>(QLatin1String(name)));

@@ -3,6 +3,7 @@
 #include "common/binding.h"
 #include "common/datasetmodel.h"
 #include "common/datasetnavigator.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/inputbox.h"
 #include "common/messages.h"
@@ -42,42 +43,32 @@ QString tr_(const char* s) {
     return translatetext(QString::fromLatin1(s));
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(tr_(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel* note(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    return l;
-}
-
 QString logFilter(const QString& table) {
     return QStringLiteral("table = ") + Dataset::quoted(table);
 }
 
-bool registered(const QString& table) {
+// The registry row of a log table (physical), -1 when it has none.
+int registryRow(const QString& table) {
     Dataset* logtab = data::store().find(QStringLiteral("logtab"));
     if (!logtab || !logtab->active())
-        return false;
+        return -1;
     const int c = logtab->fieldIndex("TABLE");
     for (int r = 0; r < logtab->physicalCount(); ++r)
         if (logtab->cellString(r, c).trimmed().toUpper() == table)
-            return true;
-    return false;
+            return r;
+    return -1;
+}
+
+bool registered(const QString& table) {
+    return registryRow(table) >= 0;
 }
 
 QString tableDesc(const QString& table) {
-    Dataset* logtab = data::store().find(QStringLiteral("logtab"));
-    if (!logtab || !logtab->active())
+    const int r = registryRow(table);
+    if (r < 0)
         return {};
-    const int c = logtab->fieldIndex("TABLE"), d = logtab->fieldIndex("DESC");
-    for (int r = 0; r < logtab->physicalCount(); ++r)
-        if (logtab->cellString(r, c).trimmed().toUpper() == table)
-            return logtab->cellString(r, d).trimmed();
-    return {};
+    const Dataset& logtab = data::table(QStringLiteral("logtab"));
+    return logtab.cellString(r, logtab.fieldIndex("DESC")).trimmed();
 }
 
 // The name of the log the data window passed by its pool handle.
@@ -101,14 +92,8 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dflogsamp"));
     auto* lay = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    auto* btntarget = button(this, "btntarget", "Target log table");
-    edttarget = new QLineEdit(this);
-    edttarget->setObjectName(QStringLiteral("edttarget"));
-    edttarget->setMaxLength(12);
-    connect(edttarget, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            edttarget->setText(t.toUpper());
-    });
+    auto* btntarget = dialogButton(this, "btntarget", "Target log table");
+    edttarget = upperEdit(this, "edttarget", 12);
     top->addWidget(btntarget, 0, 0);
     top->addWidget(edttarget, 0, 1);
     auto* keyBox = new QGroupBox(tr_("Sample on "), this);
@@ -131,8 +116,8 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
     top->addLayout(il, 2, 1);
     top->setColumnStretch(2, 1);
     lay->addLayout(top);
-    lay->addWidget(note(this, tr_("Each sampled field is reduced to one value per interval by its statistical "
-                                  "function; values at or outside the noise limits are ignored.")));
+    lay->addWidget(wrappedNote(this, tr_("Each sampled field is reduced to one value per interval by its statistical "
+                                         "function; values at or outside the noise limits are ignored.")));
 
     data::definetable(fields_, QStringLiteral("logfld"), true);
     fields_.createDataSet();
@@ -200,7 +185,7 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
     pl->addWidget(box("LONOISE", "editlonoise", 10), 3, 4);
     pl->addWidget(new QLabel(tr_("or above"), panel), 3, 5);
     pl->addWidget(box("HINOISE", "edithinoise", 10), 3, 6);
-    auto* close = button(panel, "btnclose", "X");
+    auto* close = dialogButton(panel, "btnclose", "X");
     close->setMaximumWidth(close->fontMetrics().horizontalAdvance(QStringLiteral("XXXX")));
     pl->addWidget(close, 0, 8, Qt::AlignTop | Qt::AlignRight);
     pl->setColumnStretch(7, 1);
@@ -220,19 +205,11 @@ Tdflogsamp::Tdflogsamp(QWidget* parent) : QDialog(parent) {
     });
     fields_.afterScroll = [this](Dataset&) { syncFunction(); };
 
-    auto* bar = new QHBoxLayout;
-    lblstatus = new QLabel(this);
-    lblstatus->setObjectName(QStringLiteral("lblstatus"));
-    auto* btnok = button(this, "btnok", "OK");
-    auto* btncancel = button(this, "btncancel", "Cancel");
-    auto* btnmedian = button(this, "btnmedian", "Test median");
-    auto* btnhelp = button(this, "btnhelp", "Help");
-    bar->addWidget(lblstatus, 1);
-    bar->addWidget(btnmedian);
-    bar->addWidget(btnok);
-    bar->addWidget(btncancel);
-    bar->addWidget(btnhelp);
-    lay->addLayout(bar);
+    auto* btnok = dialogButton(this, "btnok", "OK");
+    auto* btncancel = dialogButton(this, "btncancel", "Cancel");
+    auto* btnmedian = dialogButton(this, "btnmedian", "Test median");
+    auto* btnhelp = dialogButton(this, "btnhelp", "Help");
+    lblstatus = statusRow(lay, this, {btnmedian, btnok, btncancel, btnhelp});
 
     connect(btntarget, &QPushButton::clicked, this, &Tdflogsamp::chooseTarget);
     connect(btnok, &QPushButton::clicked, this, &Tdflogsamp::sample);
@@ -396,55 +373,59 @@ bool Tdflogsamp::sample() {
 
 // --- Tdftimedepth ------------------------------------------------------------------
 
-Tdftimedepth::Tdftimedepth(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("dftimedepth"));
-    setWindowTitle(tr_("Add depth curve"));
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(note(this, tr_("This option will create a Depth curve in the current Log Table by interpolation "
-                                  "from the Time and Depth curves in a reference log table.")));
-    lay->addWidget(note(this, tr_("Both the current log table and the reference table must have both Time and Depth "
-                                  "fields. The reference log should have depths that are either only increasing or "
-                                  "only decreasing with time")));
-    auto* rl = new QHBoxLayout;
-    auto* btnref = button(this, "btnref", "Reference log");
-    edtref = new QLineEdit(this);
-    edtref->setObjectName(QStringLiteral("edtref"));
-    edtref->setMaxLength(12);
-    connect(edtref, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            edtref->setText(t.toUpper());
-    });
-    rl->addWidget(btnref);
-    rl->addWidget(edtref, 1);
-    lay->addLayout(rl);
-    auto* bar = new QHBoxLayout;
-    lblstatus = new QLabel(this);
-    lblstatus->setObjectName(QStringLiteral("lblstatus"));
-    auto* ok = button(this, "btnok", "OK");
-    auto* cancel = button(this, "btncancel", "Cancel");
-    auto* help = button(this, "btnhelp", "Help");
-    bar->addWidget(lblstatus, 1);
-    bar->addWidget(ok);
-    bar->addWidget(cancel);
-    bar->addWidget(help);
-    lay->addLayout(bar);
-    connect(btnref, &QPushButton::clicked, this, &Tdftimedepth::chooseReference);
-    connect(ok, &QPushButton::clicked, this, &Tdftimedepth::run);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("timedepth")); });
-    resize(560, 220);
+LogCurveDialog::LogCurveDialog(const char* objectName, const char* title, QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(tr_(title));
 }
 
-void Tdftimedepth::showEvent(QShowEvent* e) {
+void LogCurveDialog::showEvent(QShowEvent* e) {
     translation_.translateIfChanged(this);
     prepare(passedLog());
     QDialog::showEvent(e);
 }
 
-void Tdftimedepth::prepare(const QString& table) {
+void LogCurveDialog::prepare(const QString& table) {
     table_ = table.trimmed().toUpper();
     lblstatus->clear();
+    // The TVD dialog shows the depth dialog's caption, as it always has.
     setWindowTitle(tr_("Add depth curve to Log table ") + table_);
+}
+
+bool LogCurveDialog::addCurve(bool add, const char* addNote, const char* working, const char* done,
+                              const std::function<Status()>& work) {
+    if (add)
+        showmessage(tr_(addNote));
+    lblstatus->setText(tr_(working));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const Status st = work();
+    lblstatus->setText(st.ok() ? tr_(done) : QString());
+    return !showfailure(st);
+}
+
+Tdftimedepth::Tdftimedepth(QWidget* parent) : LogCurveDialog("dftimedepth", "Add depth curve", parent) {
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(
+        wrappedNote(this, tr_("This option will create a Depth curve in the current Log Table by interpolation "
+                              "from the Time and Depth curves in a reference log table.")));
+    lay->addWidget(
+        wrappedNote(this, tr_("Both the current log table and the reference table must have both Time and Depth "
+                              "fields. The reference log should have depths that are either only increasing or "
+                              "only decreasing with time")));
+    auto* rl = new QHBoxLayout;
+    auto* btnref = dialogButton(this, "btnref", "Reference log");
+    edtref = upperEdit(this, "edtref", 12);
+    rl->addWidget(btnref);
+    rl->addWidget(edtref, 1);
+    lay->addLayout(rl);
+    auto* ok = dialogButton(this, "btnok", "OK");
+    auto* cancel = dialogButton(this, "btncancel", "Cancel");
+    auto* help = dialogButton(this, "btnhelp", "Help");
+    lblstatus = statusRow(lay, this, {ok, cancel, help});
+    connect(btnref, &QPushButton::clicked, this, &Tdftimedepth::chooseReference);
+    connect(ok, &QPushButton::clicked, this, &Tdftimedepth::run);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("timedepth")); });
+    resize(560, 220);
 }
 
 void Tdftimedepth::chooseReference() {
@@ -466,26 +447,20 @@ bool Tdftimedepth::run() {
     bool add = false;
     if (showfailure(logs::checkdepthcurve(table_, ref, add)))
         return false;
-    if (add)
-        showmessage(tr_("Current log does not have a DEPTH field. One will be added"));
-    lblstatus->setText(tr_("Adding depth curve ..."));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const Status st = logs::adddepthcurve(table_, ref);
-    lblstatus->setText(st.ok() ? tr_("Depth curve added") : QString());
-    return !showfailure(st);
+    return addCurve(add, "Current log does not have a DEPTH field. One will be added", "Adding depth curve ...",
+                    "Depth curve added", [&] { return logs::adddepthcurve(table_, ref); });
 }
 
 // --- Tdflogtvd ----------------------------------------------------------------------
 
-Tdflogtvd::Tdflogtvd(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("dflogtvd"));
-    setWindowTitle(tr_("Add TVD curve"));
+Tdflogtvd::Tdflogtvd(QWidget* parent) : LogCurveDialog("dflogtvd", "Add TVD curve", parent) {
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             [] { showhelp(QStringLiteral("logtvd")); });
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(note(this, tr_("This option will create a True Vertical Depth curve  (TVD) in the current Log Table "
-                                  "by interpolation from the Time and Depth curves in a reference Path table.")));
-    lay->addWidget(note(this, tr_("The current log table must have a field DEPTH containing measured depths.")));
+    lay->addWidget(
+        wrappedNote(this, tr_("This option will create a True Vertical Depth curve  (TVD) in the current Log Table "
+                              "by interpolation from the Time and Depth curves in a reference Path table.")));
+    lay->addWidget(wrappedNote(this, tr_("The current log table must have a field DEPTH containing measured depths.")));
     auto* box = new QGroupBox(tr_("Reference path"), this);
     auto* bl = new QVBoxLayout(box);
     rbpath = new QRadioButton(tr_("Calculation path (Resampled, Merged,Tortuosity added)"), box);
@@ -499,31 +474,12 @@ Tdflogtvd::Tdflogtvd(QWidget* parent) : QDialog(parent) {
     bl->addWidget(rbplan);
     bl->addWidget(rbactual);
     lay->addWidget(box);
-    auto* bar = new QHBoxLayout;
-    lblstatus = new QLabel(this);
-    lblstatus->setObjectName(QStringLiteral("lblstatus"));
-    auto* process = button(this, "btnprocess", "Process");
-    auto* close = button(this, "btnclose", "Close");
-    bar->addWidget(lblstatus, 1);
-    bar->addWidget(process);
-    bar->addWidget(close);
-    lay->addLayout(bar);
+    auto* process = dialogButton(this, "btnprocess", "Process");
+    auto* close = dialogButton(this, "btnclose", "Close");
+    lblstatus = statusRow(lay, this, {process, close});
     connect(process, &QPushButton::clicked, this, &Tdflogtvd::run);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(560, 280);
-}
-
-void Tdflogtvd::showEvent(QShowEvent* e) {
-    translation_.translateIfChanged(this);
-    prepare(passedLog());
-    QDialog::showEvent(e);
-}
-
-void Tdflogtvd::prepare(const QString& table) {
-    table_ = table.trimmed().toUpper();
-    lblstatus->clear();
-    // The caption text is the depth dialog's, as the TVD dialog has always shown it.
-    setWindowTitle(tr_("Add depth curve to Log table ") + table_);
 }
 
 bool Tdflogtvd::run() {
@@ -533,14 +489,9 @@ bool Tdflogtvd::run() {
     bool add = false;
     if (showfailure(logs::checktvdcurve(table_, path, add)))
         return false;
-    if (add)
-        showmessage(tr_("Current log does not have a TVD field. One will be added"));
-    lblstatus->setText(tr_("Adding TVD curve ..."));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QString notice;
-    const Status st = logs::addtvdcurve(table_, path, &notice);
-    lblstatus->setText(st.ok() ? tr_("TVD curve added") : QString());
-    if (showfailure(st))
+    if (!addCurve(add, "Current log does not have a TVD field. One will be added", "Adding TVD curve ...",
+                  "TVD curve added", [&] { return logs::addtvdcurve(table_, path, &notice); }))
         return false;
     if (!notice.isEmpty())
         showmessage(notice);

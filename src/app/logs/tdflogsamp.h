@@ -7,9 +7,12 @@
 // logs/logcurves.h); these read the controls and show the messages.
 
 #include "data/dataset.h"
+#include "data/status.h"
 #include "shell/translateform.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -56,41 +59,45 @@ private:
     TranslationMemo translation_;
 };
 
-class Tdftimedepth : public QDialog {
+// A dialog that adds a curve to the log table the data window passed: shown,
+// it takes that table, clears its status and names the table in its caption.
+class LogCurveDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLabel* lblstatus = nullptr;
+    void prepare(const QString& table);
+
+protected:
+    LogCurveDialog(const char* objectName, const char* title, QWidget* parent);
+    void showEvent(QShowEvent* e) override;
+    // Adds the curve by work: addNote first when the field is to be added,
+    // working in the status while it runs, done after. False on a failure
+    // (told).
+    bool addCurve(bool add, const char* addNote, const char* working, const char* done,
+                  const std::function<Status()>& work);
+    QString table_;
+
+private:
+    TranslationMemo translation_;
+};
+
+class Tdftimedepth : public LogCurveDialog {
     Q_OBJECT
 public:
     explicit Tdftimedepth(QWidget* parent = nullptr);
     QLineEdit* edtref = nullptr;
-    QLabel* lblstatus = nullptr;
-    void prepare(const QString& table);
     void chooseReference();
     bool run(); // "OK"
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    QString table_;
-    TranslationMemo translation_;
 };
 
-class Tdflogtvd : public QDialog {
+class Tdflogtvd : public LogCurveDialog {
     Q_OBJECT
 public:
     explicit Tdflogtvd(QWidget* parent = nullptr);
     QRadioButton* rbpath = nullptr;
     QRadioButton* rbplan = nullptr;
     QRadioButton* rbactual = nullptr;
-    QLabel* lblstatus = nullptr;
-    void prepare(const QString& table);
     bool run(); // "Process"
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    QString table_;
-    TranslationMemo translation_;
 };
 
 } // namespace zelkor::app

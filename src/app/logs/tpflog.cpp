@@ -68,15 +68,11 @@ QString hdrtext(const QString& code, const char* field) {
 
 } // namespace
 
-Tpflog::Tpflog(QWidget* parent) : PlotWindow(QStringLiteral("pflog"), QStringLiteral("Log plot"), "lplhdr", parent) {
+Tpflog::Tpflog(QWidget* parent)
+    : PlotWindow(QStringLiteral("pflog"), QStringLiteral("Log plot"), QStringLiteral("lplhdr"),
+                 QStringLiteral("logplot"), parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     CancelBtn->setFixedWidth(150);
-    bbprint = addbutton("bbprint", "&Print");
-    btnbitmap = addbutton("btnbitmap", "&Bitmap");
-    btnPrinter = addbutton("btnPrinter", "Set Printer");
-    btnscale = addbutton("btnscale", "&Scale");
-    btnfitwidth = addbutton("btnfitwidth", "&Width");
-    btnfitheight = addbutton("btnfitheight", "&Height");
     btnhelp2 = addbutton("btnhelp2", "Help");
 
     // Page panel of a multi-page plot.
@@ -149,25 +145,7 @@ Tpflog::Tpflog(QWidget* parent) : PlotWindow(QStringLiteral("pflog"), QStringLit
         screenpage();
         plot::draw_logplot(plotcode_);
     });
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        Timer1->stop();
-        painting_ = false;
-        drawplot();
-    });
-    connect(btnhelp, &QToolButton::clicked, this, [] { showhelp(QStringLiteral("logplot")); });
     connect(btnhelp2, &QPushButton::clicked, this, [] { showhelp(QStringLiteral("pltlog")); });
-    connect(bbprint, &QPushButton::clicked, this, &Tpflog::bbprintClick);
-    connect(btnbitmap, &QPushButton::clicked, this, &Tpflog::btnbitmapClick);
-    connect(btnPrinter, &QPushButton::clicked, this, &Tpflog::btnPrinterClick);
-    connect(btnscale, &QPushButton::clicked, this, &Tpflog::btnscaleClick);
-    connect(btnfitwidth, &QPushButton::clicked, this, [this] {
-        setfitmode(0);
-        drawplot();
-    });
-    connect(btnfitheight, &QPushButton::clicked, this, [this] {
-        setfitmode(1);
-        drawplot();
-    });
     connect(btnup, &QPushButton::clicked, this, [this] { pageclick(false); });
     connect(btndown, &QPushButton::clicked, this, [this] { pageclick(true); });
     connect(btnapply, &QPushButton::clicked, this, &Tpflog::applyfilterClick);

@@ -32,16 +32,14 @@ public:
     void applyfilterClick();
     void clearfilterClick();
     void savefilteredClick();
-    void bbprintClick();
-    void btnbitmapClick();
-    void btnPrinterClick();
-    void btnscaleClick();
+    void bbprintClick() override;
+    void btnbitmapClick() override;
+    void btnPrinterClick() override;
+    void btnscaleClick() override;
 
-    const QString& plotcode() const { return plotcode_; }
     bool buildok() const { return buildok_; }
-    bool ready() const { return !painting_; }
 
-    QPushButton *bbprint, *btnbitmap, *btnPrinter, *btnscale, *btnfitwidth, *btnfitheight, *btnhelp2;
+    QPushButton* btnhelp2;
     QFrame *pnlmulti, *pnlfilter;
     QLineEdit *edittop, *editpage, *editscroll;
     QLabel* labunit;
@@ -59,10 +57,8 @@ private:
     void filltables();
     void filltop();
 
-    QString plotcode_;
     bool timeplot_ = true, multi_ = false;
     double pagefactor_ = 1;
-    bool painting_ = true;
     bool buildok_ = false;
 };
 

@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <tuple>
 #include <utility>
 
 namespace zelkor::app {
@@ -42,10 +43,6 @@ constexpr double kNone = -999.0;
 
 QString tr_(const char* text) {
     return translatetext(QString::fromLatin1(text));
-}
-
-bool ctrlOnly(const QKeyEvent* k) {
-    return (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
 QString unitCategoryList() {
@@ -76,6 +73,27 @@ void lowerCaseBox(QLineEdit* e) {
             e->setCursorPosition(pos);
         }
     });
+}
+
+// The bar over a grid: its navigator (every button) and its "Go to" box.
+std::pair<DatasetNavigator*, QLineEdit*> navigatorBar(QWidget* parent, QVBoxLayout* into, const char* navName,
+                                                      const char* boxName) {
+    auto* bar = new QHBoxLayout;
+    auto* nav = new DatasetNavigator(parent);
+    nav->setObjectName(QLatin1String(navName));
+    nav->setVisibleButtons({DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
+                            DatasetNavigator::Last, DatasetNavigator::Insert, DatasetNavigator::Delete,
+                            DatasetNavigator::Edit, DatasetNavigator::Post, DatasetNavigator::Cancel});
+    bar->addWidget(nav);
+    bar->addWidget(new QLabel(tr_("Go to"), parent));
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(boxName));
+    box->setMaximumWidth(120);
+    lowerCaseBox(box);
+    bar->addWidget(box);
+    bar->addStretch(1);
+    into->addLayout(bar);
+    return {nav, box};
 }
 
 } // namespace
@@ -159,22 +177,8 @@ void LogDefWindow::build() {
     auto* left = new QWidget(split);
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
-    auto* lbar = new QHBoxLayout;
-    nav1_ = new DatasetNavigator(left);
-    nav1_->setObjectName(QStringLiteral("nav1"));
-    nav1_->setVisibleButtons({DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
-                              DatasetNavigator::Last, DatasetNavigator::Insert, DatasetNavigator::Delete,
-                              DatasetNavigator::Edit, DatasetNavigator::Post, DatasetNavigator::Cancel});
-    lbar->addWidget(nav1_);
-    lbar->addWidget(new QLabel(tr_("Go to"), left));
-    gotab_ = new QLineEdit(left);
-    gotab_->setObjectName(QStringLiteral("edtgotab"));
-    gotab_->setMaximumWidth(120);
-    lowerCaseBox(gotab_);
+    std::tie(nav1_, gotab_) = navigatorBar(left, ll, "nav1", "edtgotab");
     connect(gotab_, &QLineEdit::textChanged, this, &LogDefWindow::searchTables);
-    lbar->addWidget(gotab_);
-    lbar->addStretch(1);
-    ll->addLayout(lbar);
     auto* lbody = new QHBoxLayout;
     grid1_ = new DatasetGrid(left);
     grid1_->setObjectName(QStringLiteral("grid1"));
@@ -201,22 +205,8 @@ void LogDefWindow::build() {
     labfields_ = new QLabel(right);
     labfields_->setObjectName(QStringLiteral("labfields"));
     rl->addWidget(labfields_);
-    auto* rbar = new QHBoxLayout;
-    nav2_ = new DatasetNavigator(right);
-    nav2_->setObjectName(QStringLiteral("nav2"));
-    nav2_->setVisibleButtons({DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
-                              DatasetNavigator::Last, DatasetNavigator::Insert, DatasetNavigator::Delete,
-                              DatasetNavigator::Edit, DatasetNavigator::Post, DatasetNavigator::Cancel});
-    rbar->addWidget(nav2_);
-    rbar->addWidget(new QLabel(tr_("Go to"), right));
-    gofld_ = new QLineEdit(right);
-    gofld_->setObjectName(QStringLiteral("edtgofld"));
-    gofld_->setMaximumWidth(120);
-    lowerCaseBox(gofld_);
+    std::tie(nav2_, gofld_) = navigatorBar(right, rl, "nav2", "edtgofld");
     connect(gofld_, &QLineEdit::textChanged, this, &LogDefWindow::searchFields);
-    rbar->addWidget(gofld_);
-    rbar->addStretch(1);
-    rl->addLayout(rbar);
     auto* rbody = new QHBoxLayout;
     grid2_ = new DatasetGrid(right);
     grid2_->setObjectName(QStringLiteral("grid2"));
@@ -796,19 +786,8 @@ bool LogDefWindow::handleKey(QKeyEvent* k, bool left, bool gotoBox) {
             close();
         return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (inserting)
-            return false;
-        const bool up = k->key() == Qt::Key_PageUp;
-        if (ctrlOnly(k)) {
-            runGuarded([&] { up ? ds.first() : ds.last(); });
-            return true;
-        }
-        if (!gotoBox)
-            return false;
-        runGuarded([&] { up ? ds.prior() : ds.next(); });
-        return true;
-    }
+    case Qt::Key_PageDown:
+        return pagerow(k, ds, inserting, gotoBox);
     default:
         return false;
     }

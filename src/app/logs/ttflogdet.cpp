@@ -4,6 +4,7 @@
 #include "common/forms.h"
 #include "common/inputbox.h"
 #include "common/messages.h"
+#include "common/tableeditor.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
 #include "data/sink.h"
@@ -37,10 +38,6 @@ const QColor kOrderColour(166, 202, 240); // sky blue
 
 QString tr_(const char* text) {
     return translatetext(QString::fromLatin1(text));
-}
-
-bool ctrlOnly(const QKeyEvent* k) {
-    return (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
 // A grid column over a log field: what it shows in display units, the text an
@@ -553,19 +550,8 @@ bool Ttflogdet::handleKey(QKeyEvent* k, bool box) {
             close();
         return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (inserting)
-            return false;
-        const bool up = k->key() == Qt::Key_PageUp;
-        if (ctrlOnly(k)) {
-            runGuarded([&] { up ? ds->first() : ds->last(); });
-            return true;
-        }
-        if (!box)
-            return false;
-        runGuarded([&] { up ? ds->prior() : ds->next(); });
-        return true;
-    }
+    case Qt::Key_PageDown:
+        return pagerow(k, *ds, inserting, box);
     default:
         return false;
     }

@@ -154,35 +154,8 @@ TableEditorConfig paneconfig(const char* name, const char* table) {
 // --- Panes ------------------------------------------------------------------------------
 
 LogPlotPane::LogPlotPane(TableEditorConfig config, Ttflplhdr* frame, Kind kind)
-    : TableEditor(std::move(config), frame), frame_(frame), kind_(kind) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    // The cascade runs before the row goes (after the base's own guard).
-    auto guard = table1_.beforeDelete;
-    table1_.beforeDelete = [this, guard](Dataset& d) {
-        if (guard)
-            guard(d);
-        if (!loading())
-            frame_->beforeDelete(this);
-    };
-}
+    : FramePane(std::move(config), frame), kind_(kind) {}
 
-void LogPlotPane::rowDeleted() {
-    frame_->rowDeleted(this);
-}
-
-Status LogPlotPane::loadCopy() {
-    return frame_->loadCopy(this);
-}
-Status LogPlotPane::storeCopy() {
-    return frame_->storeCopy(this);
-}
-QStringList LogPlotPane::checkRow(Dataset& row, bool inserting) {
-    return frame_->checkRow(this, row, inserting);
-}
-void LogPlotPane::rowInserted() {
-    if (!loading())
-        frame_->rowInserted(this);
-}
 void LogPlotPane::afterFill() {
     if (kind_ == Curve)
         frame_->curvesFilled();
@@ -192,9 +165,6 @@ void LogPlotPane::panelShown(bool inserting) {
     const char* focus = kind_ == Header ? (inserting ? "plot" : "title") : kind_ == Track ? "track" : "no";
     if (QWidget* w = panelControl(QString::fromLatin1(focus)))
         w->setFocus();
-}
-void LogPlotPane::closeWindow() {
-    frame_->close();
 }
 
 // --- Frame ------------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 // descriptions and the field's unit, offers the marker symbols and line styles
 // as lists and draws a sample of the curve's line or marker.
 
-#include "common/tableeditor.h"
+#include "common/framepane.h"
 
 #include <QWidget>
 
@@ -27,27 +27,18 @@ namespace zelkor::app {
 class PreviewBox;
 class Ttflplhdr;
 
-class LogPlotPane : public TableEditor {
+class LogPlotPane : public FramePane<Ttflplhdr, LogPlotPane> {
     Q_OBJECT
 public:
     enum Kind { Header, Track, Curve };
     LogPlotPane(TableEditorConfig config, Ttflplhdr* frame, Kind kind);
     Kind kind() const { return kind_; }
-    using TableEditor::loadingScope;
 
 protected:
-    Status loadCopy() override;
-    Status storeCopy() override;
-    QStringList checkRow(data::Dataset& row, bool inserting) override;
-    void rowInserted() override;
-    void rowDeleted() override;
     void afterFill() override;
     void panelShown(bool inserting) override;
-    void closeWindow() override;
-    void closing() override {}
 
 private:
-    Ttflplhdr* frame_;
     Kind kind_;
 };
 
@@ -103,8 +94,8 @@ private:
     void layoutPanes();
     void buildCurvePanel();
     void activated();
-    void curveShown();          // the curve list moved
-    void tableChanged();        // TABLE changed
+    void curveShown();            // the curve list moved
+    void tableChanged();          // TABLE changed
     void fieldChanged(bool edit); // FIELD changed (edit: the legend and unit text follow)
     void unittypeShown();
     void symbolShown();

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 
@@ -66,10 +67,29 @@ struct Form {
     }
 };
 
+// A target's Copy button: it copies nothing and only the second form shows it.
+inline QPushButton* copyButton(Form& f, const char* name, int row, int col, bool shown) {
+    auto* copy = new QPushButton(tr_("Copy"), f.page);
+    copy->setObjectName(QLatin1String(name));
+    copy->setAutoDefault(false);
+    copy->setVisible(shown);
+    f.grid->addWidget(copy, row, col);
+    return copy;
+}
+
 inline QGroupBox* makeGroup(QWidget* parent, const char* caption, Form& f) {
     auto* g = new QGroupBox(tr_(caption), parent);
     f.page = g;
     f.grid = new QGridLayout(g);
+    return g;
+}
+
+// A page's surface location: North and East boxes, both 0.
+inline QGroupBox* surfaceGroup(QWidget* page, const char* caption, const char* north, const char* east) {
+    Form f;
+    auto* g = makeGroup(page, caption, f);
+    f.box(0, 0, north, "North", "0");
+    f.box(0, 2, east, "East", "0");
     return g;
 }
 

@@ -39,13 +39,12 @@ data::Dataset* scenariorecord() {
 
 // The plot type buttons; each one's code is its name from the fourth letter.
 constexpr std::pair<const char*, const char*> kPlotButtons[] = {
-    {"btnplan", "&Plan"},   {"btnvertsect", "&VS"}, {"btnunwrapped", "&Unwrap"}, {"btnreach", "&Reach"},
-    {"btn3d", "&3D"}, {"btncomposite", "C&omposite"}, {"btndogleg", "&Dogleg"}};
+    {"btnplan", "&Plan"}, {"btnvertsect", "&VS"},         {"btnunwrapped", "&Unwrap"}, {"btnreach", "&Reach"},
+    {"btn3d", "&3D"},     {"btncomposite", "C&omposite"}, {"btndogleg", "&Dogleg"}};
 
 } // namespace
 
-PlanPreview::PlanPreview(QString& plotcode, QWidget* parent, bool plotButtons)
-    : QWidget(parent), plotcode_(plotcode) {
+PlanPreview::PlanPreview(QString& plotcode, QWidget* parent, bool plotButtons) : QWidget(parent), plotcode_(plotcode) {
     setObjectName(QStringLiteral("planpreview"));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -91,26 +90,7 @@ PlanPreview::PlanPreview(QString& plotcode, QWidget* parent, bool plotButtons)
     g->setContentsMargins(2, 0, 2, 0);
     g->setVerticalSpacing(2);
     g->addWidget(new QLabel(tt("3Dplots"), pnlrot), 0, 0, 1, 3);
-    const struct {
-        const char* caption;
-        QLineEdit** box;
-        const char* name;
-        const char* text;
-        const char* unit;
-    } rows[] = {{"Rot Angle", &editrot, "editrot", "0", "deg"},
-                {"Elev  fact", &editelev, "editelev", "0.5", "0-1"},
-                {"Step", &editstep, "editstep", "5", "deg"},
-                {"Pause", &editpause, "editpause", "100", "ms"}};
-    int r = 1;
-    for (const auto& row : rows) {
-        g->addWidget(new QLabel(tt(row.caption), pnlrot), r, 0);
-        *row.box = new QLineEdit(QLatin1String(row.text), pnlrot);
-        (*row.box)->setObjectName(QLatin1String(row.name));
-        (*row.box)->setMaximumWidth(56);
-        g->addWidget(*row.box, r, 1);
-        g->addWidget(new QLabel(tt(row.unit), pnlrot), r, 2);
-        ++r;
-    }
+    const int r = addviewrows(g, pnlrot, 1, 56);
     btninc = new QPushButton(tt("&Increase"), pnlrot);
     btninc->setObjectName(QStringLiteral("btninc"));
     btndec = new QPushButton(tt("&Decrease"), pnlrot);
@@ -120,8 +100,7 @@ PlanPreview::PlanPreview(QString& plotcode, QWidget* parent, bool plotButtons)
     btnanimate = new QPushButton(QStringLiteral("&") + tt("Animation - Start"), pnlrot);
     btnanimate->setObjectName(QStringLiteral("btnanimate"));
     g->addWidget(btnanimate, r + 2, 0, 1, 3);
-    chkcentre = new QCheckBox(tt("Centre Z axis"), pnlrot);
-    chkcentre->setObjectName(QStringLiteral("chkcentre"));
+    makeviewcontrols(pnlrot, this, btnanimate, [this] { btnincClick(false); });
     g->addWidget(chkcentre, r + 3, 0, 1, 3);
     bbsave = new QPushButton(tt("Save"), pnlrot);
     bbsave->setObjectName(QStringLiteral("bbsave"));
@@ -133,24 +112,12 @@ PlanPreview::PlanPreview(QString& plotcode, QWidget* parent, bool plotButtons)
     body->addWidget(pnlrot);
     lay->addLayout(body, 1);
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(100);
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        // A tick that arrives while the program is busy is skipped, never nested.
-        if (!isbusy())
-            btnincClick(false);
-    });
     connect(btninc, &QPushButton::clicked, this, [this] { btnincClick(false); });
     connect(btndec, &QPushButton::clicked, this, [this] { btnincClick(true); });
     connect(btnanimate, &QPushButton::clicked, this, &PlanPreview::btnanimateClick);
     connect(bbsave, &QPushButton::clicked, this, &PlanPreview::bbsaveClick);
     connect(chkcentre, &QCheckBox::toggled, this, [this] { btnplotClick(); });
     readaspect();
-}
-
-bool PlanPreview::animating() const {
-    return animating_;
 }
 
 void PlanPreview::loadview() {
@@ -163,19 +130,12 @@ void PlanPreview::loadview() {
             box->setText(data::vartotext(scen->value(QLatin1String(field))));
 }
 
-void PlanPreview::setview() {
-    const float elevation = data::limitsingle(float(data::texttofloat(editelev->text())), 0, 1);
-    const QString text = data::floattrim(elevation, 5, 2);
-    editelev->setText(text);
+bool PlanPreview::build(bool save) {
+    const QString elevation = setview();
     // The start page's box of the host window shows the elevation drawn.
     if (QWidget* host = window())
         if (auto* start = host->findChild<QLineEdit*>(QStringLiteral("editelevfact")))
-            start->setText(text);
-    plot::set_3dview(chkcentre->isChecked(), float(data::texttofloat(editrot->text())), elevation);
-}
-
-bool PlanPreview::build(bool save) {
-    setview();
+            start->setText(elevation);
     built_ = !plotcode_.isEmpty() && plot::build_pathplot(plotcode_, save);
     return built_;
 }
@@ -201,7 +161,7 @@ void PlanPreview::btnplotClick() {
     // Each animation tick builds without saving; the settled scales are saved when it stops.
     build(!animating());
     if (!animating())
-        set_rot();
+        pnlrot->setVisible(built_ && has3dgraph());
     plot::plotsetprinting(false);
     readaspect();
     layoutpaper();
@@ -212,26 +172,13 @@ void PlanPreview::drawpage() {
     if (!built_ || plotcode_.isEmpty())
         return;
     // Another window may have built its own plot or view since: build ours again.
-    const plot::View3d& v = plot::pathplot().view;
-    const bool sameview = v.centre3d == chkcentre->isChecked() &&
-                          v.rot3d == float(data::texttofloat(editrot->text())) &&
-                          v.elev3d == data::limitsingle(float(data::texttofloat(editelev->text())), 0, 1);
-    if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 2 || !sameview) && !build(false))
+    if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 2 || !sameview()) && !build(false))
         return;
     plot::plotinitpage();
     const plot::PrinterPage& page = plot::plotlayer().page;
     plot::plotsetaspect(page.width, page.height);
     plot::plotsetscreenscale(paper->height(), plot::plotpageheight());
     plot::draw_pathplot(plotcode_);
-}
-
-void PlanPreview::set_rot() {
-    bool any = false;
-    const plot::PathPlot& pp = plot::pathplot();
-    if (built_ && plot::plotstate() == 2)
-        for (int n = 1; n <= pp.count; ++n)
-            any = any || pp.graphs[size_t(n)].type == QLatin1String("3");
-    pnlrot->setVisible(any);
 }
 
 void PlanPreview::plotbuttonClick(const QString& buttonName) {
@@ -260,11 +207,7 @@ void PlanPreview::btnscaleClick() {
 }
 
 void PlanPreview::btnincClick(bool dec) {
-    float step = float(data::texttofloat(editstep->text()));
-    if (dec)
-        step = -step;
-    const float rotation = plot::pathrotation(float(data::texttofloat(editrot->text())), step);
-    editrot->setText(data::floattrim(rotation, 6, 2));
+    stepview(dec);
     btnplotClick();
 }
 
@@ -276,20 +219,7 @@ void PlanPreview::btnanimateClick() {
             build(true);
         return;
     }
-    animating_ = true;
-    btnanimate->setText(QStringLiteral("&") + tt("Animation - Stop"));
-    const int pause = data::texttoint(editpause->text());
-    // A pause of 0 or less never ticks (as a platform timer of interval 0).
-    if (pause > 0) {
-        Timer2->setInterval(pause);
-        Timer2->start();
-    }
-}
-
-void PlanPreview::stopanimation() {
-    Timer2->stop();
-    animating_ = false;
-    btnanimate->setText(QStringLiteral("&") + tt("Animation - Start"));
+    startanimation();
 }
 
 void PlanPreview::bbsaveClick() {

@@ -6,6 +6,8 @@
 // turns the view by a step or animates it from a timer. The plot code is the
 // host window's (`plotcode`); the widget only reads and sets it.
 
+#include "plot/viewboxes.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -21,7 +23,7 @@ namespace zelkor::app {
 
 class PlotPaper;
 
-class PlanPreview : public QWidget {
+class PlanPreview : public QWidget, public ViewBoxes {
     Q_OBJECT
 public:
     // plotButtons: the plot type buttons are part of the pane (a host may have its own).
@@ -46,34 +48,26 @@ public:
     // The paper sized to the page's proportions inside its panel.
     void layoutpaper();
 
-    bool animating() const;
     double aspect() const { return aspect_; }
     PlotPaper* paperwidget() const { return paper; }
 
     QFrame *pnlpaper = nullptr, *pnlrot = nullptr;
     PlotPaper* paper = nullptr;
-    QPushButton *btnplot = nullptr, *btnscale = nullptr, *btninc = nullptr, *btndec = nullptr,
-                *btnanimate = nullptr, *bbsave = nullptr;
-    QLineEdit *editrot = nullptr, *editelev = nullptr, *editstep = nullptr, *editpause = nullptr;
-    QCheckBox* chkcentre = nullptr;
-    QTimer* Timer2 = nullptr;
+    QPushButton *btnplot = nullptr, *btnscale = nullptr, *btninc = nullptr, *btndec = nullptr, *btnanimate = nullptr,
+                *bbsave = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void set_rot();
-    void setview();
     bool build(bool save);
     void drawpage();
     void readaspect();
-    void stopanimation();
 
     QString& plotcode_;
     double aspect_ = 1.0;
     bool built_ = false;
-    bool animating_ = false;
 };
 
 } // namespace zelkor::app

@@ -161,6 +161,48 @@ QRadioButton* Tpfpathplan::radio(const char* name) const {
     return findChild<QRadioButton*>(QLatin1String(name));
 }
 
+void Tpfpathplan::choice(std::initializer_list<const char*> buttons, void (Tpfpathplan::*slot)()) {
+    auto* group = new QButtonGroup(this);
+    for (const char* name : buttons) {
+        QRadioButton* b = radio(name);
+        group->addButton(b);
+        connect(b, &QRadioButton::clicked, this, slot);
+    }
+}
+
+void Tpfpathplan::chooseBoxes(bool first, std::initializer_list<const char*> firstBoxes,
+                              std::initializer_list<const char*> secondBoxes) {
+    for (const char* name : firstBoxes)
+        enableedit(edit(name), first);
+    for (const char* name : secondBoxes)
+        enableedit(edit(name), !first);
+    edit(*(first ? firstBoxes : secondBoxes).begin())->setFocus();
+}
+
+bool Tpfpathplan::boxesFilled(std::span<const std::pair<const char*, const char*>> boxes) {
+    for (const auto& [box, caption] : boxes)
+        if (editempty(edit(box), QLatin1String(caption)))
+            return false;
+    return true;
+}
+
+bool Tpfpathplan::validTarget(const TargetBoxes& b, bool byOffset) {
+    if (editempty(edit(b.surfn), QStringLiteral("Surface North")) ||
+        editempty(edit(b.surfe), QStringLiteral("Surface East")))
+        return false;
+    if (!byOffset)
+        return !editempty(edit(b.targn), QStringLiteral("Target North")) &&
+               !editempty(edit(b.targe), QStringLiteral("Target East"));
+    if (editempty(edit(b.depart), QStringLiteral("Target Offset Distance")) ||
+        editempty(edit(b.azi), QStringLiteral("Target Offset Azimuth")))
+        return false;
+    const double dist = num(b.depart);
+    const double az = num(b.azi);
+    setText(b.targn, data::ltrim(data::floattrim(num(b.surfn) + dist * data::cosd(az), 12, 2)));
+    setText(b.targe, data::ltrim(data::floattrim(num(b.surfe) + dist * data::sind(az), 12, 2)));
+    return true;
+}
+
 double Tpfpathplan::num(const char* name) const {
     QLineEdit* e = edit(name);
     return e ? data::texttofloat(e->text()) : 0.0;
@@ -459,9 +501,7 @@ QWidget* Tpfpathplan::buildStartPage() {
         unit->setObjectName(QLatin1String(name));
         c.grid->addWidget(unit, row, 2);
     }
-    exclusive(this, {radio("rbrel"), radio("rbabs")});
-    connect(radio("rbrel"), &QRadioButton::clicked, this, &Tpfpathplan::coordinateClick);
-    connect(radio("rbabs"), &QRadioButton::clicked, this, &Tpfpathplan::coordinateClick);
+    choice({"rbrel", "rbabs"}, &Tpfpathplan::coordinateClick);
     lay->addWidget(coords);
 
     Form d;
@@ -472,9 +512,7 @@ QWidget* Tpfpathplan::buildStartPage() {
     auto* tvdUnit = new QLabel(page);
     tvdUnit->setObjectName(QStringLiteral("labtvdref"));
     d.grid->addWidget(tvdUnit, 2, 2);
-    exclusive(this, {radio("rbkb"), radio("rbss")});
-    connect(radio("rbkb"), &QRadioButton::clicked, this, &Tpfpathplan::depthrefClick);
-    connect(radio("rbss"), &QRadioButton::clicked, this, &Tpfpathplan::depthrefClick);
+    choice({"rbkb", "rbss"}, &Tpfpathplan::depthrefClick);
     lay->addWidget(depths);
     lay->addStretch();
     return page;

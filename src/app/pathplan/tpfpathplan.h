@@ -12,6 +12,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
+#include <span>
+#include <utility>
 
 class QAbstractButton;
 class QCheckBox;
@@ -149,6 +152,25 @@ private:
     bool run3dm();
     bool runmt();
     bool finishRun(const Status& st);
+
+    // Radio buttons in one exclusive group, a click on each calling slot.
+    void choice(std::initializer_list<const char*> buttons, void (Tpfpathplan::*slot)());
+    // Enables the boxes of the chosen side of a two-way choice (first or
+    // second) and disables the other side's; the chosen side's first box
+    // takes the focus.
+    void chooseBoxes(bool first, std::initializer_list<const char*> firstBoxes,
+                     std::initializer_list<const char*> secondBoxes);
+    // The boxes of a page's surface location and target.
+    struct TargetBoxes {
+        const char *surfn, *surfe, *targn, *targe, *depart, *azi;
+    };
+    // The surface boxes filled in, then the target's offset boxes (byOffset)
+    // or coordinate boxes; an offset fills the coordinates from it. False
+    // after the message of the first empty box.
+    bool validTarget(const TargetBoxes& b, bool byOffset);
+    // Every box (name, caption in the message) filled in; false after the
+    // message of the first that is empty.
+    bool boxesFilled(std::span<const std::pair<const char*, const char*>> boxes);
 
     QLineEdit* edit(const char* name) const;
     QRadioButton* radio(const char* name) const;

@@ -74,11 +74,7 @@ QWidget* Tpfpathplan::build2dPage() {
     lay->addWidget(lab2dheader_);
     lay->addWidget(note("Select one parameter to calculate and fill in values for the rest", page));
 
-    Form s;
-    auto* surf = makeGroup(page, "Surface location", s);
-    s.box(0, 0, "edit2dsurfn", "North", "0");
-    s.box(0, 2, "edit2dsurfe", "East", "0");
-    lay->addWidget(surf);
+    lay->addWidget(surfaceGroup(page, "Surface location", "edit2dsurfn", "edit2dsurfe"));
 
     Form p;
     auto* params = makeGroup(page, "Parameters", p);
@@ -128,12 +124,8 @@ QWidget* Tpfpathplan::build2dPage() {
     auto* copy = new QPushButton(tr_("Copy"), targ);
     copy->setObjectName(QStringLiteral("btncopy2dtarg"));
     copy->hide();
-    exclusive(this, {radio("rb2dcoord"), radio("rb2ddirection")});
-    exclusive(this, {radio("rb2dtvd"), radio("rb2dtang")});
-    connect(radio("rb2dcoord"), &QRadioButton::clicked, this, &Tpfpathplan::target2dModeClick);
-    connect(radio("rb2ddirection"), &QRadioButton::clicked, this, &Tpfpathplan::target2dModeClick);
-    connect(radio("rb2dtvd"), &QRadioButton::clicked, this, &Tpfpathplan::tvd2dModeClick);
-    connect(radio("rb2dtang"), &QRadioButton::clicked, this, &Tpfpathplan::tvd2dModeClick);
+    choice({"rb2dcoord", "rb2ddirection"}, &Tpfpathplan::target2dModeClick);
+    choice({"rb2dtvd", "rb2dtang"}, &Tpfpathplan::tvd2dModeClick);
     lay->addWidget(targ);
 
     Form d;
@@ -151,9 +143,7 @@ QWidget* Tpfpathplan::build2dPage() {
     fixed->setObjectName(QStringLiteral("chk2dfixed"));
     fixed->setChecked(true);
     fixed->hide();
-    exclusive(this, {radio("rb2doffset"), radio("rb2ddepth")});
-    connect(radio("rb2doffset"), &QRadioButton::clicked, this, &Tpfpathplan::td2dModeClick);
-    connect(radio("rb2ddepth"), &QRadioButton::clicked, this, &Tpfpathplan::td2dModeClick);
+    choice({"rb2doffset", "rb2ddepth"}, &Tpfpathplan::td2dModeClick);
     lay->addWidget(td);
     lay->addStretch();
     return page;
@@ -210,26 +200,15 @@ void Tpfpathplan::rb2dtargetClick() {
 }
 
 void Tpfpathplan::target2dModeClick() {
-    const bool coords = radio("rb2dcoord")->isChecked();
-    enableedit(edit("edit2dtargn"), coords);
-    enableedit(edit("edit2dtarge"), coords);
-    enableedit(edit("edit2dazi"), !coords);
-    enableedit(edit("edit2ddepart"), !coords);
-    (coords ? edit("edit2dtargn") : edit("edit2ddepart"))->setFocus();
+    chooseBoxes(radio("rb2dcoord")->isChecked(), {"edit2dtargn", "edit2dtarge"}, {"edit2ddepart", "edit2dazi"});
 }
 
 void Tpfpathplan::tvd2dModeClick() {
-    const bool tvd = radio("rb2dtvd")->isChecked();
-    enableedit(edit("edit2dtang"), !tvd);
-    enableedit(edit("edit2dtargz"), tvd);
-    (tvd ? edit("edit2dtargz") : edit("edit2dtang"))->setFocus();
+    chooseBoxes(radio("rb2dtvd")->isChecked(), {"edit2dtargz"}, {"edit2dtang"});
 }
 
 void Tpfpathplan::td2dModeClick() {
-    const bool off = radio("rb2doffset")->isChecked();
-    enableedit(edit("edit2dtdz"), !off);
-    enableedit(edit("edit2doff"), off);
-    (off ? edit("edit2doff") : edit("edit2dtdz"))->setFocus();
+    chooseBoxes(radio("rb2doffset")->isChecked(), {"edit2doff"}, {"edit2dtdz"});
 }
 
 bool Tpfpathplan::validvert() {
@@ -239,21 +218,9 @@ bool Tpfpathplan::validvert() {
 }
 
 bool Tpfpathplan::valid2d() {
-    if (editempty(edit("edit2dsurfn"), QStringLiteral("Surface North")) ||
-        editempty(edit("edit2dsurfe"), QStringLiteral("Surface East")))
+    if (!validTarget({"edit2dsurfn", "edit2dsurfe", "edit2dtargn", "edit2dtarge", "edit2ddepart", "edit2dazi"},
+                     radio("rb2ddirection")->isChecked()))
         return false;
-    if (radio("rb2ddirection")->isChecked()) {
-        if (editempty(edit("edit2ddepart"), QStringLiteral("Target Offset Distance")) ||
-            editempty(edit("edit2dazi"), QStringLiteral("Target Offset Azimuth")))
-            return false;
-        const double az = num("edit2dazi");
-        const double dist = num("edit2ddepart");
-        setText("edit2dtargn", data::ltrim(data::floattrim(num("edit2dsurfn") + data::cosd(az) * dist, 12, 2)));
-        setText("edit2dtarge", data::ltrim(data::floattrim(num("edit2dsurfe") + data::sind(az) * dist, 12, 2)));
-    } else if (editempty(edit("edit2dtargn"), QStringLiteral("Target North")) ||
-               editempty(edit("edit2dtarge"), QStringLiteral("Target East"))) {
-        return false;
-    }
     const std::pair<const char*, const char*> boxes[] = {{"edit2dtargz", "Target TVD"},
                                                          {"edit2dtang", "Tangent length"},
                                                          {"edit2dtdz", "TD TVD"},
@@ -264,9 +231,8 @@ bool Tpfpathplan::valid2d() {
                                                          {"edit2dlength", "Length hold section"},
                                                          {"edit2dbuild2", "Second build/drop rate"},
                                                          {"edit2dinc2", "Final angle"}};
-    for (const auto& [box, caption] : boxes)
-        if (editempty(edit(box), QLatin1String(caption)))
-            return false;
+    if (!boxesFilled(boxes))
+        return false;
     const bool anglesTyped = !radio("rb2dinc1")->isChecked() && !radio("rb2dinc2")->isChecked();
     if (anglesTyped && plancode == u"2bb" && !(num("edit2dinc1") < num("edit2dinc2"))) {
         showmessage(tr_("Hold angle must be less than final angle"));

@@ -50,23 +50,11 @@ using namespace planparts;
 using pathplan::PlanStation;
 
 QWidget* Tpfpathplan::build3dAutoPage() {
-    // The copy buttons change nothing; only the second form shows them.
-    auto addCopy = [this](Form& f, const char* name) {
-        auto* copy = new QPushButton(tr_("Copy"), f.page);
-        copy->setObjectName(QLatin1String(name));
-        copy->setAutoDefault(false);
-        copy->setVisible(second_);
-        f.grid->addWidget(copy, 0, 5);
-    };
     auto* page = new QWidget(this);
     auto* lay = new QVBoxLayout(page);
     lay->addWidget(heading(tr_("Automated 3D path"), page));
 
-    Form s;
-    auto* surf = makeGroup(page, "Surface coordinates", s);
-    s.box(0, 0, "edit3dasurfn", "North", "0");
-    s.box(0, 2, "edit3dasurfe", "East", "0");
-    lay->addWidget(surf);
+    lay->addWidget(surfaceGroup(page, "Surface coordinates", "edit3dasurfn", "edit3dasurfe"));
 
     Form t;
     auto* targ = makeGroup(page, "Target", t);
@@ -77,10 +65,8 @@ QWidget* Tpfpathplan::build3dAutoPage() {
     t.radio(2, 0, "rb3daoffset", "&Offset");
     t.box(2, 1, "edit3dadepart", "Distance", "", false);
     t.box(2, 3, "edit3daazi", "Azimuth", "", false);
-    addCopy(t, "btncopy3datrg");
-    exclusive(this, {radio("rb3datargcoord"), radio("rb3daoffset")});
-    connect(radio("rb3datargcoord"), &QRadioButton::clicked, this, &Tpfpathplan::target3daModeClick);
-    connect(radio("rb3daoffset"), &QRadioButton::clicked, this, &Tpfpathplan::target3daModeClick);
+    copyButton(t, "btncopy3datrg", 0, 5, second_);
+    choice({"rb3datargcoord", "rb3daoffset"}, &Tpfpathplan::target3daModeClick);
     lay->addWidget(targ);
 
     Form d;
@@ -93,14 +79,12 @@ QWidget* Tpfpathplan::build3dAutoPage() {
     d.box(2, 1, "edit3dainc2", "Inclination", "", false);
     d.box(2, 3, "edit3daazi2", "Azimuth", "", false);
     d.box(3, 1, "edit3daoff", "Length drilled below target", "", false);
-    addCopy(d, "btncopy3datd");
+    copyButton(d, "btncopy3datd", 0, 5, second_);
     auto* chk = new QCheckBox(tr_("Check for TVD length, blank for MD length"), td);
     chk->setObjectName(QStringLiteral("chk3datvd"));
     chk->setEnabled(false);
     d.grid->addWidget(chk, 4, 0, 1, 5);
-    exclusive(this, {radio("rb3dacoord"), radio("rb3dadirection")});
-    connect(radio("rb3dacoord"), &QRadioButton::clicked, this, &Tpfpathplan::td3daModeClick);
-    connect(radio("rb3dadirection"), &QRadioButton::clicked, this, &Tpfpathplan::td3daModeClick);
+    choice({"rb3dacoord", "rb3dadirection"}, &Tpfpathplan::td3daModeClick);
     lay->addWidget(td);
 
     Form p;
@@ -120,34 +104,23 @@ QWidget* Tpfpathplan::build3dAutoPage() {
 // --- Automatic 3D page -----------------------------------------------------------
 
 void Tpfpathplan::target3daModeClick() {
-    const bool coords = radio("rb3datargcoord")->isChecked();
-    enableedit(edit("edit3datargn"), coords);
-    enableedit(edit("edit3datarge"), coords);
-    enableedit(edit("edit3dadepart"), !coords);
-    enableedit(edit("edit3daazi"), !coords);
-    (coords ? edit("edit3datargn") : edit("edit3dadepart"))->setFocus();
+    chooseBoxes(radio("rb3datargcoord")->isChecked(), {"edit3datargn", "edit3datarge"},
+                {"edit3dadepart", "edit3daazi"});
 }
 
 void Tpfpathplan::td3daModeClick() {
     const bool coords = radio("rb3dacoord")->isChecked();
-    for (const char* n : {"edit3datdn", "edit3datde", "edit3datdz"})
-        enableedit(edit(n), coords);
-    for (const char* n : {"edit3dainc2", "edit3daazi2", "edit3daoff"})
-        enableedit(edit(n), !coords);
-    auto* chk = findChild<QCheckBox*>(QStringLiteral("chk3datvd"));
-    enablecheck(chk, !coords);
-    (coords ? edit("edit3datdn") : edit("edit3dainc2"))->setFocus();
+    enablecheck(findChild<QCheckBox*>(QStringLiteral("chk3datvd")), !coords);
+    chooseBoxes(coords, {"edit3datdn", "edit3datde", "edit3datdz"}, {"edit3dainc2", "edit3daazi2", "edit3daoff"});
 }
 
 bool Tpfpathplan::valid3da() {
-    if (editempty(edit("edit3dasurfn"), QStringLiteral("Surface North")) ||
-        editempty(edit("edit3dasurfe"), QStringLiteral("Surface East")))
+    const bool byOffset = radio("rb3daoffset")->isChecked();
+    if (!validTarget({"edit3dasurfn", "edit3dasurfe", "edit3datargn", "edit3datarge", "edit3dadepart", "edit3daazi"},
+                     byOffset))
         return false;
     const pathplan::PlanRefs r = refs();
-    if (!radio("rb3daoffset")->isChecked()) {
-        if (editempty(edit("edit3datargn"), QStringLiteral("Target North")) ||
-            editempty(edit("edit3datarge"), QStringLiteral("Target East")))
-            return false;
+    if (!byOffset) {
         const double tn = r.storedNorth(num("edit3datargn"));
         const double te = r.storedEast(num("edit3datarge"));
         double az = data::atan2d(te, tn);
@@ -159,14 +132,6 @@ bool Tpfpathplan::valid3da() {
             az += 360.0;
         setText("edit3dadepart", fmt(std::hypot(tn, te) * r.lnfac, 8, 2));
         setText("edit3daazi", data::ltrim(data::floattrim(az, 8, 3)));
-    } else {
-        if (editempty(edit("edit3dadepart"), QStringLiteral("Target Offset Distance")) ||
-            editempty(edit("edit3daazi"), QStringLiteral("Target Offset Azimuth")))
-            return false;
-        const double dist = num("edit3dadepart");
-        const double az = num("edit3daazi");
-        setText("edit3datargn", data::ltrim(data::floattrim(num("edit3dasurfn") + dist * data::cosd(az), 12, 2)));
-        setText("edit3datarge", data::ltrim(data::floattrim(num("edit3dasurfe") + dist * data::sind(az), 12, 2)));
     }
     const std::pair<const char*, const char*> boxes[] = {{"edit3datargz", "Target TVD"},
                                                          {"edit3datdn", "TD North"},
@@ -181,9 +146,8 @@ bool Tpfpathplan::valid3da() {
                                                          {"edit3daazi1", "Initial azimuth"},
                                                          {"edit3dalength", "Length final hold section"},
                                                          {"edit3dabuild2", "Second build/turn rate"}};
-    for (const auto& [box, caption] : boxes)
-        if (editempty(edit(box), QLatin1String(caption)))
-            return false;
+    if (!boxesFilled(boxes))
+        return false;
     if (radio("rb3dadirection")->isChecked()) {
         auto* chk = findChild<QCheckBox*>(QStringLiteral("chk3datvd"));
         if (num("edit3dainc2") == 90.0 && chk->isChecked()) {

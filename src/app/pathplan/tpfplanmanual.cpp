@@ -175,15 +175,8 @@ QWidget* Tpfpathplan::buildSinglePage() {
     f.box(7, 0, "edit3dsseq", "ID/seq for turn", "3");
     edit("edit3dsseq")->setMaxLength(3);
     f.grid->addWidget(note("Maximum 3 chars - only used for point description", page), 7, 2);
-    // Its copy button changes nothing; only the second form shows it.
-    auto* copy = new QPushButton(tr_("Copy"), page);
-    copy->setObjectName(QStringLiteral("btncopy3dstrg"));
-    copy->setAutoDefault(false);
-    copy->setVisible(second_);
-    f.grid->addWidget(copy, 0, 2);
-    exclusive(this, {radio("rb3dskick"), radio("rb3dshold"), radio("rb3dsinc")});
-    for (const char* n : {"rb3dskick", "rb3dshold", "rb3dsinc"})
-        connect(radio(n), &QRadioButton::clicked, this, &Tpfpathplan::single3dsClick);
+    copyButton(f, "btncopy3dstrg", 0, 2, second_);
+    choice({"rb3dskick", "rb3dshold", "rb3dsinc"}, &Tpfpathplan::single3dsClick);
     lay->addStretch();
     return page;
 }
@@ -212,17 +205,9 @@ QWidget* Tpfpathplan::buildDoublePage() {
     f.box(9, 0, "edit3ddseq", "ID/Seq for section", "4");
     edit("edit3ddseq")->setMaxLength(3);
     f.grid->addWidget(note("Max 3 characters - For point description only", page), 9, 2, 1, 4);
-    // The copy buttons change nothing; only the second form shows them.
-    for (const auto& [n, row] : {std::pair{"btncopy3ddt1", 0}, std::pair{"btncopy3ddt2", 2}}) {
-        auto* copy = new QPushButton(tr_("Copy"), page);
-        copy->setObjectName(QLatin1String(n));
-        copy->setAutoDefault(false);
-        copy->setVisible(second_);
-        f.grid->addWidget(copy, row, 6);
-    }
-    exclusive(this, {radio("rb3ddtarg"), radio("rb3dddir")});
-    connect(radio("rb3ddtarg"), &QRadioButton::clicked, this, &Tpfpathplan::double3ddClick);
-    connect(radio("rb3dddir"), &QRadioButton::clicked, this, &Tpfpathplan::double3ddClick);
+    copyButton(f, "btncopy3ddt1", 0, 6, second_);
+    copyButton(f, "btncopy3ddt2", 2, 6, second_);
+    choice({"rb3ddtarg", "rb3dddir"}, &Tpfpathplan::double3ddClick);
     lay->addStretch();
     return page;
 }
@@ -320,20 +305,16 @@ void Tpfpathplan::single3dsClick() {
 }
 
 void Tpfpathplan::double3ddClick() {
-    const bool targ = radio("rb3ddtarg")->isChecked();
-    for (const char* n : {"edit3ddnorth2", "edit3ddeast2", "edit3ddtvd2"})
-        enableedit(edit(n), targ);
-    for (const char* n : {"edit3ddinc2", "edit3ddazi2"})
-        enableedit(edit(n), !targ);
-    (targ ? edit("edit3ddnorth2") : edit("edit3ddinc2"))->setFocus();
+    chooseBoxes(radio("rb3ddtarg")->isChecked(), {"edit3ddnorth2", "edit3ddeast2", "edit3ddtvd2"},
+                {"edit3ddinc2", "edit3ddazi2"});
 }
 
 bool Tpfpathplan::valid3dm() {
-    const char* startCaptions[] = {"Start MD",  "Start Inclination", "Start Azimuth",
-                                   "Start TVD", "Start North",       "Start East"};
-    for (int i = 0; i < 6; ++i)
-        if (editempty(edit(kStartBoxes[i]), QLatin1String(startCaptions[i])))
-            return false;
+    const std::pair<const char*, const char*> start[] = {
+        {kStartBoxes[0], "Start MD"},  {kStartBoxes[1], "Start Inclination"}, {kStartBoxes[2], "Start Azimuth"},
+        {kStartBoxes[3], "Start TVD"}, {kStartBoxes[4], "Start North"},       {kStartBoxes[5], "Start East"}};
+    if (!boxesFilled(start))
+        return false;
     QWidget* sub = pc3d_->currentWidget();
     std::vector<std::pair<const char*, const char*>> boxes;
     if (sub == page(QStringLiteral("tstang")))
@@ -362,10 +343,7 @@ bool Tpfpathplan::valid3dm() {
                  {"edit3ddbuild1", "First Build/turn rate"},
                  {"edit3ddbuild2", "Second Build/turn rate"},
                  {"edit3ddseq", "Sequence number for section"}};
-    for (const auto& [box, caption] : boxes)
-        if (editempty(edit(box), QLatin1String(caption)))
-            return false;
-    return true;
+    return boxesFilled(boxes);
 }
 
 bool Tpfpathplan::run3dm() {

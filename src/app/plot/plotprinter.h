@@ -1,10 +1,7 @@
 #pragma once
 
-// The plot printer: the printer plots are printed on and whose printable area
-// is the plot page (plot/hbqplot.h). It is the printer chosen in the printer
-// dialog (dfprinters), else the system's default printer; with no printer
-// installed there is none and plots use the virtual page (Letter or A4 by the
-// locale, 600 dpi) and print to PDF files. Reports keep the default printer.
+// Printing plots on the plot printer (common/plotprinterchoice.h: which
+// printer that is, and the plot page it gives).
 //
 // The plot windows use these for their buttons:
 //   printer   dfprinters().exec(); plotinitpage();
@@ -13,6 +10,7 @@
 // where drawer draws one whole page (plotbegin ... plotend), building the
 // plot first where the window's print sequence does.
 
+#include "common/plotprinterchoice.h"
 #include "plot/plotoutput.h"
 
 #include <QString>
@@ -26,16 +24,6 @@ class QWidget;
 
 namespace zelkor::app {
 
-// Installs the plot printer as the drawing layer's page source (at start-up).
-void installplotprinter();
-// The installed printers in the system's order. Tests may replace the list.
-QStringList installedprinters();
-void setprinterlister(std::function<QStringList()> lister);
-// The plot printer's name; empty when there is no printer.
-QString plotprintername();
-// Makes an installed printer the plot printer; other names are ignored.
-void setplotprintername(const QString& name);
-
 // Prints the page through the print dialog (or, without a printer, offers to
 // save it as a PDF file). The page is read from the printer the dialog
 // chose; the window's page is as it was afterwards.
@@ -43,12 +31,6 @@ void printplot(QWidget* parent, const plot::PageDrawer& draw, const QString& nam
 // The same through the print preview; without a printer the preview runs on
 // a PDF printer and its Print button saves a PDF file.
 void previewplot(QWidget* parent, const plot::PageDrawer& draw, const QString& name = QString());
-// The PDF file a print to file proposes: name (else "print") + ".pdf" in the
-// scenario directory (the well directory, the start-up directory without one).
-QString printfileproposal(const QString& name);
-// Makes a print dialog's "Print to File" propose that file (the platform's
-// dialog proposes one in the home directory) once the dialog is shown.
-void proposeprintfile(QPrintDialog& dialog, const QString& file);
 // Prints the page on a printer already set up (both of the above end here):
 // the page is read from that printer for the drawing, then the window's page,
 // screen mode and canvas are put back.

@@ -1,5 +1,6 @@
 #include "plot/plotwindow.h"
 
+#include "common/forms.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -19,7 +20,8 @@
 
 namespace zelkor::app {
 
-PlotWindow::PlotWindow(const QString& formname, const QString& caption, const QString& hdrtable, QWidget* parent)
+PlotWindow::PlotWindow(const QString& formname, const QString& caption, const QString& hdrtable,
+                       const QString& helpcode, QWidget* parent)
     : QWidget(parent, Qt::Window), hdrtable_(hdrtable) {
     setObjectName(formname);
     setWindowTitle(data::translatetext(caption));
@@ -83,7 +85,22 @@ PlotWindow::PlotWindow(const QString& formname, const QString& caption, const QS
     Timer1->setSingleShot(true);
     Timer1->setInterval(100);
 
+    bbprint = addbutton("bbprint", "&Print");
+    btnbitmap = addbutton("btnbitmap", "&Bitmap");
+    btnPrinter = addbutton("btnPrinter", "Set Printer");
+    btnscale = addbutton("btnscale", "&Scale");
+    btnfitwidth = addbutton("btnfitwidth", "&Width");
+    btnfitheight = addbutton("btnfitheight", "&Height");
+
+    connect(Timer1, &QTimer::timeout, this, &PlotWindow::Timer1Timer);
     connect(CancelBtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnhelp, &QToolButton::clicked, this, [helpcode] { showhelp(helpcode); });
+    connect(bbprint, &QPushButton::clicked, this, [this] { bbprintClick(); });
+    connect(btnbitmap, &QPushButton::clicked, this, [this] { btnbitmapClick(); });
+    connect(btnPrinter, &QPushButton::clicked, this, [this] { btnPrinterClick(); });
+    connect(btnscale, &QPushButton::clicked, this, [this] { btnscaleClick(); });
+    connect(btnfitwidth, &QPushButton::clicked, this, &PlotWindow::btnfitwidthClick);
+    connect(btnfitheight, &QPushButton::clicked, this, &PlotWindow::btnfitheightClick);
     connect(btnplot, &QPushButton::clicked, this, [this] {
         drawplotqueued_ = false;
         drawplot();
@@ -93,6 +110,22 @@ PlotWindow::PlotWindow(const QString& formname, const QString& caption, const QS
         requestdrawplot();
     });
     connect(cboplot->lineEdit(), &QLineEdit::returnPressed, this, &PlotWindow::requestdrawplot);
+}
+
+void PlotWindow::btnfitwidthClick() {
+    setfitmode(0);
+    drawplot();
+}
+
+void PlotWindow::btnfitheightClick() {
+    setfitmode(1);
+    drawplot();
+}
+
+void PlotWindow::Timer1Timer() {
+    Timer1->stop();
+    painting_ = false;
+    drawplot();
 }
 
 QPushButton* PlotWindow::addbutton(const char* name, const char* caption) {

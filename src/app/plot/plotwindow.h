@@ -3,18 +3,21 @@
 // The frame of a plot window: a top bar (Close, help, Draw Plot and the plot
 // list of the plot kind's header table), a column of command buttons on the
 // left, and the plot as a white page (PlotPaper) in a scroll area, fitted to
-// the window's width or height. A concrete window adds its buttons to the
-// column in order, gives the paper its page drawer and carries out Draw Plot;
-// the frame does the rest:
+// the window's width or height. The column starts with the buttons every plot
+// window has (Print, Bitmap, Set Printer, Scale, Width, Height); a concrete
+// window adds its own below them, gives the paper its page drawer and carries
+// out Draw Plot and the four commands; the frame does the rest:
 //
-//   PlotWindow(formname, caption, "pplhdr", parent)
-//   addbutton("bbprint", "&Print") ...          the column, top-down
+//   PlotWindow(formname, caption, "pplhdr", "pathplot", parent)
+//   addbutton("btncurve", "&Curves") ...        the column below the common buttons
 //   fillplotlist(code)                          at show: every plot, code chosen
 //   chosencode()                                the code of the plot list's choice
 //   readpage(); fitpaper(); paper->update()     the page of the plot printer, fitted
 //
 // Picking a plot from the list, or Enter in its text, asks for one Draw Plot
-// (drawplot(), called once even when both arrive for one Enter).
+// (drawplot(), called once even when both arrive for one Enter). Width and
+// Height set the fit mode and draw; Timer1, started when the window shows a
+// built plot, ends the painting state and draws for the first time.
 
 #include <QString>
 #include <QWidget>
@@ -34,17 +37,29 @@ class PlotPaper;
 class PlotWindow : public QWidget {
     Q_OBJECT
 public:
-    PlotWindow(const QString& formname, const QString& caption, const QString& hdrtable, QWidget* parent);
+    PlotWindow(const QString& formname, const QString& caption, const QString& hdrtable, const QString& helpcode,
+               QWidget* parent);
 
     // Draw Plot.
     virtual void drawplot() = 0;
+    // The commands of the common buttons.
+    virtual void bbprintClick() = 0;
+    virtual void btnbitmapClick() = 0;
+    virtual void btnPrinterClick() = 0;
+    virtual void btnscaleClick() = 0;
+    void btnfitwidthClick();
+    void btnfitheightClick();
+    void Timer1Timer();
 
     int fitmode() const { return fitmode_; }
     void setfitmode(int mode) { fitmode_ = mode; }
     PlotPaper* paperwidget() const { return paper; }
+    const QString& plotcode() const { return plotcode_; }
+    bool ready() const { return !painting_; }
 
     QFrame *pnltop, *pnlbuttons;
     QPushButton *CancelBtn, *btnplot;
+    QPushButton *bbprint, *btnbitmap, *btnPrinter, *btnscale, *btnfitwidth, *btnfitheight;
     QToolButton* btnhelp;
     QComboBox* cboplot;
     QScrollArea* prscroll;
@@ -66,6 +81,11 @@ protected:
     // The screen page at the paper's scale, for the page drawer of a paint.
     void screenpage();
     void requestdrawplot();
+    // A Draw Plot asked for and not yet run is dropped.
+    void dropqueueddraw() { drawplotqueued_ = false; }
+
+    QString plotcode_;
+    bool painting_ = true; // not shown on a built plot yet
 
 private:
     QString hdrtable_;

@@ -75,62 +75,14 @@ constexpr EditorButton kEditors[] = {
 
 } // namespace
 
-Tpfdepth::Tpfdepth(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("pfdepth"));
-    setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Depth plot"));
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    pnltop = new QFrame(this);
-    pnltop->setObjectName(QStringLiteral("pnltop"));
-    auto* top = new QHBoxLayout(pnltop);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(2);
-    CancelBtn = button(pnltop, "CancelBtn", "Close");
+Tpfdepth::Tpfdepth(QWidget* parent)
+    : PlotWindow(QStringLiteral("pfdepth"), QStringLiteral("Depth plot"), QStringLiteral("dplhdr"),
+                 QStringLiteral("depthplot"), parent) {
     CancelBtn->setFixedWidth(101);
-    btnhelp = new QToolButton(pnltop);
-    btnhelp->setObjectName(QStringLiteral("btnhelp"));
-    btnhelp->setText(QStringLiteral("?"));
-    btnplot = button(pnltop, "btnplot", "&Draw Plot");
-    cboplot = new QComboBox(pnltop);
-    cboplot->setObjectName(QStringLiteral("cboplot"));
-    cboplot->setEditable(true);
-    cboplot->setInsertPolicy(QComboBox::NoInsert);
-    cboplot->setMaxVisibleItems(30);
-    cboplot->setFont(QFont(QStringLiteral("Liberation Mono")));
-    cboplot->setMinimumContentsLength(60);
     cboplot->addItem(QString());
-    top->addWidget(CancelBtn);
-    top->addWidget(btnhelp);
-    top->addWidget(btnplot);
-    top->addWidget(cboplot, 1);
-    outer->addWidget(pnltop);
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    outer->addLayout(body, 1);
-
-    pnlbuttons = new QFrame(this);
-    pnlbuttons->setObjectName(QStringLiteral("pnlbuttons"));
-    auto* column = new QVBoxLayout(pnlbuttons);
-    column->setContentsMargins(2, 2, 2, 2);
-    column->setSpacing(0);
-    bbprint = button(pnlbuttons, "bbprint", "&Print");
-    btnbitmap = button(pnlbuttons, "btnbitmap", "&Bitmap");
-    btnPrinter = button(pnlbuttons, "btnPrinter", "Set Printer");
-    btnscale = button(pnlbuttons, "btnscale", "&Scale");
-    btnfitwidth = button(pnlbuttons, "btnfitwidth", "&Width");
-    btnfitheight = button(pnlbuttons, "btnfitheight", "&Height");
     QPushButton** editors[] = {&btncurve, &btnnote, &btnline, &btnshade};
     for (int i = 0; i < 4; ++i)
-        *editors[i] = button(pnlbuttons, kEditors[i].name, kEditors[i].caption);
-    for (QPushButton* b :
-         {bbprint, btnbitmap, btnPrinter, btnscale, btnfitwidth, btnfitheight, btncurve, btnnote, btnline, btnshade})
-        column->addWidget(b);
+        *editors[i] = addbutton(kEditors[i].name, kEditors[i].caption);
 
     // The profile panel: recalculation at a bit depth and the movie over bit depths.
     pnlprof = new QFrame(pnlbuttons);
@@ -166,52 +118,16 @@ Tpfdepth::Tpfdepth(QWidget* parent) : QWidget(parent) {
     btnpause->hide();
     prof->addWidget(btnmovie);
     prof->addWidget(btnpause);
-    column->addSpacing(CancelBtn->sizeHint().height()); // one empty row below the last button
-    column->addWidget(pnlprof);
-    column->addStretch(1);
+    addpanel(pnlprof);
     pnlbuttons->setFixedWidth(qMax(101, pnlbuttons->sizeHint().width()));
     pnlbuttons->hide();
-    body->addWidget(pnlbuttons);
-
-    prscroll = new QScrollArea(this);
-    prscroll->setObjectName(QStringLiteral("prscroll"));
-    prscroll->setWidgetResizable(false);
-    prscroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    prscroll->setBackgroundRole(QPalette::Dark);
-    paper = new PlotPaper;
-    QPalette white = paper->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    paper->setPalette(white);
     paper->setdrawer([this] { drawpage(); });
-    prscroll->setWidget(paper);
-    body->addWidget(prscroll, 1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
     movietimer_ = new QTimer(this);
     movietimer_->setObjectName(QStringLiteral("movietimer"));
     movietimer_->setInterval(1000); // a step of the movie takes at least a second
 
-    connect(Timer1, &QTimer::timeout, this, &Tpfdepth::Timer1Timer);
     connect(movietimer_, &QTimer::timeout, this, &Tpfdepth::moviestep);
-    connect(CancelBtn, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnhelp, &QToolButton::clicked, this, &Tpfdepth::btnhelpClick);
-    connect(btnplot, &QPushButton::clicked, this, &Tpfdepth::btnplotClick);
-    // A plot runs Draw Plot when it is picked from the list or its code is
-    // confirmed with Enter; both may arrive for one Enter, so they are joined.
-    connect(cboplot, &QComboBox::activated, this, [this](int item) {
-        cboplot->setEditText(cboplot->itemText(item)); // the item picked, even over typed text
-        requestdrawplot();
-    });
-    connect(cboplot->lineEdit(), &QLineEdit::returnPressed, this, &Tpfdepth::requestdrawplot);
-    connect(bbprint, &QPushButton::clicked, this, &Tpfdepth::bbprintClick);
-    connect(btnbitmap, &QPushButton::clicked, this, &Tpfdepth::btnbitmapClick);
-    connect(btnPrinter, &QPushButton::clicked, this, &Tpfdepth::btnPrinterClick);
-    connect(btnscale, &QPushButton::clicked, this, &Tpfdepth::btnscaleClick);
-    connect(btnfitwidth, &QPushButton::clicked, this, &Tpfdepth::btnfitwidthClick);
-    connect(btnfitheight, &QPushButton::clicked, this, &Tpfdepth::btnfitheightClick);
     for (int i = 0; i < 4; ++i) {
         const QString form = QString::fromLatin1(kEditors[i].form);
         connect(*editors[i], &QPushButton::clicked, this, [this, form] { btneditorClick(form); });
@@ -230,10 +146,8 @@ Tpfdepth::Tpfdepth(QWidget* parent) : QWidget(parent) {
         setGeometry(QRect(QPoint(0, 0), screen->availableGeometry().size()));
     else
         resize(1107, 1002);
-    plot::plotinitpage();
-    const plot::PrinterPage& page = plot::plotlayer().page;
-    paperratio_ = page.height > 0 ? double(page.width) / page.height : 1.0;
-    fitmode_ = 1;
+    readpage();
+    setfitmode(1);
     fitpaper();
 }
 
@@ -270,6 +184,12 @@ void Tpfdepth::showEvent(QShowEvent* e) {
     if (showstate != 1)
         return; // nothing built: a blank window with an empty list
     setWindowTitle(translatetext(QStringLiteral("Depth Plot code")) + QStringLiteral(" - ") + plotcode_);
+    listplots();
+    setfitmode(1);
+    Timer1->start();
+}
+
+void Tpfdepth::listplots() {
     cboplot->blockSignals(true);
     cboplot->clear();
     int selected = -1;
@@ -290,24 +210,6 @@ void Tpfdepth::showEvent(QShowEvent* e) {
     if (selected < 0)
         cboplot->setEditText(QString());
     cboplot->blockSignals(false);
-    fitmode_ = 1;
-    Timer1->start();
-}
-
-void Tpfdepth::Timer1Timer() {
-    Timer1->stop();
-    painting_ = false;
-    btnplotClick();
-}
-
-void Tpfdepth::requestdrawplot() {
-    if (drawplotqueued_)
-        return;
-    drawplotqueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (drawplotqueued_)
-            btnplotClick();
-    });
 }
 
 bool Tpfdepth::build() {
@@ -320,8 +222,8 @@ bool Tpfdepth::build() {
     return !buildfailed_;
 }
 
-void Tpfdepth::btnplotClick() {
-    drawplotqueued_ = false;
+void Tpfdepth::drawplot() {
+    dropqueueddraw();
     if (painting_)
         return; // not shown on a built plot yet
     plotcode_ = data::rtrim(cboplot->currentText().left(10));
@@ -333,34 +235,10 @@ void Tpfdepth::btnplotClick() {
     }
     pnlprof->setVisible(!buildfailed_ && plot::uses_profiles());
     plot::plotsetprinting(false);
-    plot::plotinitpage();
-    const plot::PrinterPage& page = plot::plotlayer().page;
-    paperratio_ = page.height > 0 ? double(page.width) / page.height : 1.0;
-    setpageorient();
+    readpage();
+    pnlbuttons->show();
     fitpaper();
     paper->update();
-}
-
-void Tpfdepth::setpageorient() {
-    pnlbuttons->show();
-}
-
-void Tpfdepth::fitpaper() {
-    if (isMinimized())
-        return;
-    const QSize view = prscroll->viewport()->size();
-    int w = paper->width(), h = paper->height();
-    if (fitmode_ == 0) {
-        w = qMax(1, view.width() - 20);
-        h = qMax(1, int(w / paperratio_));
-    } else if (fitmode_ == 1) {
-        h = qMax(1, view.height());
-        w = qMax(1, int(h * paperratio_));
-    }
-    paper->resize(w, h);
-    paper->move(0, 0);
-    prscroll->horizontalScrollBar()->setValue(0);
-    prscroll->verticalScrollBar()->setValue(0);
 }
 
 // The paper's page: this window's plot at the paper's scale. When the engine
@@ -371,21 +249,8 @@ void Tpfdepth::drawpage() {
         return;
     if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 1) && !build())
         return;
-    plot::plotinitpage();
-    const plot::PrinterPage& page = plot::plotlayer().page;
-    plot::plotsetaspect(page.width, page.height);
-    plot::plotsetscreenscale(paper->height(), plot::plotpageheight());
+    screenpage();
     plot::draw_depthplot(plotcode_);
-}
-
-void Tpfdepth::btnfitwidthClick() {
-    fitmode_ = 0;
-    btnplotClick();
-}
-
-void Tpfdepth::btnfitheightClick() {
-    fitmode_ = 1;
-    btnplotClick();
 }
 
 void Tpfdepth::btnscaleClick() {
@@ -397,7 +262,7 @@ void Tpfdepth::btnscaleClick() {
     dfdplscale().exec();
     // The dialog rebuilt the plot as it closed (and reported a failure).
     buildfailed_ = plot::current_plotcode() != plotcode_ || plot::plotstate() != 1;
-    fitmode_ = 1;
+    setfitmode(1);
     btnplotClick();
 }
 
@@ -533,10 +398,6 @@ void Tpfdepth::btnpauseClick() {
         return;
     moviepaused_ = !moviepaused_;
     btnpause->setText(translatetext(moviepaused_ ? QStringLiteral("Resume") : QStringLiteral("Pause")));
-}
-
-void Tpfdepth::btnhelpClick() {
-    showhelp(QStringLiteral("depthplot"));
 }
 
 void Tpfdepth::closeEvent(QCloseEvent* e) {

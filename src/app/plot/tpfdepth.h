@@ -17,71 +17,48 @@
 // Plot (not every keystroke). The profile movie steps from a one-second
 // timer, so Stop, Pause and the other buttons work between its steps.
 
-#include <QString>
-#include <QWidget>
+#include "plot/plotwindow.h"
 
-class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPrinter;
-class QPushButton;
-class QScrollArea;
-class QTimer;
-class QToolButton;
 
 namespace zelkor::app {
 
-class PlotPaper;
-
-class Tpfdepth : public QWidget {
+class Tpfdepth : public PlotWindow {
     Q_OBJECT
 public:
     explicit Tpfdepth(QWidget* parent = nullptr);
 
     // The handlers of the window's commands (tests call them as clicks do).
-    void Timer1Timer();
-    void btnplotClick();
-    void btnfitwidthClick();
-    void btnfitheightClick();
-    void btnscaleClick();
-    void btnPrinterClick();
-    void bbprintClick();
-    void btnbitmapClick();
+    void drawplot() override; // Draw Plot
+    void btnplotClick() { drawplot(); }
+    void btnscaleClick() override;
+    void btnPrinterClick() override;
+    void bbprintClick() override;
+    void btnbitmapClick() override;
     void btnrecalcClick();
     void btntdClick();
     void btncsgClick();
     void btnmovieClick();
     void btnpauseClick();
     void moviestep(); // one tick of the movie's timer
-    void btnhelpClick();
     void btneditorClick(const QString& formName);
 
     // Prints the page on a printer already set up (the print preview's pages).
     void printon(QPrinter& printer);
 
-    const QString& plotcode() const { return plotcode_; }
-    int fitmode() const { return fitmode_; }
-    bool ready() const { return !painting_; }
     bool buildfailed() const { return buildfailed_; }
     bool movierunning() const { return movierunning_; }
     bool moviepaused() const { return moviepaused_; }
     double bitdepth() const { return bitdepth_; }
-    PlotPaper* paperwidget() const { return paper; }
     QTimer* movietimer() const { return movietimer_; }
 
-    QFrame *pnltop, *pnlbuttons, *pnlprof;
-    QPushButton *CancelBtn, *btnplot;
-    QToolButton* btnhelp;
-    QComboBox* cboplot;
-    QPushButton *bbprint, *btnbitmap, *btnPrinter, *btnscale, *btnfitwidth, *btnfitheight, *btncurve, *btnnote,
-        *btnline, *btnshade;
+    QFrame* pnlprof;
+    QPushButton *btncurve, *btnnote, *btnline, *btnshade;
     QLineEdit *Editpdep, *editsdep, *editinc;
     QLabel* labdunit;
     QPushButton *btntd, *btncsg, *btnrecalc, *btnmovie, *btnpause;
-    QScrollArea* prscroll;
-    PlotPaper* paper;
-    QTimer* Timer1;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -91,20 +68,13 @@ protected:
 private:
     void drawpage();
     bool build();
-    void setscreenscale();
-    void setpageorient();
-    void fitpaper();
-    void requestdrawplot();
+    // The plot list: the rows of dplhdr in the table's order, this window's plot chosen.
+    void listplots();
     void stopmovie();
     double scenariofield(const char* name) const;
 
-    QString plotcode_;
     double bitdepth_ = 0; // ft, the bit depth this window's plot is built at
-    bool painting_ = true;
     bool buildfailed_ = false;
-    bool drawplotqueued_ = false;
-    int fitmode_ = 1;
-    double paperratio_ = 1;
     bool movierunning_ = false;
     bool moviepaused_ = false;
     float movietd_ = 0, moviedepth_ = 0, movieinc_ = 0;

@@ -56,15 +56,10 @@ data::Dataset* scenariorecord() {
 } // namespace
 
 Tpfpath::Tpfpath(QWidget* parent)
-    : PlotWindow(QStringLiteral("pfpath"), QStringLiteral("Path plot"), "pplhdr", parent) {
+    : PlotWindow(QStringLiteral("pfpath"), QStringLiteral("Path plot"), QStringLiteral("pplhdr"),
+                 QStringLiteral("pathplot"), parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     CancelBtn->setFixedWidth(125);
-    bbprint = addbutton("bbprint", "&Print");
-    btnbitmap = addbutton("btnbitmap", "&Bitmap");
-    btnPrinter = addbutton("btnPrinter", "Set Printer");
-    btnscale = addbutton("btnscale", "&Scale");
-    btnfitwidth = addbutton("btnfitwidth", "&Width");
-    btnfitheight = addbutton("btnfitheight", "&Height");
     btncurve = addbutton("btncurve", "&Curves");
 
     // The 3-D panel: view, animation and saving the settings.
@@ -74,37 +69,13 @@ Tpfpath::Tpfpath(QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
-    auto label = [this](const char* text) { return new QLabel(translatetext(QString::fromLatin1(text)), pnlrot); };
-    auto edit = [this](const char* name, const char* text) {
-        auto* e = new QLineEdit(QString::fromLatin1(text), pnlrot);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaximumWidth(52);
-        return e;
-    };
-    grid->addWidget(label("3Dplots"), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(translatetext(QStringLiteral("3Dplots")), pnlrot), 0, 0, 1, 2);
     bbsave = new QPushButton(pnlrot);
     bbsave->setObjectName(QStringLiteral("bbsave"));
     bbsave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     bbsave->setToolTip(translatetext(QStringLiteral("Save the 3D settings")));
     grid->addWidget(bbsave, 0, 2);
-    const struct {
-        const char* caption;
-        QLineEdit** box;
-        const char* name;
-        const char* text;
-        const char* unit;
-    } rows[] = {{"Rot Angle", &editrot, "editrot", "0", "deg"},
-                {"Elev  fact", &editelev, "editelev", "0.5", "0-1"},
-                {"Step", &editstep, "editstep", "5", "deg"},
-                {"Pause", &editpause, "editpause", "100", "ms"}};
-    int r = 1;
-    for (const auto& row : rows) {
-        grid->addWidget(label(row.caption), r, 0);
-        *row.box = edit(row.name, row.text);
-        grid->addWidget(*row.box, r, 1);
-        grid->addWidget(label(row.unit), r, 2);
-        ++r;
-    }
+    int r = addviewrows(grid, pnlrot, 1, 52);
     btnstart = new QPushButton(QStringLiteral("&") + translatetext(QStringLiteral("Animation - Start")), pnlrot);
     btnstart->setObjectName(QStringLiteral("btnstart"));
     grid->addWidget(btnstart, r++, 0, 1, 3);
@@ -116,36 +87,12 @@ Tpfpath::Tpfpath(QWidget* parent)
     incdec->addWidget(btndec);
     incdec->addWidget(btninc);
     grid->addLayout(incdec, r++, 0, 1, 3);
-    chkcentre = new QCheckBox(translatetext(QStringLiteral("Centre Z axis")), pnlrot);
-    chkcentre->setObjectName(QStringLiteral("chkcentre"));
+    makeviewcontrols(pnlrot, this, btnstart, [this] { btnincClick(false); });
     grid->addWidget(chkcentre, r++, 0, 1, 3);
     addpanel(pnlrot);
     pnlbuttons->setFixedWidth(qMax(125, pnlbuttons->sizeHint().width()));
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(100);
-
     paper->setdrawer([this] { drawpage(); });
-    connect(Timer1, &QTimer::timeout, this, &Tpfpath::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        // A tick that arrives while the program is busy is skipped, never nested.
-        if (!isbusy())
-            btnincClick(false);
-    });
-    connect(btnhelp, &QToolButton::clicked, this, [] { showhelp(QStringLiteral("pathplot")); });
-    connect(bbprint, &QPushButton::clicked, this, &Tpfpath::bbprintClick);
-    connect(btnbitmap, &QPushButton::clicked, this, &Tpfpath::btnbitmapClick);
-    connect(btnPrinter, &QPushButton::clicked, this, &Tpfpath::btnPrinterClick);
-    connect(btnscale, &QPushButton::clicked, this, &Tpfpath::btnscaleClick);
-    connect(btnfitwidth, &QPushButton::clicked, this, [this] {
-        setfitmode(0);
-        drawplot();
-    });
-    connect(btnfitheight, &QPushButton::clicked, this, [this] {
-        setfitmode(1);
-        drawplot();
-    });
     connect(btncurve, &QPushButton::clicked, this, &Tpfpath::btncurveClick);
     // The curve editor comes with its own window; until then its button is off.
     btncurve->setEnabled(formRegistered(QStringLiteral("tfpplcrv")));
@@ -175,7 +122,7 @@ void Tpfpath::showEvent(QShowEvent* e) {
     buildfailed_ = false;
     plotcode_ = plot::current_plotcode();
     const int showstate = plot::plotstate();
-    set_rot();
+    pnlrot->setVisible(has3dgraph());
     data::Dataset* scen = scenariorecord();
     // A field never set (a scenario made before the settings were saved) keeps the box's own value.
     for (const RotField& f : kRotFields)
@@ -194,18 +141,6 @@ void Tpfpath::showEvent(QShowEvent* e) {
     Timer1->start();
 }
 
-void Tpfpath::Timer1Timer() {
-    Timer1->stop();
-    painting_ = false;
-    drawplot();
-}
-
-void Tpfpath::setview() {
-    const float elevation = data::limitsingle(float(data::texttofloat(editelev->text())), 0, 1);
-    editelev->setText(data::floattrim(elevation, 5, 2));
-    plot::set_3dview(chkcentre->isChecked(), float(data::texttofloat(editrot->text())), elevation);
-}
-
 bool Tpfpath::build(bool save) {
     setview();
     buildfailed_ = !plot::build_pathplot(plotcode_, save);
@@ -220,10 +155,10 @@ void Tpfpath::drawplot() {
     if (plotcode_.isEmpty())
         return;
     // The view may have changed: build every time. The animation does not save at every tick.
-    build(!animating_);
+    build(!animating());
     setWindowTitle(translatetext(QStringLiteral("Path Plot code")) + QStringLiteral(" - ") + plotcode_);
-    if (!animating_)
-        set_rot();
+    if (!animating())
+        pnlrot->setVisible(has3dgraph());
     plot::plotsetprinting(false);
     readpage();
     fitpaper();
@@ -235,57 +170,26 @@ void Tpfpath::drawplot() {
 void Tpfpath::drawpage() {
     if (painting_ || buildfailed_ || plotcode_.isEmpty())
         return;
-    const plot::View3d& v = plot::pathplot().view;
-    const bool sameview = v.centre3d == chkcentre->isChecked() &&
-                          v.rot3d == float(data::texttofloat(editrot->text())) &&
-                          v.elev3d == data::limitsingle(float(data::texttofloat(editelev->text())), 0, 1);
-    if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 2 || !sameview) && !build(false))
+    if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 2 || !sameview()) && !build(false))
         return;
     screenpage();
     plot::draw_pathplot(plotcode_);
 }
 
-// The rotation panel is shown for plots with a 3-D graph (the plot built last).
-void Tpfpath::set_rot() {
-    bool any = false;
-    const plot::PathPlot& pp = plot::pathplot();
-    if (plot::plotstate() == 2)
-        for (int n = 1; n <= pp.count; ++n)
-            any = any || pp.graphs[size_t(n)].type == QLatin1String("3");
-    pnlrot->setVisible(any);
-}
-
 void Tpfpath::btnincClick(bool dec) {
-    float step = float(data::texttofloat(editstep->text()));
-    if (dec)
-        step = -step;
-    const float rotation = plot::pathrotation(float(data::texttofloat(editrot->text())), step);
-    editrot->setText(data::floattrim(rotation, 6, 2));
+    stepview(dec);
     drawplot();
 }
 
 void Tpfpath::btnstartClick() {
-    if (animating_) {
+    if (animating()) {
         stopanimation();
         // The scales the animation settled are saved once, now.
         if (!painting_ && !plotcode_.isEmpty())
             build(true);
         return;
     }
-    animating_ = true;
-    btnstart->setText(QStringLiteral("&") + translatetext(QStringLiteral("Animation - Stop")));
-    const int pause = data::texttoint(editpause->text());
-    // A pause of 0 or less never ticks (as a platform timer of interval 0).
-    if (pause > 0) {
-        Timer2->setInterval(pause);
-        Timer2->start();
-    }
-}
-
-void Tpfpath::stopanimation() {
-    Timer2->stop();
-    animating_ = false;
-    btnstart->setText(QStringLiteral("&") + translatetext(QStringLiteral("Animation - Start")));
+    startanimation();
 }
 
 void Tpfpath::bbsaveClick() {
@@ -376,7 +280,7 @@ void Tpfpath::btncurveClick() {
 }
 
 void Tpfpath::closeEvent(QCloseEvent* e) {
-    if (animating_) {
+    if (animating()) {
         stopanimation();
         if (!plotcode_.isEmpty() && !buildfailed_)
             build(true);

@@ -21,62 +21,48 @@
 // rotation, elevation, step and pause in the scenario record.
 
 #include "plot/plotwindow.h"
+#include "plot/viewboxes.h"
 
-class QCheckBox;
-class QLineEdit;
 class QPrinter;
 
 namespace zelkor::app {
 
-class Tpfpath : public PlotWindow {
+class Tpfpath : public PlotWindow, public ViewBoxes {
     Q_OBJECT
 public:
     explicit Tpfpath(QWidget* parent = nullptr);
 
-    void drawplot() override; // Draw Plot
-    void Timer1Timer();
+    void drawplot() override;   // Draw Plot
     void btnincClick(bool dec); // Inc, Dec and each animation tick (as Inc)
     void btnstartClick();
     void bbsaveClick();
-    void btnscaleClick();
-    void btnPrinterClick();
-    void btnbitmapClick();
-    void bbprintClick();
+    void btnscaleClick() override;
+    void btnPrinterClick() override;
+    void btnbitmapClick() override;
+    void bbprintClick() override;
     void btncurveClick();
     void printon(QPrinter& printer);
 
-    const QString& plotcode() const { return plotcode_; }
     bool planmode() const { return planmode_; }
-    bool animating() const { return animating_; }
-    bool ready() const { return !painting_; }
     // The width the window takes while a dialog is up in plan mode.
     int narrowwidth() const;
 
-    QPushButton *bbprint, *btnbitmap, *btnPrinter, *btnscale, *btnfitwidth, *btnfitheight, *btncurve;
+    QPushButton* btncurve;
     QWidget* pnlrot;
-    QLineEdit *editrot, *editelev, *editstep, *editpause;
     QPushButton *bbsave, *btnstart, *btndec, *btninc;
-    QCheckBox* chkcentre;
-    QTimer* Timer2;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void set_rot();
-    void setview();
     bool build(bool save);
     void drawpage();
-    void stopanimation();
     // Runs a dialog; in plan mode the window is narrowed to its buttons meanwhile.
     template <typename F> void narrowed(F&& dialog);
 
-    QString plotcode_;
-    bool painting_ = true;
     bool buildfailed_ = false;
     bool planmode_ = false;
-    bool animating_ = false;
 };
 
 } // namespace zelkor::app

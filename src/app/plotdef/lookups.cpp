@@ -1,6 +1,7 @@
 #include "plotdef/lookups.h"
 
 #include "common/datasetmodel.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/modalresult.h"
 #include "data/hbqutils.h"
@@ -54,25 +55,8 @@ PlotLookup::PlotLookup(const QString& name, const QString& caption, const QStrin
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lay->addWidget(grid_, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    lay->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        pick();
-        done(int(ModalResult::Ok));
-    });
-    connect(cancel, &QPushButton::clicked, this, &PlotLookup::reject);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
-        pick();
-        done(int(ModalResult::Ok));
-    });
+    lookupButtons(
+        this, lay, grid_, [this] { pick(); }, [this] { reject(); });
     setFixedSize(440, 380);
 }
 

@@ -12,6 +12,7 @@
 #include "plotdef/detaileditor.h"
 #include "shell/context.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDialog>
@@ -114,33 +115,31 @@ void panelnote(TableEditor* pane, const char* control, const char* text) {
     pane->addBesideControl(QString::fromLatin1(control), l);
 }
 
+QList<DatasetColumn> titlefontcolumns() {
+    return {defcolumn("fonttype", "Font", 12), defcolumn("fontsize", "Size", 5),
+            defcolumn("fontstyle", "Style", 5, true), defcolumn("fcolour", "Colour", 8),
+            defcolumn("orient", "Orient", 5, true)};
+}
+
+QList<PanelField> titlefontfields(int fontColumn) {
+    return {deffield("fonttype", "Title Font Type", fontColumn, 16), deffield("fontsize", "Font Size", 1, 4),
+            deffield("fontstyle", "Style", 1, 4, true), deffield("fcolour", "Colour", 1, 10),
+            deffield("orient", "Orientation", 1, 2, true)};
+}
+
+QList<PanelField> legendfields(int column) {
+    return {deffield("legpos", "Legend position", column, 2, true), deffield("legrows", "Rows for legend", column, 4)};
+}
+
 // ---------------------------------------------------------------------------
 // The panes
 
 PlotDefPane::PlotDefPane(TableEditorConfig config, PlotDefEditor* frame, bool header)
-    : TableEditor(std::move(config), frame), frame_(frame), header_(header) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    // The cascade runs before the row goes (after the base's own guard).
-    auto guard = table1_.beforeDelete;
-    table1_.beforeDelete = [this, guard](Dataset& d) {
-        if (guard)
-            guard(d);
-        if (!loading())
-            frame_->beforeDelete(this);
-    };
-}
-
-Status PlotDefPane::loadCopy() {
-    return frame_->loadCopy(this);
-}
-
-Status PlotDefPane::storeCopy() {
-    return frame_->storeCopy(this);
-}
+    : FramePane(std::move(config), frame), header_(header) {}
 
 QStringList PlotDefPane::checkRow(Dataset& row, bool inserting) {
     inserting_ = inserting;
-    return frame_->checkRow(this, row, inserting);
+    return FramePane::checkRow(row, inserting);
 }
 
 void PlotDefPane::rowPosted() {
@@ -149,21 +148,8 @@ void PlotDefPane::rowPosted() {
     frame_->rowPosted(this, inserted);
 }
 
-void PlotDefPane::rowInserted() {
-    if (!loading())
-        frame_->rowInserted(this);
-}
-
-void PlotDefPane::rowDeleted() {
-    frame_->rowDeleted(this);
-}
-
 void PlotDefPane::panelShown(bool inserting) {
     frame_->panelShown(this, inserting);
-}
-
-void PlotDefPane::closeWindow() {
-    frame_->close();
 }
 
 bool PlotDefPane::handleKey(QKeyEvent* key, bool inPanel) {
@@ -266,6 +252,22 @@ PlotDefEditor::PlotDefEditor(PlotDefConfig config, QWidget* parent) : QWidget(pa
         if (!graphs_->loading())
             graphShown();
     };
+
+    // The notes beside the panels' controls: those every kind shows, then the kind's own.
+    using Note = std::pair<const char*, const char*>;
+    for (const Note& n :
+         {Note{"edituser", "Makes plot read only, not replaced during regeneration"},
+          Note{"editfontstyle", "[Bold/Italic/Underline/Strikeout]"}, Note{"editorient", "Portrait or Landscape"}})
+        panelnote(headers_, n.first, n.second);
+    for (const Note& n : cfg_.headerNotes)
+        panelnote(headers_, n.first, n.second);
+    if (auto* user = qobject_cast<QAbstractButton*>(graphs_->panelControl(QStringLiteral("user"))))
+        user->setText(translatetext(QStringLiteral("not deleted during regeneration")));
+    for (const Note& n :
+         {Note{"editoverlay", "0 for not overlaid or graph < current no. "}, Note{"editrightpc", "as % of plot width"}})
+        panelnote(graphs_, n.first, n.second);
+    for (const Note& n : cfg_.graphNotes)
+        panelnote(graphs_, n.first, n.second);
     resize(1100, 720);
 }
 

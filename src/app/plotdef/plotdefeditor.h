@@ -24,7 +24,7 @@
 // showdetailform with the detail code: the plot code padded to 10, the graph
 // number right-aligned in 2 (detailcode()).
 
-#include "common/tableeditor.h"
+#include "common/framepane.h"
 #include "plotdef/plotdefs.h"
 
 #include <QFont>
@@ -42,27 +42,19 @@ class PlotDefEditor;
 
 // One of the two panes: a table editor whose copy, checks and write-back the
 // frame decides.
-class PlotDefPane : public TableEditor {
+class PlotDefPane : public FramePane<PlotDefEditor, PlotDefPane> {
     Q_OBJECT
 public:
     PlotDefPane(TableEditorConfig config, PlotDefEditor* frame, bool header);
     bool isHeader() const { return header_; }
-    using TableEditor::loadingScope;
 
 protected:
-    Status loadCopy() override;
-    Status storeCopy() override;
     QStringList checkRow(data::Dataset& row, bool inserting) override;
     void rowPosted() override;
-    void rowInserted() override;
-    void rowDeleted() override;
     void panelShown(bool inserting) override;
-    void closeWindow() override;
-    void closing() override {}
     bool handleKey(QKeyEvent* key, bool inPanel) override;
 
 private:
-    PlotDefEditor* frame_;
     bool header_;
     bool inserting_ = false; // the row being posted was inserted
 };
@@ -93,6 +85,9 @@ struct PlotDefConfig {
         QStringList scales;
     };
     QList<UnitList> unitLists;
+    // Maroon notes beside panel controls (object name, text) of the kind,
+    // after the notes every kind shows (regeneration, title font, overlay).
+    QList<std::pair<const char*, const char*>> headerNotes, graphNotes;
     // The rows the look-up lists of the panels offer (kept with the window).
     std::vector<std::shared_ptr<data::Dataset>> lists;
 };
@@ -118,6 +113,13 @@ QList<QPair<QVariant, QString>> unitlookupitems();
 QList<QPair<QVariant, QString>> sourcelookupitems(const QList<plotdef::DataSource>& sources);
 // A maroon note beside a panel control (by object name).
 void panelnote(TableEditor* pane, const char* control, const char* text);
+// The header grid's title font columns (Font, Size, Style, Colour, Orient).
+QList<DatasetColumn> titlefontcolumns();
+// The header's title font fields as every kind's panel shows them: the font
+// type in column fontColumn, size, style, colour and orientation in column 1.
+QList<PanelField> titlefontfields(int fontColumn);
+// The legend's position and rows in a panel column.
+QList<PanelField> legendfields(int column);
 
 class PlotDefEditor : public QWidget {
     Q_OBJECT

@@ -3,12 +3,9 @@
 #include "data/sink.h"
 #include "plot/crossplot.h"
 
-#include <QAbstractButton>
 #include <QPushButton>
 
 namespace zelkor::app {
-
-using data::translatetext;
 
 namespace {
 
@@ -34,31 +31,16 @@ PlotDefConfig crossConfig() {
     const FieldFormat x = unitscaleformat(QStringLiteral("xunit"));
     const FieldFormat y = unitscaleformat(QStringLiteral("yunit"));
 
-    c.headerColumns = {defcolumn("plot", "Plot code", 10, true),
-                       defcolumn("desc", "Description", 24),
-                       defcolumn("user", "User"),
-                       defcolumn("title", "Title", 30),
-                       defcolumn("subtitle", "Subtitle", 24),
-                       defcolumn("fonttype", "Font", 12),
-                       defcolumn("fontsize", "Size", 5),
-                       defcolumn("fontstyle", "Style", 5, true),
-                       defcolumn("fcolour", "Colour", 8),
-                       defcolumn("orient", "Orient", 5, true),
-                       defcolumn("legpos", "LegPos", 5, true),
-                       defcolumn("legrows", "LegRows", 6)};
+    c.headerColumns = {defcolumn("plot", "Plot code", 10, true), defcolumn("desc", "Description", 24),
+                       defcolumn("user", "User"), defcolumn("title", "Title", 30),
+                       defcolumn("subtitle", "Subtitle", 24)};
+    c.headerColumns += titlefontcolumns();
+    c.headerColumns += {defcolumn("legpos", "LegPos", 5, true), defcolumn("legrows", "LegRows", 6)};
     c.headerColumns[0].readOnly = true;
-    c.headerPanel = {deffield("plot", "Plot Code", 0, 10, true),
-                     deffield("desc", "Description", 0, 30),
-                     deffield("user", "User changed"),
-                     deffield("title", "Title", 0, 40),
-                     deffield("subtitle", "Subtitle", 0, 40),
-                     deffield("fonttype", "Title Font Type", 0, 16),
-                     deffield("fontsize", "Font Size", 1, 4),
-                     deffield("fontstyle", "Style", 1, 4, true),
-                     deffield("fcolour", "Colour", 1, 10),
-                     deffield("orient", "Orientation", 1, 2, true),
-                     deffield("legpos", "Legend position", 1, 2, true),
-                     deffield("legrows", "Rows for legend", 1, 4)};
+    c.headerPanel = {deffield("plot", "Plot Code", 0, 10, true), deffield("desc", "Description", 0, 30),
+                     deffield("user", "User changed"), deffield("title", "Title", 0, 40),
+                     deffield("subtitle", "Subtitle", 0, 40)};
+    c.headerPanel += titlefontfields(0) + legendfields(1);
 
     c.graphColumns = {defcolumn("graph", "Graph", 5),          defcolumn("user", "User"),
                       defcolumn("overlay", "Overlay", 6),      defcolumn("table", "Table", 12, true),
@@ -96,23 +78,16 @@ PlotDefConfig crossConfig() {
         deffield("grid", "Grid On", 1)};
     c.graphPanelNotes = {QStringLiteral("If an overlay, unit type and scale with be the same as graph overlaid. Title "
                                         "and grid will not be shown")};
+    c.headerNotes = {{"editlegpos", "Bottom or Side"}};
+    c.graphNotes = {{"editxtitle", "Units automatically added to title"},
+                    {"editytitle", "Units automatically added to title"},
+                    {"edittoppc", "as % of plot height (from bottom up)"}};
     return c;
 }
 
 } // namespace
 
 Ttfcplhdr::Ttfcplhdr(QWidget* parent) : PlotDefEditor(crossConfig(), parent) {
-    panelnote(headers(), "edituser", "Makes plot read only, not replaced during regeneration");
-    panelnote(headers(), "editfontstyle", "[Bold/Italic/Underline/Strikeout]");
-    panelnote(headers(), "editorient", "Portrait or Landscape");
-    panelnote(headers(), "editlegpos", "Bottom or Side");
-    if (auto* user = qobject_cast<QAbstractButton*>(graphs()->panelControl(QStringLiteral("user"))))
-        user->setText(translatetext(QStringLiteral("not deleted during regeneration")));
-    panelnote(graphs(), "editoverlay", "0 for not overlaid or graph < current no. ");
-    panelnote(graphs(), "editxtitle", "Units automatically added to title");
-    panelnote(graphs(), "editytitle", "Units automatically added to title");
-    panelnote(graphs(), "editrightpc", "as % of plot width");
-    panelnote(graphs(), "edittoppc", "as % of plot height (from bottom up)");
     connect(addGraphButton(QStringLiteral("btnautox"), QStringLiteral("Auto scale &X")), &QPushButton::clicked, this,
             &Ttfcplhdr::btnautoxClick);
     connect(addGraphButton(QStringLiteral("btnautoy"), QStringLiteral("Auto scale &Y")), &QPushButton::clicked, this,

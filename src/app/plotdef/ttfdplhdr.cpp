@@ -7,13 +7,11 @@
 #include "plot/depthplot.h"
 #include "plot/plotstate.h"
 
-#include <QAbstractButton>
 #include <QPushButton>
 
 namespace zelkor::app {
 
 using data::Dataset;
-using data::translatetext;
 
 namespace {
 
@@ -51,18 +49,11 @@ PlotDefConfig depthConfig(const QList<plotdef::DataSource>& sources) {
                        defcolumn("dtick", "Grd/Inc", 6),
                        defcolumn("tvdflag", "TVD"),
                        defcolumn("legrows", "LegRows", 6),
-                       defcolumn("legpos", "LegPos", 5, true),
-                       defcolumn("fonttype", "Font", 12),
-                       defcolumn("fontsize", "Size", 5),
-                       defcolumn("fontstyle", "Style", 5, true),
-                       defcolumn("fcolour", "Colour", 8),
-                       defcolumn("orient", "Orient", 5, true),
-                       defcolumn("dtflag", "Diam Track"),
-                       defcolumn("dtwidth", "DT Width", 8, false, diam),
-                       defcolumn("geoflag", "Geology"),
-                       defcolumn("geoside", "Side", 4, true),
-                       defcolumn("geothk", "Tick", 5),
-                       defcolumn("geooff", "Offset", 6)};
+                       defcolumn("legpos", "LegPos", 5, true)};
+    c.headerColumns += titlefontcolumns();
+    c.headerColumns += {defcolumn("dtflag", "Diam Track"), defcolumn("dtwidth", "DT Width", 8, false, diam),
+                        defcolumn("geoflag", "Geology"),   defcolumn("geoside", "Side", 4, true),
+                        defcolumn("geothk", "Tick", 5),    defcolumn("geooff", "Offset", 6)};
     c.headerColumns[0].readOnly = true;
     c.headerPanel = {deffield("plot", "Plot code", 0, 10, true),
                      deffield("desc", "Description", 0, 30),
@@ -72,20 +63,11 @@ PlotDefConfig depthConfig(const QList<plotdef::DataSource>& sources) {
                      defscale("dmin", "Minimum Depth", 0, 1, depth),
                      defscale("dmax", "Max Depth", 0, 1, depth),
                      defscale("dinc", "Depth Inc", 0, 1, depth),
-                     deffield("dtick", "Gridlines/Increment", 0, 4),
-                     deffield("fonttype", "Title Font Type", 1, 16),
-                     deffield("fontsize", "Font Size", 1, 4),
-                     deffield("fontstyle", "Style", 1, 4, true),
-                     deffield("fcolour", "Colour", 1, 10),
-                     deffield("orient", "Orientation", 1, 2, true),
-                     deffield("legpos", "Legend position", 1, 2, true),
-                     deffield("legrows", "Rows for legend", 1, 4),
-                     deffield("dtflag", "Diameter track", 1),
-                     defscale("dtwidth", "Track Width", 1, 6, diam),
-                     deffield("geoflag", "Show Geology", 1),
-                     deffield("geoside", "Side", 1, 2, true),
-                     deffield("geothk", "Thickness", 1, 4),
-                     deffield("geooff", "Offset %", 1, 6)};
+                     deffield("dtick", "Gridlines/Increment", 0, 4)};
+    c.headerPanel += titlefontfields(1) + legendfields(1);
+    c.headerPanel += {deffield("dtflag", "Diameter track", 1), defscale("dtwidth", "Track Width", 1, 6, diam),
+                      deffield("geoflag", "Show Geology", 1),  deffield("geoside", "Side", 1, 2, true),
+                      deffield("geothk", "Thickness", 1, 4),   deffield("geooff", "Offset %", 1, 6)};
 
     c.graphColumns = {defcolumn("graph", "Graph", 5),
                       defcolumn("user", "User"),
@@ -123,6 +105,8 @@ PlotDefConfig depthConfig(const QList<plotdef::DataSource>& sources) {
                     deffield("grid", "Grid On", 1)};
     c.graphPanelNotes = {QStringLiteral("If an overlay, unit type and scale with be the same as graph overlaid. Title "
                                         "and grid will not be shown")};
+    c.headerNotes = {{"editlegpos", "Bottom or Side"}, {"editgeoside", "[L/R]"}};
+    c.graphNotes = {{"editvtitle", "Units automatically added to title"}};
     return c;
 }
 
@@ -130,17 +114,6 @@ PlotDefConfig depthConfig(const QList<plotdef::DataSource>& sources) {
 
 Ttfdplhdr::Ttfdplhdr(QWidget* parent)
     : PlotDefEditor(depthConfig(plotdef::depthsources()), parent), sources_(plotdef::depthsources()) {
-    panelnote(headers(), "edituser", "Makes plot read only, not replaced during regeneration");
-    panelnote(headers(), "editfontstyle", "[Bold/Italic/Underline/Strikeout]");
-    panelnote(headers(), "editorient", "Portrait or Landscape");
-    panelnote(headers(), "editlegpos", "Bottom or Side");
-    panelnote(headers(), "editgeoside", "[L/R]");
-    if (auto* user = qobject_cast<QAbstractButton*>(graphs()->panelControl(QStringLiteral("user"))))
-        user->setText(translatetext(QStringLiteral("not deleted during regeneration")));
-    panelnote(graphs(), "editoverlay", "0 for not overlaid or graph < current no. ");
-    panelnote(graphs(), "editvtitle", "Units automatically added to title");
-    panelnote(graphs(), "editrightpc", "as % of plot width");
-
     connect(headers()->addButton(QStringLiteral("btnautoscale"), QStringLiteral("&Auto scale")), &QPushButton::clicked,
             this, &Ttfdplhdr::btnautoscaleClick);
     connect(addGraphButton(QStringLiteral("btngautoscale"), QStringLiteral("Auto scale")), &QPushButton::clicked, this,

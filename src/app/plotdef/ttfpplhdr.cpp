@@ -6,7 +6,6 @@
 #include "plot/pathplot.h"
 #include "shell/context.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,16 +60,10 @@ PlotDefConfig pathConfig() {
                        defcolumn("fcolour", "Font Colour", 8),
                        defcolumn("orient", "Orientation", 5, true)};
     c.headerColumns[0].readOnly = true;
-    c.headerPanel = {deffield("plot", "Plot code", 0, 10, true),
-                     deffield("desc", "Description", 0, 30),
-                     deffield("user", "User"),
-                     deffield("title", "Title", 0, 40),
-                     deffield("subtitle", "Subtitle", 0, 40),
-                     deffield("fonttype", "Title Font Type", 1, 16),
-                     deffield("fontsize", "Font Size", 1, 4),
-                     deffield("fontstyle", "Style", 1, 4, true),
-                     deffield("fcolour", "Colour", 1, 10),
-                     deffield("orient", "Orientation", 1, 2, true)};
+    c.headerPanel = {deffield("plot", "Plot code", 0, 10, true), deffield("desc", "Description", 0, 30),
+                     deffield("user", "User"), deffield("title", "Title", 0, 40),
+                     deffield("subtitle", "Subtitle", 0, 40)};
+    c.headerPanel += titlefontfields(1);
 
     c.graphColumns = {defcolumn("graph", "Graph No", 5),
                       defcolumn("user", "User"),
@@ -119,30 +112,22 @@ PlotDefConfig pathConfig() {
                     deffield("ytick", "Gridlines/Increment", 1, 4),
                     deffield("grid", "Grid On", 0),
                     deffield("absne", "Use Absolute values for North/East", 0),
-                    deffield("abstvd", "Use Absolute values for TVD", 0),
-                    deffield("legpos", "Legend position", 0, 2, true),
-                    deffield("legrows", "Rows for legend", 0, 4)};
+                    deffield("abstvd", "Use Absolute values for TVD", 0)};
+    c.graphPanel += legendfields(0);
+    c.graphNotes = {{"edittype", "T=TVD v Horiz / P = Plan N v E  /  3 = 3d / D - Doglegs v MD/ A - angles v MD"},
+                    {"edittoppc", "as % of plot height"},
+                    {"editytitle", "If blank,  Y Axis labels will be omitted"},
+                    {"editabsne", "Plan and 3D plots"},
+                    {"editabstvd", "TVD and 3D plots"},
+                    {"editlegpos", "Bottom or Side"}};
     return c;
 }
 
 } // namespace
 
 Ttfpplhdr::Ttfpplhdr(QWidget* parent) : PlotDefEditor(pathConfig(), parent) {
-    panelnote(headers(), "edituser", "Makes plot read only, not replaced during regeneration");
-    panelnote(headers(), "editfontstyle", "[Bold/Italic/Underline/Strikeout]");
-    panelnote(headers(), "editorient", "Portrait or Landscape");
-    if (auto* user = qobject_cast<QAbstractButton*>(graphs()->panelControl(QStringLiteral("user"))))
-        user->setText(translatetext(QStringLiteral("not deleted during regeneration")));
     if (auto* g = qobject_cast<QLineEdit*>(graphs()->panelControl(QStringLiteral("graph"))))
         g->setMaxLength(1);
-    panelnote(graphs(), "edittype", "T=TVD v Horiz / P = Plan N v E  /  3 = 3d / D - Doglegs v MD/ A - angles v MD");
-    panelnote(graphs(), "editoverlay", "0 for not overlaid or graph < current no. ");
-    panelnote(graphs(), "editrightpc", "as % of plot width");
-    panelnote(graphs(), "edittoppc", "as % of plot height");
-    panelnote(graphs(), "editytitle", "If blank,  Y Axis labels will be omitted");
-    panelnote(graphs(), "editabsne", "Plan and 3D plots");
-    panelnote(graphs(), "editabstvd", "TVD and 3D plots");
-    panelnote(graphs(), "editlegpos", "Bottom or Side");
     xline_ = new QLabel(graphs()->editPanel());
     xline_->setObjectName(QStringLiteral("labxline"));
     graphs()->addPanelWidget(xline_, QString(), 1);

@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zelkor::app {
 
 namespace {
@@ -145,45 +147,45 @@ QWidget* Tfmscenario::buildPlotsPage() {
         bl->addStretch(1);
         row->addWidget(box, 1);
     }
+    // A titled row of buttons, each named by its key (after a prefix) and
+    // clicked through act(key).
+    using Buttons = std::initializer_list<std::pair<const char*, const char*>>;
+    auto buttonRow = [&](const char* title, const char* name, const char* prefix, Buttons buttons,
+                         const std::function<void(const QString&)>& act) {
+        auto* box = new QGroupBox(trt(title), page);
+        box->setObjectName(QString::fromLatin1(name));
+        auto* bl = new QHBoxLayout(box);
+        for (const auto& [key, caption] : buttons) {
+            const QString k = QString::fromLatin1(key);
+            auto* b = new QPushButton(trt(caption), box);
+            b->setObjectName(QString::fromLatin1(prefix) + k);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [act, k] { act(k); });
+            bl->addWidget(b);
+        }
+        bl->addStretch(1);
+        v->addWidget(box);
+    };
     // The standard path plots; the code is the button's name after "btn".
-    auto* paths = new QGroupBox(trt("Path Plots"), page);
-    paths->setObjectName(QStringLiteral("gbpathplots"));
-    auto* pl = new QHBoxLayout(paths);
-    for (const auto& [name, caption] : {std::pair<const char*, const char*>{"btn3d", "&3D Plot"},
-                                        {"btnplan", "&Plan Plot"},
-                                        {"btnvertsect", "&VS Plot"},
-                                        {"btnreach", "&Reach"},
-                                        {"btnunwrapped", "&Unwrap"},
-                                        {"btnallreach", "&All Reach"},
-                                        {"btndogleg", "Dogleg"},
-                                        {"btncomposite", "&Composite"}}) {
-        const QString n = QString::fromLatin1(name);
-        auto* b = new QPushButton(trt(caption), paths);
-        b->setObjectName(n);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, n] { runGuarded([&] { btnpathplotclick(n); }); });
-        pl->addWidget(b);
-    }
-    pl->addStretch(1);
-    v->addWidget(paths);
+    buttonRow("Path Plots", "gbpathplots", "",
+              {{"btn3d", "&3D Plot"},
+               {"btnplan", "&Plan Plot"},
+               {"btnvertsect", "&VS Plot"},
+               {"btnreach", "&Reach"},
+               {"btnunwrapped", "&Unwrap"},
+               {"btnallreach", "&All Reach"},
+               {"btndogleg", "Dogleg"},
+               {"btncomposite", "&Composite"}},
+              [this](const QString& n) { runGuarded([&] { btnpathplotclick(n); }); });
     // The calculated tables of the runs, in their result-table windows.
-    auto* tables = new QGroupBox(trt("Result tables"), page);
-    tables->setObjectName(QStringLiteral("gbresults"));
-    auto* tl = new QHBoxLayout(tables);
-    for (const auto& [form, caption] : {std::pair<const char*, const char*>{"tfdrsurf", "TAD Surface"},
-                                        {"tfdrprof", "TAD Profile"},
-                                        {"tfhysurf", "Hydraulics Surface"},
-                                        {"tfhyprof", "Hydraulics Profile"},
-                                        {"tfsssurf", "Surge and Swab Surface"},
-                                        {"tfssprof", "Surge and Swab Profile"}}) {
-        const QString name = QString::fromLatin1(form);
-        auto* b = new QPushButton(trt(caption), tables);
-        b->setObjectName(QStringLiteral("btn") + name);
-        connect(b, &QPushButton::clicked, this, [name] { showform(name); });
-        tl->addWidget(b);
-    }
-    tl->addStretch(1);
-    v->addWidget(tables);
+    buttonRow("Result tables", "gbresults", "btn",
+              {{"tfdrsurf", "TAD Surface"},
+               {"tfdrprof", "TAD Profile"},
+               {"tfhysurf", "Hydraulics Surface"},
+               {"tfhyprof", "Hydraulics Profile"},
+               {"tfsssurf", "Surge and Swab Surface"},
+               {"tfssprof", "Surge and Swab Profile"}},
+              [](const QString& form) { showform(form); });
     auto* results = new QLabel(page);
     results->setObjectName(QStringLiteral("labresults"));
     results->setWordWrap(true);

@@ -483,11 +483,7 @@ void Tfmscenario::formShow() {
 }
 
 void Tfmscenario::copyRecord() {
-    loading_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{loading_};
+    const LoadingGuard guard(&loading_, nullptr);
     if (table1_.editing())
         table1_.cancel();
     // Fields the user never set stay empty in the copy and in the record.
@@ -568,11 +564,7 @@ void Tfmscenario::showPage(const QString& objectName) {
 // Checks the radio buttons and the bypass list from the record; a value no
 // button stands for checks none (the hydraulic models choose Herschel-Bulkley).
 void Tfmscenario::setButtonsFromRecord() {
-    settingButtons_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{settingButtons_};
+    const LoadingGuard guard(&settingButtons_, nullptr);
     auto text = [this](const char* f) { return table1_.asString(QString::fromLatin1(f)); };
     for (auto& set : radios_) {
         const QString key = QString::fromLatin1(set->def->key);
@@ -816,65 +808,70 @@ void Tfmscenario::buttonClicked(const QString& name) {
             openEditor(QString::fromLatin1(t.form));
             return;
         }
-    if (base == QLatin1String("btnexit"))
-        close();
-    else if (base == QLatin1String("btnprint"))
-        printClick(true);
-    else if (base == QLatin1String("btnpreview"))
-        printClick(false);
-    else if (base == QLatin1String("btnhelp"))
-        showhelp(QStringLiteral("scencalc"));
-    else if (base == QLatin1String("btnpost"))
-        btnpostClick();
-    else if (base == QLatin1String("btncancel"))
-        btncancelClick();
-    else if (base == QLatin1String("btntadcalc"))
-        btntadcalcClick();
-    else if (base == QLatin1String("btnhydcalc"))
-        btnhydcalcClick();
-    else if (base == QLatin1String("btnsascalc"))
-        btnsascalcClick();
-    else if (base == QLatin1String("btnbhacalc"))
-        btnbhacalcClick();
-    else if (base == QLatin1String("btnpath"))
-        pathClick();
-    else if (base == QLatin1String("btnpvyp"))
-        pvypClick();
-    else if (base == QLatin1String("btnr"))
-        r600r300Click(); // btnr600
-    else if (base == QLatin1String("btnnozcalc"))
-        nozzleClick();
-    else if (base == QLatin1String("btnbithyd")) {
-        if (btnpostClick())
-            openDialog(QStringLiteral("dfbithyd"));
-    } else if (base == QLatin1String("btnsurfhyd")) {
-        if (btnpostClick())
-            surfhydClick();
-    } else if (base == QLatin1String("btnrheo"))
-        openDialog(QStringLiteral("pfrheo"));
-    else if (base == QLatin1String("btneqmud")) {
-        for (int i = 1; i <= 5; ++i)
-            copyThroughText(QStringLiteral("mw%1").arg(i), QStringLiteral("rheo%1").arg(i));
-    } else if (base == QLatin1String("btnsame"))
-        setFields({"mw2", "mw3", "mw4", "mw5"}, 0.0);
-    else if (base == QLatin1String("btneqtd"))
-        copyThroughText(QStringLiteral("depth"), QStringLiteral("wobdepth"));
-    else if (base == QLatin1String("btnall") || base == QLatin1String("btnnone"))
-        setFields(kTadKinds, base == QLatin1String("btnall"));
-    else if (base == QLatin1String("btnhydall") || base == QLatin1String("btnhydnone"))
-        setFields(kHydKinds, base == QLatin1String("btnhydall"));
-    else if (base == QLatin1String("btnsasall") || base == QLatin1String("btnsasnone"))
-        setFields(kSasKinds, base == QLatin1String("btnsasall"));
-    else if (base == QLatin1String("btnhycurves") || base == QLatin1String("btnhynocurves"))
-        setFields(kHydCurves, base == QLatin1String("btnhycurves"));
-    else if (base == QLatin1String("btnsscurves") || base == QLatin1String("btnssnocurves"))
-        setFields(kSasCurves, base == QLatin1String("btnsscurves"));
-    else if (base == QLatin1String("btntadnotes"))
-        btnnotesClick(scenario::NoteType::Tad);
-    else if (base == QLatin1String("btnhydnotes"))
-        btnnotesClick(scenario::NoteType::Hyd);
-    else if (base == QLatin1String("btnsasnotes"))
-        btnnotesClick(scenario::NoteType::Sas);
+    // The buttons that tick or clear a list of switches.
+    struct Switches {
+        const char* on;
+        const char* off;
+        const QStringList& fields;
+    };
+    static const Switches kSwitches[] = {
+        {"btnall", "btnnone", kTadKinds},
+        {"btnhydall", "btnhydnone", kHydKinds},
+        {"btnsasall", "btnsasnone", kSasKinds},
+        {"btnhycurves", "btnhynocurves", kHydCurves},
+        {"btnsscurves", "btnssnocurves", kSasCurves},
+    };
+    for (const Switches& sw : kSwitches)
+        if (base == QLatin1String(sw.on) || base == QLatin1String(sw.off)) {
+            setFields(sw.fields, base == QLatin1String(sw.on));
+            return;
+        }
+    using Action = void (*)(Tfmscenario&);
+    static const std::pair<const char*, Action> kActions[] = {
+        {"btnexit", [](Tfmscenario& w) { w.close(); }},
+        {"btnprint", [](Tfmscenario& w) { w.printClick(true); }},
+        {"btnpreview", [](Tfmscenario& w) { w.printClick(false); }},
+        {"btnhelp", [](Tfmscenario&) { showhelp(QStringLiteral("scencalc")); }},
+        {"btnpost", [](Tfmscenario& w) { w.btnpostClick(); }},
+        {"btncancel", [](Tfmscenario& w) { w.btncancelClick(); }},
+        {"btntadcalc", [](Tfmscenario& w) { w.btntadcalcClick(); }},
+        {"btnhydcalc", [](Tfmscenario& w) { w.btnhydcalcClick(); }},
+        {"btnsascalc", [](Tfmscenario& w) { w.btnsascalcClick(); }},
+        {"btnbhacalc", [](Tfmscenario& w) { w.btnbhacalcClick(); }},
+        {"btnpath", [](Tfmscenario& w) { w.pathClick(); }},
+        {"btnpvyp", [](Tfmscenario& w) { w.rheologyClick(true); }},
+        {"btnr", [](Tfmscenario& w) { w.rheologyClick(false); }}, // btnr600
+        {"btnnozcalc", [](Tfmscenario& w) { w.nozzleClick(); }},
+        {"btnbithyd",
+         [](Tfmscenario& w) {
+             if (w.btnpostClick())
+                 w.openDialog(QStringLiteral("dfbithyd"));
+         }},
+        {"btnsurfhyd",
+         [](Tfmscenario& w) {
+             if (w.btnpostClick())
+                 w.surfhydClick();
+         }},
+        {"btnrheo", [](Tfmscenario& w) { w.openDialog(QStringLiteral("pfrheo")); }},
+        {"btneqmud",
+         [](Tfmscenario& w) {
+             for (int i = 1; i <= 5; ++i)
+                 w.copyThroughText(QStringLiteral("mw%1").arg(i), QStringLiteral("rheo%1").arg(i));
+         }},
+        {"btnsame",
+         [](Tfmscenario& w) {
+             w.setFields({"mw2", "mw3", "mw4", "mw5"}, 0.0);
+         }},
+        {"btneqtd", [](Tfmscenario& w) { w.copyThroughText(QStringLiteral("depth"), QStringLiteral("wobdepth")); }},
+        {"btntadnotes", [](Tfmscenario& w) { w.btnnotesClick(scenario::NoteType::Tad); }},
+        {"btnhydnotes", [](Tfmscenario& w) { w.btnnotesClick(scenario::NoteType::Hyd); }},
+        {"btnsasnotes", [](Tfmscenario& w) { w.btnnotesClick(scenario::NoteType::Sas); }},
+    };
+    for (const auto& [button, action] : kActions)
+        if (base == QLatin1String(button)) {
+            action(*this);
+            return;
+        }
 }
 
 // --- Plot notes -----------------------------------------------------------------
@@ -1031,33 +1028,23 @@ double unitFactorOf(const QString& field) {
 }
 } // namespace
 
-void Tfmscenario::pvypClick() {
+// The two rheology buttons: the plastic viscosity and yield point from the
+// 600 and 300 rpm Fann readings, or the readings from them.
+void Tfmscenario::rheologyClick(bool toPvYp) {
     binder_->writeAll();
+    const QString pv = QStringLiteral("pv"), yp = QStringLiteral("yp");
+    const QString r600 = QStringLiteral("rpm600"), r300 = QStringLiteral("rpm300");
+    const auto convert = toPvYp ? scenario::pvypfromfann : scenario::fannfrompvyp;
     scenario::Rheology r;
     QString message;
-    if (!scenario::pvypfromfann(table1_.asFloat(QStringLiteral("rpm600")), table1_.asFloat(QStringLiteral("rpm300")),
-                                unitFactorOf(QStringLiteral("pv")), unitFactorOf(QStringLiteral("yp")), r, message)) {
+    if (!convert(table1_.asFloat(toPvYp ? r600 : pv), table1_.asFloat(toPvYp ? r300 : yp), unitFactorOf(pv),
+                 unitFactorOf(yp), r, message)) {
         showmessage(message);
         return;
     }
     edit();
-    table1_.setValue(QStringLiteral("pv"), r.pv);
-    table1_.setValue(QStringLiteral("yp"), r.yp);
-    post();
-}
-
-void Tfmscenario::r600r300Click() {
-    binder_->writeAll();
-    scenario::Rheology r;
-    QString message;
-    if (!scenario::fannfrompvyp(table1_.asFloat(QStringLiteral("pv")), table1_.asFloat(QStringLiteral("yp")),
-                                unitFactorOf(QStringLiteral("pv")), unitFactorOf(QStringLiteral("yp")), r, message)) {
-        showmessage(message);
-        return;
-    }
-    edit();
-    table1_.setValue(QStringLiteral("rpm600"), r.r600);
-    table1_.setValue(QStringLiteral("rpm300"), r.r300);
+    table1_.setValue(toPvYp ? pv : r600, toPvYp ? r.pv : r.r600);
+    table1_.setValue(toPvYp ? yp : r300, toPvYp ? r.yp : r.r300);
     post();
 }
 
@@ -1113,21 +1100,28 @@ void Tfmscenario::notAvailable(const QString& what) {
 
 // --- Calculations -----------------------------------------------------------------
 
+bool Tfmscenario::refuseProblems(const QStringList& problems, const QString& page, bool tad) {
+    if (problems.isEmpty())
+        return false;
+    showPage(page);
+    showmessage(scenario::calcproblemtext(problems, tad));
+    return true;
+}
+
+double Tfmscenario::storedWidth() const {
+    return stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
+}
+
 void Tfmscenario::btntadcalcClick() {
     if (refusebusy())
         return;
     binder_->writeAll();
     if (!post())
         return;
-    Dataset& scen = stored();
-    dtwid_ = scen.isEmpty() ? 0 : scen.asFloat(QStringLiteral("dtwidth"));
-    data::setjointlength(scen.isEmpty() ? 0 : scen.asFloat(QStringLiteral("jointlen")));
-    const QStringList problems = scenario::tadcalcproblems(table1_);
-    if (!problems.isEmpty()) {
-        showPage(QStringLiteral("tstad"));
-        showmessage(scenario::calcproblemtext(problems, true));
+    dtwid_ = storedWidth();
+    data::setjointlength(stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("jointlen")));
+    if (refuseProblems(scenario::tadcalcproblems(table1_), QStringLiteral("tstad"), true))
         return;
-    }
     hindcast_ = false;
     const QString type = table1_.asString(QStringLiteral("type"));
     bool ok = false;
@@ -1172,56 +1166,6 @@ void Tfmscenario::showResults() {
     showPage(QStringLiteral("tsplots"));
 }
 
-bool Tfmscenario::tadplan(bool analysis) {
-    if (!btnpostClick())
-        return false;
-    auto engine = scenario::maketadengine();
-    if (!engine) {
-        notAvailable(tt("The torque-and-drag calculation"));
-        return false;
-    }
-    BusyGuard busy;
-    if (!busy) {
-        refusebusy();
-        return false;
-    }
-    const ClearWhenDone clear{labcalc_};
-    scenario::TadPlanHooks hooks;
-    hooks.progress = [this](const QString& t) { labcalc_->setText(t); };
-    hooks.pump = [] { processmessages(); };
-    hooks.message = [](const QString& t) { showmessage(t); };
-    scenario::TadPlanInputs in = scenario::readtadplaninputs();
-    // The apparent-WOB plots' subtitle shows the WOB depth as its box does.
-    for (QWidget* c : binder_->controls(QStringLiteral("wobdepth")))
-        if (auto* e = qobject_cast<QLineEdit*>(c); e && !e->text().trimmed().isEmpty()) {
-            in.wobdepthtext = e->text().trimmed();
-            break;
-        }
-    const scenario::TadPlanResult r = scenario::tadplan(*engine, in, hooks);
-    prog_ = r.prog;
-    setResults(r.computed);
-    if (r.ok)
-        tadplots(r.computed, analysis);
-    lastPlots_ << r.plots;
-    return r.ok;
-}
-
-void Tfmscenario::tadplots(const QStringList& computed, bool analysis) {
-    // The standard plots of the kinds this run computed, and only those.
-    scenario::TadPlotOptions o = scenario::readtadplotoptions();
-    // The width saved before the run, as the hydraulics and swab/surge plots use.
-    o.dtwidth = dtwid_;
-    for (size_t k = 0; k < scenario::tadkinds().size(); ++k)
-        o.kinds[k] = computed.contains(QString::fromLatin1(scenario::tadkinds()[k].code));
-    const scenario::NoteRecord rec = calc::readScenarioValues();
-    const scenario::TadNoteTables tables = scenario::readtadnotetables();
-    Status saved;
-    lastPlots_ = scenario::tadplots(
-        o, analysis, [&](const QString& kind) { return scenario::tad_note(o.notecodes, kind, rec, tables, hindcast_); },
-        saved);
-    showfailure(saved);
-}
-
 namespace {
 
 scenario::TadPlanHooks runHooks(QLabel* label) {
@@ -1243,53 +1187,84 @@ void setLibraryIndexes() {
 
 } // namespace
 
+bool Tfmscenario::runBusy(const std::function<bool(const scenario::TadPlanHooks&)>& run) {
+    BusyGuard busy;
+    if (!busy) {
+        refusebusy();
+        return false;
+    }
+    const ClearWhenDone clear{labcalc_};
+    return run(runHooks(labcalc_));
+}
+
+bool Tfmscenario::tadplan(bool analysis) {
+    if (!btnpostClick())
+        return false;
+    auto engine = scenario::maketadengine();
+    if (!engine) {
+        notAvailable(tt("The torque-and-drag calculation"));
+        return false;
+    }
+    return runBusy([&](const scenario::TadPlanHooks& hooks) {
+        scenario::TadPlanInputs in = scenario::readtadplaninputs();
+        // The apparent-WOB plots' subtitle shows the WOB depth as its box does.
+        for (QWidget* c : binder_->controls(QStringLiteral("wobdepth")))
+            if (auto* e = qobject_cast<QLineEdit*>(c); e && !e->text().trimmed().isEmpty()) {
+                in.wobdepthtext = e->text().trimmed();
+                break;
+            }
+        const scenario::TadPlanResult r = scenario::tadplan(*engine, in, hooks);
+        prog_ = r.prog;
+        setResults(r.computed);
+        if (r.ok)
+            tadplots(r.computed, analysis);
+        lastPlots_ << r.plots;
+        return r.ok;
+    });
+}
+
+void Tfmscenario::tadplots(const QStringList& computed, bool analysis) {
+    // The standard plots of the kinds this run computed, and only those.
+    scenario::TadPlotOptions o = scenario::readtadplotoptions();
+    // The width saved before the run, as the hydraulics and swab/surge plots use.
+    o.dtwidth = dtwid_;
+    for (size_t k = 0; k < scenario::tadkinds().size(); ++k)
+        o.kinds[k] = computed.contains(QString::fromLatin1(scenario::tadkinds()[k].code));
+    const scenario::NoteRecord rec = calc::readScenarioValues();
+    const scenario::TadNoteTables tables = scenario::readtadnotetables();
+    Status saved;
+    lastPlots_ = scenario::tadplots(
+        o, analysis, [&](const QString& kind) { return scenario::tad_note(o.notecodes, kind, rec, tables, hindcast_); },
+        saved);
+    showfailure(saved);
+}
+
 bool Tfmscenario::tadanal() {
     if (!btnpostClick())
         return false;
     setLibraryIndexes();
     auto engine = scenario::maketadengine();
-    BusyGuard busy;
-    if (!busy) {
-        refusebusy();
-        return false;
-    }
-    const ClearWhenDone clear{labcalc_};
-    const scenario::TadPlanResult r = scenario::tadanal(*engine, scenario::readtadanalinputs(), runHooks(labcalc_));
-    setResults(r.computed);
-    if (r.ok)
-        tadplots(r.computed, true);
-    return r.ok;
+    return runBusy([&](const scenario::TadPlanHooks& hooks) {
+        const scenario::TadPlanResult r = scenario::tadanal(*engine, scenario::readtadanalinputs(), hooks);
+        setResults(r.computed);
+        if (r.ok)
+            tadplots(r.computed, true);
+        return r.ok;
+    });
 }
 
-bool Tfmscenario::hydplan() {
+bool Tfmscenario::hydrun(bool analysis) {
     if (!btnpostClick())
         return false;
-    BusyGuard busy;
-    if (!busy) {
-        refusebusy();
-        return false;
-    }
-    const ClearWhenDone clear{labcalc_};
-    const scenario::RunResult r =
-        scenario::hydplan(calc::readCalcInputs(), scenario::readhydruninputs(false), runHooks(labcalc_));
-    prog_ = r.prog;
-    setResults(r.computed);
-    return r.ok;
-}
-
-bool Tfmscenario::hydanal() {
-    if (!btnpostClick())
-        return false;
-    BusyGuard busy;
-    if (!busy) {
-        refusebusy();
-        return false;
-    }
-    const ClearWhenDone clear{labcalc_};
-    const scenario::RunResult r =
-        scenario::hydanal(calc::readCalcInputs(), scenario::readhydruninputs(true), runHooks(labcalc_));
-    setResults(r.computed);
-    return r.ok;
+    return runBusy([&](const scenario::TadPlanHooks& hooks) {
+        const scenario::HydRunInputs in = scenario::readhydruninputs(analysis);
+        const scenario::RunResult r = analysis ? scenario::hydanal(calc::readCalcInputs(), in, hooks)
+                                               : scenario::hydplan(calc::readCalcInputs(), in, hooks);
+        if (!analysis)
+            prog_ = r.prog;
+        setResults(r.computed);
+        return r.ok;
+    });
 }
 
 bool Tfmscenario::sasplan() {
@@ -1298,15 +1273,11 @@ bool Tfmscenario::sasplan() {
     const scenario::SasRunInputs in = scenario::readsasruninputs();
     runsurge_ = in.surge;
     runswab_ = in.swab;
-    BusyGuard busy;
-    if (!busy) {
-        refusebusy();
-        return false;
-    }
-    const ClearWhenDone clear{labcalc_};
-    const scenario::RunResult r = scenario::sasplan(calc::readCalcInputs(), in, runHooks(labcalc_));
-    setResults(r.computed);
-    return r.ok;
+    return runBusy([&](const scenario::TadPlanHooks& hooks) {
+        const scenario::RunResult r = scenario::sasplan(calc::readCalcInputs(), in, hooks);
+        setResults(r.computed);
+        return r.ok;
+    });
 }
 
 void Tfmscenario::bhacalc() {
@@ -1333,17 +1304,19 @@ void Tfmscenario::bhacalc() {
         showmessage(failure.message());
 }
 
-void Tfmscenario::btnhydcalcClick() {
+bool Tfmscenario::readyToRun(QStringList (*problems)(const Dataset&), const QString& page) {
     if (refusebusy())
-        return;
+        return false;
     binder_->writeAll();
-    const QStringList problems = scenario::hydcalcproblems(table1_);
-    if (!problems.isEmpty()) {
-        showPage(QStringLiteral("tshyd"));
-        showmessage(scenario::calcproblemtext(problems, false));
+    if (refuseProblems(problems(table1_), page, false))
+        return false;
+    dtwid_ = storedWidth();
+    return true;
+}
+
+void Tfmscenario::btnhydcalcClick() {
+    if (!readyToRun(scenario::hydcalcproblems, QStringLiteral("tshyd")))
         return;
-    }
-    dtwid_ = stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
     hindcast_ = false;
     bool ok = false;
     const QString type = table1_.asString(QStringLiteral("type"));
@@ -1360,45 +1333,29 @@ void Tfmscenario::btnhydcalcClick() {
     }
 }
 
-void Tfmscenario::hydplots(bool analysis) {
+void Tfmscenario::familyplots(bool hydraulics, bool analysis) {
     BusyGuard busy;
-    scenario::StdPlotInputs in = scenario::readstdplotinputs(QStringLiteral("h"));
+    scenario::StdPlotInputs in = scenario::readstdplotinputs(hydraulics ? QStringLiteral("h") : QStringLiteral("s"));
     in.analysis = analysis;
     in.dtwidth = dtwid_;
+    if (!hydraulics) {
+        in.runsurge = runsurge_;
+        in.runswab = runswab_;
+    }
     const scenario::NoteTables tables = scenario::readnotetables();
     const scenario::TadNoteTables shared = scenario::readtadnotetables();
-    const QString codes = table1_.asString(QStringLiteral("hydnotes"));
+    const QString codes = table1_.asString(hydraulics ? QStringLiteral("hydnotes") : QStringLiteral("sasnotes"));
     const bool hindcast = hindcast_;
     lastPlots_.clear();
-    const Status st = scenario::hydplots(
-        in,
-        [&](const QString& kind) {
+    const auto notes = [&](const QString& kind) {
+        if (hydraulics)
             return scenario::hyd_note(codes, in.rec, tables, kind == QLatin1String("hf"), kind == QLatin1String("hr"),
                                       kind == QLatin1String("hc"), hindcast, scenario::sharednoteitems(in.rec, shared));
-        },
-        &lastPlots_);
-    if (!st)
-        showmessage(st.message());
-}
-
-void Tfmscenario::sasplots(bool analysis) {
-    BusyGuard busy;
-    scenario::StdPlotInputs in = scenario::readstdplotinputs(QStringLiteral("s"));
-    in.analysis = analysis;
-    in.dtwidth = dtwid_;
-    in.runsurge = runsurge_;
-    in.runswab = runswab_;
-    const scenario::NoteTables tables = scenario::readnotetables();
-    const scenario::TadNoteTables shared = scenario::readtadnotetables();
-    const QString codes = table1_.asString(QStringLiteral("sasnotes"));
-    lastPlots_.clear();
-    const Status st = scenario::sasplots(
-        in,
-        [&](const QString& kind) {
-            return scenario::sas_note(codes, in.rec, tables, kind == QLatin1String("sv"), runsurge_, runswab_,
-                                      scenario::sharednoteitems(in.rec, shared));
-        },
-        &lastPlots_);
+        return scenario::sas_note(codes, in.rec, tables, kind == QLatin1String("sv"), runsurge_, runswab_,
+                                  scenario::sharednoteitems(in.rec, shared));
+    };
+    const Status st =
+        hydraulics ? scenario::hydplots(in, notes, &lastPlots_) : scenario::sasplots(in, notes, &lastPlots_);
     if (!st)
         showmessage(st.message());
 }
@@ -1410,16 +1367,8 @@ void Tfmscenario::add_prrkm(const QString& code, int graph, int n) {
 }
 
 void Tfmscenario::btnsascalcClick() {
-    if (refusebusy())
+    if (!readyToRun(scenario::sascalcproblems, QStringLiteral("tssas")))
         return;
-    binder_->writeAll();
-    const QStringList problems = scenario::sascalcproblems(table1_);
-    if (!problems.isEmpty()) {
-        showPage(QStringLiteral("tssas"));
-        showmessage(scenario::calcproblemtext(problems, false));
-        return;
-    }
-    dtwid_ = stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("dtwidth"));
     if (sasplan()) {
         sasplots(table1_.asString(QStringLiteral("type")) == QLatin1String("A"));
         showResults();

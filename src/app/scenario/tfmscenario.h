@@ -15,12 +15,15 @@
 #include "data/dataset.h"
 #include "scenario/progarray.h"
 #include "scenario/tadnotes.h"
+#include "scenario/tadplan.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantList>
 #include <QWidget>
+
+#include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -65,15 +68,15 @@ public:
     // The standard plots of the computed kinds ("df" ...), after a run that succeeded.
     void tadplots(const QStringList& computed, bool analysis);
     bool tadanal();
-    bool hydplan();
-    bool hydanal();
+    bool hydplan() { return hydrun(false); }
+    bool hydanal() { return hydrun(true); }
     bool sasplan();
     // The bottom-hole-assembly model at TD, reported on the progress line
     // (the hidden "&BHA Calculation" button).
     void bhacalc();
     // The standard plots of the last hydraulics or swab/surge run.
-    void hydplots(bool analysis);
-    void sasplots(bool analysis);
+    void hydplots(bool analysis) { familyplots(true, analysis); }
+    void sasplots(bool analysis) { familyplots(false, analysis); }
     // Adds the fracture, collapse and pore-pressure curves n..n + 2 to a graph
     // of a stored plot and saves the plot definitions.
     void add_prrkm(const QString& code, int graph, int n);
@@ -127,6 +130,19 @@ private:
     void addItems(QGroupBox* box, QGridLayout* grid, int group);
     QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
     void wireButton(QPushButton* b);
+    // Runs a calculation with the window busy, its progress on the line beside
+    // the buttons (cleared when it ends). False when refused or failed.
+    bool runBusy(const std::function<bool(const scenario::TadPlanHooks&)>& run);
+    bool hydrun(bool analysis);
+    void familyplots(bool hydraulics, bool analysis);
+    // Shows the page and the calculation's problems; true when there are any.
+    bool refuseProblems(const QStringList& problems, const QString& page, bool tad);
+    // The saved depth-track width.
+    double storedWidth() const;
+    // The start of the hydraulics and swab/surge buttons: false while busy or
+    // when the record has problems (shown on the page); else the saved width
+    // is taken for the plots.
+    bool readyToRun(QStringList (*problems)(const data::Dataset&), const QString& page);
 
     void formShow();
     void activated();
@@ -151,8 +167,7 @@ private:
     void openEditor(const QString& formName);
     void openDialog(const QString& formName);
     void pathClick();
-    void pvypClick();
-    void r600r300Click();
+    void rheologyClick(bool toPvYp);
     void nozzleClick();
     void surfhydClick();
     void printClick(bool print);

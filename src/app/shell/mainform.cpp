@@ -8,7 +8,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
-#include "plot/plotprinter.h"
+#include "common/plotprinterchoice.h"
 #include "shell/context.h"
 #include "shell/session.h"
 #include "shell/splash.h"

@@ -3,7 +3,7 @@
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/sink.h"
-#include "plot/plotprinter.h"
+#include "common/plotprinterchoice.h"
 #include "shell/context.h"
 
 #include <QFile>

@@ -38,13 +38,7 @@ PanelField panelfield(const char* field, const char* caption, bool readOnly = fa
 
 TableEditorConfig baseconfig(const char* form, const char* table, const char* title, const char* report,
                              const char* help) {
-    TableEditorConfig c;
-    c.formName = QLatin1String(form);
-    c.table = QLatin1String(table);
-    c.title = QLatin1String(title);
-    c.reportCode = QLatin1String(report);
-    c.helpCode = QLatin1String(help);
-    c.home = TableHome::System;
+    TableEditorConfig c = systemeditorconfig(form, table, title, report, help);
     c.notes = kNotes;
     return c;
 }

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 
 #include "common/datasetmodel.h"
+#include "common/dialogparts.h"
 #include "common/modalresult.h"
 
 #include "data/displaycopy.h"
@@ -35,28 +36,12 @@ Tdflucode::Tdflucode(QWidget* parent) : QDialog(parent), table1_(QStringLiteral(
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lay->addWidget(grid_);
     lay->addWidget(new QLabel(QStringLiteral("Double click on  field to select or highlight and click OK"), this));
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    lay->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        pick();
-        done(int(ModalResult::Ok));
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        shell::context().xcode.clear();
-        done(int(ModalResult::Cancel));
-    });
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
-        pick();
-        done(int(ModalResult::Ok));
-    });
+    lookupButtons(
+        this, lay, grid_, [this] { pick(); },
+        [this] {
+            shell::context().xcode.clear();
+            done(int(ModalResult::Cancel));
+        });
     resize(420, 360);
 }
 

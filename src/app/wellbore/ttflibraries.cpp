@@ -33,13 +33,7 @@ PanelField field(const char* name, const char* caption, bool upper = false) {
 
 TableEditorConfig libraryConfig(const char* form, const char* table, const char* title, const char* report,
                                 bool protectedRows) {
-    TableEditorConfig c;
-    c.formName = QLatin1String(form);
-    c.table = QLatin1String(table);
-    c.title = QLatin1String(title);
-    c.reportCode = QLatin1String(report);
-    c.helpCode = QLatin1String(table);
-    c.home = TableHome::System;
+    TableEditorConfig c = systemeditorconfig(form, table, title, report, table);
     c.library = protectedRows;
     return c;
 }

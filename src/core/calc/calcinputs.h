@@ -42,6 +42,13 @@ public:
     void set(const QString& name, const QVariant& v) { fields_.insert(name.toLower(), v); }
     // A field of a five-case series: prefix followed by the case number 1..5.
     double caseNum(const QString& prefix, int caseNo) const { return num(prefix + QString::number(caseNo)); }
+    // The five cases of a series: prefix1 .. prefix5.
+    std::array<double, 5> caseSeries(const QString& prefix) const {
+        std::array<double, 5> values{};
+        for (int k = 0; k < 5; ++k)
+            values[std::size_t(k)] = caseNum(prefix, k + 1);
+        return values;
+    }
     // Visits every field as (lower-case name, value).
     template <class F> void forEach(F f) const {
         for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)

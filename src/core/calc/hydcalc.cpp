@@ -2,6 +2,7 @@
 // circulating sub, equivalent densities, standpipe pressure, managed-pressure
 // back pressure, volumes and the profile from surface to the bit.
 
+#include "calc/enginewalk.h"
 #include "calc/hydcalcs.h"
 #include "calc/inputchecks.h"
 
@@ -10,15 +11,6 @@
 namespace zelkor::calc {
 
 namespace {
-
-double mwFactor(const HydHoleNode& n, int k) {
-    return n.mw[k] > 0.0 ? n.mw[k] : 1.0;
-}
-
-// Equivalent density of a pressure at a vertical depth; the mud weight at surface.
-double equivalent(double p, double tvd, double mudwt) {
-    return tvd > 0.0 ? p / (0.052 * tvd) : mudwt;
-}
 
 // Hydrostatic pressure of the static annulus column between two measured
 // depths below the bit, node by node.
@@ -32,7 +24,7 @@ double staticColumn(HydState& s, int k, double from, double to) {
         const double a = std::max(from, n.depth);
         const double b = std::min(to, nodeBottom);
         if (b > a)
-            p += 0.052 * (hyd_tvdat(s, b) - hyd_tvdat(s, a)) * n.ann.mw * mwFactor(n, k);
+            p += 0.052 * (hyd_tvdat(s, b) - hyd_tvdat(s, a)) * n.ann.mw * factorOrOne(n.mw[k]);
     }
     return p;
 }
@@ -62,7 +54,7 @@ Status hyd_solvebypass(HydState& s, double bitDepth) {
             p += (c.fpa + c.cpa + c.fpp) * len;
         }
         const double q = caseFlowAt(s, node, k);
-        const double mw = s.hole[node].fill.mw * mwFactor(s.hole[node], k);
+        const double mw = s.hole[node].fill.mw * factorOrOne(s.hole[node].mw[k]);
         return p - nozzleLoss(q * s.bypass.frac[k], s.bypass.area, mw, s.cd);
     };
     auto cap = [&](int k, double f) {
@@ -225,18 +217,18 @@ Status hyd_calc(HydState& s, int row, bool profile, double bitDepth) {
         spp[k] = pann[k] + ppip[k] + (ha[k] - hp[k]) + psurf[k] + s.bitDrop[k] + applied;
         sppc[k] = spp[k] + pcut[k];
 
-        const double ecdBit = equivalent(bhp, tvdBit, mudwt);
-        const double esdBit = equivalent(sbhp, tvdBit, mudwt);
-        const double ecdcBit = equivalent(bhpc, tvdBit, mudwt);
-        const double ecdShoe = equivalent(shoe.p[k], tvdShoe, mudwt);
-        const double esdShoe = equivalent(shoe.st[k], tvdShoe, mudwt);
-        const double ecdcShoe = equivalent(shoe.p[k] + shoe.cut[k], tvdShoe, mudwt);
-        const double ecdView = equivalent(view.p[k], tvdView, mudwt);
-        const double esdView = equivalent(view.st[k], tvdView, mudwt);
-        const double ecdcView = equivalent(view.p[k] + view.cut[k], tvdView, mudwt);
-        const double ecdTd = equivalent(bhp + colTd, tvdTd, mudwt);
-        const double esdTd = equivalent(sbhp + colTd, tvdTd, mudwt);
-        const double ecdcTd = equivalent(bhpc + colTd, tvdTd, mudwt);
+        const double ecdBit = equivalentdensity(bhp, tvdBit, mudwt);
+        const double esdBit = equivalentdensity(sbhp, tvdBit, mudwt);
+        const double ecdcBit = equivalentdensity(bhpc, tvdBit, mudwt);
+        const double ecdShoe = equivalentdensity(shoe.p[k], tvdShoe, mudwt);
+        const double esdShoe = equivalentdensity(shoe.st[k], tvdShoe, mudwt);
+        const double ecdcShoe = equivalentdensity(shoe.p[k] + shoe.cut[k], tvdShoe, mudwt);
+        const double ecdView = equivalentdensity(view.p[k], tvdView, mudwt);
+        const double esdView = equivalentdensity(view.st[k], tvdView, mudwt);
+        const double ecdcView = equivalentdensity(view.p[k] + view.cut[k], tvdView, mudwt);
+        const double ecdTd = equivalentdensity(bhp + colTd, tvdTd, mudwt);
+        const double esdTd = equivalentdensity(sbhp + colTd, tvdTd, mudwt);
+        const double ecdcTd = equivalentdensity(bhpc + colTd, tvdTd, mudwt);
 
         // Managed pressure: the back pressure that lifts the target's ECD to the wanted one.
         s.pdapc[k] = s.pdapcc[k] = 0.0;
@@ -318,7 +310,7 @@ Status hyd_calc(HydState& s, int row, bool profile, double bitDepth) {
             c.sppac = sppc[k];
             c.sppp = ha[k] - hp[k] + psurf[k];
             c.pbit = s.bitDrop[k];
-            c.ecd = c.esd = c.ecdc = c.esdc = c.ecdp = mudwt * mwFactor(topNode, k);
+            c.ecd = c.esd = c.ecdc = c.esdc = c.ecdp = mudwt * factorOrOne(topNode.mw[k]);
         }
         s.profile.push_back(p0);
     }
@@ -357,10 +349,7 @@ Status hyd_calc(HydState& s, int row, bool profile, double bitDepth) {
             const HydSectCase& sc2 = sect.c[k];
             const HydProfCase& a = prev.c[k];
             HydProfCase& c = p.c[k];
-            c.hpa = sc2.hpa;
-            c.hpp = sc2.hpp;
-            c.fpa = sc2.fpa;
-            c.fpp = sc2.fpp;
+            copysectionflow(c, sc2);
             c.cpa = sc2.cpa;
             c.vdr = sc2.vdr;
             c.ppip = a.ppip + l * sc2.fpp;
@@ -381,14 +370,6 @@ Status hyd_calc(HydState& s, int row, bool profile, double bitDepth) {
             } else {
                 c.ecd = c.ecdp = c.esd = c.ecdc = c.esdc = mudwt;
             }
-            c.pre = sc2.pre;
-            c.are = sc2.are;
-            c.prej = sc2.prej;
-            c.arej = sc2.arej;
-            c.pvel = sc2.pvel;
-            c.avel = sc2.avel;
-            c.pvelj = sc2.pvelj;
-            c.avelj = sc2.avelj;
             c.aft = sc2.aft;
             c.pft = sc2.pft;
             c.cci = sc2.cci;

@@ -1,4 +1,5 @@
 #include "calc/hydcalcs.h"
+#include "calc/enginewalk.h"
 #include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
@@ -13,12 +14,6 @@ namespace {
 
 QString tr(const char* text) {
     return shell::translatetext(QString::fromUtf8(text));
-}
-
-// Capacity the module's node arrays would have: 100, growing by 100. The profile
-// step is sized from it so that a profile stays within about 2000 points.
-int nodeCapacity(std::size_t n) {
-    return 100 * std::max<int>(1, int((n + 99) / 100));
 }
 
 Fluid scaledFluid(const FluidRow& r, const Fluid& base) {
@@ -179,36 +174,16 @@ void hyd_setstep(HydState& s, double step) {
     // A step of 0 or less (nothing else bounds the profile) is the 10 ft default.
     if (!(step > 0.0))
         step = 10.0;
-    const int caps = nodeCapacity(s.hole.size()) + nodeCapacity(s.string.size());
-    s.step = growstep(step, s.depth, 2.0 + caps, 2000.0);
+    s.step = nodestep(step, s.depth, s.hole.size(), s.string.size());
 }
 
 void hyd_initsurf(HydState& s, int n) {
     s.surf.assign(std::max(0, n), HydSurfRow{});
 }
 
-void hyd_addstation(HydState& s, double depth, double inc, double azi, double tvd, double north, double east) {
-    s.path.push_back({depth, inc, azi, tvd, north, east});
-}
-
 void hyd_loadpath(HydState& s, const CalcInputs& in) {
-    s.path.clear();
-    s.path.reserve(in.path.size() + 2);
     s.pcInterval = -1;
-    if (in.path.empty())
-        return;
-    if (in.path.front().depth > 0.0)
-        hyd_addstation(s, 0, 0, 0, 0, 0, 0);
-    for (const SurveyStation& p : in.path)
-        hyd_addstation(s, p.depth, p.inc, p.azi, p.tvd, p.north, p.east);
-    const wellbore::SurveyPoint last = s.path.back();
-    if (s.depth > last.md) {
-        // Straight on along the last station's direction down to the calculation depth.
-        const double d = s.depth - last.md;
-        const double si = data::sind(last.inc);
-        hyd_addstation(s, s.depth, last.inc, last.azi, last.tvd + data::cosd(last.inc) * d,
-                       last.north + data::cosd(last.azi) * si * d, last.east + data::sind(last.azi) * si * d);
-    }
+    loadenginepath(s.path, in.path, s.depth, PathExtension::DirectionFirst);
 }
 
 void hyd_loadcutfact(HydState& s, const CalcInputs& in) {
@@ -352,14 +327,7 @@ HydStringNode readStringRow(const StringRow& r, int scenAgspos, double& runningL
 
     n.cnp = r.centflag;
     if (n.cnp) {
-        const int qty = r.cqty;
-        const double clen = r.clen;
-        if (r.cmode.startsWith(QLatin1Char('T')))
-            n.clf = n.len > 0.0 ? qty * clen / n.len : 0.0;
-        else if (r.cmode.startsWith(QLatin1Char('J')))
-            n.clf = qty * itlen > 0.0 ? clen / (qty * itlen) : 0.0;
-        else if (r.cmode.startsWith(QLatin1Char('C')))
-            n.clf = itlen > 0.0 ? qty * clen / itlen : 0.0;
+        n.clf = centraliserfraction(r.cmode.isEmpty() ? QChar() : r.cmode.front(), r.cqty, r.clen, n.len, itlen);
         n.cbd = r.cdiam;
         n.cjs = r.cjsa;
     }
@@ -415,12 +383,8 @@ Status hyd_loadstring(HydState& s, const CalcInputs& in) {
     for (const StringRow& r : in.string) {
         HydStringNode n = readStringRow(r, s.agspos, running, s.notes);
         const bool isBit = n.typ == QLatin1String("BIT"); // the checks take the exact text
-        if (!isBit && n.g.jsa <= 0.0 && n.g.blf > 0.0)
-            return Status::error(tr("JSA not defined for bladed section ") + seqText(n));
-        if (!isBit && n.g.jsa > 0.0 && n.g.blf <= 0.0)
-            return Status::error(tr("JSA defined for non bladed section ") + seqText(n));
-        if (isBit && n.g.jsa == 0.0)
-            return Status::error(tr("Bit requires JSA to be entered in String definition"));
+        if (Status st = checkjunkslots(isBit, n.g.jsa, n.g.blf, seqText(n)); !st)
+            return st;
         if (isBit && (n.g.jif > 0.0 || n.g.jof > 0.0))
             return Status::error(tr("Bit should have both Tool Joint percentages set to 0"));
         // Without a flow area the bit takes no pressure drop and the run would
@@ -443,13 +407,12 @@ void hyd_buildsections(HydState& s, double bitDepth) {
     bool passed = !s.bypass.set;
 
     const int lastHole = int(s.hole.size()) - 1;
-    int h = 0;
-    while (h < lastHole && !(s.hole[h].depth < bitDepth))
-        ++h;
+    int h = nodeabove(s.hole, bitDepth);
     double holeDepth = s.hole[h].depth;
     const int lastString = int(s.string.size()) - 1;
     int k = 0;
-    double stringTop = bitDepth - s.string[0].lfb;
+    auto stringTopOf = [&](int i) { return bitDepth - s.string[i].lfb; };
+    double stringTop = stringTopOf(0);
 
     s.sections.reserve(s.hole.size() + s.string.size() + 10);
     for (;;) {
@@ -461,18 +424,8 @@ void hyd_buildsections(HydState& s, double bitDepth) {
         sect.ss = k;
         // Sections wholly below the sub carry the flow that is left after it.
         sect.bysect = !passed;
-        if (top <= holeDepth + 0.01) {
-            if (h < lastHole)
-                holeDepth = s.hole[++h].depth;
-            else
-                holeDepth = 0.0;
-        }
-        if (top <= stringTop + 0.01) {
-            if (k < lastString)
-                stringTop = bitDepth - s.string[++k].lfb;
-            else
-                stringTop = 0.0;
-        }
+        moveboundary(top, h, lastHole, holeDepth, [&](int i) { return s.hole[i].depth; });
+        moveboundary(top, k, lastString, stringTop, stringTopOf);
         if (!passed && top <= bypassDepth + 0.01) {
             bypassDepth = 0.0;
             passed = true;
@@ -492,34 +445,29 @@ double hyd_tvdat(HydState& s, double md) {
 // --- Case series -------------------------------------------------------------------
 
 void hyd_reset(HydState& s) {
-    for (HydHoleNode& n : s.hole) {
-        n.flow.fill(s.baseFlow);
-        n.mw.fill(1.0);
-        n.rheo.fill(1.0);
-        n.rop.fill(s.baseRop);
+    eachnode(
+        [&s](auto& n) {
+            n.flow.fill(s.baseFlow);
+            n.mw.fill(1.0);
+            n.rheo.fill(1.0);
+            n.rop.fill(s.baseRop);
+            n.dapc.fill(0.0);
+        },
+        s.hole, s.string);
+    // The string nodes keep their cuttings diameters.
+    for (HydHoleNode& n : s.hole)
         n.cdiam.fill(s.baseCdiam);
-        n.dapc.fill(0.0);
-    }
-    for (HydStringNode& n : s.string) {
-        n.flow.fill(s.baseFlow);
-        n.mw.fill(1.0);
-        n.rheo.fill(1.0);
-        n.rop.fill(s.baseRop);
-        n.dapc.fill(0.0);
-    }
     s.bypass.set = false;
     s.bypass.frac.fill(0.0);
     s.geomError = false;
 }
 
 void hyd_flowseries(HydState& s, const ScenarioValues& scen) {
-    for (int k = 0; k < kCases; ++k)
-        s.flows[k] = scen.num("flowmin") + k * scen.num("flowinc");
+    s.flows = stepseries(scen.num("flowmin"), scen.num("flowinc"));
 }
 
 void hyd_readseries(Cases& values, const ScenarioValues& scen, const QString& prefix) {
-    for (int k = 0; k < kCases; ++k)
-        values[k] = scen.num(prefix + QString::number(k + 1));
+    values = scen.caseSeries(prefix);
 }
 
 void hyd_setflow(HydState& s, double flow) {
@@ -565,26 +513,11 @@ void hyd_setmud(HydState& s, double mw, double r600, double r300, double r200, d
 }
 
 void hyd_applyflow(HydState& s) {
-    for (HydHoleNode& n : s.hole)
-        n.flow = s.flows;
-    for (HydStringNode& n : s.string)
-        n.flow = s.flows;
+    eachnode([&s](auto& n) { n.flow = s.flows; }, s.hole, s.string);
 }
 
 void hyd_applymud(HydState& s) {
-    Cases mw, rheo;
-    for (int k = 0; k < kCases; ++k) {
-        mw[k] = 1.0 + s.mwSeries[k] / 100.0;
-        rheo[k] = 1.0 + s.rheoSeries[k] / 100.0;
-    }
-    for (HydHoleNode& n : s.hole) {
-        n.mw = mw;
-        n.rheo = rheo;
-    }
-    for (HydStringNode& n : s.string) {
-        n.mw = mw;
-        n.rheo = rheo;
-    }
+    applymudseries(s.mwSeries, s.rheoSeries, s.hole, s.string);
 }
 
 void hyd_applyhole(HydState& s) {
@@ -593,17 +526,11 @@ void hyd_applyhole(HydState& s) {
 }
 
 void hyd_applyrop(HydState& s) {
-    for (HydHoleNode& n : s.hole)
-        n.rop = s.ropSeries;
-    for (HydStringNode& n : s.string)
-        n.rop = s.ropSeries;
+    eachnode([&s](auto& n) { n.rop = s.ropSeries; }, s.hole, s.string);
 }
 
 void hyd_applycdiam(HydState& s) {
-    for (HydHoleNode& n : s.hole)
-        n.cdiam = s.cdiamSeries;
-    for (HydStringNode& n : s.string)
-        n.cdiam = s.cdiamSeries;
+    eachnode([&s](auto& n) { n.cdiam = s.cdiamSeries; }, s.hole, s.string);
 }
 
 void hyd_apply(HydState& s, HydKind kind) {
@@ -666,8 +593,8 @@ void hyd_rheology(HydState& s) {
 
 void hyd_setfluid(HydState& s, int node, int k) {
     const HydHoleNode& n = s.hole[node];
-    const double mwf = n.mw[k] > 0.0 ? n.mw[k] : 1.0;
-    const double rf = n.rheo[k] > 0.0 ? n.rheo[k] : 1.0;
+    const double mwf = factorOrOne(n.mw[k]);
+    const double rf = factorOrOne(n.rheo[k]);
     auto scale = [&](Fluid& f, const Fluid& src) {
         f.mw = src.mw * mwf;
         f.r600 = src.r600 * rf;

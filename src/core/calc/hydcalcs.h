@@ -240,7 +240,6 @@ void hyd_setdepth(HydState& s, double depth);
 void hyd_setstep(HydState& s, double step);
 void hyd_initsurf(HydState& s, int n);
 void hyd_loadpath(HydState& s, const CalcInputs& in);
-void hyd_addstation(HydState& s, double depth, double inc, double azi, double tvd, double north, double east);
 void hyd_loadcutfact(HydState& s, const CalcInputs& in);
 Status hyd_loadhole(HydState& s, const CalcInputs& in);
 Status hyd_loadstring(HydState& s, const CalcInputs& in);

@@ -227,14 +227,20 @@ Status checkinputs(const CalcInputs& in) {
     return Status::success();
 }
 
-Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model) {
-    const ScenarioValues& sc = in.scen;
+Status checktables(const CalcInputs& in, QString (*tr)(const char*)) {
     if (in.hole.empty())
         return Status::error(tr("No hole data defined"));
     if (in.string.empty())
         return Status::error(tr("No string data defined"));
     if (in.path.empty())
         return Status::error(tr("No path data defined"));
+    return Status::success();
+}
+
+Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model) {
+    const ScenarioValues& sc = in.scen;
+    if (Status st = checktables(in, tr); !st)
+        return st;
     if (Status st = checkinputs(in); !st)
         return st;
     if (sc.num("mudwt") == 0.0)

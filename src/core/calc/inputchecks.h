@@ -24,6 +24,11 @@ inline constexpr double kMaxInputValue = 1.0e9;
 // the table, its row (1 is the first) and the field.
 Status checkinputs(const CalcInputs& in);
 
+// The tables every engine needs rows of: hole, string and path, in that order
+// ("No hole data defined" ...). Each engine's messages go through its own
+// translation, tr.
+Status checktables(const CalcInputs& in, QString (*tr)(const char*));
+
 // The checks of the hydraulics and swab/surge loads, in their order: hole,
 // string and path rows present ("No hole data defined" ...), checkinputs, a
 // mud weight, the 600 and 300 rpm readings, the 6 and 3 rpm readings when

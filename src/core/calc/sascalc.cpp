@@ -1,8 +1,9 @@
 // Swab and surge: flow losses, the open-string flow split, the calculation at
 // a bit depth and the result tables.
 
-#include "calc/sascalcs.h"
+#include "calc/enginewalk.h"
 #include "calc/inputchecks.h"
+#include "calc/sascalcs.h"
 
 #include "data/dataset.h"
 #include "data/hbqutils.h"
@@ -18,10 +19,6 @@ namespace {
 // psi per ft of vertical depth per ppg.
 constexpr double kHydrostatic = 0.052;
 using CaseMask = std::array<bool, kSasCases>;
-
-double factorOrOne(double f) {
-    return f > 0.0 ? f : 1.0;
-}
 
 CaseMask onlyCase(int k) {
     CaseMask m{};
@@ -85,6 +82,23 @@ SasLoss fromKernel(const FlowLoss& l, double v, double q) {
     return out;
 }
 
+// The loss of a flow path at velocity v, area its diameters squared (in2):
+// the trip's pump rate changes the flow and so the velocity, and lossAt(v)
+// gives the kernel's loss at the velocity that results. No flow, no loss.
+template <class LossAt> SasLoss pathLoss(const SasState& s, double v, double area, LossAt lossAt) {
+    double q = v * area / 24.51;
+    if (s.tripFlow > 0.0) {
+        q = withTripFlow(s, q);
+        v = 24.51 * q / area;
+    }
+    if (q == 0.0) {
+        SasLoss out;
+        out.velocity = v;
+        return out;
+    }
+    return fromKernel(lossAt(v), v, q);
+}
+
 } // namespace
 
 SasLoss sas_pipeloss(const SasState& s, bool open, double speed, double split, double od, double id, double mw,
@@ -94,17 +108,8 @@ SasLoss sas_pipeloss(const SasState& s, bool open, double speed, double split, d
         return out;
     cling = std::max(0.0, cling);
     const double id2 = id * id;
-    double v = ((od * od - id2) * (1.0 - split) / id2 + cling) * speed;
-    double q = v * id2 / 24.51;
-    if (s.tripFlow > 0.0) {
-        q = withTripFlow(s, q);
-        v = 24.51 * q / id2;
-    }
-    if (q == 0.0) {
-        out.velocity = v;
-        return out;
-    }
-    return fromKernel(pipeLossAt(s.fm, v, id, mw), v, q);
+    const double v = ((od * od - id2) * (1.0 - split) / id2 + cling) * speed;
+    return pathLoss(s, v, id2, [&](double at) { return pipeLossAt(s.fm, at, id, mw); });
 }
 
 SasLoss sas_annlosssect(SasState& s, bool open, double speed, double split, double hole, double od, double id,
@@ -140,17 +145,8 @@ SasLoss sas_annlosssect(SasState& s, bool open, double speed, double split, doub
     const double aa = hole * hole - od * od;
     if (aa <= 0.0)
         return out;
-    double v = (split * ad / aa + cling) * speed;
-    double q = v * aa / 24.51;
-    if (s.tripFlow > 0.0) {
-        q = withTripFlow(s, q);
-        v = 24.51 * q / aa;
-    }
-    if (q == 0.0) {
-        out.velocity = v;
-        return out;
-    }
-    return fromKernel(annLossAt(s.fm, v, hole - od, mw), v, q);
+    const double v = (split * ad / aa + cling) * speed;
+    return pathLoss(s, v, aa, [&](double at) { return annLossAt(s.fm, at, hole - od, mw); });
 }
 
 double sas_bitloss(const SasState& s, double flow, double area, double mw) {
@@ -332,11 +328,6 @@ double surfaceMudWeight(const SasState& s, int k) {
     return s.scen.mudwt * f;
 }
 
-// An equivalent density; a point at the surface (TVD 0) reads the mud weight.
-double equivalentDensity(double pressure, double tvd, double mudWeight) {
-    return tvd > 0.0 ? pressure / (kHydrostatic * tvd) : mudWeight;
-}
-
 CasePressures sumPressures(SasState& s, int k, double bitDepth, const Tvds& t) {
     const SasScenario& sc = s.scen;
     const double cs = sc.casing, vp = sc.viewpt;
@@ -380,24 +371,25 @@ CasePressures sumPressures(SasState& s, int k, double bitDepth, const Tvds& t) {
             const double grad = kHydrostatic * col.cmw * node.emw * factorOrOne(node.mw[k]);
             const double nextTvd = next >= sc.depth ? t.td : sas_tvdat(s, next);
             p.ptd += grad * (nextTvd - curTvd);
-            if (cur < cs) {
-                const double lower = std::min(next, cs);
-                p.pshoe += grad * ((lower >= cs ? t.cs : sas_tvdat(s, lower)) - curTvd);
-            }
-            if (cur < vp) {
-                const double lower = std::min(next, vp);
-                p.pvp += grad * ((lower >= vp ? t.vp : sas_tvdat(s, lower)) - curTvd);
-            }
+            // The part of the column above a limit depth (shoe, view point).
+            auto toLimit = [&](double limit, double limitTvd, double& into) {
+                if (!(cur < limit))
+                    return;
+                const double lower = std::min(next, limit);
+                into += grad * ((lower >= limit ? limitTvd : sas_tvdat(s, lower)) - curTvd);
+            };
+            toLimit(cs, t.cs, p.pshoe);
+            toLimit(vp, t.vp, p.pvp);
             cur = next;
             curTvd = nextTvd;
         }
     }
 
     const double mw = surfaceMudWeight(s, k);
-    p.ecdVp = equivalentDensity(p.pvp, t.vp, mw);
-    p.ecdShoe = equivalentDensity(p.pshoe, t.cs, mw);
-    p.ecdBit = equivalentDensity(p.pbit, t.bit, mw);
-    p.ecdTd = equivalentDensity(p.ptd, t.td, mw);
+    p.ecdVp = equivalentdensity(p.pvp, t.vp, mw);
+    p.ecdShoe = equivalentdensity(p.pshoe, t.cs, mw);
+    p.ecdBit = equivalentdensity(p.pbit, t.bit, mw);
+    p.ecdTd = equivalentdensity(p.ptd, t.td, mw);
     return p;
 }
 
@@ -475,30 +467,19 @@ void writeProfile(SasState& s, double bitDepth, double bitTvd) {
             const SasSectCase& sc = sect.c[k];
             const SasProfCase& pc = prev.c[k];
             SasProfCase& c = pt.c[k];
-            c.hpa = sc.hpa;
-            c.hpp = sc.hpp;
-            c.fpa = sc.fpa;
-            c.fpp = sc.fpp;
+            copysectionflow(c, sc);
             c.ppip = pc.ppip + sc.fpp * dl;
             c.pdyn = pc.pdyn + sc.fpa * dl;
             c.phyd = pc.phyd + sc.hpa * dt;
             c.pann = s.sign * c.pdyn + c.phyd + s.dapc[k];
             const double mw = surfaceMudWeight(s, k);
-            c.ecd = equivalentDensity(c.pann, pt.tvd, mw);
-            c.esd = equivalentDensity(c.phyd, pt.tvd, mw);
-            c.pvel = sc.pvel;
-            c.avel = sc.avel;
-            c.pvelj = sc.pvelj;
-            c.avelj = sc.avelj;
+            c.ecd = equivalentdensity(c.pann, pt.tvd, mw);
+            c.esd = equivalentdensity(c.phyd, pt.tvd, mw);
             c.flpp = sc.flpp;
             c.flpj = sc.flpj;
             c.flap = sc.flap;
             c.flaj = sc.flaj;
             c.flab = sc.flab;
-            c.pre = sc.pre;
-            c.are = sc.are;
-            c.prej = sc.prej;
-            c.arej = sc.arej;
             c.pbit = s.pbit[k];
         }
         s.profile.push_back(pt);
@@ -586,8 +567,8 @@ Status sas_calc(SasState& s, int row, bool surge, bool profile, double bitDepth)
             c.pann = c.phyd + c.pdapc + s.sign * c.pdyn;
             c.ppip = p.frp;
             const double mw = surfaceMudWeight(s, k);
-            c.ecd = equivalentDensity(c.pann, t.bit, mw);
-            c.esd = equivalentDensity(c.phyd, t.bit, mw);
+            c.ecd = equivalentdensity(c.pann, t.bit, mw);
+            c.esd = equivalentdensity(c.phyd, t.bit, mw);
             c.evp = p.ecdVp;
             c.esh = p.ecdShoe;
             c.etd = p.ecdTd;

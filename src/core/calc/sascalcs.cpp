@@ -1,6 +1,7 @@
 // Swab and surge: loading, case series, sections and fluid columns.
 
 #include "calc/sascalcs.h"
+#include "calc/enginewalk.h"
 #include "calc/inputchecks.h"
 
 #include "data/hbqutils.h"
@@ -17,16 +18,9 @@ namespace {
 constexpr double kQuarterPi = 0.7853975;
 // pi / 576: a diameter in inches squared to an area in ft2.
 constexpr double kHoleAreaFactor = 0.0054541493;
-constexpr int kMaxProfilePoints = 2000;
 
 QString tr(const char* text) {
     return shell::translatetext(QString::fromUtf8(text));
-}
-
-// Capacity the module's node arrays would have: 100, growing by 100. The
-// profile step is sized from it so that a profile stays within the point limit.
-int nodeCapacity(std::size_t n) {
-    return 100 * std::max<int>(1, int((n + 99) / 100));
 }
 
 bool isBitType(const QString& type) {
@@ -144,8 +138,7 @@ void sas_setdepth(SasState& s, double depth) {
 void sas_setstep(SasState& s, double step) {
     // The capacities of the node arrays enter the estimate, as they always have.
     const double inc = step > 0.0 ? step : (step == 0.0 ? 10.0 : -step);
-    const int caps = nodeCapacity(s.hole.size()) + nodeCapacity(s.string.size());
-    s.step = growstep(inc, s.depth, 2.0 + caps, kMaxProfilePoints);
+    s.step = nodestep(inc, s.depth, s.hole.size(), s.string.size());
 }
 
 void sas_initsurf(SasState& s, int n) {
@@ -153,32 +146,12 @@ void sas_initsurf(SasState& s, int n) {
 }
 
 void sas_readseries(SasCases& values, const ScenarioValues& scen, const QString& prefix) {
-    for (int k = 0; k < kSasCases; ++k)
-        values[k] = scen.caseNum(prefix, k + 1);
-}
-
-void sas_addstation(SasState& s, double depth, double inc, double azi, double tvd, double north, double east) {
-    s.path.push_back(wellbore::SurveyPoint{depth, inc, azi, tvd, north, east});
+    values = scen.caseSeries(prefix);
 }
 
 void sas_loadpath(SasState& s, const CalcInputs& in) {
-    s.path.clear();
     s.pcInterval = -1;
-    s.path.reserve(in.path.size() + 10);
-    if (in.path.empty())
-        return;
-    if (in.path.front().depth > 0.0)
-        sas_addstation(s, 0, 0, 0, 0, 0, 0);
-    for (const SurveyStation& p : in.path)
-        sas_addstation(s, p.depth, p.inc, p.azi, p.tvd, p.north, p.east);
-    const wellbore::SurveyPoint last = s.path.back();
-    if (s.depth > last.md) {
-        // Straight on along the last station's direction down to TD.
-        const double l = s.depth - last.md;
-        sas_addstation(s, s.depth, last.inc, last.azi, last.tvd + l * data::cosd(last.inc),
-                       last.north + l * data::sind(last.inc) * data::cosd(last.azi),
-                       last.east + l * data::sind(last.inc) * data::sind(last.azi));
-    }
+    loadenginepath(s.path, in.path, s.depth, PathExtension::LengthFirst);
 }
 
 Status sas_loadhole(SasState& s, const CalcInputs& in) {
@@ -321,13 +294,9 @@ SasStringNode readStringRow(const StringRow& r, int scenAgspos, double& running)
 
     if (r.centflag) {
         n.cnp = true;
+        // The mode is the whole trimmed text: "T", "J" or "C".
         const QString mode = r.cmode.trimmed();
-        if (mode == QLatin1String("T"))
-            n.clf = n.len > 0.0 ? r.cqty * r.clen / n.len : 0.0;
-        else if (mode == QLatin1String("J"))
-            n.clf = r.cqty * itemLen > 0.0 ? r.clen / (r.cqty * itemLen) : 0.0;
-        else if (mode == QLatin1String("C"))
-            n.clf = itemLen > 0.0 ? r.cqty * r.clen / itemLen : 0.0;
+        n.clf = centraliserfraction(mode.size() == 1 ? mode.front() : QChar(), r.cqty, r.clen, n.len, itemLen);
         n.cbd = r.cdiam;
         n.cjs = r.cjsa;
     }
@@ -349,17 +318,11 @@ Status sas_loadstring(SasState& s, const CalcInputs& in) {
     double running = 0.0;
     for (const StringRow& r : in.string) {
         SasStringNode n = readStringRow(r, s.scen.agspos, running);
-        if (r.type != QLatin1String("BIT")) {
-            if (r.jsa <= 0.0 && n.blf > 0.0)
-                return Status::error(tr("JSA not defined for bladed section ") + rowName(r));
-            if (r.jsa > 0.0 && n.blf <= 0.0)
-                return Status::error(tr("JSA defined for non bladed section ") + rowName(r));
-        } else {
-            if (r.jsa == 0.0)
-                return Status::error(tr("Bit requires JSA to be entered in String definition"));
-            if (n.jif > 0.0 || n.jof > 0.0)
-                return Status::error(tr("Bit should have both Tool joint percentages set to 0"));
-        }
+        const bool isBit = r.type == QLatin1String("BIT");
+        if (Status st = checkjunkslots(isBit, r.jsa, n.blf, rowName(r)); !st)
+            return st;
+        if (isBit && (n.jif > 0.0 || n.jof > 0.0))
+            return Status::error(tr("Bit should have both Tool joint percentages set to 0"));
         s.string.push_back(n);
     }
     return Status::success();
@@ -375,45 +338,25 @@ void sas_setstringdepths(SasState& s, double bitDepth) {
 void sas_reset(SasState& s) {
     s.geomError = false;
     s.geomMessage.clear();
-    for (SasHoleNode& h : s.hole) {
-        setAll(h.mw, 1.0);
-        setAll(h.rheo, 1.0);
-        setAll(h.speed, s.baseSpeed);
-    }
-    for (SasStringNode& n : s.string) {
-        setAll(n.mw, 1.0);
-        setAll(n.rheo, 1.0);
-        setAll(n.speed, s.baseSpeed);
-    }
+    eachnode(
+        [&s](auto& n) {
+            n.mw.fill(1.0);
+            n.rheo.fill(1.0);
+            n.speed.fill(s.baseSpeed);
+        },
+        s.hole, s.string);
 }
 
 void sas_speedseries(SasState& s, const ScenarioValues& scen) {
-    const double min = scen.num("speedmin"), inc = scen.num("speedinc");
-    for (int k = 0; k < kSasCases; ++k)
-        s.speeds[k] = min + k * inc;
+    s.speeds = stepseries(scen.num("speedmin"), scen.num("speedinc"));
 }
 
 void sas_applyspeed(SasState& s) {
-    for (SasHoleNode& h : s.hole)
-        h.speed = s.speeds;
-    for (SasStringNode& n : s.string)
-        n.speed = s.speeds;
+    eachnode([&s](auto& n) { n.speed = s.speeds; }, s.hole, s.string);
 }
 
 void sas_applymud(SasState& s) {
-    SasCases mw{}, rheo{};
-    for (int k = 0; k < kSasCases; ++k) {
-        mw[k] = 1.0 + s.mwSeries[k] / 100.0;
-        rheo[k] = 1.0 + s.rheoSeries[k] / 100.0;
-    }
-    for (SasHoleNode& h : s.hole) {
-        h.mw = mw;
-        h.rheo = rheo;
-    }
-    for (SasStringNode& n : s.string) {
-        n.mw = mw;
-        n.rheo = rheo;
-    }
+    applymudseries(s.mwSeries, s.rheoSeries, s.hole, s.string);
 }
 
 void sas_applyhole(SasState& s) {
@@ -441,27 +384,6 @@ void sas_apply(SasState& s, SasKind kind) {
 
 // --- Sections and fluid columns ------------------------------------------------------------
 
-namespace {
-
-// The first hole node, from the deepest, whose top is above depth (at most the last).
-int holeIndexAbove(const SasState& s, double depth) {
-    const int last = int(s.hole.size()) - 1;
-    int h = 0;
-    while (h < last && !(s.hole[h].depth < depth))
-        ++h;
-    return h;
-}
-
-int columnIndexAbove(const SasState& s, double depth) {
-    const int last = int(s.columns.size()) - 1;
-    int c = 0;
-    while (c < last && !(s.columns[c].depth < depth))
-        ++c;
-    return c;
-}
-
-} // namespace
-
 double sas_displacement(const SasState& s, double length) {
     double volume = 0.0;
     for (std::size_t q = 1; q < s.string.size(); ++q) {
@@ -481,11 +403,9 @@ double sas_lengthforvolume(const SasState& s, int k, double volume, double depth
     if (s.hole.empty() || s.string.empty())
         return 0.0;
     const int lastHole = int(s.hole.size()) - 1, lastString = int(s.string.size()) - 1;
-    int h = holeIndexAbove(s, depth);
+    int h = nodeabove(s.hole, depth);
     double holeBound = s.hole[h].depth;
-    int q = 0;
-    while (q < lastString && !(s.string[q].dep < depth))
-        ++q;
+    int q = nodeabove(s.string, depth, &SasStringNode::dep);
     double stringBound = s.string[q].dep;
     double length = 0.0, cur = depth;
     // Each pass moves an index or ends, so the node counts bound the walk.
@@ -550,13 +470,13 @@ void sas_buildsections(SasState& s, double bitDepth) {
 
     const int lastHole = int(s.hole.size()) - 1, lastString = int(s.string.size()) - 1,
               lastColumn = int(s.columns.size()) - 1;
-    int h = holeIndexAbove(s, bitDepth);
+    int h = nodeabove(s.hole, bitDepth);
     double holeBound = s.hole[h].depth;
     int q = 0;
     double stringBound = s.string[0].dep;
     std::array<int, kSasCases> c{};
     SasCases b{};
-    const int c0 = columnIndexAbove(s, bitDepth);
+    const int c0 = nodeabove(s.columns, bitDepth);
     for (int k = 0; k < kSasCases; ++k) {
         c[k] = c0;
         b[k] = s.columns[c0].adepth[k];
@@ -578,25 +498,10 @@ void sas_buildsections(SasState& s, double bitDepth) {
         s.sections.push_back(sect);
         if (top <= 0.0)
             break;
-        if (top <= holeBound + 0.01) {
-            if (h < lastHole)
-                holeBound = s.hole[++h].depth;
-            else
-                holeBound = 0.0;
-        }
-        if (top <= stringBound + 0.01) {
-            if (q < lastString)
-                stringBound = s.string[++q].dep;
-            else
-                stringBound = 0.0;
-        }
+        moveboundary(top, h, lastHole, holeBound, [&](int i) { return s.hole[i].depth; });
+        moveboundary(top, q, lastString, stringBound, [&](int i) { return s.string[i].dep; });
         for (int k = 0; k < kSasCases; ++k)
-            if (top <= b[k] + 0.01) {
-                if (c[k] < lastColumn)
-                    b[k] = s.columns[++c[k]].adepth[k];
-                else
-                    b[k] = 0.0;
-            }
+            moveboundary(top, c[k], lastColumn, b[k], [&](int i) { return s.columns[i].adepth[k]; });
     }
 }
 

@@ -223,7 +223,6 @@ void sas_setstep(SasState& s, double step);
 void sas_initsurf(SasState& s, int n); // rows 0 .. n, cleared
 void sas_readseries(SasCases& values, const ScenarioValues& scen, const QString& prefix);
 void sas_loadpath(SasState& s, const CalcInputs& in);
-void sas_addstation(SasState& s, double depth, double inc, double azi, double tvd, double north, double east);
 Status sas_loadhole(SasState& s, const CalcInputs& in);
 void sas_loadcolumns(SasState& s, const CalcInputs& in);
 Status sas_loadstring(SasState& s, const CalcInputs& in);

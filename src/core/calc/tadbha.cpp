@@ -3,8 +3,8 @@
 // the buoyed weight as loads, the lowest node pinned, solved by a banded
 // Gauss-Jordan inversion. Everything it computes goes to "bhaprofile.txt".
 
-#include "calc/tadcalcs.h"
 #include "calc/inputchecks.h"
+#include "calc/tadcalcs.h"
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -192,37 +192,16 @@ void elementStiffness(const TadBhaNode& n, double k[13][13]) {
     set({{2, 4}, {4, 2}, {2, 10}, {10, 2}, {5, 7}, {7, 5}, {7, 11}, {11, 7}}, -b);
 }
 
-void setStations(TadState& s, int si) {
-    const TadStation& a = s.stations[size_t(si)];
-    const TadStation& b = s.stations[size_t(si) + 1];
-    s.path.setstation1(a.depth, a.inc, a.azi, a.tvd, a.north, a.east);
-    s.path.setstation2(b.depth, b.inc, b.azi, b.tvd, b.north, b.east);
-    s.path.mincurve();
-}
-
 // Every hole and string boundary from the bit up to the surface.
 void mergedProfile(TadState& s, double depth) {
     s.bhaPoints.clear();
     s.bhaPoints.reserve(s.hole.size() + s.strings.size() + 2);
-    int si = int(s.stations.size()) - 2;
-    while (si >= 1 && depth <= s.stations[size_t(si)].depth)
-        --si;
-    setStations(s, si);
-    int hx = 0;
-    while (hx < int(s.hole.size()) - 1 && !(s.hole[size_t(hx)].depth < depth))
-        ++hx;
-    double holeBound = s.hole[size_t(hx)].depth;
-    int sx = 0;
-    double strBound = depth - s.strings[0].lfb;
+    TadWalk w = tad_walkstart(s, depth);
     double lastLfb = 0.0;
     const size_t bound = s.hole.size() + s.strings.size() + 4;
     for (size_t guard = 0; guard < bound; ++guard) {
-        const double nd = std::max({holeBound, strBound, 0.0});
-        if (nd < s.stations[size_t(si)].depth) {
-            while (si >= 1 && s.stations[size_t(si)].depth > nd)
-                --si;
-            setStations(s, si);
-        }
+        const double nd = std::max({w.holeBound, w.strBound, 0.0});
+        tad_walkto(s, w, nd);
         const wellbore::SurveyPoint p = s.path.interpstation(nd);
         TadBhaPoint pt;
         pt.depth = nd;
@@ -232,21 +211,12 @@ void mergedProfile(TadState& s, double depth) {
         pt.tvd = p.tvd;
         pt.inc = p.inc;
         pt.azi = p.azi;
-        pt.hx = hx;
-        pt.sx = sx;
+        pt.hx = w.hx;
+        pt.sx = w.sx;
         s.bhaPoints.push_back(pt);
         if (nd <= 0.0)
             return;
-        if (nd == holeBound) {
-            ++hx;
-            holeBound = hx < int(s.hole.size()) ? s.hole[size_t(hx)].depth : 0.0;
-            hx = std::min(hx, int(s.hole.size()) - 1);
-        }
-        if (nd == strBound) {
-            ++sx;
-            strBound = sx < int(s.strings.size()) ? depth - s.strings[size_t(sx)].lfb : 0.0;
-            sx = std::min(sx, int(s.strings.size()) - 1);
-        }
+        tad_walkpassed(s, w, depth, nd);
     }
 }
 
@@ -297,12 +267,8 @@ void modelNodes(TadState& s, double depth) {
 
 Status tad_bhaload(TadState& s, const TadInputs& in) {
     s.loaded = false;
-    if (in.hole.empty())
-        return Status::error(tr("No hole data defined"));
-    if (in.string.empty())
-        return Status::error(tr("No string data defined"));
-    if (in.path.empty())
-        return Status::error(tr("No path data defined"));
+    if (Status st = checktables(in, tr); !st)
+        return st;
     if (Status st = checkinputs(in); !st)
         return st;
     s.in = in;

@@ -1,4 +1,5 @@
 #include "calc/tadcalcs.h"
+#include "calc/enginewalk.h"
 #include "calc/inputchecks.h"
 
 #include "calc/hydcalcs.h"
@@ -243,26 +244,13 @@ void tad_initsurf(TadState& s, int n) {
     s.surf.assign(size_t(std::max(n, 0)), TadSurfRow{});
 }
 
-void tad_addstation(TadState& s, double depth, double inc, double azi, double tvd, double north, double east) {
-    if (s.stations.size() == s.stations.capacity())
-        s.stations.reserve(s.stations.size() + 500);
-    s.stations.push_back({depth, inc, azi, north, east, tvd});
-}
-
 Status tad_loadpath(TadState& s) {
+    std::vector<wellbore::SurveyPoint> path;
+    loadenginepath(path, s.in.path, s.calcDepth, PathExtension::DirectionFirst);
     s.stations.clear();
-    s.stations.reserve(s.in.path.size() + 10);
-    if (!s.in.path.empty() && s.in.path.front().depth > 0.0)
-        tad_addstation(s, 0, 0, 0, 0, 0, 0);
-    for (const SurveyStation& p : s.in.path)
-        tad_addstation(s, p.depth, p.inc, p.azi, p.tvd, p.north, p.east);
-    if (!s.stations.empty() && s.calcDepth > s.stations.back().depth) {
-        const TadStation l = s.stations.back();
-        const double d = s.calcDepth - l.depth;
-        tad_addstation(s, s.calcDepth, l.inc, l.azi, l.tvd + data::cosd(l.inc) * d,
-                       l.north + data::cosd(l.azi) * data::sind(l.inc) * d,
-                       l.east + data::sind(l.azi) * data::sind(l.inc) * d);
-    }
+    s.stations.reserve(path.size());
+    for (const wellbore::SurveyPoint& p : path)
+        s.stations.push_back({p.md, p.inc, p.azi, p.north, p.east, p.tvd});
     if (TraceFile f = s.in.trace.open(QStringLiteral("path.txt")); f.isOpen()) {
         f.line(QStringLiteral("No\tdepth\tinc\tazi\tnorth\teast\ttvd"));
         for (size_t i = 0; i < s.stations.size(); ++i) {
@@ -566,12 +554,8 @@ namespace {
 
 // The checks every load makes first, with the messages the user knows.
 Status checkTables(const TadInputs& in, bool frictionRequired) {
-    if (in.hole.empty())
-        return Status::error(tr("No hole data defined"));
-    if (in.string.empty())
-        return Status::error(tr("No string data defined"));
-    if (in.path.empty())
-        return Status::error(tr("No path data defined"));
+    if (Status st = checktables(in, tr); !st)
+        return st;
     if (frictionRequired && in.ffprof.empty())
         return Status::error(tr("No friction factor data defined: enter it with \"Base FF profile\" on the Torque "
                                 "and Drag page"));
@@ -639,21 +623,30 @@ void tad_setseries(TadState& s) {
 }
 
 void tad_ffseries(TadState& s, bool flag) {
+    s.ff = stepseries(s.in.scen.num("ffmin"), s.in.scen.num("ffinc"));
     s.ffSeries = flag;
-    const double mn = s.in.scen.num("ffmin"), inc = s.in.scen.num("ffinc");
-    for (int i = 0; i < 5; ++i)
-        s.ff[size_t(i)] = mn + i * inc;
 }
 
 void tad_setffseries(TadState& s, double min, double inc) {
     s.ffSeries = true;
-    for (int i = 0; i < 5; ++i)
-        s.ff[size_t(i)] = min + i * inc;
+    s.ff = stepseries(min, inc);
 }
 
+namespace {
+
+// The five cases of a scenario series when flag is set, its base value five times otherwise.
+Cases seriesOrBase(const ScenarioValues& scen, const QString& name, bool flag) {
+    if (flag)
+        return scen.caseSeries(name);
+    Cases values;
+    values.fill(scen.num(name));
+    return values;
+}
+
+} // namespace
+
 void tad_wobseries(TadState& s, bool flag) {
-    for (int i = 0; i < 5; ++i)
-        s.wob[size_t(i)] = flag ? s.in.scen.caseNum("wob", i + 1) : s.in.scen.num("wob");
+    s.wob = seriesOrBase(s.in.scen, QStringLiteral("wob"), flag);
 }
 
 void tad_setwobs(TadState& s, const Cases& values) {
@@ -665,8 +658,7 @@ void tad_setwob(TadState& s, double value) {
 }
 
 void tad_opullseries(TadState& s, bool flag) {
-    for (int i = 0; i < 5; ++i)
-        s.opull[size_t(i)] = flag ? s.in.scen.caseNum("opull", i + 1) : s.in.scen.num("opull");
+    s.opull = seriesOrBase(s.in.scen, QStringLiteral("opull"), flag);
 }
 
 void tad_setopulls(TadState& s, const Cases& values) {
@@ -736,19 +728,46 @@ void setStations(TadState& s, int si) {
     s.path.mincurve();
 }
 
+} // namespace
+
+TadWalk tad_walkstart(TadState& s, double depth) {
+    TadWalk w;
+    w.si = int(s.stations.size()) - 2;
+    while (w.si >= 1 && depth <= s.stations[size_t(w.si)].depth)
+        --w.si;
+    setStations(s, w.si);
+    w.hx = nodeabove(s.hole, depth);
+    w.holeBound = s.hole[size_t(w.hx)].depth;
+    w.sx = 0;
+    w.strBound = depth - s.strings[0].lfb;
+    return w;
+}
+
+void tad_walkto(TadState& s, TadWalk& w, double nd) {
+    if (!(nd < s.stations[size_t(w.si)].depth))
+        return;
+    while (w.si >= 1 && s.stations[size_t(w.si)].depth > nd)
+        --w.si;
+    setStations(s, w.si);
+}
+
+void tad_walkpassed(const TadState& s, TadWalk& w, double depth, double nd) {
+    if (nd == w.holeBound) {
+        const int last = int(s.hole.size()) - 1;
+        w.holeBound = w.hx < last ? s.hole[size_t(++w.hx)].depth : 0.0;
+    }
+    if (nd == w.strBound) {
+        const int last = int(s.strings.size()) - 1;
+        w.strBound = w.sx < last ? depth - s.strings[size_t(++w.sx)].lfb : 0.0;
+    }
+}
+
+namespace {
+
 Status buildNodes(TadState& s, double depth) {
     s.prof.clear();
     s.prof.reserve(size_t(std::trunc(depth / s.step)) + s.hole.size() + s.strings.size() + 20);
-    int si = int(s.stations.size()) - 2;
-    while (si >= 1 && depth <= s.stations[size_t(si)].depth)
-        --si;
-    setStations(s, si);
-    int hx = 0;
-    while (hx < int(s.hole.size()) - 1 && !(s.hole[size_t(hx)].depth < depth))
-        ++hx;
-    double holeBound = s.hole[size_t(hx)].depth;
-    int sx = 0;
-    double strBound = depth - s.strings[0].lfb;
+    TadWalk w = tad_walkstart(s, depth);
 
     auto store = [&](double d) {
         const wellbore::SurveyPoint p = s.path.interpstation(d);
@@ -757,8 +776,8 @@ Status buildNodes(TadState& s, double depth) {
         n.tvd = p.tvd;
         n.inc = p.inc;
         n.azi = p.azi;
-        n.hx = hx;
-        n.sx = sx;
+        n.hx = w.hx;
+        n.sx = w.sx;
         s.prof.push_back(n);
     };
     store(depth);
@@ -769,27 +788,12 @@ Status buildNodes(TadState& s, double depth) {
     // bounds the walk whatever the lists hold.
     const size_t bound = size_t(depth / s.step) + s.hole.size() + s.strings.size() + 10;
     for (size_t guard = 0; guard <= bound; ++guard) {
-        const double nd = std::max({grid, holeBound, strBound});
-        if (nd < s.stations[size_t(si)].depth) {
-            while (si >= 1 && s.stations[size_t(si)].depth > nd)
-                --si;
-            setStations(s, si);
-        }
+        const double nd = std::max({grid, w.holeBound, w.strBound});
+        tad_walkto(s, w, nd);
         store(std::max(nd, 0.0));
         if (nd <= 0.0)
             return Status::success();
-        if (nd == holeBound) {
-            ++hx;
-            holeBound = hx < int(s.hole.size()) ? s.hole[size_t(hx)].depth : 0.0;
-            if (hx >= int(s.hole.size()))
-                hx = int(s.hole.size()) - 1;
-        }
-        if (nd == strBound) {
-            ++sx;
-            strBound = sx < int(s.strings.size()) ? depth - s.strings[size_t(sx)].lfb : 0.0;
-            if (sx >= int(s.strings.size()))
-                sx = int(s.strings.size()) - 1;
-        }
+        tad_walkpassed(s, w, depth, nd);
         if (nd == grid)
             grid = std::max(grid - s.step, 0.0);
     }

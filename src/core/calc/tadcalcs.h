@@ -232,7 +232,6 @@ void tad_initsurf(TadState& s, int n);
 Status tad_loadpath(TadState& s);
 Status tad_loadhole(TadState& s);
 Status tad_loadstring(TadState& s);
-void tad_addstation(TadState& s, double depth, double inc, double azi, double tvd, double north, double east);
 // Makes `length` (ft from the bit) a string-node boundary.
 void tad_splitstring(TadState& s, double length);
 
@@ -253,6 +252,22 @@ void tad_setannmw(TadState& s, double mw);
 void tad_setfillmw(TadState& s, double mw);
 
 // --- Calculation ----------------------------------------------------------------
+// The walk up the string from the bit that the profile nodes and the BHA
+// model's merged points both take: the survey interval si (its curve set in
+// s.path), the hole and string nodes hx and sx, and the next hole and string
+// boundaries above the walk's depth.
+struct TadWalk {
+    int si = 0, hx = 0, sx = 0;
+    double holeBound = 0.0, strBound = 0.0;
+};
+// At the bit: the interval that holds it, the first hole node above it and
+// the string node at the bit.
+TadWalk tad_walkstart(TadState& s, double depth);
+// Moves the survey interval up to the one that holds nd.
+void tad_walkto(TadState& s, TadWalk& w, double nd);
+// Moves the hole or string node on where nd lies exactly on its boundary;
+// past the last node the boundary is the surface.
+void tad_walkpassed(const TadState& s, TadWalk& w, double depth, double nd);
 // Torque and drag with the bit at `depth`; `row` is the surface row to fill
 // (0 .. n-1 of tad_initsurf) or -1 for none.
 Status tad_calc(TadState& s, int row, double depth);

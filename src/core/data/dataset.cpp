@@ -591,8 +591,13 @@ void Dataset::rebuildOrder() const {
         for (int r = 0; r < rowCount_; ++r)
             if (rowVisible(r))
                 order_.push_back(r);
-    if (!indexFields_.empty())
-        std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return compareKeys(a, b) < 0; });
+    if (!indexFields_.empty()) {
+        // Tables are mostly read in the order of their index (a log by depth
+        // or time): one pass finds that out, and the order stands as it is.
+        const auto less = [this](int a, int b) { return compareKeys(a, b) < 0; };
+        if (!std::is_sorted(order_.begin(), order_.end(), less))
+            std::stable_sort(order_.begin(), order_.end(), less);
+    }
     pos_.assign(size_t(rowCount_), -1);
     for (size_t i = 0; i < order_.size(); ++i)
         pos_[size_t(order_[i])] = int(i);

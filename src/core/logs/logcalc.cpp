@@ -525,9 +525,7 @@ Status calculatelog(const QString& table, const CalcSteps& steps, const CalcOutp
             return st;
     }
     Dataset ds;
-    if (!data::definelogtable(ds, table))
-        return Status::error(translatetext(QStringLiteral("Log table not found: ")) + table);
-    st = data::loadlogtable(ds, table);
+    st = openlogtable(ds, table);
     if (!st.ok())
         return st;
     const int outField = ds.fieldIndex(name);

@@ -64,19 +64,13 @@ Status addDepthField(const QString& table, const QString& field) {
     return data::savescen(*logfld, QStringLiteral("logfld"));
 }
 
-Status openLog(Dataset& ds, const QString& table) {
-    if (!data::definelogtable(ds, table))
-        return Status::error(translatetext(QStringLiteral("Log table not found: ")) + table);
-    return data::loadlogtable(ds, table);
-}
-
 // Opens table to write the computed depth field; addField first adds the
 // field's definition.
 Status openForField(Dataset& ds, const QString& table, const QString& field, bool addField) {
     if (addField)
         if (const Status st = addDepthField(table, field); !st.ok())
             return st;
-    return openLog(ds, table);
+    return openlogtable(ds, table);
 }
 
 // Writes values into field (rounded for a field of whole numbers) and saves the table.
@@ -209,7 +203,7 @@ Status adddepthcurve(const QString& table, const QString& reference) {
         return st;
     // Both tables are read before anything is written.
     Dataset refds;
-    st = openLog(refds, reference);
+    st = openlogtable(refds, reference);
     if (!st.ok())
         return st;
     const std::vector<LogField> refFields = logfields(reference);

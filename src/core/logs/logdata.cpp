@@ -3,6 +3,7 @@
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
+#include "data/sink.h"
 #include "data/store.h"
 
 #include <QSaveFile>
@@ -89,6 +90,12 @@ void appendValue(std::string& out, const Dataset& ds, int phys, int field, Field
 }
 
 } // namespace
+
+Status openlogtable(Dataset& ds, const QString& table) {
+    if (!data::definelogtable(ds, table))
+        return Status::error(data::translatetext(QStringLiteral("Log table not found: ")) + table);
+    return data::loadlogtable(ds, table);
+}
 
 Dataset* newlogfield(const QString& table, const QString& field, int unittype) {
     Dataset* logfld = data::store().find(QStringLiteral("logfld"));

@@ -27,6 +27,9 @@ struct LogField {
 };
 // The fields of a log table in NO order (from logfld).
 std::vector<LogField> logfields(const QString& table);
+// Reads the whole of log table into ds (defined from its registry rows);
+// "Log table not found: " and the name when it has no definition.
+Status openlogtable(data::Dataset& ds, const QString& table);
 // Starts the logfld row of a new number field of table, numbered after the
 // table's fields so that it is the table's last column; the caller sets what
 // else the row holds, posts it and saves logfld. Null (nothing started) when

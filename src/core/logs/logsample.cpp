@@ -5,6 +5,7 @@
 #include "data/logpool.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "logs/logdata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,9 +309,7 @@ Status resamplelog(const QString& sourceIn, const QString& targetIn, const Sampl
 
     // Sampled first, so a failure leaves the registry and the files alone.
     Dataset src;
-    if (!data::definelogtable(src, source))
-        return Status::error(translatetext(QStringLiteral("Log table not found: ")) + source);
-    st = data::loadlogtable(src, source);
+    st = openlogtable(src, source);
     if (!st.ok())
         return st;
     Dataset out;

@@ -143,7 +143,8 @@ const QList<ImportKey>& importkeys(const QString& table) {
                                               key("CGLow", "CGLOW", "cglow", kMw, KeyType::Real, "CG Low"),
                                               key("CGMed", "CGMED", "cgmed", kMw, KeyType::Real, "CG Med"),
                                               key("CGHigh", "CGHI", "cghi", kMw, KeyType::Real, "CG High")};
-    return bytable<ImportKey>(table, {{"mdtad", &mdtad}, {"mdhyd", &mdhyd}, {"mdsas", &mdsas}, {"rockmech", &rockmech}});
+    return bytable<ImportKey>(table,
+                              {{"mdtad", &mdtad}, {"mdhyd", &mdhyd}, {"mdsas", &mdsas}, {"rockmech", &rockmech}});
 }
 
 bool ismissingnumber(const QString& value, const QString& nulls) {

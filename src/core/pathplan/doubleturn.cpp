@@ -25,7 +25,7 @@ struct TwoTurn {
     double dls2 = 0.0, hold2 = 0.0;
     // Results of the accepted pass.
     double theta1 = 0.0, theta2 = 0.0, kb = 0.0, hb = 0.0, error = 0.0;
-    Vec3 k1, eob1, dir1, k2, eob2;
+    Vec3 k1{}, eob1{}, dir1{}, k2{}, eob2{};
     Fail fail = Fail::None;
 };
 
@@ -138,6 +138,25 @@ QString noMatch(double error) {
         .arg(error, 0, 'f', 2);
 }
 
+// Solves w; a failure comes back with its message, firstTurn that of a
+// first turn that does not fit, and a cancelled question with none.
+Status solved(TwoTurn& w, const IterQuestion& ask, const QString& firstTurn) {
+    solve(w, ask);
+    switch (w.fail) {
+    case Fail::None:
+        break;
+    case Fail::FirstTurn:
+        return Status::error(firstTurn);
+    case Fail::SecondKick:
+        return Status::error(kSecondKick);
+    case Fail::NoMatch:
+        return Status::error(noMatch(w.error));
+    case Fail::Cancelled:
+        return Status::error(QString());
+    }
+    return Status::success();
+}
+
 double inclinationOf(Vec3 d) {
     double inc = data::atan2d(std::hypot(d.n, d.e), d.v);
     return inc < 0.0 ? inc + 180.0 : inc;
@@ -186,29 +205,19 @@ Status calc3da(Auto3d& plan, PlanPath& path, const IterQuestion& ask) {
     if (!(td > 1e-6) || !std::isfinite(td))
         return Status::error(QStringLiteral("TD must differ from the target to give the final direction"));
 
-    TwoTurn w;
-    w.s = {0.0, 0.0, 0.0};
-    w.t0 = {0.0, 0.0, 1.0};
-    w.hold1 = p.kop;
-    w.dls1 = p.br1;
-    w.t = t;
-    w.tf = unit(d - t);
-    w.dls2 = p.br2;
-    w.hold2 = p.lh;
-    solve(w, ask);
-    switch (w.fail) {
-    case Fail::None:
-        break;
-    case Fail::FirstTurn:
-        return Status::error(QStringLiteral(
-            "Unable to calculate initial hold angle - Increase initial build rate or Decrease kick off"));
-    case Fail::SecondKick:
-        return Status::error(kSecondKick);
-    case Fail::NoMatch:
-        return Status::error(noMatch(w.error));
-    case Fail::Cancelled:
-        return Status::error(QString());
-    }
+    TwoTurn w{.s = {0.0, 0.0, 0.0},
+              .t0 = {0.0, 0.0, 1.0},
+              .hold1 = p.kop,
+              .dls1 = p.br1,
+              .t = t,
+              .tf = unit(d - t),
+              .dls2 = p.br2,
+              .hold2 = p.lh};
+    if (Status st = solved(w, ask,
+                           QStringLiteral("Unable to calculate initial hold angle - Increase initial build rate or "
+                                          "Decrease kick off"));
+        !st)
+        return st;
 
     const double r1 = kRadiusConstant / p.br1;
     const double r2 = kRadiusConstant / p.br2;
@@ -263,29 +272,19 @@ Status calc3dd(DoubleTurn& plan, PlanPath& path, const IterQuestion& ask) {
     }
     const Vec3 tf = survey::direction(p.incf, p.azf);
 
-    TwoTurn w;
-    w.s = {p.north0, p.east0, p.tvd0};
-    w.t0 = survey::direction(p.inc0, p.azi0);
-    w.hold1 = p.hold1;
-    w.dls1 = p.dls1;
-    w.t = t1;
-    w.tf = tf;
-    w.dls2 = p.dls2;
-    w.hold2 = p.hold2;
-    solve(w, ask);
-    switch (w.fail) {
-    case Fail::None:
-        break;
-    case Fail::FirstTurn:
-        return Status::error(QStringLiteral(
-            "Unable to calculate first turn - Increase first build/turn rate or hold length before kick off"));
-    case Fail::SecondKick:
-        return Status::error(kSecondKick);
-    case Fail::NoMatch:
-        return Status::error(noMatch(w.error));
-    case Fail::Cancelled:
-        return Status::error(QString());
-    }
+    TwoTurn w{.s = {p.north0, p.east0, p.tvd0},
+              .t0 = survey::direction(p.inc0, p.azi0),
+              .hold1 = p.hold1,
+              .dls1 = p.dls1,
+              .t = t1,
+              .tf = tf,
+              .dls2 = p.dls2,
+              .hold2 = p.hold2};
+    if (Status st = solved(w, ask,
+                           QStringLiteral("Unable to calculate first turn - Increase first build/turn rate or hold "
+                                          "length before kick off"));
+        !st)
+        return st;
 
     const double r1 = kRadiusConstant / p.dls1;
     const double r2 = kRadiusConstant / p.dls2;

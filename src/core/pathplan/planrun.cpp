@@ -23,6 +23,26 @@ double lerpAngle(double a, double b, double f) {
     return wellbore::survey::wrap360(a + f * d);
 }
 
+// The number fields of a `planpath` row and the station values they hold.
+const struct {
+    const char* field;
+    double PlanStation::*value;
+} kNumberFields[] = {
+    {"DEPTH", &PlanStation::depth},
+    {"INC", &PlanStation::inc},
+    {"AZI", &PlanStation::azi},
+    {"DOGLEG", &PlanStation::dogleg},
+    {"CUMDOGLEG", &PlanStation::cumdogleg},
+    {"TVD", &PlanStation::tvd},
+    {"NORTH", &PlanStation::north},
+    {"EAST", &PlanStation::east},
+    {"REACH", &PlanStation::reach},
+    {"UNWRAPPED", &PlanStation::unwrapped},
+    {"ACTDIR", &PlanStation::actdir},
+    {"VSECT", &PlanStation::vsect},
+    {"TOOLFACE", &PlanStation::toolface},
+};
+
 } // namespace
 
 double planinterval(double typed, double lnfac) {
@@ -41,19 +61,8 @@ std::vector<PlanStation> readplanpath(const data::Dataset& src) {
     s.setFiltered(false);
     for (s.first(); !s.eof(); s.next()) {
         PlanStation p;
-        p.depth = s.asFloat("DEPTH");
-        p.inc = s.asFloat("INC");
-        p.azi = s.asFloat("AZI");
-        p.dogleg = s.asFloat("DOGLEG");
-        p.cumdogleg = s.asFloat("CUMDOGLEG");
-        p.tvd = s.asFloat("TVD");
-        p.north = s.asFloat("NORTH");
-        p.east = s.asFloat("EAST");
-        p.reach = s.asFloat("REACH");
-        p.unwrapped = s.asFloat("UNWRAPPED");
-        p.actdir = s.asFloat("ACTDIR");
-        p.vsect = s.asFloat("VSECT");
-        p.toolface = s.asFloat("TOOLFACE");
+        for (const auto& f : kNumberFields)
+            p.*f.value = s.asFloat(QLatin1String(f.field));
         p.remark = s.asString("REMARK");
         p.keypnt = s.asBoolean("KEYPNT");
         out.push_back(p);
@@ -71,22 +80,11 @@ void writeplanpath(const std::vector<PlanStation>& stations, data::Dataset& ds) 
     bool first = true;
     for (const PlanStation& p : stations) {
         ds.append();
-        ds.setValue("DEPTH", p.depth);
-        ds.setValue("INC", p.inc);
-        ds.setValue("AZI", p.azi);
-        ds.setValue("DOGLEG", p.dogleg);
-        ds.setValue("CUMDOGLEG", p.cumdogleg);
+        for (const auto& f : kNumberFields)
+            ds.setValue(QLatin1String(f.field), p.*f.value);
         ds.setValue("KEYPNT", p.keypnt);
         ds.setValue("CALC", false); // a planned station is never a calculated one
-        ds.setValue("TVD", p.tvd);
-        ds.setValue("NORTH", p.north);
-        ds.setValue("EAST", p.east);
-        ds.setValue("REACH", p.reach);
-        ds.setValue("UNWRAPPED", p.unwrapped);
-        ds.setValue("ACTDIR", p.actdir);
-        ds.setValue("VSECT", p.vsect);
         ds.setValue("REMARK", p.remark.left(20));
-        ds.setValue("TOOLFACE", p.toolface);
         if (first && ds.findField("CUMDL"))
             ds.setValue("CUMDL", 0.0);
         first = false;

@@ -103,6 +103,26 @@ private:
     std::vector<std::pair<double, Vec3>> chain_; // the stations passed so far and their positions
 };
 
+// Writes a turn into path from its start down: "Start turn" at the start
+// (azimuth startAzi), the stations between that stations(out, remark) adds,
+// and the end station (endWord and the id); the end becomes the section's.
+template <class Stations>
+void writeTurn(ToolfaceCurve& p, PlanPath& path, double startAzi, const Point& end, const QString& endWord,
+               Stations stations) {
+    PlanPath out = path;
+    out.pathclrfrom(p.md0);
+    out.plpadd(named(QStringLiteral("Start turn"), p.id), true, p.md0, p.inc0, startAzi, p.tvd0, p.east0, p.north0);
+    stations(out, named(QStringLiteral("Turn"), p.id));
+    out.plpadd(named(endWord, p.id), true, end.md, end.inc, end.azi, end.tvd, end.east, end.north);
+    path = std::move(out);
+    p.md1 = end.md;
+    p.inc1 = end.inc;
+    p.azi1 = survey::wrap360(end.azi);
+    p.tvd1 = end.tvd;
+    p.north1 = end.north;
+    p.east1 = end.east;
+}
+
 // From a vertical start: a build in the vertical plane of azimuth tf.
 Status kickoff(ToolfaceCurve& p, PlanPath& path) {
     const double r = kRadiusConstant / p.dls;
@@ -151,25 +171,15 @@ Status kickoff(ToolfaceCurve& p, PlanPath& path) {
     Point end;
     at(inc1, end);
 
-    PlanPath out = path;
-    out.pathclrfrom(p.md0);
-    out.plpadd(named(QStringLiteral("Start turn"), p.id), true, p.md0, p.inc0, p.tf, p.tvd0, p.east0, p.north0);
     // A station every interval of MD from the start.
-    const double s = p.dls * out.planint() / 100.0;
-    const QString turn = named(QStringLiteral("Turn"), p.id);
-    for (long k = 1; k < kMaxSectionStations && k * s < inc1 - 0.01; ++k) {
-        Point q;
-        at(k * s, q);
-        out.plpadd(turn, false, q.md, q.inc, q.azi, q.tvd, q.east, q.north);
-    }
-    out.plpadd(named(QStringLiteral("End turn"), p.id), true, end.md, end.inc, end.azi, end.tvd, end.east, end.north);
-    path = std::move(out);
-    p.md1 = end.md;
-    p.inc1 = end.inc;
-    p.azi1 = survey::wrap360(end.azi);
-    p.tvd1 = end.tvd;
-    p.north1 = end.north;
-    p.east1 = end.east;
+    const double s = p.dls * path.planint() / 100.0;
+    writeTurn(p, path, p.tf, end, QStringLiteral("End turn"), [&](PlanPath& out, const QString& turn) {
+        for (long k = 1; k < kMaxSectionStations && k * s < inc1 - 0.01; ++k) {
+            Point q;
+            at(k * s, q);
+            out.plpadd(turn, false, q.md, q.inc, q.azi, q.tvd, q.east, q.north);
+        }
+    });
     return Status::success();
 }
 
@@ -348,23 +358,13 @@ Status calc3dtf(ToolfaceCurve& plan, PlanPath& path) {
     if (!std::isfinite(e.azi) || !std::isfinite(e.tvd) || !(e.inc >= 0.0 && e.inc <= 180.0))
         return Status::error(kThroughVertical);
 
-    PlanPath out = path;
-    out.pathclrfrom(p.md0);
-    out.plpadd(named(QStringLiteral("Start turn"), p.id), true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
-    const QString turn = named(QStringLiteral("Turn"), p.id);
-    long m = static_cast<long>(std::trunc(p.md0 / planint)) + 1;
-    for (long n = 0; n < kMaxSectionStations && m * planint < end; ++n, ++m) {
-        const Point a = arc.at(m * planint);
-        out.plpadd(turn, false, a.md, a.inc, a.azi, a.tvd, a.east, a.north);
-    }
-    out.plpadd(named(QStringLiteral("End Turn"), p.id), true, e.md, e.inc, e.azi, e.tvd, e.east, e.north);
-    path = std::move(out);
-    p.md1 = e.md;
-    p.inc1 = e.inc;
-    p.azi1 = survey::wrap360(e.azi);
-    p.tvd1 = e.tvd;
-    p.north1 = e.north;
-    p.east1 = e.east;
+    writeTurn(p, path, p.azi0, e, QStringLiteral("End Turn"), [&](PlanPath& out, const QString& turn) {
+        long m = static_cast<long>(std::trunc(p.md0 / planint)) + 1;
+        for (long n = 0; n < kMaxSectionStations && m * planint < end; ++n, ++m) {
+            const Point a = arc.at(m * planint);
+            out.plpadd(turn, false, a.md, a.inc, a.azi, a.tvd, a.east, a.north);
+        }
+    });
     p.tf = plan.tf;
     plan = p;
     return Status::success();

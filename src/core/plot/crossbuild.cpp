@@ -5,15 +5,15 @@
 #include "data/store.h"
 #include "data/tablecatalog.h"
 #include "data/units.h"
+#include "plot/buildsteps.h"
 #include "plot/crossplot.h"
+#include "plot/depthrows.h"
 #include "plot/hbqplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
 #include "shell/context.h"
 
-#include <QCursor>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -26,79 +26,13 @@ CrossPlot& crossplot() {
     return state;
 }
 
+using detail::DefRow;
+using detail::plotrows;
+
 namespace {
 
-bool isauto(double v) {
-    return std::abs(v + 999) < 1e-6;
-}
-
-// The hourglass for the length of a build, restored on every return.
-struct WaitCursor {
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            on = true;
-        }
-    }
-    ~WaitCursor() {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool on = false;
-};
-
-bool fail(const QString& text) {
-    data::showmessage(text);
-    return false;
-}
-
-// Physical rows of a definition table whose plot (and graph) match, in key order.
-std::vector<int> defrows(data::Dataset& ds, const QString& code, int graph = -1) {
-    std::vector<std::pair<std::pair<int, int>, int>> keyed;
-    const int fp = ds.fieldIndex(QStringLiteral("plot")), fg = ds.fieldIndex(QStringLiteral("graph"));
-    const int fn = ds.fieldIndex(QStringLiteral("no"));
-    if (!ds.active() || fp < 0)
-        return {};
-    const QString key = data::rtrim(code);
-    for (int r = 0; r < ds.physicalCount(); ++r) {
-        if (data::rtrim(ds.cellString(r, fp)) != key)
-            continue;
-        const int g = fg >= 0 ? int(std::lround(ds.cellFloat(r, fg))) : 0;
-        if (graph >= 0 && g != graph)
-            continue;
-        keyed.push_back({{g, fn >= 0 ? int(std::lround(ds.cellFloat(r, fn))) : 0}, r});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> rows;
-    for (const auto& k : keyed)
-        rows.push_back(k.second);
-    return rows;
-}
-
-QVariant cellof(data::Dataset& ds, int row, const char* name) {
-    const int i = ds.fieldIndex(QString::fromLatin1(name));
-    return i < 0 ? QVariant() : ds.cell(row, i);
-}
-double fcell(data::Dataset& ds, int row, const char* name) {
-    const QVariant v = cellof(ds, row, name);
-    return v.isNull() ? 0 : v.toString().trimmed().toDouble();
-}
-int icell(data::Dataset& ds, int row, const char* name) {
-    return int(std::lround(fcell(ds, row, name)));
-}
-bool bcell(data::Dataset& ds, int row, const char* name) {
-    const QVariant v = cellof(ds, row, name);
-    if (v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString s = v.toString().trimmed();
-    return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
-}
-QString scell(data::Dataset& ds, int row, const char* name) {
-    const QVariant v = cellof(ds, row, name);
-    return v.isNull() ? QString() : v.toString();
-}
+using detail::fail;
+using detail::isauto;
 
 const QStringList kTadSurf = {"dfsurf", "dwsurf", "dosurf", "dlsurf", "rfsurf", "rwsurf", "rosurf", "rrsurf", "rssurf"};
 const QStringList kTadProf = {"dfprof", "dwprof", "doprof", "dlprof", "rfprof", "rwprof", "roprof", "rrprof", "rsprof"};
@@ -177,56 +111,53 @@ Status loadsource(data::Dataset& out, const QString& table, const QString& defta
     return Status::error(QString());
 }
 
+// The data range of a graph's automatic limits: lo and hi each widened only
+// when that limit is automatic.
 struct Accum {
     double xlo = 999999, xhi = -999999, ylo = 999999, yhi = -999999;
+    bool ax = false, bx = false, ay = false, by = false;
+    void takex(double x) {
+        if (ax)
+            xlo = std::min(xlo, x);
+        if (bx)
+            xhi = std::max(xhi, x);
+    }
+    void takey(double y) {
+        if (ay)
+            ylo = std::min(ylo, y);
+        if (by)
+            yhi = std::max(yhi, y);
+    }
 };
 
 // Widens acc by the curves of graph over ds (values in display units).
-Status gathercurves(const QString& code, int graph, data::Dataset& ds, bool ax, bool bx, bool ay, bool by, Accum& acc) {
-    data::Dataset& crv = data::table(QStringLiteral("cplcrv"));
-    for (int r : defrows(crv, code, graph)) {
-        const QString xf = data::alltrim(scell(crv, r, "xfield")), yf = data::alltrim(scell(crv, r, "yfield"));
+Status gathercurves(const QString& code, int graph, data::Dataset& ds, Accum& acc) {
+    for (const DefRow& r : plotrows(QStringLiteral("cplcrv"), code, graph)) {
+        const QString xf = data::alltrim(r.s("xfield")), yf = data::alltrim(r.s("yfield"));
         const int xi = ds.fieldIndex(xf), yi = ds.fieldIndex(yf);
         if (xi < 0 || yi < 0)
             return Status::error(QStringLiteral("%1: Field '%2' not found").arg(ds.name(), xi < 0 ? xf : yf));
         for (int p = 0; p < ds.physicalCount(); ++p) {
             const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
-            if (!isauto(x)) {
-                if (ax)
-                    acc.xlo = std::min(acc.xlo, x);
-                if (bx)
-                    acc.xhi = std::max(acc.xhi, x);
-            }
-            if (!isauto(y)) {
-                if (ay)
-                    acc.ylo = std::min(acc.ylo, y);
-                if (by)
-                    acc.yhi = std::max(acc.yhi, y);
-            }
+            if (!isauto(x))
+                acc.takex(x);
+            if (!isauto(y))
+                acc.takey(y);
         }
     }
     return Status::success();
 }
 
-void gatherlines(const QString& code, int graph, double xf, double yf, bool ax, bool bx, bool ay, bool by, Accum& acc) {
-    data::Dataset& lin = data::table(QStringLiteral("cpllin"));
-    for (int r : defrows(lin, code, graph)) {
+void gatherlines(const QString& code, int graph, double xf, double yf, Accum& acc) {
+    for (const DefRow& r : plotrows(QStringLiteral("cpllin"), code, graph)) {
         auto take = [&](const char* v, const char* rel, bool x) {
-            const double val = fcell(lin, r, v);
-            if (bcell(lin, r, rel) || isauto(val))
+            const double val = r.f(v);
+            if (r.b(rel) || isauto(val))
                 return;
-            const double d = val * (x ? xf : yf);
-            if (x) {
-                if (ax)
-                    acc.xlo = std::min(acc.xlo, d);
-                if (bx)
-                    acc.xhi = std::max(acc.xhi, d);
-            } else {
-                if (ay)
-                    acc.ylo = std::min(acc.ylo, d);
-                if (by)
-                    acc.yhi = std::max(acc.yhi, d);
-            }
+            if (x)
+                acc.takex(val * xf);
+            else
+                acc.takey(val * yf);
         };
         take("xstart", "xsrel", true);
         take("xend", "xerel", true);
@@ -283,32 +214,20 @@ bool build_crossplot(const QString& codeIn) {
     CrossPlot& cp = crossplot();
     shell::Context& ctx = shell::context();
 
-    data::Dataset& wells = data::table(QStringLiteral("wells"));
-    if (wells.active()) {
-        wells.setIndexFieldNames(QStringLiteral("code"));
-        wells.findKey({ctx.wellname});
-        if (!wells.isEmpty()) {
-            e.name = wells.asString("name");
-            e.field = wells.asString("field");
-            e.operatorname = wells.asString("operator");
-            e.location = wells.asString("location");
-            e.analyst = wells.asString("analyst");
-        }
-    }
-    WaitCursor wait;
+    detail::readtitleblock(e);
+    detail::WaitCursor wait;
     // No printer is normal here: the page then comes from the virtual page.
 
-    data::Dataset& hdr = data::table(QStringLiteral("cplhdr"));
-    const std::vector<int> hrows = defrows(hdr, code);
+    const std::vector<DefRow> hrows = plotrows(QStringLiteral("cplhdr"), code);
     if (code.isEmpty() || hrows.empty())
         return fail(data::translatetext(QStringLiteral("Cross Plot definition not found for")) + QLatin1Char(' ') +
                     code);
-    const int h = hrows.front();
-    const bool landscape = data::alltrim(scell(hdr, h, "orient")) == QLatin1String("L");
-    QString legpos = data::alltrim(scell(hdr, h, "legpos"));
+    const DefRow h = hrows.front();
+    const bool landscape = data::alltrim(h.s("orient")) == QLatin1String("L");
+    QString legpos = data::alltrim(h.s("legpos"));
     if (legpos != QLatin1String("S"))
         legpos = QStringLiteral("B");
-    int legrows = icell(hdr, h, "legrows");
+    int legrows = h.i("legrows");
     if (legrows <= 0)
         legrows = legpos == QLatin1String("B") ? 5 : 1;
 
@@ -325,8 +244,8 @@ bool build_crossplot(const QString& codeIn) {
 
     const QString dir = data::withSlash(ctx.welldir() + ctx.scenname);
     data::Dataset& gph = data::table(QStringLiteral("cplgph"));
-    const std::vector<int> grows = defrows(gph, code);
-    for (int r : grows) {
+    const std::vector<DefRow> grows = plotrows(QStringLiteral("cplgph"), code);
+    for (const DefRow& r : grows) {
         if (cp.slotcount >= kMaxGraphs)
             return fail(data::translatetext(QStringLiteral("Maximum of 20 graphs are allowed per plot")));
         const int n = ++cp.slotcount;
@@ -334,12 +253,12 @@ bool build_crossplot(const QString& codeIn) {
         CrossSlot& s = cp.graphslots[size_t(n)];
         GraphSlot& gs = e.slot(n);
         gs = GraphSlot{};
-        s.graph = gs.graph = icell(gph, r, "graph");
-        const QString tablename = data::alltrim(scell(gph, r, "table"));
+        s.graph = gs.graph = r.i("graph");
+        const QString tablename = data::alltrim(r.s("table"));
         gs.scenario = ctx.scenname;
         if (s.graph < 1 || tablename.isEmpty())
             continue;
-        int overlay = icell(gph, r, "overlay");
+        int overlay = r.i("overlay");
         if (overlay >= s.graph)
             overlay = 0;
         for (int k = 1; k < n && overlay > 0; ++k)
@@ -352,15 +271,15 @@ bool build_crossplot(const QString& codeIn) {
             s.left = p.left, s.right = p.right, s.top = p.top, s.bottom = p.bottom;
             s.grid = false;
         } else {
-            s.xunit = icell(gph, r, "xunit");
-            s.yunit = icell(gph, r, "yunit");
-            s.left = fcell(gph, r, "leftpc") / 100;
-            s.right = fcell(gph, r, "rightpc") / 100;
-            s.top = fcell(gph, r, "toppc") / 100;
-            s.bottom = fcell(gph, r, "botpc") / 100;
-            s.grid = bcell(gph, r, "grid");
-            s.xtitle = scell(gph, r, "xtitle");
-            s.ytitle = scell(gph, r, "ytitle");
+            s.xunit = r.i("xunit");
+            s.yunit = r.i("yunit");
+            s.left = r.f("leftpc") / 100;
+            s.right = r.f("rightpc") / 100;
+            s.top = r.f("toppc") / 100;
+            s.bottom = r.f("botpc") / 100;
+            s.grid = r.b("grid");
+            s.xtitle = r.s("xtitle");
+            s.ytitle = r.s("ytitle");
         }
         const QString lower = tablename.toLower();
         const QString deftable = (lower == QLatin1String("dfwob") || lower == QLatin1String("rfwob"))
@@ -386,22 +305,21 @@ bool build_crossplot(const QString& codeIn) {
             return st.message().isEmpty() ? false : fail(st.message());
         // A curve naming a field its source lacks is refused here, with the
         // field's name, whether or not the scales are automatic.
-        data::Dataset& crv = data::table(QStringLiteral("cplcrv"));
-        for (int c : defrows(crv, code, s.graph))
+        for (const DefRow& c : plotrows(QStringLiteral("cplcrv"), code, s.graph))
             for (const char* f : {"xfield", "yfield"}) {
-                const QString name = data::alltrim(scell(crv, c, f));
+                const QString name = data::alltrim(c.s(f));
                 if (ds.fieldIndex(name) < 0)
                     return fail(QStringLiteral("%1: Field '%2' not found").arg(lower, name));
             }
         s.used = true;
-        s.xmin = float(fcell(gph, r, "xmin"));
-        s.xmax = float(fcell(gph, r, "xmax"));
-        s.xinc = float(fcell(gph, r, "xinc"));
-        s.xtick = icell(gph, r, "xtick");
-        s.ymin = float(fcell(gph, r, "ymin"));
-        s.ymax = float(fcell(gph, r, "ymax"));
-        s.yinc = float(fcell(gph, r, "yinc"));
-        s.ytick = icell(gph, r, "ytick");
+        s.xmin = float(r.f("xmin"));
+        s.xmax = float(r.f("xmax"));
+        s.xinc = float(r.f("xinc"));
+        s.xtick = r.i("xtick");
+        s.ymin = float(r.f("ymin"));
+        s.ymax = float(r.f("ymax"));
+        s.yinc = float(r.f("yinc"));
+        s.ytick = r.i("ytick");
         cp.lastytick = s.ytick;
     }
     for (int n = 1; n <= cp.slotcount; ++n)
@@ -423,15 +341,16 @@ bool build_crossplot(const QString& codeIn) {
                     s.yinc > 0 ? s.yinc * ysf : double(s.yinc)};
         if (s.automatic) {
             Accum acc;
+            acc.ax = ax, acc.bx = bx, acc.ay = ay, acc.by = by;
             for (int k = n; k <= cp.slotcount; ++k) {
                 const CrossSlot& o = cp.graphslots[size_t(k)];
                 if (k != n && !(o.used && o.parent == n))
                     continue;
-                const Status st = gathercurves(code, o.graph, e.data(k), ax, bx, ay, by, acc);
+                const Status st = gathercurves(code, o.graph, e.data(k), acc);
                 if (!st)
                     return fail(st.message());
             }
-            gatherlines(code, s.graph, xf, yf, ax, bx, ay, by, acc);
+            gatherlines(code, s.graph, xf, yf, acc);
             if (ax)
                 x.min = acc.xlo;
             if (bx)
@@ -464,7 +383,7 @@ bool build_crossplot(const QString& codeIn) {
         const CrossSlot& s = cp.graphslots[i + 1];
         if (!s.used || s.parent || !s.automatic)
             continue;
-        const int r = grows[i];
+        const int r = grows[i].phys;
         const double xsf = data::unitscale(s.xunit), ysf = data::unitscale(s.yunit);
         const std::pair<const char*, double> vals[] = {{"xmin", s.xmin / xsf}, {"xmax", s.xmax / xsf},
                                                        {"xinc", s.xinc / xsf}, {"ymin", s.ymin / ysf},

@@ -2,7 +2,10 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/buildsteps.h"
 #include "plot/crossplot.h"
+#include "plot/depthplot.h"
+#include "plot/depthrows.h"
 #include "plot/hbqplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
@@ -18,70 +21,18 @@
 
 namespace zelkor::plot {
 
+using detail::DefRow;
+using detail::plotrows;
+
 namespace {
 
-bool isauto(double v) {
-    return std::abs(v + 999) < 1e-6;
-}
+using detail::isauto;
 
 // Page geometry of the drawing, inches.
 struct Page {
     double W = 0, Ht = 0, L = 0, PW = 0, B = 0, H = 0;
 };
 Page page;
-
-// Definition rows of a plot's graph, in key order (read directly, no filter).
-std::vector<int> rowsof(data::Dataset& ds, const QString& code, int graph) {
-    std::vector<std::pair<int, int>> keyed;
-    const int fp = ds.fieldIndex(QStringLiteral("plot")), fg = ds.fieldIndex(QStringLiteral("graph"));
-    const int fn = ds.fieldIndex(QStringLiteral("no"));
-    if (!ds.active() || fp < 0 || fg < 0)
-        return {};
-    const QString key = data::rtrim(code);
-    for (int r = 0; r < ds.physicalCount(); ++r)
-        if (int(std::lround(ds.cellFloat(r, fg))) == graph && data::rtrim(ds.cellString(r, fp)) == key)
-            keyed.push_back({fn >= 0 ? int(std::lround(ds.cellFloat(r, fn))) : 0, r});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> rows;
-    for (const auto& k : keyed)
-        rows.push_back(k.second);
-    return rows;
-}
-
-struct Row {
-    data::Dataset& ds;
-    int r;
-    QVariant v(const char* n) const {
-        const int i = ds.fieldIndex(QString::fromLatin1(n));
-        return i < 0 ? QVariant() : ds.cell(r, i);
-    }
-    double f(const char* n) const {
-        const QVariant x = v(n);
-        return x.isNull() ? 0 : x.toString().trimmed().toDouble();
-    }
-    int i(const char* n) const { return int(std::lround(f(n))); }
-    bool b(const char* n) const {
-        const QVariant x = v(n);
-        if (x.isNull())
-            return false;
-        if (x.typeId() == QMetaType::Bool)
-            return x.toBool();
-        const QString s = x.toString().trimmed();
-        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
-    }
-    QString s(const char* n) const {
-        const QVariant x = v(n);
-        return x.isNull() ? QString() : x.toString();
-    }
-};
-
-void fontstyle(const QString& letters) {
-    const QString u = letters.toUpper();
-    plotbold(u.contains('B'));
-    plotitalic(u.contains('I'));
-    plotunderline(u.contains('U'));
-    plotstrikeout(u.contains('S'));
-}
 
 // The current frame becomes slot n's rectangle with its scales.
 void setframe(int n) {
@@ -112,7 +63,7 @@ void legendentry(const QString& legend, bool newcol, int symbol, int thick) {
     else
         plotthickline(thick, lx, ly + 0.06, lx + 0.3, ly + 0.06);
     plotfont(QStringLiteral("Arial"), 8);
-    fontstyle(QString());
+    plotfontstyle(QString());
     plotfontcolour(0);
     plottext(legend, lx + 0.32, ly);
 }
@@ -133,22 +84,23 @@ bool clipseg(double& x1, double& y1, double& x2, double& y2, double xtol) {
             xa = xa + (xb - xa) * (edge - ya) / (yb - ya);
         ya = edge;
     };
-    if (x1 < l)
-        movex(x1, y1, x2, y2, l);
-    else if (x1 > r)
-        movex(x1, y1, x2, y2, r);
-    if (x2 < l)
-        movex(x2, y2, x1, y1, l);
-    else if (x2 > r)
-        movex(x2, y2, x1, y1, r);
-    if (y1 < t)
-        movey(x1, y1, x2, y2, t);
-    else if (y1 > b)
-        movey(x1, y1, x2, y2, b);
-    if (y2 < t)
-        movey(x2, y2, x1, y1, t);
-    else if (y2 > b)
-        movey(x2, y2, x1, y1, b);
+    // Each end in turn onto the edge it is beyond, x edges first.
+    auto intox = [&](double& xa, double& ya, double xb, double yb) {
+        if (xa < l)
+            movex(xa, ya, xb, yb, l);
+        else if (xa > r)
+            movex(xa, ya, xb, yb, r);
+    };
+    auto intoy = [&](double& xa, double& ya, double xb, double yb) {
+        if (ya < t)
+            movey(xa, ya, xb, yb, t);
+        else if (ya > b)
+            movey(xa, ya, xb, yb, b);
+    };
+    intox(x1, y1, x2, y2);
+    intox(x2, y2, x1, y1);
+    intoy(x1, y1, x2, y2);
+    intoy(x2, y2, x1, y1);
     for (double x : {x1, x2})
         if (x < l - xtol || x > r + xtol)
             return false;
@@ -176,198 +128,143 @@ QString axistitle(const QString& title, int unit) {
     return title;
 }
 
-} // namespace
-
-int crossydecimals(double inc) {
-    if (inc > 1)
-        return 0;
-    return data::floattext(inc, 4, 2).endsWith(QLatin1Char('0')) ? 1 : 2;
-}
-
-int crossxdecimals(double inc) {
-    if (inc >= 1 || inc <= 0)
-        return 0;
-    return 1 - int(std::trunc(std::log10(inc)));
-}
-
-void draw_crosscurves(const QString& code) {
+// Calls draw(n, row) for each visible row of a definition table in the graph
+// of every used slot, in key order, with slot n the current frame.
+template <class Draw> void eachslotrow(const QString& table, const QString& code, Draw&& draw) {
     const CrossPlot& cp = crossplot();
-    PlotEngine& e = plotengine();
-    data::Dataset& crv = data::table(QStringLiteral("cplcrv"));
     for (int n = 1; n <= cp.slotcount; ++n) {
         if (!cp.graphslots[size_t(n)].used)
             continue;
         setframe(n);
-        data::Dataset& ds = e.data(n);
-        const PlotFrame& f = plotframe();
-        for (int r : rowsof(crv, code, cp.graphslots[size_t(n)].graph)) {
-            const Row row{crv, r};
-            if (!row.b("visible"))
-                continue;
-            const int xi = ds.fieldIndex(data::alltrim(row.s("xfield")));
-            const int yi = ds.fieldIndex(data::alltrim(row.s("yfield")));
-            if (xi < 0 || yi < 0)
-                continue; // the build refuses such a plot; a changed definition is passed over
-            const int symbol = std::max(0, row.i("symbol"));
-            const int thick = row.i("thick");
-            plotpencolour(row.i("colour"));
-            plotlinestyle(row.i("style"));
-            legendentry(row.s("legend"), row.b("newcol"), symbol, thick);
-            plotpencolour(row.i("colour"));
-            plotlinestyle(row.i("style"));
-
-            std::vector<int> order(size_t(ds.physicalCount()));
-            std::iota(order.begin(), order.end(), 0);
-            const int zi = ds.fieldIndex(data::alltrim(row.s("zfield")));
-            if (!data::alltrim(row.s("zfield")).isEmpty() && zi >= 0)
-                std::stable_sort(order.begin(), order.end(),
-                                 [&](int a, int b) { return ds.cellFloat(a, zi) < ds.cellFloat(b, zi); });
-            bool first = true;
-            double px = 0, py = 0;
-            for (int p : order) {
-                const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
-                if (isauto(x) || isauto(y))
-                    continue;
-                const double qx = xpos_value(x), qy = ypos_value(y);
-                if (symbol == 0 && first) {
-                    px = qx, py = qy, first = false;
-                    continue;
-                }
-                if (symbol > 0) {
-                    if (qx >= f.framex - 0.001 && qx <= f.frameright + 0.001 && qy >= f.cliptop - 0.001 &&
-                        qy <= f.clipbottom + 0.001)
-                        plotsymbol(qx, qy, symbol, thick);
-                    continue;
-                }
-                if (std::abs(qx - px) + std::abs(qy - py) <= 0.01)
-                    continue;
-                double x1 = px, y1 = py, x2 = qx, y2 = qy;
-                const bool beyond = (x1 < f.framex && x2 < f.framex) || (x1 > f.frameright && x2 > f.frameright) ||
-                                    (y1 < f.cliptop && y2 < f.cliptop) || (y1 > f.clipbottom && y2 > f.clipbottom);
-                if (beyond) {
-                    px = qx, py = qy;
-                    continue;
-                }
-                if (!clipseg(x1, y1, x2, y2, 0.0001))
-                    continue;
-                plotthickline(thick, x1, y1, x2, y2);
-                px = qx, py = qy;
-            }
-        }
+        for (const DefRow& row : plotrows(table, code, cp.graphslots[size_t(n)].graph))
+            if (row.b("visible"))
+                draw(n, row);
     }
 }
 
-void draw_crosslines(const QString& code) {
-    const CrossPlot& cp = crossplot();
-    data::Dataset& lin = data::table(QStringLiteral("cpllin"));
-    PlotFrame& f = plotframe();
-    for (int n = 1; n <= cp.slotcount; ++n) {
-        const CrossSlot& s = cp.graphslots[size_t(n)];
-        if (!s.used)
-            continue;
-        const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
-        f.framex = page.L + s.left * page.PW;
-        f.framewidth = (s.right - s.left) * page.PW;
-        f.frameright = f.framex + f.framewidth;
-        for (int r : rowsof(lin, code, s.graph)) {
-            const Row row{lin, r};
-            if (!row.b("visible"))
+// The pen of a curve or line row, set again after its legend entry.
+void rowpen(const DefRow& row, int symbol) {
+    plotpencolour(row.i("colour"));
+    plotlinestyle(row.i("style"));
+    legendentry(row.s("legend"), row.b("newcol"), symbol, row.i("thick"));
+    plotpencolour(row.i("colour"));
+    plotlinestyle(row.i("style"));
+}
+
+} // namespace
+
+// The axes of a cross plot are labelled as those of a depth plot.
+int crossydecimals(double inc) {
+    return depthlabeldecimals(inc);
+}
+
+int crossxdecimals(double inc) {
+    return valuelabeldecimals(inc);
+}
+
+void draw_crosscurves(const QString& code) {
+    PlotEngine& e = plotengine();
+    eachslotrow(QStringLiteral("cplcrv"), code, [&](int n, const DefRow& row) {
+        data::Dataset& ds = e.data(n);
+        const PlotFrame& f = plotframe();
+        const int xi = ds.fieldIndex(data::alltrim(row.s("xfield")));
+        const int yi = ds.fieldIndex(data::alltrim(row.s("yfield")));
+        if (xi < 0 || yi < 0)
+            return; // the build refuses such a plot; a changed definition is passed over
+        const int symbol = std::max(0, row.i("symbol"));
+        const int thick = row.i("thick");
+        rowpen(row, symbol);
+
+        std::vector<int> order(size_t(ds.physicalCount()));
+        std::iota(order.begin(), order.end(), 0);
+        const int zi = ds.fieldIndex(data::alltrim(row.s("zfield")));
+        if (!data::alltrim(row.s("zfield")).isEmpty() && zi >= 0)
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return ds.cellFloat(a, zi) < ds.cellFloat(b, zi); });
+        bool first = true;
+        double px = 0, py = 0;
+        for (int p : order) {
+            const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
+            if (isauto(x) || isauto(y))
                 continue;
-            const int thick = row.i("thick");
-            plotpencolour(row.i("colour"));
-            plotlinestyle(row.i("style"));
-            legendentry(row.s("legend"), row.b("newcol"), 0, thick);
-            plotpencolour(row.i("colour"));
-            plotlinestyle(row.i("style"));
-            auto xat = [&](const char* v, const char* rel) {
-                return row.b(rel) ? f.framex + row.f(v) * f.framewidth : xpos_value(row.f(v) * xf);
-            };
-            auto yat = [&](const char* v, const char* rel) {
-                return row.b(rel) ? f.framey - row.f(v) * f.frameheight : ypos_value(row.f(v) * yf);
-            };
-            double x1 = xat("xstart", "xsrel"), y1 = yat("ystart", "ysrel");
-            double x2 = xat("xend", "xerel"), y2 = yat("yend", "yerel");
-            if (clipseg(x1, y1, x2, y2, 0.001))
-                plotthickline(thick, x1, y1, x2, y2);
+            const double qx = xpos_value(x), qy = ypos_value(y);
+            if (symbol == 0 && first) {
+                px = qx, py = qy, first = false;
+                continue;
+            }
+            if (symbol > 0) {
+                if (qx >= f.framex - 0.001 && qx <= f.frameright + 0.001 && qy >= f.cliptop - 0.001 &&
+                    qy <= f.clipbottom + 0.001)
+                    plotsymbol(qx, qy, symbol, thick);
+                continue;
+            }
+            if (std::abs(qx - px) + std::abs(qy - py) <= 0.01)
+                continue;
+            double x1 = px, y1 = py, x2 = qx, y2 = qy;
+            const bool beyond = (x1 < f.framex && x2 < f.framex) || (x1 > f.frameright && x2 > f.frameright) ||
+                                (y1 < f.cliptop && y2 < f.cliptop) || (y1 > f.clipbottom && y2 > f.clipbottom);
+            if (beyond) {
+                px = qx, py = qy;
+                continue;
+            }
+            if (!clipseg(x1, y1, x2, y2, 0.0001))
+                continue;
+            plotthickline(thick, x1, y1, x2, y2);
+            px = qx, py = qy;
         }
-    }
+    });
+}
+
+// Lines and notes are placed in their own graph's frame and scales (values
+// in the units of the graph's axes, or per cent of the frame when relative).
+void draw_crosslines(const QString& code) {
+    eachslotrow(QStringLiteral("cpllin"), code, [&](int n, const DefRow& row) {
+        const CrossSlot& s = crossplot().graphslots[size_t(n)];
+        const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
+        const PlotFrame& f = plotframe();
+        const int thick = row.i("thick");
+        rowpen(row, 0);
+        auto xat = [&](const char* v, const char* rel) {
+            return row.b(rel) ? f.framex + row.f(v) * f.framewidth : xpos_value(row.f(v) * xf);
+        };
+        auto yat = [&](const char* v, const char* rel) {
+            return row.b(rel) ? f.framey - row.f(v) * f.frameheight : ypos_value(row.f(v) * yf);
+        };
+        double x1 = xat("xstart", "xsrel"), y1 = yat("ystart", "ysrel");
+        double x2 = xat("xend", "xerel"), y2 = yat("yend", "yerel");
+        if (clipseg(x1, y1, x2, y2, 0.001))
+            plotthickline(thick, x1, y1, x2, y2);
+    });
 }
 
 void draw_crossnotes(const QString& code) {
-    const CrossPlot& cp = crossplot();
-    data::Dataset& nts = data::table(QStringLiteral("cplnot"));
-    PlotFrame& f = plotframe();
-    for (int n = 1; n <= cp.slotcount; ++n) {
-        const CrossSlot& s = cp.graphslots[size_t(n)];
-        if (!s.used)
-            continue;
+    eachslotrow(QStringLiteral("cplnot"), code, [&](int n, const DefRow& row) {
+        const CrossSlot& s = crossplot().graphslots[size_t(n)];
         const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
-        f.framex = page.L + s.left * page.PW;
-        f.framewidth = (s.right - s.left) * page.PW;
-        f.frameright = f.framex + f.framewidth;
-        f.framey = page.B - s.bottom * page.H;
-        f.frameheight = (s.top - s.bottom) * page.H;
-        for (int r : rowsof(nts, code, s.graph)) {
-            const Row row{nts, r};
-            if (!row.b("visible"))
-                continue;
-            const QString face = data::alltrim(row.s("fonttype"));
-            const double A = plotfont(face.isEmpty() ? QStringLiteral("Arial") : face, row.i("fontsize"));
-            plotfontcolour(row.i("fontcol"));
-            fontstyle(row.s("fontstyle"));
-            double x = row.b("xrel") ? f.framex + row.f("xpos") / 100 * f.framewidth : xpos_value(row.f("xpos") * xf);
-            double y =
-                row.b("yrel") ? f.framey - (1 - row.f("ypos") / 100) * f.frameheight : ypos_value(row.f("ypos") * yf);
-            // Lines at CR (an LF right after it dropped), trailing blanks and controls removed.
-            QString text = row.s("text");
-            while (!text.isEmpty() && text.back().unicode() <= 32)
-                text.chop(1);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-            QStringList lines = text.split(QLatin1Char('\r'));
-            if (lines.size() > 49)
-                lines = lines.mid(0, 49);
-            double w = 0;
-            for (const QString& l : lines)
-                w = std::max(w, plottextwidth(l));
-            const double h = lines.size() * A;
-            const double m = row.f("boxmarg");
-            x -= row.f("xoff");
-            const QString hj = data::alltrim(row.s("hjust")).toUpper(), vj = data::alltrim(row.s("vjust")).toUpper();
-            double left, right, top, bottom;
-            if (hj == QLatin1String("R"))
-                right = x, left = x - w - 2 * m;
-            else if (hj == QLatin1String("C"))
-                left = x - w / 2 - m, right = x + w / 2 + m;
-            else
-                left = x, right = x + w + 2 * m;
-            y -= row.f("yoff");
-            if (vj == QLatin1String("B"))
-                bottom = y, top = y - h - 2 * m;
-            else if (vj == QLatin1String("C"))
-                top = y - h / 2 - m, bottom = y + h / 2 + m;
-            else
-                top = y, bottom = y + h + 2 * m;
-            if (row.b("box")) {
-                plotpencolour(row.i("boxcol"));
-                plotlinestyle(0);
-                plotpenwidth(row.i("boxthk"));
-                if (!row.b("boxtrans"))
-                    plotfillrect(0xFFFFFF, left, top, right, bottom);
-                plotframerect(row.i("boxcol"), left, top, right, bottom);
-            }
-            const QString tj = data::alltrim(row.s("tjust")).toUpper();
-            double ly = top + m;
-            for (const QString& l : lines) {
-                if (tj == QLatin1String("R"))
-                    plottextright(l, right - m, ly);
-                else if (tj == QLatin1String("C"))
-                    plottextcentre(l, (left + right) / 2, ly);
-                else
-                    plottext(l, left + m, ly);
-                ly += A;
-            }
-        }
-    }
+        const PlotFrame& f = plotframe();
+        const QString face = data::alltrim(row.s("fonttype"));
+        NoteBox note;
+        note.h = plotfont(face.isEmpty() ? QStringLiteral("Arial") : face, row.i("fontsize"));
+        plotfontcolour(row.i("fontcol"));
+        plotfontstyle(row.s("fontstyle"));
+        double x = row.b("xrel") ? f.framex + row.f("xpos") / 100 * f.framewidth : xpos_value(row.f("xpos") * xf);
+        double y =
+            row.b("yrel") ? f.framey - (1 - row.f("ypos") / 100) * f.frameheight : ypos_value(row.f("ypos") * yf);
+        // Lines at CR (an LF right after it dropped), trailing blanks and controls removed.
+        QString text = row.s("text");
+        while (!text.isEmpty() && text.back().unicode() <= 32)
+            text.chop(1);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        note.lines = text.split(QLatin1Char('\r'));
+        if (note.lines.size() > 49)
+            note.lines = note.lines.mid(0, 49);
+        note.m = row.f("boxmarg");
+        note.place(data::alltrim(row.s("hjust")).toUpper(), data::alltrim(row.s("vjust")).toUpper(), x - row.f("xoff"),
+                   y - row.f("yoff"));
+        if (row.b("box"))
+            note.drawbox(row.i("boxcol"), row.i("boxthk"), row.b("boxtrans"));
+        note.drawlines(data::alltrim(row.s("tjust")).toUpper());
+    });
     plotfont(QStringLiteral("Arial"), 8);
 }
 
@@ -401,30 +298,24 @@ void draw_crossplot(const QString& codeIn) {
     plotpencolour(0);
 
     // Title block.
-    data::Dataset& hdr = data::table(QStringLiteral("cplhdr"));
     QString title, subtitle, face, style;
     int size = 16, colour = 0;
-    if (hdr.active()) {
-        for (int r = 0; r < hdr.physicalCount(); ++r) {
-            const Row h{hdr, r};
-            if (data::rtrim(h.s("plot")) != code)
-                continue;
-            title = h.s("title"), subtitle = h.s("subtitle");
-            face = data::alltrim(h.s("fonttype")), style = h.s("fontstyle");
-            size = h.i("fontsize"), colour = h.i("fcolour");
-            break;
-        }
+    if (const std::vector<DefRow> hdr = plotrows(QStringLiteral("cplhdr"), code); !hdr.empty()) {
+        const DefRow& h = hdr.front();
+        title = h.s("title"), subtitle = h.s("subtitle");
+        face = data::alltrim(h.s("fonttype")), style = h.s("fontstyle");
+        size = h.i("fontsize"), colour = h.i("fcolour");
     }
     const double Th = plotfont(face.isEmpty() ? QStringLiteral("Arial") : face, size < 1 ? 16 : size);
     plotfontcolour(colour);
-    fontstyle(style);
+    plotfontstyle(style);
     plottextcentre(title, page.W / 2, 0.1);
     plotfont(QStringLiteral("Arial"), 12);
-    fontstyle(QStringLiteral("B"));
+    plotfontstyle(QStringLiteral("B"));
     plotfontcolour(0);
     plottextcentre(subtitle, page.W / 2, 0.1 + Th);
     plotfont(QStringLiteral("Arial"), 10);
-    fontstyle(QString());
+    plotfontstyle(QString());
     plottext(code + QStringLiteral(" - ") + ctx.wellname + QStringLiteral(" - ") + ctx.scenname, page.L - 0.4,
              page.Ht - 0.2);
     plottextcentre(QString::fromLatin1(shell::kAppcode) + QLatin1Char(' ') + shell::appversion(), page.W / 2,
@@ -471,7 +362,7 @@ void draw_crossplot(const QString& codeIn) {
     // The shared y axis on the left.
     f.framex = page.L, f.framewidth = page.PW;
     plotfont(QStringLiteral("Arial"), 8);
-    fontstyle(QString());
+    plotfontstyle(QString());
     plotfontcolour(0);
     const double T0 = plottextheight(QStringLiteral("0"));
     plotpencolour(0);

@@ -4,16 +4,15 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "plot/depthwriters.h"
+#include "plot/writerrows.h"
 
 #include <QVariantList>
 
 namespace zelkor::plot {
 
-namespace {
+using namespace detail;
 
-QString normcode(const QString& code) {
-    return data::rtrim(code).toUpper();
-}
+namespace {
 
 // The global table, unfiltered, on its key index (plot[;graph[;no]]).
 data::Dataset& keyed(const char* name, const char* index) {
@@ -33,35 +32,6 @@ data::Dataset& header() {
 
 bool headeruser(data::Dataset& h, const QString& code) {
     return h.findKey({code}) && h.asBoolean("user");
-}
-
-// Positions ds on the key row; appends one (key fields and `user` false) when
-// it is missing. False, with ds browsing, for a user row.
-bool editorappend(data::Dataset& ds, const QVariantList& key) {
-    if (ds.findKey(key)) {
-        if (ds.asBoolean("user"))
-            return false;
-        ds.edit();
-        return true;
-    }
-    ds.append();
-    static const char* const names[] = {"plot", "graph", "no"};
-    for (int i = 0; i < key.size() && i < 3; ++i)
-        ds.setValue(QString::fromLatin1(names[i]), key[i]);
-    ds.setValue(QStringLiteral("user"), false);
-    return true;
-}
-
-void setscale(const QString& code, int graph, const char* a, const char* b, const char* c, double v1, double v2,
-              double v3) {
-    data::Dataset& g = keyed("cplgph", "plot;graph");
-    if (!g.findKey({normcode(code), graph}))
-        return;
-    g.edit();
-    g.setValue(QString::fromLatin1(a), v1);
-    g.setValue(QString::fromLatin1(b), v2);
-    g.setValue(QString::fromLatin1(c), v3);
-    g.post();
 }
 
 } // namespace
@@ -164,12 +134,7 @@ bool clear_crossplot(const QString& code) {
 }
 
 void set_cplot_orient(const QString& code, const QString& orient) {
-    data::Dataset& h = header();
-    if (!h.findKey({normcode(code)}))
-        return;
-    h.edit();
-    h.setValue(QStringLiteral("orient"), orient);
-    h.post();
+    setrow(header(), key(normcode(code)), {{"orient", orient}});
 }
 
 void make_crossplot(const QString& code, const QString& desc, const QString& title, const QString& subtitle,
@@ -179,76 +144,46 @@ void make_crossplot(const QString& code, const QString& desc, const QString& tit
         return;
     const QString c = normcode(code);
     data::Dataset& h = header();
-    if (h.findKey({c}))
-        h.edit();
-    else
-        h.append();
-    h.setValue(QStringLiteral("plot"), c);
-    h.setValue(QStringLiteral("title"), title);
-    h.setValue(QStringLiteral("subtitle"), subtitle);
-    h.setValue(QStringLiteral("desc"), desc);
-    h.setValue(QStringLiteral("user"), false);
-    h.setValue(QStringLiteral("fonttype"), QStringLiteral("Arial"));
-    h.setValue(QStringLiteral("fontsize"), 14);
-    h.setValue(QStringLiteral("fontstyle"), QStringLiteral("B"));
-    h.setValue(QStringLiteral("legrows"), 5);
-    h.setValue(QStringLiteral("legpos"), QStringLiteral("B"));
-    h.setValue(QStringLiteral("orient"), orient);
+    standardheader(h, c, desc, title, subtitle);
+    setvalues(h, {{"legrows", 5}, {"legpos", QStringLiteral("B")}, {"orient", orient}});
     h.post();
 
     data::Dataset& g = keyed("cplgph", "plot;graph");
-    if (!g.findKey({c, 1})) {
-        g.append();
-        g.setValue(QStringLiteral("plot"), c);
-        g.setValue(QStringLiteral("graph"), 1);
-        g.setValue(QStringLiteral("user"), false);
-        for (const char* f : {"xmin", "xmax", "xinc", "ymin", "ymax", "yinc"})
-            g.setValue(QString::fromLatin1(f), -999.0);
-        g.setValue(QStringLiteral("xtick"), 5);
-        g.setValue(QStringLiteral("ytick"), 5);
-        g.setValue(QStringLiteral("leftpc"), 0.0);
-        g.setValue(QStringLiteral("rightpc"), 100.0);
-        g.setValue(QStringLiteral("botpc"), 0.0);
-        g.setValue(QStringLiteral("toppc"), 100.0);
-        g.setValue(QStringLiteral("overlay"), 0);
-    } else if (g.asBoolean("user")) {
+    if (!addorrefresh(g, key(c, 1), [](data::Dataset& r) {
+            for (const char* f : {"xmin", "xmax", "xinc", "ymin", "ymax", "yinc"})
+                set(r, f, -999.0);
+            setvalues(r, {{"xtick", 5},
+                          {"ytick", 5},
+                          {"leftpc", 0.0},
+                          {"rightpc", 100.0},
+                          {"botpc", 0.0},
+                          {"toppc", 100.0},
+                          {"overlay", 0}});
+        }))
         return;
-    } else {
-        g.edit();
-    }
-    g.setValue(QStringLiteral("table"), table);
-    g.setValue(QStringLiteral("xtitle"), xtitle);
-    g.setValue(QStringLiteral("ytitle"), ytitle);
-    g.setValue(QStringLiteral("grid"), true);
-    g.setValue(QStringLiteral("xunit"), xunit);
-    g.setValue(QStringLiteral("yunit"), yunit);
+    setvalues(
+        g,
+        {{"table", table}, {"xtitle", xtitle}, {"ytitle", ytitle}, {"grid", true}, {"xunit", xunit}, {"yunit", yunit}});
     g.post();
     keyed("cplcrv", "plot;graph;no");
     keyed("cplnot", "plot;graph;no");
 }
 
 void set_cgraph_xscale(const QString& code, int graph, double xmin, double xmax, double xinc) {
-    setscale(code, graph, "xmin", "xmax", "xinc", xmin, xmax, xinc);
+    setrow(keyed("cplgph", "plot;graph"), key(normcode(code), graph), {{"xmin", xmin}, {"xmax", xmax}, {"xinc", xinc}});
 }
 
 void set_cgraph_yscale(const QString& code, int graph, double ymin, double ymax, double yinc) {
-    setscale(code, graph, "ymin", "ymax", "yinc", ymin, ymax, yinc);
+    setrow(keyed("cplgph", "plot;graph"), key(normcode(code), graph), {{"ymin", ymin}, {"ymax", ymax}, {"yinc", yinc}});
 }
 
 void add_crosscurve(const QString& code, int graph, int no, const QString& xfield, const QString& yfield,
                     const QString& legend, bool newcol, int colour, int style, int thick) {
     data::Dataset& c = keyed("cplcrv", "plot;graph;no");
-    if (!editorappend(c, {normcode(code), graph, no}))
+    if (!addorrefresh(c, key(normcode(code), graph, no)))
         return;
-    c.setValue(QStringLiteral("xfield"), xfield.toUpper());
-    c.setValue(QStringLiteral("yfield"), yfield.toUpper());
-    c.setValue(QStringLiteral("legend"), legend.left(24));
-    c.setValue(QStringLiteral("newcol"), newcol);
-    c.setValue(QStringLiteral("symbol"), 0);
-    c.setValue(QStringLiteral("colour"), colour);
-    c.setValue(QStringLiteral("style"), style);
-    c.setValue(QStringLiteral("thick"), thick);
-    c.setValue(QStringLiteral("visible"), true);
+    setvalues(c, {{"xfield", xfield.toUpper()}, {"yfield", yfield.toUpper()}});
+    setcurvepen(c, legend, newcol, colour, style, thick);
     c.post();
 }
 
@@ -260,46 +195,19 @@ void add_crosscasecurves(const QString& code, int graph, int firstno, const QStr
     QString pre = prefix;
     if (!data::alltrim(pre).isEmpty())
         pre += QLatin1Char(' ');
-    const QString opt = options.toUpper();
-    int no = firstno;
-    for (int i = 1; i <= 5; ++i) {
-        const QString text = i <= texts.size() ? texts[i - 1] : QString();
-        add_crosscurve(code, graph, no, xstem + QString::number(i), yfield, pre + text, newcol, colour, style, thick);
-        if (opt.contains(QLatin1Char('C')))
-            ++colour;
-        if (opt.contains(QLatin1Char('S')))
-            ++style;
-        if (opt.contains(QLatin1Char('T')))
-            ++thick;
-        newcol = false;
-        ++no;
-    }
+    eachcase({colour, style, thick, newcol}, options, [&](int i, const CasePen& pen) {
+        add_crosscurve(code, graph, firstno + i - 1, xstem + QString::number(i), yfield, pre + texts.value(i - 1),
+                       pen.newcol, pen.colour, pen.style, pen.thick);
+    });
 }
 
 void add_crossnote(const QString& code, int graph, int no, const QString& text, const QString& vjust,
                    const QString& hjust, float xpos, float ypos, bool xrel, bool yrel, bool box, bool boxtrans) {
     data::Dataset& n = keyed("cplnot", "plot;graph;no");
-    const bool isnew = !n.findKey({normcode(code), graph, no});
-    if (!editorappend(n, {normcode(code), graph, no}))
+    if (!addorrefresh(n, key(normcode(code), graph, no), [](data::Dataset& r) { set(r, "visible", true); }))
         return;
-    if (isnew)
-        n.setValue(QStringLiteral("visible"), true);
-    n.setValue(QStringLiteral("text"), text);
-    n.setValue(QStringLiteral("xpos"), double(xpos));
-    n.setValue(QStringLiteral("ypos"), double(ypos));
-    n.setValue(QStringLiteral("xrel"), xrel);
-    n.setValue(QStringLiteral("yrel"), yrel);
-    n.setValue(QStringLiteral("tjust"), QStringLiteral("L"));
-    n.setValue(QStringLiteral("hjust"), hjust.toUpper());
-    n.setValue(QStringLiteral("vjust"), vjust.toUpper());
-    n.setValue(QStringLiteral("fonttype"), QStringLiteral("Arial"));
-    n.setValue(QStringLiteral("fontsize"), 8);
-    n.setValue(QStringLiteral("fontcol"), 0);
-    n.setValue(QStringLiteral("box"), box);
-    n.setValue(QStringLiteral("boxmarg"), 0.05);
-    n.setValue(QStringLiteral("boxcol"), 0);
-    n.setValue(QStringLiteral("boxthk"), 2);
-    n.setValue(QStringLiteral("boxtrans"), boxtrans);
+    setvalues(n, {{"text", text}, {"xpos", double(xpos)}, {"ypos", double(ypos)}, {"xrel", xrel}, {"yrel", yrel}});
+    setnotestyle(n, hjust, vjust, box, boxtrans);
     n.post();
 }
 

@@ -6,6 +6,7 @@
 #include "data/store.h"
 #include "data/tablecatalog.h"
 #include "data/units.h"
+#include "plot/buildsteps.h"
 #include "plot/depthplot.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
@@ -14,10 +15,8 @@
 #include "shell/context.h"
 #include "shell/wellregister.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <cmath>
 
@@ -32,28 +31,7 @@ QString tr(const char* text) {
     return data::translatetext(QString::fromLatin1(text));
 }
 
-// The hourglass while a build runs, the default cursor however it ends.
-class WaitCursor {
-public:
-    WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (on_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool on_;
-};
-
-bool fail(const QString& message) {
-    data::showmessage(message);
-    return false;
-}
+using detail::fail;
 
 QString currentscenario() {
     const QString s = shell::context().scenname;
@@ -259,28 +237,9 @@ bool build_depthplot(const QString& codeIn) {
     recalculated().clear();
     PlotEngine& e = plotengine();
 
-    // Title block from the current well's row.
-    e.name.clear();
-    e.field.clear();
-    e.operatorname.clear();
-    e.location.clear();
-    e.analyst.clear();
-    if (data::Dataset* wells = data::store().find(QStringLiteral("wells")); wells && wells->active()) {
-        const int fc = wells->fieldIndex(QStringLiteral("code"));
-        for (int r = 0; fc >= 0 && r < wells->physicalCount(); ++r) {
-            if (data::rtrim(wells->cellString(r, fc)) != data::rtrim(shell::context().wellname))
-                continue;
-            const DefRow w{wells, r};
-            e.name = w.s("name");
-            e.field = w.s("field");
-            e.operatorname = w.s("operator");
-            e.location = w.s("location");
-            e.analyst = w.s("analyst");
-            break;
-        }
-    }
+    detail::readtitleblock(e);
     // Plots build without a printer: the page is then the virtual page (hbqplot.h).
-    WaitCursor wait;
+    detail::WaitCursor wait;
 
     const std::vector<DefRow> hdrs = plotrows(QStringLiteral("dplhdr"), code);
     if (code.isEmpty() || hdrs.empty())

@@ -28,20 +28,23 @@ namespace {
 constexpr Rgb kSilver = 0xC0C0C0;
 constexpr Rgb kGridGrey = 0xA0A0A4; // RGB A4A0A0 in 0x00BBGGRR
 
-void fontstyle(const QString& letters) {
-    const QString s = letters.toUpper();
-    plotbold(s.contains(QLatin1Char('B')));
-    plotitalic(s.contains(QLatin1Char('I')));
-    plotunderline(s.contains(QLatin1Char('U')));
-    plotstrikeout(s.contains(QLatin1Char('S')));
-}
-
 // The scenario's total depth (stored units).
 double scenariodepth() {
     data::Dataset* s = data::store().find(QStringLiteral("scenario"));
     if (!s || !s->active() || s->isEmpty())
         return 0;
     return data::vartofloat(s->value(QStringLiteral("depth")));
+}
+
+// The frame of a column beside the graphs: the plot area's height on the depth scale.
+void depthcolumnframe() {
+    const PlotEngine& e = plotengine();
+    PlotFrame& f = plotframe();
+    f.curymin = e.dmin;
+    f.curymax = e.dmax;
+    f.framey = f.areay;
+    f.frameheight = f.areaheight;
+    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
 }
 
 double frametop() {
@@ -200,18 +203,18 @@ void draw_depthplot(const QString& codeIn) {
     const int size = h.i("fontsize") < 1 ? 16 : h.i("fontsize");
     plotfont(face, size);
     plotfontcolour(h.i("fcolour"));
-    fontstyle(h.s("fontstyle"));
+    plotfontstyle(h.s("fontstyle"));
     plottextcentre(h.s("title"), W / 2, 0.1);
     const double th = plottextheight(QStringLiteral("A"));
     plotfont(QStringLiteral("Arial"), 12);
     plotfontcolour(0);
-    fontstyle(QStringLiteral("B"));
+    plotfontstyle(QStringLiteral("B"));
     plottextcentre(h.s("subtitle"), W / 2, 0.1 + th);
 
     // Footer.
     plotfont(QStringLiteral("Arial"), 10);
     plotfontcolour(0);
-    fontstyle(QString());
+    plotfontstyle(QString());
     const shell::Context& ctx = shell::context();
     plottext(code + QStringLiteral(" - ") + ctx.wellname + QStringLiteral(" - ") + ctx.scenname, f.areax - 0.4,
              H - 0.2);
@@ -388,51 +391,22 @@ namespace {
 
 // A note's lines and its box on the page, in the current graph's frame; the
 // note's font is set.
-struct NoteLayout {
-    QStringList lines;
-    double left = 0, top = 0, right = 0, bottom = 0, h = 0, m = 0;
-};
-
-NoteLayout notelayout(const DefRow& r, const GraphSlot& s) {
+NoteBox notelayout(const DefRow& r, const GraphSlot& s) {
     const PlotEngine& e = plotengine();
     const PlotFrame& f = plotframe();
     const double fac = data::unitfactor(s.unittype);
     const QString face = r.s("fonttype").trimmed().isEmpty() ? QStringLiteral("Arial") : r.s("fonttype");
     plotfont(face, r.i("fontsize") < 1 ? 8 : r.i("fontsize"));
-    fontstyle(r.s("fontstyle"));
-    NoteLayout n;
+    plotfontstyle(r.s("fontstyle"));
+    NoteBox n;
     n.h = plottextheight(QStringLiteral("A"));
     double x = r.b("vrel") ? f.framex + r.f("value") / 100 * f.framewidth : xpos_value(r.f("value") * fac);
     double y = r.b("drel") ? f.areay - (1 - r.f("depth") / 100) * f.areaheight : ypos_depth(r.f("depth") * e.lnfac);
     x -= r.f("xoff");
     y -= r.f("yoff");
     n.lines = notelines(r.s("text"));
-    double w = 0;
-    for (const QString& line : n.lines)
-        w = std::max(w, plottextwidth(line));
-    const double H = n.lines.size() * n.h;
     n.m = r.f("boxmarg");
-    const QString hj = r.s("hjust").trimmed().toUpper(), vj = r.s("vjust").trimmed().toUpper();
-    if (hj == QLatin1String("R")) {
-        n.right = x;
-        n.left = x - w - 2 * n.m;
-    } else if (hj == QLatin1String("C")) {
-        n.left = x - w / 2 - n.m;
-        n.right = x + w / 2 + n.m;
-    } else {
-        n.left = x;
-        n.right = x + w + 2 * n.m;
-    }
-    if (vj == QLatin1String("B")) {
-        n.bottom = y;
-        n.top = y - H - 2 * n.m;
-    } else if (vj == QLatin1String("C")) {
-        n.top = y - H / 2 - n.m;
-        n.bottom = y + H / 2 + n.m;
-    } else {
-        n.top = y;
-        n.bottom = y + H + 2 * n.m;
-    }
+    n.place(r.s("hjust").trimmed().toUpper(), r.s("vjust").trimmed().toUpper(), x, y);
     return n;
 }
 
@@ -444,11 +418,11 @@ std::vector<QRectF> noteboxes(const QString& code) {
         graphframe(n);
         for (const DefRow& r : plotrows(QStringLiteral("dplnot"), code, e.slot(n).graph))
             if (r.b("visible")) {
-                const NoteLayout l = notelayout(r, e.slot(n));
+                const NoteBox l = notelayout(r, e.slot(n));
                 boxes.emplace_back(QPointF(l.left, l.top), QPointF(l.right, l.bottom));
             }
     }
-    fontstyle(QString());
+    plotfontstyle(QString());
     return boxes;
 }
 
@@ -492,7 +466,7 @@ void draw_depthcurves(const QString& codeIn) {
                     plotthickline(thick, lx, ly + 0.06, lx + 0.3, ly + 0.06);
                 plotfont(QStringLiteral("Arial"), 8);
                 plotfontcolour(0);
-                fontstyle(QString());
+                plotfontstyle(QString());
                 plottext(legend, lx + 0.32, ly);
                 plotpencolour(c.i("colour"));
                 plotlinestyle(c.i("style"));
@@ -598,7 +572,7 @@ void draw_depthcurves(const QString& codeIn) {
                 const QString face = c.s("labfont").trimmed().isEmpty() ? QStringLiteral("Arial") : c.s("labfont");
                 plotfont(face, c.i("labsize") < 1 ? 8 : c.i("labsize"));
                 plotfontcolour(c.i("labcol"));
-                fontstyle(c.s("labstyle"));
+                plotfontstyle(c.s("labstyle"));
                 const double h = plottextheight(QStringLiteral("A"));
                 double x = lx + c.f("xoffset"), y = ly - c.f("yoffset");
                 const QString vert = c.s("labvert").trimmed().toUpper(), horz = c.s("labhorz").trimmed().toUpper();
@@ -630,7 +604,7 @@ void draw_depthcurves(const QString& codeIn) {
                 }
                 placed.emplace_back(x, y, w, h);
                 plottext(labtext, x, y);
-                fontstyle(QString());
+                plotfontstyle(QString());
             }
         }
     }
@@ -658,7 +632,7 @@ void draw_depthlines(const QString& codeIn) {
                 plotthickline(thick, f.legx, f.legy + 0.06, f.legx + 0.3, f.legy + 0.06);
                 plotfont(QStringLiteral("Arial"), 8);
                 plotfontcolour(0);
-                fontstyle(QString());
+                plotfontstyle(QString());
                 plottext(legend, f.legx + 0.32, f.legy);
             }
             const auto ypos = [&](const char* d, const char* rel) {
@@ -699,29 +673,14 @@ void draw_depthnotes(const QString& codeIn) {
         for (const DefRow& r : plotrows(QStringLiteral("dplnot"), code, s.graph)) {
             if (!r.b("visible"))
                 continue;
-            const NoteLayout l = notelayout(r, s);
+            const NoteBox l = notelayout(r, s);
             plotfontcolour(r.i("fontcol"));
             if (r.b("box")) {
-                plotpencolour(r.i("boxcol"));
-                plotlinestyle(0);
-                plotpenwidth(r.i("boxthk"));
-                if (!r.b("boxtrans"))
-                    plotfillrect(0xFFFFFF, l.left, l.top, l.right, l.bottom); // an RGB number: white
-                plotframerect(r.i("boxcol"), l.left, l.top, l.right, l.bottom);
+                l.drawbox(r.i("boxcol"), r.i("boxthk"), r.b("boxtrans"));
                 plotpenwidth(1);
             }
-            double ty = l.top + l.m;
-            const QString tj = r.s("tjust").trimmed().toUpper();
-            for (const QString& line : l.lines) {
-                if (tj == QLatin1String("R"))
-                    plottextright(line, l.right - l.m, ty);
-                else if (tj == QLatin1String("C"))
-                    plottextcentre(line, (l.left + l.right) / 2, ty);
-                else
-                    plottext(line, l.left + l.m, ty);
-                ty += l.h;
-            }
-            fontstyle(QString());
+            l.drawlines(r.s("tjust").trimmed().toUpper());
+            plotfontstyle(QString());
         }
     }
     plotfont(QStringLiteral("Arial"), 8);
@@ -759,11 +718,7 @@ TableRows tablerows(const char* name, const char* sortfield = nullptr) {
 void draw_stringdiagram() {
     PlotEngine& e = plotengine();
     PlotFrame& f = plotframe();
-    f.curymin = e.dmin;
-    f.curymax = e.dmax;
-    f.framey = f.areay;
-    f.frameheight = f.areaheight;
-    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+    depthcolumnframe();
     const double difac = data::units().difac();
     const double c = f.areax + f.areawidth + e.dtwidth / 2;
     const double top = frametop(), bottom = f.areay;
@@ -898,11 +853,7 @@ void draw_stringdiagram() {
 void draw_geology() {
     PlotEngine& e = plotengine();
     PlotFrame& f = plotframe();
-    f.curymin = e.dmin;
-    f.curymax = e.dmax;
-    f.framey = f.areay;
-    f.frameheight = f.areaheight;
-    f.curyscale = e.dmax > e.dmin ? f.areaheight / (e.dmax - e.dmin) : 0;
+    depthcolumnframe();
     plotlinestyle(0);
     const double h = plotfont(QStringLiteral("Arial"), 8);
     const TableRows geo = tablerows("geology");

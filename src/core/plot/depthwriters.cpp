@@ -53,6 +53,20 @@ bool textrow(Dataset& d, const QVariantList& k) {
     return true;
 }
 
+// In a text refresh: the generator's own row of the key takes the texts.
+void textrow(Dataset& d, const QVariantList& k, Values texts) {
+    if (!textrow(d, k))
+        return;
+    setvalues(d, texts);
+    d.post();
+}
+
+// A graph's value scale back to automatic.
+void autoscale(Dataset& d) {
+    for (const char* f : {"vmin", "vmax", "vinc"})
+        set(d, f, -999.0);
+}
+
 } // namespace
 
 TextRefresh::TextRefresh() : was_(textsonly()) {
@@ -166,8 +180,7 @@ void reset_dplot_scales(const QString& code) {
         return;
     for (; !g.eof() && data::rtrim(g.asString(QStringLiteral("plot"))) == c; g.next()) {
         g.edit();
-        for (const char* f : {"vmin", "vmax", "vinc"})
-            set(g, f, -999.0);
+        autoscale(g);
         g.post();
     }
 }
@@ -175,11 +188,7 @@ void reset_dplot_scales(const QString& code) {
 void set_dplot_dtick(const QString& code, int dtick) {
     if (textsonly())
         return;
-    Dataset& d = ds("dplhdr");
-    if (!setrow(d, key(normcode(code))))
-        return;
-    set(d, "dtick", dtick);
-    d.post();
+    setrow(ds("dplhdr"), key(normcode(code)), {{"dtick", dtick}});
 }
 
 bool make_depthplot(const QString& code, const QString& desc, const QString& title, const QString& subtitle,
@@ -190,68 +199,39 @@ bool make_depthplot(const QString& code, const QString& desc, const QString& tit
     if (textsonly()) {
         if (!textrow(hdr, key(c)))
             return false;
-        set(hdr, "title", title);
-        set(hdr, "subtitle", subtitle);
-        set(hdr, "desc", desc);
-        set(hdr, "textunits", textunitskey());
+        setvalues(hdr, {{"title", title}, {"subtitle", subtitle}, {"desc", desc}, {"textunits", textunitskey()}});
         hdr.post();
-        Dataset& g = ds("dplgph");
-        if (textrow(g, key(c, 1))) {
-            set(g, "vtitle", vtitle);
-            g.post();
-        }
+        textrow(ds("dplgph"), key(c, 1), {{"vtitle", vtitle}});
         return true;
     }
     if (!clear_depthplot(c))
         return false;
-    if (findrow(hdr, key(c)))
-        hdr.edit();
-    else {
-        hdr.append();
+    standardheader(hdr, c, desc, title, subtitle, [](Dataset& r) {
         for (const char* f : {"dmin", "dmax", "dinc"})
-            set(hdr, f, -999.0);
-        set(hdr, "dtick", 0);
-    }
-    set(hdr, "plot", c);
-    set(hdr, "title", title);
-    set(hdr, "subtitle", subtitle);
-    set(hdr, "desc", desc);
-    set(hdr, "user", false);
-    set(hdr, "fonttype", QStringLiteral("Arial"));
-    set(hdr, "fontsize", 14);
-    set(hdr, "fontstyle", QStringLiteral("B"));
-    set(hdr, "legrows", 5);
-    set(hdr, "legpos", QStringLiteral("B"));
-    set(hdr, "orient", orient);
-    set(hdr, "dtflag", dtflag);
-    set(hdr, "dtwidth", dtwidth);
-    set(hdr, "textunits", textunitskey());
+            set(r, f, -999.0);
+        set(r, "dtick", 0);
+    });
+    setvalues(hdr, {{"legrows", 5},
+                    {"legpos", QStringLiteral("B")},
+                    {"orient", orient},
+                    {"dtflag", dtflag},
+                    {"dtwidth", dtwidth},
+                    {"textunits", textunitskey()}});
     hdr.post();
 
     Dataset& g = ds("dplgph");
     g.setFiltered(false);
-    if (findrow(g, key(c, 1))) {
-        if (data::vartobool(g.value(QStringLiteral("user"))))
-            return true;
-        g.edit();
-    } else {
-        g.append();
-        for (const char* f : {"vmin", "vmax", "vinc"})
-            set(g, f, -999.0);
-        set(g, "vtick", 0);
-        set(g, "leftpc", 0.0);
-        set(g, "rightpc", 100.0);
-        set(g, "overlay", 0);
-        set(g, "plot", c);
-        set(g, "graph", 1);
-        set(g, "user", false);
-    }
-    set(g, "table", table);
-    set(g, "scen", QString());
-    set(g, "vtitle", vtitle);
-    set(g, "grid", true);
-    set(g, "unittype", unittype);
-    set(g, "ignore", true);
+    if (!addorrefresh(g, key(c, 1), [](Dataset& r) {
+            autoscale(r);
+            setvalues(r, {{"vtick", 0}, {"leftpc", 0.0}, {"rightpc", 100.0}, {"overlay", 0}});
+        }))
+        return true;
+    setvalues(g, {{"table", table},
+                  {"scen", QString()},
+                  {"vtitle", vtitle},
+                  {"grid", true},
+                  {"unittype", unittype},
+                  {"ignore", true}});
     g.post();
     ds("dplcrv").setFiltered(false);
     ds("dplnot").setFiltered(false);
@@ -261,79 +241,50 @@ bool make_depthplot(const QString& code, const QString& desc, const QString& tit
 void set_dplot_geology(const QString& code, bool geoflag, const QString& geoside, int geothk, double geooff) {
     if (textsonly())
         return;
-    Dataset& d = ds("dplhdr");
-    if (!setrow(d, key(normcode(code))))
-        return;
-    set(d, "geoflag", geoflag);
-    set(d, "geoside", geoside);
-    set(d, "geothk", geothk);
-    set(d, "geooff", geooff);
-    d.post();
+    setrow(ds("dplhdr"), key(normcode(code)),
+           {{"geoflag", geoflag}, {"geoside", geoside}, {"geothk", geothk}, {"geooff", geooff}});
 }
 
 void add_depthgraph(const QString& code, int graph, const QString& vtitle, const QString& table, int unittype,
                     int overlay, double leftpc, double rightpc) {
     const QString c = normcode(code);
     Dataset& d = ds("dplgph");
-    if (textsonly()) {
-        if (textrow(d, key(c, graph))) {
-            set(d, "vtitle", vtitle);
-            d.post();
-        }
+    if (textsonly())
+        return textrow(d, key(c, graph), {{"vtitle", vtitle}});
+    if (!addorrefresh(d, key(c, graph), autoscale))
         return;
-    }
-    if (!addorrefresh(d, key(c, graph), [](Dataset& r) {
-            for (const char* f : {"vmin", "vmax", "vinc"})
-                set(r, f, -999.0);
-        }))
-        return;
-    set(d, "plot", c);
-    set(d, "graph", graph);
-    set(d, "table", table);
-    set(d, "scen", QString());
-    set(d, "vtitle", vtitle);
-    set(d, "grid", overlay == 0);
-    set(d, "unittype", unittype);
-    set(d, "ignore", true);
-    set(d, "overlay", overlay);
-    set(d, "leftpc", leftpc);
-    set(d, "rightpc", rightpc);
-    set(d, "user", false);
-    set(d, "well", QString());
+    setvalues(d, {{"plot", c},
+                  {"graph", graph},
+                  {"table", table},
+                  {"scen", QString()},
+                  {"vtitle", vtitle},
+                  {"grid", overlay == 0},
+                  {"unittype", unittype},
+                  {"ignore", true},
+                  {"overlay", overlay},
+                  {"leftpc", leftpc},
+                  {"rightpc", rightpc},
+                  {"user", false},
+                  {"well", QString()}});
     d.post();
 }
 
 void set_dgraph_scale(const QString& code, int graph, double vmin, double vmax, double vinc) {
     if (textsonly())
         return;
-    Dataset& d = ds("dplgph");
-    if (!setrow(d, key(normcode(code), graph)))
-        return;
-    set(d, "vmin", vmin);
-    set(d, "vmax", vmax);
-    set(d, "vinc", vinc);
-    d.post();
+    setrow(ds("dplgph"), key(normcode(code), graph), {{"vmin", vmin}, {"vmax", vmax}, {"vinc", vinc}});
 }
 
 void set_dgraph_extent(const QString& code, int graph, double leftpc, double rightpc) {
     if (textsonly())
         return;
-    Dataset& d = ds("dplgph");
-    if (!setrow(d, key(normcode(code), graph)))
-        return;
-    set(d, "leftpc", leftpc);
-    set(d, "rightpc", rightpc);
-    d.post();
+    setrow(ds("dplgph"), key(normcode(code), graph), {{"leftpc", leftpc}, {"rightpc", rightpc}});
 }
 
 void set_dgraph_vtick(const QString& code, int graph, int vtick) {
     if (textsonly())
         return;
-    Dataset& d = ds("dplgph");
-    if (!setrow(d, key(normcode(code), graph)))
-        return;
-    set(d, "vtick", vtick);
-    d.post();
+    setrow(ds("dplgph"), key(normcode(code), graph), {{"vtick", vtick}});
 }
 
 void min_dgraph_vinc(const QString& code, double graph, double minimum) {
@@ -365,28 +316,22 @@ void add_depthcurve(const QString& code, int graph, int no, const QString& field
     if (!addorrefresh(d, key(c, graph, no)))
         return;
     set(d, "field", field.toUpper());
-    set(d, "legend", legend.left(24));
-    set(d, "newcol", newcol);
-    set(d, "symbol", 0);
-    set(d, "colour", colour);
-    set(d, "style", style);
-    set(d, "thick", thick);
-    set(d, "visible", true);
-    set(d, "scale", true);
-    set(d, "sdepth", 0.0);
-    set(d, "edepth", 99999.0);
-    set(d, "stepped", false);
-    set(d, "labpos", QString());
-    set(d, "labtext", QString());
-    set(d, "labhorz", QStringLiteral("C"));
-    set(d, "labvert", QStringLiteral("T"));
-    set(d, "labfont", QStringLiteral("Arial"));
-    set(d, "labsize", 8);
-    set(d, "labstyle", QString());
-    set(d, "labcol", 0);
-    set(d, "xoffset", 0.0);
-    set(d, "yoffset", 0.0);
-    set(d, "conv", false);
+    setcurvepen(d, legend, newcol, colour, style, thick);
+    setvalues(d, {{"scale", true},
+                  {"sdepth", 0.0},
+                  {"edepth", 99999.0},
+                  {"stepped", false},
+                  {"labpos", QString()},
+                  {"labtext", QString()},
+                  {"labhorz", QStringLiteral("C")},
+                  {"labvert", QStringLiteral("T")},
+                  {"labfont", QStringLiteral("Arial")},
+                  {"labsize", 8},
+                  {"labstyle", QString()},
+                  {"labcol", 0},
+                  {"xoffset", 0.0},
+                  {"yoffset", 0.0},
+                  {"conv", false}});
     d.post();
 }
 
@@ -398,21 +343,10 @@ void add_casecurves(const QString& code, int graph, int firstno, const QString& 
     QString leg = legend;
     if (!leg.trimmed().isEmpty())
         leg += QLatin1Char(' ');
-    const QString opt = options.toUpper();
-    const bool C = opt.contains(QLatin1Char('C')), S = opt.contains(QLatin1Char('S')),
-               T = opt.contains(QLatin1Char('T'));
-    for (int i = 1; i <= 5; ++i) {
-        const QString label = i - 1 < caselabels.size() ? caselabels[i - 1] : QString();
-        add_depthcurve(code, graph, firstno + i - 1, field + QString::number(i), leg + label, newcol, colour, style,
-                       thick);
-        if (C)
-            ++colour;
-        if (T)
-            ++thick;
-        if (S)
-            ++style;
-        newcol = false;
-    }
+    eachcase({colour, style, thick, newcol}, options, [&](int i, const CasePen& pen) {
+        add_depthcurve(code, graph, firstno + i - 1, field + QString::number(i), leg + caselabels.value(i - 1),
+                       pen.newcol, pen.colour, pen.style, pen.thick);
+    });
 }
 
 void set_curvelabel(const QString& code, int graph, int no, const QString& labtext, const QString& labpos,
@@ -426,17 +360,15 @@ void set_curvelabel(const QString& code, int graph, int no, const QString& labte
         d.post();
         return;
     }
-    if (!setrow(d, key(normcode(code), graph, no)))
-        return;
-    set(d, "labpos", labpos);
-    set(d, "labtext", labtext);
-    set(d, "labhorz", labhorz);
-    set(d, "labvert", labvert);
-    set(d, "labfont", QStringLiteral("Arial"));
-    set(d, "labcol", labcol);
-    set(d, "xoffset", xoffset);
-    set(d, "yoffset", yoffset);
-    d.post();
+    setrow(d, key(normcode(code), graph, no),
+           {{"labpos", labpos},
+            {"labtext", labtext},
+            {"labhorz", labhorz},
+            {"labvert", labvert},
+            {"labfont", QStringLiteral("Arial")},
+            {"labcol", labcol},
+            {"xoffset", xoffset},
+            {"yoffset", yoffset}});
 }
 
 void set_curveflag(const QString& code, int graph, int no, const QString& fieldname, bool value) {
@@ -454,41 +386,18 @@ void set_curvesymbol(const QString& code, int graph, int no, int symbol) {
         return;
     if (symbol < 1 || symbol > 15)
         return;
-    Dataset& d = ds("dplcrv");
-    if (!setrow(d, key(normcode(code), graph, no)))
-        return;
-    set(d, "symbol", symbol);
-    d.post();
+    setrow(ds("dplcrv"), key(normcode(code), graph, no), {{"symbol", symbol}});
 }
 
 void add_depthnote(const QString& code, int graph, int no, const QString& text, const QString& vjust,
                    const QString& hjust, double depth, double value, bool drel, bool vrel, bool box, bool boxtrans) {
     Dataset& d = ds("dplnot");
-    if (textsonly()) {
-        if (textrow(d, key(normcode(code), graph, no))) {
-            set(d, "text", text);
-            d.post();
-        }
-        return;
-    }
+    if (textsonly())
+        return textrow(d, key(normcode(code), graph, no), {{"text", text}});
     if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) { set(r, "visible", true); }))
         return;
-    set(d, "text", text);
-    set(d, "depth", depth);
-    set(d, "value", value);
-    set(d, "drel", drel);
-    set(d, "vrel", vrel);
-    set(d, "tjust", QStringLiteral("L"));
-    set(d, "hjust", hjust.toUpper());
-    set(d, "vjust", vjust.toUpper());
-    set(d, "fonttype", QStringLiteral("Arial"));
-    set(d, "fontsize", 8);
-    set(d, "fontcol", 0);
-    set(d, "box", box);
-    set(d, "boxmarg", 0.05);
-    set(d, "boxcol", 0);
-    set(d, "boxthk", 2);
-    set(d, "boxtrans", boxtrans);
+    setvalues(d, {{"text", text}, {"depth", depth}, {"value", value}, {"drel", drel}, {"vrel", vrel}});
+    setnotestyle(d, hjust, vjust, box, boxtrans);
     d.post();
 }
 
@@ -514,54 +423,43 @@ void add_depthline(const QString& code, int graph, int no, double sdepth, double
                    bool sdrel, bool edrel, bool svrel, bool evrel, int colour, int style, int thick,
                    const QString& legend, bool newcol) {
     Dataset& d = ds("dpllin");
-    if (textsonly()) {
-        if (textrow(d, key(normcode(code), graph, no))) {
-            set(d, "legend", legend.left(24));
-            d.post();
-        }
-        return;
-    }
+    if (textsonly())
+        return textrow(d, key(normcode(code), graph, no), {{"legend", legend.left(24)}});
     if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) { set(r, "visible", true); }))
         return;
-    set(d, "sdepth", sdepth);
-    set(d, "edepth", edepth);
-    set(d, "svalue", svalue);
-    set(d, "evalue", evalue);
-    set(d, "sdrel", sdrel);
-    set(d, "edrel", edrel);
-    set(d, "svrel", svrel);
-    set(d, "evrel", evrel);
-    set(d, "newcol", newcol);
-    set(d, "colour", colour);
-    set(d, "style", style);
-    set(d, "thick", thick);
-    set(d, "legend", legend.left(24));
-    set(d, "visible", true);
+    setvalues(d, {{"sdepth", sdepth},
+                  {"edepth", edepth},
+                  {"svalue", svalue},
+                  {"evalue", evalue},
+                  {"sdrel", sdrel},
+                  {"edrel", edrel},
+                  {"svrel", svrel},
+                  {"evrel", evrel},
+                  {"newcol", newcol},
+                  {"colour", colour},
+                  {"style", style},
+                  {"thick", thick},
+                  {"legend", legend.left(24)},
+                  {"visible", true}});
     d.post();
 }
 
 void add_depthshade(const QString& code, int graph, int no, const QString& type, int ano, int bno, int colour,
                     int style, const QString& legend, bool newcol) {
     Dataset& d = ds("dplshd");
-    if (textsonly()) {
-        if (textrow(d, key(normcode(code), graph, no))) {
-            set(d, "legend", legend);
-            d.post();
-        }
-        return;
-    }
+    if (textsonly())
+        return textrow(d, key(normcode(code), graph, no), {{"legend", legend}});
     if (!addorrefresh(d, key(normcode(code), graph, no), [](Dataset& r) {
-            set(r, "visible", true);
-            set(r, "overlap", false);
+            setvalues(r, {{"visible", true}, {"overlap", false}});
         }))
         return;
-    set(d, "type", type);
-    set(d, "ano", ano);
-    set(d, "bno", bno);
-    set(d, "colour", colour);
-    set(d, "style", style);
-    set(d, "legend", legend);
-    set(d, "newcol", newcol);
+    setvalues(d, {{"type", type},
+                  {"ano", ano},
+                  {"bno", bno},
+                  {"colour", colour},
+                  {"style", style},
+                  {"legend", legend},
+                  {"newcol", newcol}});
     d.post();
 }
 

@@ -397,6 +397,14 @@ void plotstrikeout(bool on) {
     canvas().font.strikeout = on;
 }
 
+void plotfontstyle(const QString& letters) {
+    const QString s = letters.toUpper();
+    plotbold(s.contains(QLatin1Char('B')));
+    plotitalic(s.contains(QLatin1Char('I')));
+    plotunderline(s.contains(QLatin1Char('U')));
+    plotstrikeout(s.contains(QLatin1Char('S')));
+}
+
 void plotfontcolour(int colour) {
     canvas().font.colour = plotrgb(colour);
 }

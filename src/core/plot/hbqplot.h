@@ -168,6 +168,9 @@ void plotbold(bool on);
 void plotitalic(bool on);
 void plotunderline(bool on);
 void plotstrikeout(bool on);
+// Bold, italic, underline and strike-out on or off by the letters B, I, U and S
+// of a stored font style (any case; others ignored).
+void plotfontstyle(const QString& letters);
 void plotfontcolour(int colour);
 
 // --- Pen and brush ----------------------------------------------------------------------

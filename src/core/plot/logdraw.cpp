@@ -38,14 +38,6 @@ double ypos(double v) {
     return g.bottom - (g.ymax - v) * g.yscale;
 }
 
-void fontstyle(const QString& letters) {
-    const QString s = letters.toUpper();
-    plotbold(s.contains(QLatin1Char('B')));
-    plotitalic(s.contains(QLatin1Char('I')));
-    plotunderline(s.contains(QLatin1Char('U')));
-    plotstrikeout(s.contains(QLatin1Char('S')));
-}
-
 detail::DefRow headerrow(const QString& code) {
     data::Dataset* ds = data::store().find(QStringLiteral("lplhdr"));
     if (!ds || !ds->active())
@@ -149,7 +141,7 @@ void draw_logplot(const QString& codeIn) {
     const int size = h.i("fontsize") < 1 ? 14 : h.i("fontsize");
     const double ah = plotfont(face, size);
     plotfontcolour(h.i("fcolour"));
-    fontstyle(h.s("fontstyle"));
+    plotfontstyle(h.s("fontstyle"));
     const double T = 0.25 + ah + 0.2;
 
     // 4. Frames of the page area and the title band.
@@ -179,7 +171,7 @@ void draw_logplot(const QString& codeIn) {
     // 7. Footer.
     plotfont(QStringLiteral("Arial"), 8);
     plotfontcolour(0);
-    fontstyle(QString());
+    plotfontstyle(QString());
     const shell::Context& ctx = shell::context();
     plottext(code + QStringLiteral(" - ") + ctx.wellname, g.left, H - 0.2);
     plottextcentre(QString::fromLatin1(shell::kAppcode) + QLatin1Char(' ') + shell::appversion(), g.left + g.width / 2,

@@ -3,15 +3,13 @@
 #include "data/store.h"
 #include "data/trigdeg.h"
 #include "data/units.h"
+#include "plot/buildsteps.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
 #include "plot/pathplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
 #include "shell/context.h"
-
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -29,28 +27,8 @@ PathPlot& pathplot() {
 
 namespace {
 
-bool isauto(double v) {
-    return std::abs(v + 999) < 1e-6;
-}
-
-struct WaitCursor {
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            on = true;
-        }
-    }
-    ~WaitCursor() {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool on = false;
-};
-
-bool fail(const QString& text) {
-    data::showmessage(text);
-    return false;
-}
+using detail::fail;
+using detail::isauto;
 
 int xunitof(const QString& type) {
     if (type == QLatin1String("D"))
@@ -365,25 +343,13 @@ bool build_pathplot(const QString& codeIn, bool save) {
     PathPlot& pp = pathplot();
     shell::Context& ctx = shell::context();
 
-    if (data::Dataset* wells = data::store().find(QStringLiteral("wells")); wells && wells->active()) {
-        for (int r = 0; r < wells->physicalCount(); ++r) {
-            const DefRow w{wells, r};
-            if (data::rtrim(w.s("code")) != data::rtrim(ctx.wellname))
-                continue;
-            e.name = w.s("name");
-            e.field = w.s("field");
-            e.operatorname = w.s("operator");
-            e.location = w.s("location");
-            e.analyst = w.s("analyst");
-            break;
-        }
-    }
+    detail::readtitleblock(e);
     // No printer is normal here: the page then comes from the virtual page.
     const data::UnitSystem& u = data::units();
     e.lnfac = u.lnfac();
     e.lnscl = u.lnscl();
     e.lnlab = u.lnlab();
-    WaitCursor wait;
+    detail::WaitCursor wait;
 
     const std::vector<DefRow> hdrs = plotrows(QStringLiteral("pplhdr"), code);
     if (code.isEmpty() || hdrs.empty())

@@ -48,14 +48,6 @@ bool overprintsany(const QPolygonF& a, const std::vector<QPolygonF>& taken) {
     return std::any_of(taken.begin(), taken.end(), [&](const QPolygonF& t) { return overprints(a, t); });
 }
 
-void fontstyle(const QString& letters) {
-    const QString s = letters.toUpper();
-    plotbold(s.contains(QLatin1Char('B')));
-    plotitalic(s.contains(QLatin1Char('I')));
-    plotunderline(s.contains(QLatin1Char('U')));
-    plotstrikeout(s.contains(QLatin1Char('S')));
-}
-
 // The page geometry of the drawing, inches.
 struct PathPage {
     double pw = 0, ph = 0, W = 0, Yb = 0, H = 0;
@@ -613,11 +605,11 @@ void draw_pathplot(const QString& codeIn) {
         data::alltrim(h.s("fonttype")).isEmpty() ? QStringLiteral("Arial") : data::alltrim(h.s("fonttype"));
     plotfont(face, h.i("fontsize") < 1 ? 14 : h.i("fontsize"));
     plotfontcolour(h.i("fcolour"));
-    fontstyle(h.s("fontstyle"));
+    plotfontstyle(h.s("fontstyle"));
     plottextcentre(h.s("title"), page.pw / 2, 0.1);
     const double th = plottextheight(QStringLiteral("A"));
     plotfont(QStringLiteral("Arial"), 12);
-    fontstyle(QStringLiteral("B"));
+    plotfontstyle(QStringLiteral("B"));
     plotfontcolour(0);
     QString scendesc;
     if (data::Dataset* scen = data::store().find(QStringLiteral("scenario"));
@@ -626,7 +618,7 @@ void draw_pathplot(const QString& codeIn) {
             scendesc = data::vartotext(scen->value(QStringLiteral("desc")));
     plottextcentre(scendesc, page.pw / 2, 0.1 + th);
     plotfont(QStringLiteral("Arial"), 10);
-    fontstyle(QString());
+    plotfontstyle(QString());
     plottext(code + QStringLiteral(" - ") + ctx.wellname, 0.1, page.ph - 0.2);
     plottextcentre(QString::fromLatin1(shell::kAppcode) + QLatin1Char(' ') + shell::appversion(), page.pw / 2,
                    page.ph - 0.2);
@@ -657,7 +649,7 @@ void draw_pathplot(const QString& codeIn) {
 
     plotfont(QStringLiteral("Arial"), 10);
     plotfontcolour(0);
-    fontstyle(QString());
+    plotfontstyle(QString());
     plottext(QStringLiteral("Well"), 1.5, 0.59);
     plottext(QStringLiteral("Field"), 1.5, 0.75);
     plottext(QStringLiteral(":  ") + e.name, 1.83, 0.59);

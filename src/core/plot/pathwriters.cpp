@@ -14,29 +14,22 @@ using namespace detail;
 namespace {
 
 void newgraphvalues(Dataset& d) {
-    set(d, "botpc", 0.0);
-    set(d, "toppc", 100.0);
-    set(d, "leftpc", 0.0);
-    set(d, "rightpc", 100.0);
-    set(d, "overlay", 0);
+    setvalues(d, {{"botpc", 0.0}, {"toppc", 100.0}, {"leftpc", 0.0}, {"rightpc", 100.0}, {"overlay", 0}});
     for (const char* f : {"xmin", "xmax", "xinc", "ymin", "ymax", "yinc"})
         set(d, f, -999.0);
-    set(d, "xtick", 5);
-    set(d, "ytick", 5);
-    set(d, "legpos", QStringLiteral("B"));
-    set(d, "legrows", 1);
+    setvalues(d, {{"xtick", 5}, {"ytick", 5}, {"legpos", QStringLiteral("B")}, {"legrows", 1}});
 }
 
 void graphvalues(Dataset& d, const QString& type, const QString& xtitle, const QString& ytitle) {
-    set(d, "type", type);
-    set(d, "xtitle", xtitle);
-    set(d, "ytitle", ytitle);
-    set(d, "grid", true);
-    set(d, "showcsg", true);
-    set(d, "absne", false);
-    set(d, "abstvd", false);
-    set(d, "yrev", type.toUpper() != QLatin1String("P"));
-    set(d, "scendir", QString());
+    setvalues(d, {{"type", type},
+                  {"xtitle", xtitle},
+                  {"ytitle", ytitle},
+                  {"grid", true},
+                  {"showcsg", true},
+                  {"absne", false},
+                  {"abstvd", false},
+                  {"yrev", type.toUpper() != QLatin1String("P")},
+                  {"scendir", QString()}});
 }
 
 } // namespace
@@ -66,34 +59,13 @@ void make_pathplot(const QString& code, const QString& type, const QString& desc
     if (!clear_pathplot(c))
         return;
     Dataset& hdr = ds("pplhdr");
-    if (findrow(hdr, key(c)))
-        hdr.edit();
-    else
-        hdr.append();
-    set(hdr, "plot", c);
-    set(hdr, "desc", desc);
-    set(hdr, "user", false);
-    set(hdr, "title", title);
-    set(hdr, "subtitle", subtitle);
-    set(hdr, "fonttype", QStringLiteral("Arial"));
-    set(hdr, "fontsize", 14);
-    set(hdr, "fontstyle", QStringLiteral("B"));
-    set(hdr, "fcolour", 0);
-    set(hdr, "orient", orient);
+    standardheader(hdr, c, desc, title, subtitle);
+    setvalues(hdr, {{"fcolour", 0}, {"orient", orient}});
     hdr.post();
 
     Dataset& g = ds("pplgph");
-    if (findrow(g, key(c, 1))) {
-        if (data::vartobool(g.value(QStringLiteral("user"))))
-            return;
-        g.edit();
-    } else {
-        g.append();
-        set(g, "plot", c);
-        set(g, "graph", 1);
-        set(g, "user", false);
-        newgraphvalues(g);
-    }
+    if (!addorrefresh(g, key(c, 1), newgraphvalues))
+        return;
     graphvalues(g, type, xtitle, ytitle);
     g.post();
 
@@ -108,25 +80,17 @@ void make_pathplot(const QString& code, const QString& type, const QString& desc
     else
         yf = QStringLiteral("TVD");
     Dataset& cv = ds("pplcrv");
-    if (findrow(cv, key(c, 1, 1))) {
-        cv.edit();
-    } else {
-        cv.append();
-        set(cv, "plot", c);
-        set(cv, "graph", 1);
-        set(cv, "no", 1);
-        set(cv, "user", false);
-    }
-    set(cv, "xfield", xf);
-    set(cv, "yfield", yf);
-    set(cv, "path", path);
-    set(cv, "legend", legend);
-    set(cv, "colour", colour);
-    set(cv, "thick", thick);
-    set(cv, "style", 0);
-    set(cv, "visible", true);
-    set(cv, "ahlab", false);
-    set(cv, "stepped", false);
+    editorappend(cv, key(c, 1, 1));
+    setvalues(cv, {{"xfield", xf},
+                   {"yfield", yf},
+                   {"path", path},
+                   {"legend", legend},
+                   {"colour", colour},
+                   {"thick", thick},
+                   {"style", 0},
+                   {"visible", true},
+                   {"ahlab", false},
+                   {"stepped", false}});
     cv.post();
 }
 
@@ -141,27 +105,13 @@ void add_pathgraph(const QString& code, int graph, const QString& type, const QS
 
 void set_pgraph_scale(const QString& code, int graph, double xmin, double xmax, double xinc, double ymin, double ymax,
                       double yinc) {
-    Dataset& g = ds("pplgph");
-    if (!setrow(g, key(normcode(code), graph)))
-        return;
-    set(g, "xmin", xmin);
-    set(g, "xmax", xmax);
-    set(g, "xinc", xinc);
-    set(g, "ymin", ymin);
-    set(g, "ymax", ymax);
-    set(g, "yinc", yinc);
-    g.post();
+    setrow(ds("pplgph"), key(normcode(code), graph),
+           {{"xmin", xmin}, {"xmax", xmax}, {"xinc", xinc}, {"ymin", ymin}, {"ymax", ymax}, {"yinc", yinc}});
 }
 
 void set_pgraph_extent(const QString& code, int graph, double leftpc, double rightpc, double botpc, double toppc) {
-    Dataset& g = ds("pplgph");
-    if (!setrow(g, key(normcode(code), graph)))
-        return;
-    set(g, "leftpc", leftpc);
-    set(g, "rightpc", rightpc);
-    set(g, "botpc", botpc);
-    set(g, "toppc", toppc);
-    g.post();
+    setrow(ds("pplgph"), key(normcode(code), graph),
+           {{"leftpc", leftpc}, {"rightpc", rightpc}, {"botpc", botpc}, {"toppc", toppc}});
 }
 
 void add_pathcurve(const QString& code, int graph, int no, const QString& xfield, const QString& yfield,
@@ -169,17 +119,17 @@ void add_pathcurve(const QString& code, int graph, int no, const QString& xfield
     Dataset& cv = ds("pplcrv");
     if (!addorrefresh(cv, key(normcode(code), graph, no)))
         return;
-    set(cv, "path", path);
-    set(cv, "xfield", xfield.toUpper());
-    set(cv, "yfield", yfield.toUpper());
-    set(cv, "legend", legend);
-    set(cv, "colour", colour);
-    set(cv, "style", style);
-    set(cv, "thick", thick);
-    set(cv, "visible", true);
-    set(cv, "newcol", newcol);
-    set(cv, "ahlab", false);
-    set(cv, "stepped", false);
+    setvalues(cv, {{"path", path},
+                   {"xfield", xfield.toUpper()},
+                   {"yfield", yfield.toUpper()},
+                   {"legend", legend},
+                   {"colour", colour},
+                   {"style", style},
+                   {"thick", thick},
+                   {"visible", true},
+                   {"newcol", newcol},
+                   {"ahlab", false},
+                   {"stepped", false}});
     cv.post();
 }
 

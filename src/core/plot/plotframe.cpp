@@ -5,11 +5,62 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "plot/crossplot.h"
+#include "plot/hbqplot.h"
 #include "plot/plotstate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelkor::plot {
+
+namespace {
+
+// The span lo .. hi of a length with margin m on both sides justified at:
+// ending there (just is end), centred on it ("C"), or else starting there.
+void justify(const QString& just, QLatin1String end, double at, double length, double m, double& lo, double& hi) {
+    if (just == end) {
+        hi = at;
+        lo = at - length - 2 * m;
+    } else if (just == QLatin1String("C")) {
+        lo = at - length / 2 - m;
+        hi = at + length / 2 + m;
+    } else {
+        lo = at;
+        hi = at + length + 2 * m;
+    }
+}
+
+} // namespace
+
+void NoteBox::place(const QString& hjust, const QString& vjust, double x, double y) {
+    double w = 0;
+    for (const QString& line : lines)
+        w = std::max(w, plottextwidth(line));
+    justify(hjust, QLatin1String("R"), x, w, m, left, right);
+    justify(vjust, QLatin1String("B"), y, lines.size() * h, m, top, bottom);
+}
+
+void NoteBox::drawbox(int colour, int thick, bool transparent) const {
+    plotpencolour(colour);
+    plotlinestyle(0);
+    plotpenwidth(thick);
+    if (!transparent)
+        plotfillrect(0xFFFFFF, left, top, right, bottom); // an RGB number: white
+    plotframerect(colour, left, top, right, bottom);
+}
+
+void NoteBox::drawlines(const QString& tjust) const {
+    double y = top + m;
+    for (const QString& line : lines) {
+        if (tjust == QLatin1String("R"))
+            plottextright(line, right - m, y);
+        else if (tjust == QLatin1String("C"))
+            plottextcentre(line, (left + right) / 2, y);
+        else
+            plottext(line, left + m, y);
+        y += h;
+    }
+}
 
 PlotFrame& plotframe() {
     static PlotFrame frame;

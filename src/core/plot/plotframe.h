@@ -25,6 +25,7 @@
 #include "data/status.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zelkor::plot {
 
@@ -80,6 +81,22 @@ void emptyhook_close();
 // Steps to the next legend cell (a new column when newcol and the entry does
 // not already start one) and sets legx, legy.
 void next_legend(bool newcol);
+
+// A note of depth and cross plots: its lines in the current font, line height
+// h apart, inside a box with margin m on every side.
+struct NoteBox {
+    QStringList lines;
+    double left = 0, top = 0, right = 0, bottom = 0, h = 0, m = 0;
+    // Sizes the box to the widest line and places it at (x, y): hjust "R"
+    // ends it at x, "C" centres it on x, any other starts it there; vjust
+    // "B", "C" or any other likewise from the bottom up.
+    void place(const QString& hjust, const QString& vjust, double x, double y);
+    // The box in colour at pen width thick (solid), filled white unless
+    // transparent; the pen width is left at thick.
+    void drawbox(int colour, int thick, bool transparent) const;
+    // The lines from the top margin down, by tjust "R", "C" or any other (left).
+    void drawlines(const QString& tjust) const;
+};
 
 // The smallest of ..., 0.1, 0.2, 0.5, 1, 2, 5, 10, ... (never below 0.01) that
 // divides the range between a and b into fewer than n parts; a zero range

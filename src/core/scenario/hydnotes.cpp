@@ -164,36 +164,40 @@ QString srf_note(const NoteRecord& rec) {
            floattrim(rec.num("surid") * u().difac(), 6, u().didec()) + QStringLiteral(" ") + u().dilab();
 }
 
-QString flow_note(const NoteRecord& rec, bool legend, bool hindcast) {
+namespace {
+
+// A quantity the cases may differ in: as per legend when they do, from the
+// measured data in a hindcast (when the quantity is measured), else the
+// record's value in display units.
+QString quantity_note(bool legend, bool hindcast, const char* perLegend, const char* measured, const char* label,
+                      double shown, int decimals, const QString& unit) {
     if (legend)
-        return tt("Flow rate as per legend");
-    if (hindcast)
-        return tt("Flow rate from Measured data");
-    return tt("Flow rate") + QStringLiteral(": ") + floattrim(rec.num("flow") * u().frfac(), 6, u().frdec()) +
-           QStringLiteral(" ") + u().frlab();
+        return tt(perLegend);
+    if (hindcast && measured)
+        return tt(measured);
+    return tt(label) + QStringLiteral(": ") + floattrim(shown, 6, decimals) + QStringLiteral(" ") + unit;
+}
+
+} // namespace
+
+QString flow_note(const NoteRecord& rec, bool legend, bool hindcast) {
+    return quantity_note(legend, hindcast, "Flow rate as per legend", "Flow rate from Measured data", "Flow rate",
+                         rec.num("flow") * u().frfac(), u().frdec(), u().frlab());
 }
 
 QString cdiam_note(const NoteRecord& rec, bool legend) {
-    if (legend)
-        return tt("Cuttings diameter as per legend");
-    return tt("Cuttings diameter") + QStringLiteral(": ") + floattrim(rec.num("cdiam") * u().difac(), 6, u().didec()) +
-           QStringLiteral(" ") + u().dilab();
+    return quantity_note(legend, false, "Cuttings diameter as per legend", nullptr, "Cuttings diameter",
+                         rec.num("cdiam") * u().difac(), u().didec(), u().dilab());
 }
 
 QString rop_note(const NoteRecord& rec, bool legend, bool hindcast) {
-    if (legend)
-        return tt("ROP as per legend");
-    if (hindcast)
-        return tt("ROP from Measured data");
-    return tt("ROP") + QStringLiteral(": ") + floattrim(rec.num("rop") * u().rpfac(), 6, u().rpdec()) +
-           QStringLiteral(" ") + u().rplab();
+    return quantity_note(legend, hindcast, "ROP as per legend", "ROP from Measured data", "ROP",
+                         rec.num("rop") * u().rpfac(), u().rpdec(), u().rplab());
 }
 
 QString speed_note(const NoteRecord& rec, bool legend) {
-    if (legend)
-        return tt("String Velocity as per legend");
-    return tt("String Velocity") + QStringLiteral(": ") + floattrim(rec.num("speed") * u().tsfac(), 6, u().tsdec()) +
-           QStringLiteral(" ") + u().tslab();
+    return quantity_note(legend, false, "String Velocity as per legend", nullptr, "String Velocity",
+                         rec.num("speed") * u().tsfac(), u().tsdec(), u().tslab());
 }
 
 QString open_note(const NoteRecord& rec, bool runsurge, bool runswab) {

@@ -7,6 +7,9 @@
 #include "data/units.h"
 #include "plot/depthwriters.h"
 
+#include <span>
+#include <vector>
+
 namespace zelkor::scenario {
 
 using namespace zelkor::plot;
@@ -187,19 +190,25 @@ QStringList hydCaseLabels(const StdPlotInputs& in, QChar series) {
     return l;
 }
 
-struct HydPlotKind {
+// A plot of a family's kinds: the code after the kind's two letters, the
+// notes corner and its options.
+struct PlotKind {
     const char* code;
     const char* corner;
     bool rock;
+    bool shade;        // the shading flag passed even without the overlay
     bool profileTrack; // diameter track of profile plots
-    bool notHf;
+    bool notHf;        // no such plot of the flow kind
 };
-const HydPlotKind kHydPlots[] = {
-    {"SUSP", "BL", false, false, false}, {"SUEC", "BL", true, false, false}, {"SUES", "BL", true, false, false},
-    {"SUEV", "BL", true, false, false},  {"SUET", "BL", true, false, false}, {"SUPC", "TR", false, false, false},
-    {"SUBP", "TR", false, false, false}, {"SUCV", "TL", false, true, false}, {"PRPA", "BL", false, true, false},
-    {"PREC", "TR", true, true, false},   {"PRSP", "TR", false, true, false}, {"PRAV", "TL", false, true, false},
-    {"PRRV", "TL", false, true, false},  {"PRCV", "TL", false, true, false}, {"PRBU", "TL", false, true, true},
+const PlotKind kHydPlots[] = {
+    {"SUSP", "BL", false, false, false, false}, {"SUEC", "BL", true, true, false, false},
+    {"SUES", "BL", true, true, false, false},   {"SUEV", "BL", true, true, false, false},
+    {"SUET", "BL", true, true, false, false},   {"SUPC", "TR", false, false, false, false},
+    {"SUBP", "TR", false, false, false, false}, {"SUCV", "TL", false, false, true, false},
+    {"PRPA", "BL", false, false, true, false},  {"PREC", "TR", true, true, true, false},
+    {"PRSP", "TR", false, false, true, false},  {"PRAV", "TL", false, false, true, false},
+    {"PRRV", "TL", false, false, true, false},  {"PRCV", "TL", false, false, true, false},
+    {"PRBU", "TL", false, false, true, true},
 };
 
 double cornerDepth(const QString& corner) {
@@ -249,18 +258,12 @@ const Rock kSasRock[7] = {
     {"CGHI", "CG High", 23, 23, "Below CG high", 1},
 };
 
-struct SasPlotKind {
-    const char* code;
-    const char* corner;
-    bool rock;
-    bool shade; // the shading flag passed even without the overlay
-    bool profileTrack;
-};
-const SasPlotKind kSasPlots[] = {
-    {"SUPA", "BL", false, false, false}, {"SUEC", "BL", true, true, false}, {"SUES", "BL", true, true, false},
-    {"SUEV", "BL", true, true, false},   {"SUET", "BL", true, true, false}, {"SUDP", "BL", false, true, false},
-    {"PRPA", "BL", false, false, true},  {"PREC", "TR", true, true, true},  {"PRAV", "TL", false, false, true},
-    {"PRAF", "TL", false, false, true},
+const PlotKind kSasPlots[] = {
+    {"SUPA", "BL", false, false, false, false}, {"SUEC", "BL", true, true, false, false},
+    {"SUES", "BL", true, true, false, false},   {"SUEV", "BL", true, true, false, false},
+    {"SUET", "BL", true, true, false, false},   {"SUDP", "BL", false, true, false, false},
+    {"PRPA", "BL", false, false, true, false},  {"PREC", "TR", true, true, true, false},
+    {"PRAV", "TL", false, false, true, false},  {"PRAF", "TL", false, false, true, false},
 };
 
 QStringList sasCaseLabels(const StdPlotInputs& in, QChar series) {
@@ -426,28 +429,6 @@ bool add_hydplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
     return true;
 }
 
-Status hydplots(const StdPlotInputs& in, const NotesFor& notes, QStringList* written) {
-    static const char* const kinds[] = {"HF", "HM", "HS", "HR", "HC"};
-    for (int k = 0; k < 5; ++k) {
-        if (!in.kinds[size_t(k)])
-            continue;
-        const QString kind = QString::fromLatin1(kinds[k]);
-        const QString text = notes ? notes(kind.toLower()) : QString();
-        for (const HydPlotKind& p : kHydPlots) {
-            if (p.notHf && k == 0)
-                continue;
-            const QString code = kind + QString::fromLatin1(p.code);
-            const QString corner = QString::fromLatin1(p.corner);
-            const bool dt = p.profileTrack ? in.rec.flag("hpdt") : in.rec.flag("hsdt");
-            if (add_hydplot(in, code, text, corner, cornerDepth(corner), cornerValue(corner), p.rock && in.rmoverlay,
-                            p.rock && in.rmshade, dt) &&
-                written)
-                *written << code;
-        }
-    }
-    return data::saveplotdefs();
-}
-
 // --- Swab/surge plots ----------------------------------------------------------------------------------
 
 bool add_sasplot(const StdPlotInputs& in, const QString& codeIn, const QString& notes, const QString& corner,
@@ -561,50 +542,67 @@ bool add_sasplot(const StdPlotInputs& in, const QString& codeIn, const QString& 
     return true;
 }
 
-Status sasplots(const StdPlotInputs& in, const NotesFor& notes, QStringList* written) {
-    static const char* const kinds[] = {"SV", "SM", "SH"};
-    for (int k = 0; k < 3; ++k) {
-        if (!in.kinds[size_t(k)])
+// --- Both families --------------------------------------------------------------------------------
+
+namespace {
+
+// A family's kinds, its plots and how a plot is added.
+struct Family {
+    std::vector<const char*> kinds; // in StdPlotInputs::kinds order
+    std::span<const PlotKind> plots;
+    const char* profileDt; // the diameter-track switches of profile and surface plots
+    const char* surfaceDt;
+    bool (*add)(const StdPlotInputs&, const QString&, const QString&, const QString&, double, double, bool, bool, bool);
+};
+const Family kHydFamily{{"HF", "HM", "HS", "HR", "HC"}, kHydPlots, "hpdt", "hsdt", add_hydplot};
+const Family kSasFamily{{"SV", "SM", "SH"}, kSasPlots, "spdt", "ssdt", add_sasplot};
+
+// One plot of a kind with the options its family's run gives it; false when
+// nothing was written.
+bool addplot(const Family& f, const StdPlotInputs& in, const QString& kind, const PlotKind& p, const QString& notes) {
+    if (p.notHf && kind == QLatin1String("HF"))
+        return false;
+    const QString corner = QString::fromLatin1(p.corner);
+    const bool dt = in.rec.flag(p.profileTrack ? f.profileDt : f.surfaceDt);
+    return f.add(in, kind + QString::fromLatin1(p.code), notes, corner, cornerDepth(corner), cornerValue(corner),
+                 p.rock && in.rmoverlay, p.shade && in.rmshade, dt);
+}
+
+Status familyplots(const Family& f, const StdPlotInputs& in, const NotesFor& notes, QStringList* written) {
+    for (size_t k = 0; k < f.kinds.size(); ++k) {
+        if (!in.kinds[k])
             continue;
-        const QString kind = QString::fromLatin1(kinds[k]);
+        const QString kind = QString::fromLatin1(f.kinds[k]);
         const QString text = notes ? notes(kind.toLower()) : QString();
-        for (const SasPlotKind& p : kSasPlots) {
-            const QString code = kind + QString::fromLatin1(p.code);
-            const QString corner = QString::fromLatin1(p.corner);
-            const bool dt = p.profileTrack ? in.rec.flag("spdt") : in.rec.flag("ssdt");
-            if (add_sasplot(in, code, text, corner, cornerDepth(corner), cornerValue(corner), p.rock && in.rmoverlay,
-                            p.shade && in.rmshade, dt) &&
-                written)
-                *written << code;
-        }
+        for (const PlotKind& p : f.plots)
+            if (addplot(f, in, kind, p, text) && written)
+                *written << kind + QString::fromLatin1(p.code);
     }
     return data::saveplotdefs();
+}
+
+} // namespace
+
+Status hydplots(const StdPlotInputs& in, const NotesFor& notes, QStringList* written) {
+    return familyplots(kHydFamily, in, notes, written);
+}
+
+Status sasplots(const StdPlotInputs& in, const NotesFor& notes, QStringList* written) {
+    return familyplots(kSasFamily, in, notes, written);
 }
 
 bool add_familyplot(const StdPlotInputs& in, const QString& codeIn, const QString& notes) {
     const QString code = codeIn.trimmed().toUpper();
     if (code.size() != 6)
         return false;
-    const QString part = code.mid(2);
-    if (code.startsWith(QLatin1Char('H'))) {
-        for (const HydPlotKind& p : kHydPlots)
-            if (part == QLatin1String(p.code)) {
-                if (p.notHf && code.startsWith(QLatin1String("HF")))
-                    return false;
-                const QString corner = QString::fromLatin1(p.corner);
-                const bool dt = p.profileTrack ? in.rec.flag("hpdt") : in.rec.flag("hsdt");
-                return add_hydplot(in, code, notes, corner, cornerDepth(corner), cornerValue(corner),
-                                   p.rock && in.rmoverlay, p.rock && in.rmshade, dt);
-            }
-    } else if (code.startsWith(QLatin1Char('S'))) {
-        for (const SasPlotKind& p : kSasPlots)
-            if (part == QLatin1String(p.code)) {
-                const QString corner = QString::fromLatin1(p.corner);
-                const bool dt = p.profileTrack ? in.rec.flag("spdt") : in.rec.flag("ssdt");
-                return add_sasplot(in, code, notes, corner, cornerDepth(corner), cornerValue(corner),
-                                   p.rock && in.rmoverlay, p.shade && in.rmshade, dt);
-            }
-    }
+    const Family* f = code.startsWith(QLatin1Char('H'))   ? &kHydFamily
+                      : code.startsWith(QLatin1Char('S')) ? &kSasFamily
+                                                          : nullptr;
+    if (!f)
+        return false;
+    for (const PlotKind& p : f->plots)
+        if (code.mid(2) == QLatin1String(p.code))
+            return addplot(*f, in, code.left(2), p, notes);
     return false;
 }
 

@@ -6,104 +6,47 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "scenario/runsteps.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace zelkor::scenario {
 
 using data::Dataset;
 using data::translatetext;
+using namespace runsteps;
 
 namespace {
 
-// Depths closer than this are one depth.
-constexpr double kSameDepth = 0.001;
 // More bit depths than this in one kind would be an interval typed in the wrong
 // unit; the run refuses rather than fill the memory.
 constexpr size_t kMaxRows = 200000;
 
-double stepOf(double trpint) {
-    return trpint > 0 ? trpint : 100;
-}
-
-QString depthText(double depth) {
-    return data::floattext(depth * data::units().lnfac(), 8, 2);
-}
-
-void say(const TadPlanHooks& h, const QString& text) {
-    if (h.progress)
-        h.progress(text);
-}
-
-void tell(const TadPlanHooks& h, const QString& text) {
-    if (h.message)
-        h.message(text);
-    else
-        data::showmessage(text);
-}
-
 // One kind of a run: its bit depths and the computation over them on a state
-// of its own. The computation reports the row it has reached.
-struct Job {
+// of its own.
+struct Job : SideJob {
     std::vector<RunRow> rows;
-    std::function<QString(const RunRow&)> label;
-    std::function<Status(std::atomic<int>&)> compute;
-    std::atomic<int> row{0};
-    std::atomic<bool> finished{false};
-    Status status;
-};
-
-// Computes the jobs side by side on worker threads while the calling (window)
-// thread shows the first unfinished job's depth and lets messages run.
-void runside(std::vector<std::unique_ptr<Job>>& jobs, const TadPlanHooks& hooks) {
-    std::vector<std::thread> threads;
-    for (auto& jp : jobs)
-        threads.emplace_back([&job = *jp] {
-            try {
-                job.status = job.compute(job.row);
-            } catch (const std::exception& e) {
-                job.status = Status::error(QString::fromLocal8Bit(e.what()));
-            }
-            job.finished = true;
-        });
-    for (;;) {
-        size_t j = 0;
-        while (j < jobs.size() && jobs[j]->finished)
-            ++j;
-        if (j == jobs.size())
-            break;
-        Job& job = *jobs[j];
-        const int r = std::clamp(job.row.load(), 0, int(job.rows.size()) - 1);
-        // The row a label belongs to, or the last labelled one before it.
-        int shown = r;
-        while (shown > 0 && !job.rows[size_t(shown)].label)
-            --shown;
-        say(hooks, job.label(job.rows[size_t(shown)]));
-        if (hooks.pump)
-            hooks.pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The progress line of a row, shown for the row a label belongs to, or
+    // the last labelled one before it.
+    void labelrows(std::function<QString(const RunRow&)> text) {
+        label = [this, text = std::move(text)](int row) {
+            int shown = std::clamp(row, 0, int(rows.size()) - 1);
+            while (shown > 0 && !rows[size_t(shown)].label)
+                --shown;
+            return text(rows[size_t(shown)]);
+        };
     }
-    for (std::thread& t : threads)
-        t.join();
-}
+};
 
 QString endLine(const QString& title, double td, double seconds) {
     return title + QStringLiteral(" @ ") + depthText(td) + QStringLiteral(" (") + data::floattext(seconds, 5, 3) +
            translatetext(QStringLiteral(" secs")) + QStringLiteral(")");
-}
-
-Status saveTables(const QString& code) {
-    for (const QString& name : {code + QStringLiteral("prof"), code + QStringLiteral("surf")})
-        if (Status st = data::savescen(data::table(name), name); !st)
-            return st;
-    return Status::success();
 }
 
 bool tooMany(const std::vector<RunRow>& rows, const TadPlanHooks& hooks) {
@@ -133,10 +76,8 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
         result.prog = create_hprog_array(in.prog);
     const double td = in.td;
     const double s = stepOf(in.trpint);
-    if (td < 10) {
-        tell(hooks, translatetext(QStringLiteral("Enter Depth")));
+    if (notd(td, hooks))
         return result;
-    }
     std::vector<double> measured;
     for (const MeasuredHyd& m : in.measured)
         measured.push_back(m.depth);
@@ -169,10 +110,8 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
     bool notesShown = false;
     for (size_t j = 0; j < run.size(); ++j) {
         auto st = std::make_unique<calc::HydState>();
-        if (Status ok = calc::hyd_load(*st, ein); !ok) {
-            tell(hooks, ok.message());
-            return result;
-        }
+        if (Status ok = calc::hyd_load(*st, ein); !ok)
+            return failed(result, hooks, ok.message());
         if (!notesShown && !st->notes.isEmpty()) {
             tell(hooks, st->notes.join(QStringLiteral("\n")));
             notesShown = true;
@@ -189,11 +128,11 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
         const QString title = translatetext(QString::fromLatin1(k.title));
         const QString hind = translatetext(QString::fromLatin1(k.hindcast));
         const QString fore = translatetext(QString::fromLatin1(k.forecast));
-        job.label = [=](const RunRow& r) {
+        job.labelrows([=](const RunRow& r) {
             if (!analysis)
                 return title + QStringLiteral(" @ ") + depthText(r.depth);
             return (r.forecast ? fore : hind) + QStringLiteral(" ") + depthText(r.depth) + data::units().lnlab();
-        };
+        });
         job.compute = [&in, &result, &sc, &job, &st, analysis, kind = k.kind](std::atomic<int>& at) {
             calc::hyd_initsurf(st, int(job.rows.size()));
             calc::hyd_reset(st);
@@ -218,24 +157,20 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
 
     for (size_t j = 0; j < run.size(); ++j) {
         const HydKindInfo& k = kinds[run[j]];
-        if (!jobs[j]->status) {
-            tell(hooks, translatetext(jobs[j]->status.message())); // untranslated on its worker
-            result.ok = false;
-            return result;
-        }
+        if (!jobs[j]->status) // untranslated on its worker
+            return failed(result, hooks, translatetext(jobs[j]->status.message()));
         const QString code = QString::fromLatin1(k.code);
-        calc::hyd_writeprof(*states[j], data::table(code + QStringLiteral("prof")));
-        calc::hyd_writesurf(*states[j], data::table(code + QStringLiteral("surf")), int(jobs[j]->rows.size()) - 1);
-        if (Status saved = saveTables(code); !saved) {
-            tell(hooks, saved.message());
-            result.ok = false;
-            return result;
-        }
+        if (Status saved = writekind(code,
+                                     [&](Dataset& prof, Dataset& surf) {
+                                         calc::hyd_writeprof(*states[j], prof);
+                                         calc::hyd_writesurf(*states[j], surf, int(jobs[j]->rows.size()) - 1);
+                                     });
+            !saved)
+            return failed(result, hooks, saved.message());
         result.computed << code;
         say(hooks, endLine(translatetext(QString::fromLatin1(k.endTitle)), td,
                            double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0));
-        if (hooks.pump)
-            hooks.pump();
+        pump(hooks);
     }
     if (!states.empty()) {
         // The program's module keeps the last kind, for the result windows and
@@ -253,21 +188,7 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
 std::vector<RunRow> hydplanrows(double td, double trpint, const ProgList& prog) {
     std::vector<RunRow> rows;
     const double s = stepOf(trpint);
-    int iprog = 0;
-    bool anyPoint = false;
-    double lastPoint = 0;
-    long i = 0;
-    for (; double(i) * s < td && rows.size() <= kMaxRows; ++i) {
-        const double step = double(i) * s;
-        while (iprog < prog.lastprog && prog.progarray[size_t(iprog)].depth <= step) {
-            lastPoint = prog.progarray[size_t(iprog)].depth;
-            rows.push_back({lastPoint, iprog});
-            anyPoint = true;
-            ++iprog;
-        }
-        if (!anyPoint || lastPoint < step)
-            rows.push_back({step});
-    }
+    const long i = progsteps(rows, td, s, prog, false, kMaxRows);
     if (rows.empty() || double(i - 1) * s < td - kSameDepth) {
         rows.push_back({td, -1, true, false, true});
     } else {
@@ -280,20 +201,8 @@ std::vector<RunRow> hydplanrows(double td, double trpint, const ProgList& prog) 
 }
 
 std::vector<RunRow> hydmudrows(double td, double casing, double trpint) {
-    std::vector<RunRow> rows;
-    const double s = stepOf(trpint);
-    // A casing shoe below TD would send the bit below the hole: the steps stop
-    // at TD and the shoe gives no row of its own.
-    const bool shoe = casing <= td;
-    const double upper = shoe ? casing : td;
-    long k = 0;
-    for (; double(k) * s < upper && rows.size() <= kMaxRows; ++k)
-        rows.push_back({double(k) * s});
-    if (shoe)
-        rows.push_back({casing, -1, false});
-    for (; double(k) * s < td && rows.size() <= kMaxRows; ++k)
-        rows.push_back({double(k) * s});
-    rows.push_back({td, -1, false, false, true});
+    std::vector<RunRow> rows = shoesteps<RunRow>(td, casing, stepOf(trpint), 0, false, kMaxRows);
+    rows.back().profile = true;
     return rows;
 }
 
@@ -320,18 +229,8 @@ std::vector<RunRow> analysisrows(const std::vector<double>& measured, double td,
 }
 
 std::vector<RunRow> sasrows(double td, double casing, double trpint) {
-    std::vector<RunRow> rows;
-    const double s = stepOf(trpint);
-    const bool shoe = casing <= td;
-    const double upper = shoe ? casing : td;
-    long i = 1;
-    for (; double(i) * s < upper && rows.size() <= kMaxRows; ++i)
-        rows.push_back({double(i) * s});
-    if (shoe)
-        rows.push_back({casing});
-    for (; double(i) * s < td && rows.size() <= kMaxRows; ++i)
-        rows.push_back({double(i) * s});
-    rows.push_back({td, -1, true, false, true});
+    std::vector<RunRow> rows = shoesteps<RunRow>(td, casing, stepOf(trpint), 1, true, kMaxRows);
+    rows.back().profile = true;
     return rows;
 }
 
@@ -391,35 +290,28 @@ std::vector<MeasuredHyd> readmdhyd(const Dataset& ds) {
 
 HydRunInputs readhydruninputs(bool measured) {
     HydRunInputs in;
-    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    const calc::ScenarioValues sc = scenariovalues();
     in.td = sc.num("depth");
     in.casing = sc.num("casing");
     in.trpint = sc.num("trpint");
     in.flowmin = sc.num("flowmin");
     in.flowinc = sc.num("flowinc");
-    for (size_t i = 0; i < hydkinds().size(); ++i)
-        in.kinds[i] = sc.flag(QString::fromLatin1(hydkinds()[i].calcField));
+    readkinds(sc, hydkinds(), in.kinds);
     in.prog = readproginputs();
-    if (measured) {
-        // The measured data are read from their file, which their editor saves.
-        Dataset& md = data::table(QStringLiteral("mdhyd"));
-        in.measuredread = data::loadscen(md, QStringLiteral("mdhyd"));
-        if (in.measuredread)
-            in.measured = readmdhyd(md);
-    }
+    if (measured)
+        in.measuredread = readmeasured(QStringLiteral("mdhyd"), readmdhyd, in.measured);
     return in;
 }
 
 SasRunInputs readsasruninputs() {
     SasRunInputs in;
-    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    const calc::ScenarioValues sc = scenariovalues();
     in.td = sc.num("depth");
     in.casing = sc.num("casing");
     in.trpint = sc.num("trpint");
     in.speedmin = sc.num("speedmin");
     in.speedinc = sc.num("speedinc");
-    for (size_t i = 0; i < saskinds().size(); ++i)
-        in.kinds[i] = sc.flag(QString::fromLatin1(saskinds()[i].calcField));
+    readkinds(sc, saskinds(), in.kinds);
     in.surge = sc.flag("sucalc");
     in.swab = sc.flag("swcalc");
     return in;
@@ -445,10 +337,8 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
     }
     const double td = in.td;
     const double s = stepOf(in.trpint);
-    if (td < 10) {
-        tell(hooks, translatetext(QStringLiteral("Enter Depth")));
+    if (notd(td, hooks))
         return result;
-    }
     const std::vector<RunRow> rows = sasrows(td, in.casing, s);
     if (tooMany(rows, hooks))
         return result;
@@ -477,10 +367,8 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
     std::vector<std::unique_ptr<calc::SasState>> states;
     for (const Part& p : parts) {
         auto st = std::make_unique<calc::SasState>();
-        if (Status ok = calc::sas_load(*st, ein, p.surge); !ok) {
-            tell(hooks, ok.message());
-            return result;
-        }
+        if (Status ok = calc::sas_load(*st, ein, p.surge); !ok)
+            return failed(result, hooks, ok.message());
         states.push_back(std::move(st));
     }
     result.ok = true;
@@ -492,7 +380,7 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
         auto job = std::make_unique<Job>();
         job->rows = rows;
         const QString title = translatetext(QString::fromLatin1(surge ? k.surgeTitle : k.swabTitle));
-        job->label = [title](const RunRow& r) { return title + QStringLiteral(" @ ") + depthText(r.depth); };
+        job->labelrows([title](const RunRow& r) { return title + QStringLiteral(" @ ") + depthText(r.depth); });
         calc::SasState& st = *states[j];
         const calc::SasKind kind = surge ? k.surge : k.swab;
         job->compute = [&st, &rows, kind, surge](std::atomic<int>& at) {
@@ -512,20 +400,17 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
 
     QStringList notes;
     for (size_t j = 0; j < parts.size(); ++j) {
-        if (!jobs[j]->status) {
-            tell(hooks, translatetext(jobs[j]->status.message())); // untranslated on its worker
-            result.ok = false;
-            return result;
-        }
+        if (!jobs[j]->status) // untranslated on its worker
+            return failed(result, hooks, translatetext(jobs[j]->status.message()));
         const SasKindInfo& k = kinds[parts[j].kind];
         const QString code = calc::sasKindCode(parts[j].surge ? k.surge : k.swab);
-        calc::sas_writeprof(*states[j], data::table(code + QStringLiteral("prof")));
-        calc::sas_writesurf(*states[j], data::table(code + QStringLiteral("surf")), int(rows.size()) - 1);
-        if (Status saved = saveTables(code); !saved) {
-            tell(hooks, saved.message());
-            result.ok = false;
-            return result;
-        }
+        if (Status saved = writekind(code,
+                                     [&](Dataset& prof, Dataset& surf) {
+                                         calc::sas_writeprof(*states[j], prof);
+                                         calc::sas_writesurf(*states[j], surf, int(rows.size()) - 1);
+                                     });
+            !saved)
+            return failed(result, hooks, saved.message());
         result.computed << code;
         for (const QString& n : states[j]->notes)
             if (!notes.contains(n))
@@ -534,8 +419,7 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
         if (j + 1 == parts.size() || parts[j + 1].kind != parts[j].kind) {
             say(hooks, endLine(translatetext(QString::fromLatin1(k.endTitle)), td,
                                double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0));
-            if (hooks.pump)
-                hooks.pump();
+            pump(hooks);
         }
     }
     if (!notes.isEmpty())

@@ -92,12 +92,6 @@ struct HydRunInputs {
 HydRunInputs readhydruninputs(bool measured);
 std::vector<MeasuredHyd> readmdhyd(const data::Dataset& mdhyd);
 
-struct RunResult {
-    bool ok = false;
-    QStringList computed; // codes of the kinds written: "hf", "uv" ...
-    ProgList prog;
-};
-
 // The planning run. False when TD is below 10, a load fails or a calculation
 // stops with an error (its message shown); tables of kinds finished before a
 // calculation error stay written.

@@ -39,6 +39,15 @@ void intervalCheck(const Dataset& rec, const char* field, const char* emptyText,
         out << tr(notPositive) + QStringLiteral(" > 0");
 }
 
+// A family's calculation interval, then the surface calculation interval.
+QStringList intervalproblems(const Dataset& rec, const char* field, const char* emptyText, const char* notPositive) {
+    QStringList out;
+    intervalCheck(rec, field, emptyText, notPositive, out);
+    intervalCheck(rec, "trpint", "Surface calculation interval must be entered", "Surface Calculation interval must be",
+                  out);
+    return out;
+}
+
 bool flag(const Dataset& rec, const char* name) {
     return data::vartobool(val(rec, name));
 }
@@ -119,30 +128,21 @@ QString scenarioproblemtext(const QStringList& problems) {
 }
 
 QStringList tadcalcproblems(const Dataset& rec) {
-    QStringList out;
-    intervalCheck(rec, "tcalcint", "Drag Risk Calculation interval must be entered",
-                  "Drag Risk Calculation interval must be", out);
-    intervalCheck(rec, "trpint", "Surface calculation interval must be entered", "Surface Calculation interval must be",
-                  out);
-    return out;
+    return intervalproblems(rec, "tcalcint", "Drag Risk Calculation interval must be entered",
+                            "Drag Risk Calculation interval must be");
 }
 
 QStringList hydcalcproblems(const Dataset& rec) {
-    QStringList out;
-    intervalCheck(rec, "hcalcint", "Hydraulics Calculation interval must be entered",
-                  "Hydraulics Calculation interval must be", out);
-    intervalCheck(rec, "trpint", "Surface calculation interval must be entered", "Surface Calculation interval must be",
-                  out);
+    QStringList out = intervalproblems(rec, "hcalcint", "Hydraulics Calculation interval must be entered",
+                                       "Hydraulics Calculation interval must be");
     if (!flag(rec, "hclean") && !flag(rec, "hcut"))
         out << tr("Select one or both of Clean or Cutting curves to display on plots ");
     return out;
 }
 
 QStringList sascalcproblems(const Dataset& rec) {
-    QStringList out;
-    intervalCheck(rec, "scalcint", "Calculation interval must be entered", "Calculation interval must be", out);
-    intervalCheck(rec, "trpint", "Surface calculation interval must be entered", "Surface Calculation interval must be",
-                  out);
+    QStringList out =
+        intervalproblems(rec, "scalcint", "Calculation interval must be entered", "Calculation interval must be");
     if (!flag(rec, "sucalc") && !flag(rec, "swcalc"))
         out << tr("Select one or both of Surge or Swab calculations to be run");
     return out;

@@ -2,6 +2,7 @@
 // measured operating values, then a forecast in regular steps to TD.
 
 #include "scenario/hydrun.h"
+#include "scenario/runsteps.h"
 #include "scenario/tadplan.h"
 
 #include "calc/calcinputs.h"
@@ -16,19 +17,13 @@ namespace zelkor::scenario {
 
 using data::Dataset;
 using data::translatetext;
+using namespace runsteps;
 
 namespace {
 
 // Within 1 of the missing-value marker counts as not measured.
 double measuredOrZero(double v) {
     return std::fabs(v + 999.0) <= 1.0 ? 0.0 : v;
-}
-
-void tell(const TadPlanHooks& h, const QString& text) {
-    if (h.message)
-        h.message(text);
-    else
-        data::showmessage(text);
 }
 
 struct AnalKind {
@@ -54,34 +49,6 @@ const AnalKind* analkind(TadKind k) {
         if (a.kind == k)
             return &a;
     return nullptr; // RO: no analysis run
-}
-
-void seriesFor(TadEngine& e, TadKind k) {
-    e.setseries();
-    switch (k) {
-    case TadKind::DF:
-    case TadKind::RF:
-        e.ffseries(true);
-        break;
-    case TadKind::DW:
-        e.wobseries(true);
-        break;
-    case TadKind::DO:
-        e.opullseries(true);
-        break;
-    case TadKind::RW:
-        e.rpmropseries(true, false, false);
-        e.wobseries(true);
-        break;
-    case TadKind::RR:
-        e.rpmropseries(true, true, false);
-        break;
-    case TadKind::RS:
-        e.rpmropseries(true, false, true);
-        break;
-    case TadKind::RO:
-        break;
-    }
 }
 
 void setMud(TadEngine& e, double mw) {
@@ -115,7 +82,7 @@ std::vector<MeasuredTad> readmdtad(const Dataset& ds) {
 
 TadAnalInputs readtadanalinputs() {
     TadAnalInputs in;
-    const calc::ScenarioValues sc = calc::readScenarioValues(data::table(QStringLiteral("scenario")));
+    const calc::ScenarioValues sc = scenariovalues();
     in.td = sc.num("depth");
     in.trpint = sc.num("trpint");
     in.ffmin = sc.num("ffmin");
@@ -124,34 +91,26 @@ TadAnalInputs readtadanalinputs() {
     in.hcream = sc.flag("hcream");
     in.fcrpm = sc.num("fcrpm");
     in.fcrop = sc.num("fcrop");
-    for (size_t i = 0; i < tadkinds().size(); ++i)
-        in.kinds[i] = sc.flag(QString::fromLatin1(tadkinds()[i].calcField));
-    Dataset& md = data::table(QStringLiteral("mdtad"));
-    in.measuredread = data::loadscen(md, QStringLiteral("mdtad"));
-    if (in.measuredread)
-        in.measured = readmdtad(md);
+    readkinds(sc, tadkinds(), in.kinds);
+    in.measuredread = readmeasured(QStringLiteral("mdtad"), readmdtad, in.measured);
     return in;
 }
 
 TadPlanResult tadanal(TadEngine& engine, const TadAnalInputs& in, const TadPlanHooks& hooks) {
     TadPlanResult result;
     const double td = in.td;
-    const double trpint = in.trpint > 0 ? in.trpint : 100;
+    const double trpint = stepOf(in.trpint);
     if (!in.measuredread)
         tell(hooks, in.measuredread.message());
-    if (td < 10) {
-        tell(hooks, translatetext(QStringLiteral("Enter Depth")));
+    if (notd(td, hooks))
         return result;
-    }
     std::vector<double> depths;
     for (const MeasuredTad& m : in.measured)
         depths.push_back(m.depth);
     const std::vector<RunRow> rows = analysisrows(depths, td, trpint);
     engine.initsurf(int(rows.size()));
-    if (Status st = engine.load(); !st) {
-        tell(hooks, st.message());
-        return result;
-    }
+    if (Status st = engine.load(); !st)
+        return failed(result, hooks, st.message());
     result.ok = true;
 
     for (size_t i = 0; i < tadkinds().size(); ++i) {
@@ -167,7 +126,7 @@ TadPlanResult tadanal(TadEngine& engine, const TadAnalInputs& in, const TadPlanH
                                   "FF minimum or increment not defined. Reaming Risk calculation cancelled")));
             continue;
         }
-        seriesFor(engine, k.kind);
+        tadseries(engine, k.kind, true);
         setMud(engine, in.mudwt);
         const QString hind = translatetext(QString::fromLatin1(a->hindcast));
         const QString fore = translatetext(QString::fromLatin1(a->forecast));
@@ -200,26 +159,21 @@ TadPlanResult tadanal(TadEngine& engine, const TadAnalInputs& in, const TadPlanH
             }
             if (row.point < 0)
                 forecastSet = true;
-            if (hooks.progress)
-                hooks.progress((row.point >= 0 ? hind : fore) + QStringLiteral(" ") +
-                               data::floattext(row.depth * data::units().lnfac(), 8, 2) + data::units().lnlab());
-            if (hooks.pump && r + 1 < rows.size())
-                hooks.pump();
-            if (Status st = engine.calc(int(r), row.depth); !st) {
-                tell(hooks, st.message());
-                result.ok = false;
-                return result;
-            }
+            say(hooks,
+                (row.point >= 0 ? hind : fore) + QStringLiteral(" ") + depthText(row.depth) + data::units().lnlab());
+            if (r + 1 < rows.size())
+                pump(hooks);
+            if (Status st = engine.calc(int(r), row.depth); !st)
+                return failed(result, hooks, st.message());
         }
         const QString code = QString::fromLatin1(k.code);
-        engine.writeprof(data::table(code + QStringLiteral("prof")));
-        engine.writesurf(data::table(code + QStringLiteral("surf")), int(rows.size()) - 1);
-        for (const QString& name : {code + QStringLiteral("prof"), code + QStringLiteral("surf")})
-            if (Status saved = data::savescen(data::table(name), name); !saved) {
-                tell(hooks, saved.message());
-                result.ok = false;
-                return result;
-            }
+        if (Status saved = writekind(code,
+                                     [&](Dataset& prof, Dataset& surf) {
+                                         engine.writeprof(prof);
+                                         engine.writesurf(surf, int(rows.size()) - 1);
+                                     });
+            !saved)
+            return failed(result, hooks, saved.message());
         result.computed << code;
     }
     return result;

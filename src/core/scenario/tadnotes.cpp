@@ -346,13 +346,16 @@ const std::vector<CatalogueEntry>& catalogue(NoteType type) {
         {'Q', "Bit and Intial Torque"}, {'L', "hydraulic Lift"}, {'R', "Reaming parameters"},
         {'J', "Joint length"},          {'U', "User comments"},
     };
-    static const std::vector<CatalogueEntry> hyd = {
-        {'R', "Rheology model"},
-        {'G', "casinG depth"},
-        {'H', "Hole profile"},
-        {'S', "String"},
-        {'K', "Key points, planned path"},
-        {'M', "Mud properties"},
+    // The hydraulics and swab/surge lists start alike.
+    auto circulating = [](std::initializer_list<CatalogueEntry> rest) {
+        std::vector<CatalogueEntry> out = {
+            {'R', "Rheology model"},           {'G', "casinG depth"},   {'H', "Hole profile"}, {'S', "String"},
+            {'K', "Key points, planned path"}, {'M', "Mud properties"},
+        };
+        out.insert(out.end(), rest);
+        return out;
+    };
+    static const std::vector<CatalogueEntry> hyd = circulating({
         {'A', "Annulus Circ Prof"},
         {'P', "Pipe Circ Prof"},
         {'F', "Flow Rate"},
@@ -362,14 +365,8 @@ const std::vector<CatalogueEntry>& catalogue(NoteType type) {
         {'C', "Cuttings Diameter"},
         {'X', "Surface Pipe"},
         {'U', "User comments"},
-    };
-    static const std::vector<CatalogueEntry> sas = {
-        {'R', "Rheology model"},
-        {'G', "casinG depth"},
-        {'H', "Hole profile"},
-        {'S', "String"},
-        {'K', "Key points, planned path"},
-        {'M', "Mud properties"},
+    });
+    static const std::vector<CatalogueEntry> sas = circulating({
         {'C', "mud Column"},
         {'E', "mud depth Effects"},
         {'V', "String Veleocity"},
@@ -377,7 +374,7 @@ const std::vector<CatalogueEntry>& catalogue(NoteType type) {
         {'D', "DAPC"},
         {'F', "Flow from pumpimg"},
         {'U', "User comments"},
-    };
+    });
     switch (type) {
     case NoteType::Hyd:
         return hyd;

@@ -5,6 +5,7 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "plot/crosswriters.h"
+#include "scenario/runsteps.h"
 #include "scenario/stdplots.h"
 #include "scenario/wobplot.h"
 
@@ -12,23 +13,22 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <thread>
+#include <limits>
 
 namespace zelkor::scenario {
 
 using data::Dataset;
 using data::translatetext;
+using namespace runsteps;
 
 namespace {
 
-// Depths closer than this are one depth (the steps are a multiple of a
-// floating interval).
-constexpr double kSameDepth = 0.001;
 // More apparent-WOB rows than this would be an increment typed in the wrong
 // unit; the loop would not end in any useful time.
 constexpr double kMaxWobRows = 10000;
+
+constexpr size_t kNoCap = std::numeric_limits<size_t>::max();
 
 double field(const Dataset& ds, const char* name) {
     const data::Field* f = ds.findField(QString::fromLatin1(name));
@@ -38,60 +38,6 @@ double field(const Dataset& ds, const char* name) {
 bool flag(const Dataset& ds, const char* name) {
     const data::Field* f = ds.findField(QString::fromLatin1(name));
     return f && data::vartobool(f->value());
-}
-
-QString depthText(double depth) {
-    return data::floattext(depth * data::units().lnfac(), 8, 2);
-}
-
-void say(const TadPlanHooks& h, const QString& text) {
-    if (h.progress)
-        h.progress(text);
-}
-
-void pump(const TadPlanHooks& h) {
-    if (h.pump)
-        h.pump();
-}
-
-void tell(const TadPlanHooks& h, const QString& text) {
-    if (h.message)
-        h.message(text);
-    else
-        data::showmessage(text);
-}
-
-void seriesFor(TadEngine& e, TadKind k) {
-    e.setseries();
-    switch (k) {
-    case TadKind::DF:
-        e.ffseries(true);
-        break;
-    case TadKind::DW:
-        e.wobseries(true);
-        break;
-    case TadKind::DO:
-        e.opullseries(true);
-        break;
-    case TadKind::RF:
-        e.ffseries(true);
-        e.rpmropseries(true, false, false);
-        break;
-    case TadKind::RW:
-        e.rpmropseries(true, false, false);
-        e.wobseries(true);
-        break;
-    case TadKind::RO:
-        e.rpmropseries(true, false, false);
-        e.opullseries(true);
-        break;
-    case TadKind::RR:
-        e.rpmropseries(true, true, false);
-        break;
-    case TadKind::RS:
-        e.rpmropseries(true, false, true);
-        break;
-    }
 }
 
 // The settings of a programme point in a tripping kind: the kind's own
@@ -108,11 +54,6 @@ void applyPoint(TadEngine& e, TadKind k, const tprogrec& p) {
     e.rpmropseries(p.reaming, false, false);
     if (p.reaming)
         e.setrpmrop(p.rpm, p.rop);
-}
-
-Status saveTable(const QString& name) {
-    Dataset& ds = data::table(name);
-    return data::savescen(ds, name);
 }
 
 } // namespace
@@ -133,24 +74,9 @@ const std::array<TadKindInfo, 8>& tadkinds() {
 
 std::vector<PlanRow> dragrows(double td, double trpint, const ProgList& prog) {
     std::vector<PlanRow> rows;
-    if (!(trpint > 0))
-        trpint = 100;
-    int iprog = 0;
-    bool anyPoint = false;
-    double lastPoint = 0;
-    long i = 0;
-    for (; double(i) * trpint <= td; ++i) {
-        const double step = double(i) * trpint;
-        while (iprog < prog.lastprog && prog.progarray[size_t(iprog)].depth <= step) {
-            lastPoint = prog.progarray[size_t(iprog)].depth;
-            rows.push_back({lastPoint, iprog, true});
-            anyPoint = true;
-            ++iprog;
-        }
-        if (!anyPoint || lastPoint < step)
-            rows.push_back({step, -1, true});
-    }
-    if (double(i - 1) * trpint < td - kSameDepth)
+    const double s = stepOf(trpint);
+    const long steps = progsteps(rows, td, s, prog, true, kNoCap);
+    if (double(steps - 1) * s < td - kSameDepth)
         rows.push_back({td, -1, true});
     return rows;
 }
@@ -175,22 +101,7 @@ Status wobtable(TadEngine& engine, bool reaming, double depth, double wobmax, do
 }
 
 std::vector<PlanRow> reamrows(double td, double casing, double trpint) {
-    std::vector<PlanRow> rows;
-    if (!(trpint > 0))
-        trpint = 100;
-    // A casing shoe below TD would send the bit below the hole: the steps
-    // stop at TD and the shoe gives no row of its own.
-    const bool shoe = casing <= td;
-    const double upper = shoe ? casing : td;
-    long k = 0;
-    for (; double(k) * trpint < upper; ++k)
-        rows.push_back({double(k) * trpint, -1, true});
-    if (shoe)
-        rows.push_back({casing, -1, false});
-    for (; double(k) * trpint < td; ++k)
-        rows.push_back({double(k) * trpint, -1, true});
-    rows.push_back({td, -1, false});
-    return rows;
+    return shoesteps<PlanRow>(td, casing, stepOf(trpint), 0, false, kNoCap);
 }
 
 std::vector<double> wobsteps(double wobmax, double wobinc) {
@@ -237,11 +148,9 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
     const QDateTime start = QDateTime::currentDateTimeUtc();
     result.prog = create_prog_array(in.prog);
     const double td = in.td;
-    const double trpint = in.trpint > 0 ? in.trpint : 100;
-    if (td < 10) {
-        tell(hooks, translatetext(QStringLiteral("Enter Depth")));
+    const double trpint = stepOf(in.trpint);
+    if (notd(td, hooks))
         return result;
-    }
 
     // Every kind's bit depths first, so the surface-row store holds the
     // longest kind whatever the programme points add.
@@ -255,10 +164,8 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         most = std::max(most, plans[i].size());
     }
     engine.initsurf(int(std::max<size_t>(most, size_t(std::trunc(td / trpint)) + 10)));
-    if (Status st = engine.load(); !st) {
-        tell(hooks, st.message());
-        return result;
-    }
+    if (Status st = engine.load(); !st)
+        return failed(result, hooks, st.message());
     result.ok = true;
 
     // Every calculation of the run replaces the same trace files, so they are
@@ -304,11 +211,8 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
                 break;
             f->holdtrace(true);
             f->initsurf(int(std::max<size_t>(most, 1)));
-            if (Status st = f->load(); !st) {
-                tell(hooks, st.message());
-                result.ok = false;
-                return result;
-            }
+            if (Status st = f->load(); !st)
+                return failed(result, hooks, st.message());
             engines[j] = f.get();
             forks.push_back(std::move(f));
         }
@@ -318,19 +222,14 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         }
     }
 
-    struct Job {
-        std::atomic<int> row{0};
-        std::atomic<bool> finished{false};
-        Status status;
-    };
-    std::vector<std::unique_ptr<Job>> jobs;
-    for (size_t j = 0; j < run.size(); ++j)
-        jobs.push_back(std::make_unique<Job>());
     auto title = [&](size_t i) { return translatetext(QString::fromLatin1(kinds[i].title)); };
+    auto rowLine = [&](size_t i, int r) {
+        return title(i) + QStringLiteral(" @ ") + depthText(plans[i][size_t(r)].depth);
+    };
     auto compute = [&](size_t j, const std::function<void(int)>& onRow) {
         const size_t i = run[j];
         TadEngine& e = *engines[j];
-        seriesFor(e, kinds[i].kind);
+        tadseries(e, kinds[i].kind, false);
         const std::vector<PlanRow>& rows = plans[i];
         for (size_t r = 0; r < rows.size(); ++r) {
             const PlanRow& row = rows[r];
@@ -344,64 +243,42 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         return Status::success();
     };
 
+    // The window shows the first kind still running and stays responsive.
+    std::vector<std::unique_ptr<SideJob>> jobs;
     if (!forks.empty()) {
-        std::vector<std::thread> threads;
-        for (size_t j = 0; j < run.size(); ++j)
-            threads.emplace_back([&, j] {
-                Job& job = *jobs[j];
-                try {
-                    job.status = compute(j, [&job](int r) { job.row = r; });
-                } catch (const std::exception& e) {
-                    job.status = Status::error(QString::fromLocal8Bit(e.what()));
-                }
-                job.finished = true;
-            });
-        // The window shows the first kind still running and stays responsive.
-        for (;;) {
-            size_t j = 0;
-            while (j < jobs.size() && jobs[j]->finished)
-                ++j;
-            if (j == jobs.size())
-                break;
-            const PlanRow& row = plans[run[j]][size_t(jobs[j]->row.load())];
-            say(hooks, title(run[j]) + QStringLiteral(" @ ") + depthText(row.depth));
-            pump(hooks);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (size_t j = 0; j < run.size(); ++j) {
+            auto job = std::make_unique<SideJob>();
+            job->compute = [&, j](std::atomic<int>& at) { return compute(j, [&at](int r) { at = r; }); };
+            job->label = [&, i = run[j]](int r) { return rowLine(i, r); };
+            jobs.push_back(std::move(job));
         }
-        for (std::thread& t : threads)
-            t.join();
+        runside(jobs, hooks);
     }
 
     for (size_t j = 0; j < run.size(); ++j) {
         const size_t i = run[j];
         const TadKindInfo& k = kinds[i];
-        Status st =
-            forks.empty()
-                ? compute(j,
-                          [&](int r) {
-                              say(hooks, title(i) + QStringLiteral(" @ ") + depthText(plans[i][size_t(r)].depth));
-                              pump(hooks);
-                          })
-                : jobs[j]->status;
+        Status st = forks.empty() ? compute(j,
+                                            [&](int r) {
+                                                say(hooks, rowLine(i, r));
+                                                pump(hooks);
+                                            })
+                                  : jobs[j]->status;
         // A worker passes texts through untranslated (the translation tables
         // belong to this thread): its message is translated here.
         if (!st && !forks.empty())
             st = Status::error(translatetext(st.message()));
-        if (!st) {
-            tell(hooks, st.message());
-            result.ok = false;
-            return result;
-        }
+        if (!st)
+            return failed(result, hooks, st.message());
         TadEngine& e = *engines[j];
         const QString code = QString::fromLatin1(k.code);
-        e.writeprof(data::table(code + QStringLiteral("prof")));
-        e.writesurf(data::table(code + QStringLiteral("surf")), int(plans[i].size()) - 1);
-        for (const QString& name : {code + QStringLiteral("prof"), code + QStringLiteral("surf")})
-            if (Status saved = saveTable(name); !saved) {
-                tell(hooks, saved.message());
-                result.ok = false;
-                return result;
-            }
+        if (Status saved = writekind(code,
+                                     [&](Dataset& prof, Dataset& surf) {
+                                         e.writeprof(prof);
+                                         e.writesurf(surf, int(plans[i].size()) - 1);
+                                     });
+            !saved)
+            return failed(result, hooks, saved.message());
         result.computed << code;
         const bool wide = k.kind == TadKind::RR || k.kind == TadKind::RS;
         const QString secs = k.kind == TadKind::DF || k.kind == TadKind::RS
@@ -434,17 +311,11 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         if (!steps.empty()) {
             if (Status st = wobtable(engine, p.reaming, in.wobdepth, in.wobmax, in.wobinc,
                                      translatetext(QString::fromLatin1(p.title)), hooks, out);
-                !st) {
-                tell(hooks, st.message());
-                result.ok = false;
-                return result;
-            }
+                !st)
+                return failed(result, hooks, st.message());
         }
-        if (Status st = saveTable(name); !st) {
-            tell(hooks, st.message());
-            result.ok = false;
-            return result;
-        }
+        if (Status st = data::savescen(out, name); !st)
+            return failed(result, hooks, st.message());
         if (!steps.empty())
             result.computed << name;
         WobPlotInputs wp;

@@ -123,12 +123,14 @@ struct TadPlanHooks {
 Status wobtable(TadEngine& engine, bool reaming, double depth, double wobmax, double wobinc, const QString& title,
                 const TadPlanHooks& hooks, data::Dataset& out);
 
-// What a run did.
-struct TadPlanResult {
+// What a run of the scenario window did.
+struct RunResult {
     bool ok = false;
-    QStringList computed; // codes of the kinds and apparent-WOB tables written: "df", "dfwob" ...
-    QStringList plots;    // the apparent-WOB cross plots written: "DFAWOB", "RFAWOB"
+    QStringList computed; // codes of the kinds written: "df", "hf", "uv" ... and apparent-WOB tables "dfwob" ...
     ProgList prog;
+};
+struct TadPlanResult : RunResult {
+    QStringList plots; // the apparent-WOB cross plots written: "DFAWOB", "RFAWOB"
 };
 
 // The planning run on the current scenario: its result tables are written into

@@ -503,6 +503,53 @@ TEST_F(PathPlanning, MultipleTargetsChainThroughTheRowsAndMarkALegGivenUp) {
     EXPECT_EQ(grid()->rowCount(), planned);
 }
 
+// Each two-way choice of the method pages enables the boxes of the side
+// clicked, disables the other side's and puts the cursor in the first box of
+// the side clicked; clicking back turns it round again.
+TEST_F(PathPlanning, TwoWayChoicesEnableTheirSideAndFocusItsFirstBox) {
+    struct Side {
+        const char* radio;
+        std::vector<const char*> boxes;
+    };
+    const struct {
+        const char* pathType;
+        Side first, second;
+    } choices[] = {
+        {"rb2dbh", {"rb2dcoord", {"edit2dtargn", "edit2dtarge"}}, {"rb2ddirection", {"edit2ddepart", "edit2dazi"}}},
+        {"rb2dbh", {"rb2doffset", {"edit2doff"}}, {"rb2ddepth", {"edit2dtdz"}}},
+        {"rb3da",
+         {"rb3datargcoord", {"edit3datargn", "edit3datarge"}},
+         {"rb3daoffset", {"edit3dadepart", "edit3daazi"}}},
+        {"rb3da",
+         {"rb3dacoord", {"edit3datdn", "edit3datde", "edit3datdz"}},
+         {"rb3dadirection", {"edit3dainc2", "edit3daazi2", "edit3daoff"}}},
+        {"rb3dn",
+         {"rb3ddtarg", {"edit3ddnorth2", "edit3ddeast2", "edit3ddtvd2"}},
+         {"rb3dddir", {"edit3ddinc2", "edit3ddazi2"}}},
+    };
+    open();
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.second.radio);
+        click(c.pathType);
+        for (const Side* on : {&c.second, &c.first}) {
+            const Side* off = on == &c.first ? &c.second : &c.first;
+            click(on->radio);
+            for (const char* b : on->boxes)
+                EXPECT_TRUE(box(b)->isEnabled()) << b;
+            for (const char* b : off->boxes)
+                EXPECT_FALSE(box(b)->isEnabled()) << b;
+            EXPECT_EQ(w->focusWidget(), box(on->boxes.front())) << on->radio;
+        }
+        click("btnback");
+    }
+    // The TVD-length box of the TD by direction goes with its side.
+    click("rb3da");
+    click("rb3dadirection");
+    EXPECT_TRUE(w->findChild<QCheckBox*>("chk3datvd")->isEnabled());
+    click("rb3dacoord");
+    EXPECT_FALSE(w->findChild<QCheckBox*>("chk3datvd")->isEnabled());
+}
+
 TEST_F(PathPlanning, StartPageScreenshotAndNoChoice) {
     open();
     shot("pathplan_start.png");

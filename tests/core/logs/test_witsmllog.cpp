@@ -1,5 +1,7 @@
 #include "logs/witsmllog.h"
 
+#include "data/datasetcolumn.h"
+
 #include "core/logs/witsmlfixture.h"
 #include "core/testutil.h"
 
@@ -8,6 +10,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <functional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -183,6 +192,181 @@ TEST(Witsml, RefusedFilesLoadNothingAndSayWhy) {
         EXPECT_EQ(log.data.recordCount(), 3);
         EXPECT_EQ(log.curves.recordCount(), 4);
         EXPECT_EQ(log.data.fieldCount(), 4);
+    }
+}
+
+// A log long enough to be read in several parts side by side: empty
+// elements, blanks, nulls, repeated texts and numbers of every shape land
+// on both sides of the part borders.
+struct LongLog {
+    WitsmlDoc doc;
+    std::vector<std::array<QString, 4>> cells; // the tokens of each non-empty row
+    std::array<int, 4> counts{};
+};
+
+LongLog longLog(int elements) {
+    // Numbers beyond the plain decimals, each compared with what strtod reads.
+    const char* const odd[] = {"9007199254740993",
+                               "90071992547409.93",
+                               "0.1234567890123456789",
+                               "1e-5",
+                               "-0",
+                               "+5",
+                               ".5",
+                               "-.25",
+                               "5.",
+                               "000123.4500",
+                               "12345678901234567890",
+                               "1.0000000000000000000000001",
+                               "0.0000000000000000000001",
+                               "2.5E+3"};
+    LongLog l;
+    l.doc.rows.clear();
+    for (int i = 0; i < elements; ++i) {
+        if (i % 997 == 500) {
+            l.doc.rows << QString();
+            continue;
+        }
+        std::array<QString, 4> c;
+        c[0] = QString::number(1000 + i * 0.1, 'f', 1);
+        if (i % 11 == 0)
+            c[1] = QString::fromLatin1(odd[(i / 11) % std::size(odd)]);
+        else if (i % 7 == 0)
+            c[1] = QStringLiteral("-999.25");
+        else if (i % 3 != 0)
+            c[1] = QString::number((i % 50) - 20.125 + i * 1e-3, 'g', 12);
+        c[2] = i % 5 == 0 ? QStringLiteral(" ") : QString::number(i * 3);
+        c[3] = i % 13 == 0 ? QStringLiteral("  ") : QStringLiteral("ACT-%1").arg(i / 100 % 3);
+        l.doc.rows << QStringList(c.begin(), c.end()).join(u',');
+        for (int k = 0; k < 4; ++k)
+            l.counts[size_t(k)] += !c[size_t(k)].trimmed().isEmpty() && c[size_t(k)] != QLatin1String("-999.25");
+        l.cells.push_back(c);
+    }
+    return l;
+}
+
+TEST(Witsml, ALongLogReadInPartsHoldsEveryRowInOrder) {
+    LongLog l = longLog(40000);
+    WitsmlLog log;
+    ASSERT_TRUE(load(l.doc, log).ok());
+    ASSERT_EQ(log.data.recordCount(), int(l.cells.size()));
+    EXPECT_EQ(
+        curveRows(log.curves),
+        QStringList({QStringLiteral("1 DEPT m %1").arg(l.counts[0]), QStringLiteral("2 ROP m/h %1").arg(l.counts[1]),
+                     QStringLiteral("3 WOB kkgf %1").arg(l.counts[2]), QStringLiteral("4 TIME  %1").arg(l.counts[3])}));
+    int mismatches = 0;
+    for (size_t r = 0; r < l.cells.size() && mismatches < 5; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            const QByteArray token = l.cells[r][size_t(k)].trimmed().toLatin1();
+            const bool missing = token.isEmpty() || token == "-999.25";
+            const double want = missing ? 0.0 : std::strtod(token.constData(), nullptr);
+            const bool null = nullCells(log.data, k)[r] != 0;
+            const double got = floatCells(log.data, k)[r];
+            if (null != missing || std::bit_cast<uint64_t>(got) != std::bit_cast<uint64_t>(want)) {
+                ADD_FAILURE() << "row " << r << " curve " << k << ": '" << token.constData() << "' read as "
+                              << (null ? "null" : std::to_string(got));
+                ++mismatches;
+            }
+        }
+        // Texts stand as they are, blanks and all.
+        if (textCells(log.data, 3)[r] != l.cells[r][3] || nullCells(log.data, 3)[r] != 0) {
+            ADD_FAILURE() << "row " << r << " text '" << textCells(log.data, 3)[r].toStdString() << "'";
+            ++mismatches;
+        }
+    }
+}
+
+TEST(Witsml, ALongLogNamesItsFirstBadRowWhicheverPartItIsIn) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, const char*>> bad; // element (from 1), its row
+        const char* says;
+    } cases[] = {
+        {"not a number late", {{30001, "4000,7x,1,"}}, "'7x' is not a number of curve ROP in data row 30001"},
+        {"two parts at fault", {{25000, "1,x,1,"}, {9000, "1,2,3,4,5"}}, "More values than curves in data row 9000"},
+        {"the last row", {{40000, "1,2,3e,"}}, "'3e' is not a number of curve WOB in data row 40000"},
+        {"first row of a part", {{8193 + 8, "1,,z,"}}, "'z' is not a number of curve WOB in data row 8201"},
+    };
+    LongLog base = longLog(40000);
+    WitsmlLog log;
+    ASSERT_TRUE(load(WitsmlDoc(), log).ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WitsmlDoc doc = base.doc;
+        for (const auto& [element, row] : c.bad)
+            doc.rows[element - 1] = QString::fromLatin1(row);
+        const Status st = load(doc, log);
+        ASSERT_FALSE(st.ok());
+        EXPECT_TRUE(st.message().contains(QLatin1String(c.says))) << st.message().toStdString();
+        EXPECT_EQ(log.data.recordCount(), 3); // the earlier load stands
+    }
+}
+
+// Every cell, the null marks and the field sizes of two tables, alike to the bit.
+void expectSameTables(Dataset& a, Dataset& b) {
+    ASSERT_EQ(a.fieldNames(), b.fieldNames());
+    ASSERT_EQ(a.physicalCount(), b.physicalCount());
+    for (int f = 0; f < a.fieldCount(); ++f) {
+        SCOPED_TRACE(a.fieldNames()[f].toStdString());
+        EXPECT_EQ(a.fieldDefs()[size_t(f)].size, b.fieldDefs()[size_t(f)].size);
+        const auto fa = floatCells(a, f), fb = floatCells(b, f);
+        const auto ta = textCells(a, f), tb = textCells(b, f);
+        const auto na = nullCells(a, f), nb = nullCells(b, f);
+        EXPECT_TRUE(std::equal(na.begin(), na.end(), nb.begin(), nb.end()));
+        EXPECT_TRUE(std::equal(ta.begin(), ta.end(), tb.begin(), tb.end()));
+        EXPECT_TRUE(std::equal(fa.begin(), fa.end(), fb.begin(), fb.end(), [](double x, double y) {
+            return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+        }));
+    }
+}
+
+// Plain rows are read straight from the bytes, in chunks side by side; a
+// comment after the last row sends the whole document through the parser.
+// Both readings give the same tables, from memory and from a file.
+TEST(Witsml, RowsReadFromTheBytesMatchTheParsedDocument) {
+    const struct {
+        const char* name;
+        std::function<void(LongLog&)> change;
+        std::function<void(QByteArray&)> edit;
+    } cases[] = {
+        {"as a server writes it", nullptr, nullptr},
+        {"prefixed", [](LongLog& l) { l.doc.prefix = QStringLiteral("witsml:"); }, nullptr},
+        {"CR LF, an empty element, a byte order mark", nullptr,
+         [](QByteArray& b) {
+             b.replace("</data>\n", "</data>\r\n");
+             b.replace("<data></data>", "<data/>");
+             b.prepend("\xEF\xBB\xBF");
+         }},
+        {"texts in UTF-8 and blanks alone",
+         [](LongLog& l) {
+             l.doc.rows[20000] = QStringLiteral("3000,1,2,B\u00e4r \u00d8");
+             l.doc.rows[20001] = QStringLiteral(" \t ");
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LongLog l = longLog(40000);
+        if (c.change)
+            c.change(l);
+        QByteArray plain = l.doc.bytes();
+        if (c.edit)
+            c.edit(plain);
+        QByteArray parsed = plain;
+        const qsizetype last = parsed.lastIndexOf("data>");
+        parsed.insert(last + 5, "<!-- the end -->");
+        WitsmlLog fromBytes, fromTree, fromFile;
+        ASSERT_TRUE(readWitsmlBytes(plain, QStringLiteral("log.xml"), fromBytes).ok());
+        ASSERT_TRUE(readWitsmlBytes(parsed, QStringLiteral("log.xml"), fromTree).ok());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.xml"));
+        test::writeAll(path, plain);
+        ASSERT_TRUE(readWitsmlFile(path, fromFile).ok());
+        EXPECT_GE(fromTree.data.recordCount(), 39000);
+        EXPECT_EQ(curveRows(fromBytes.curves), curveRows(fromTree.curves));
+        EXPECT_EQ(curveRows(fromFile.curves), curveRows(fromTree.curves));
+        expectSameTables(fromBytes.data, fromTree.data);
+        expectSameTables(fromFile.data, fromTree.data);
     }
 }
 

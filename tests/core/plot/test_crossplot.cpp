@@ -250,6 +250,27 @@ TEST_F(CrossPlotTest, BuildWorksOutAutomaticScalesAndWritesThemBack) {
     EXPECT_EQ(onfile.recordCount(), 1);
 }
 
+// The title block is the current well's row; a well without a row gets a blank
+// block, never the block of the plot built before it.
+TEST_F(CrossPlotTest, TitleBlockIsTheCurrentWellsRowOrBlank) {
+    wobplot({{0, 0}, {40, 40}});
+    data::Dataset& wells = data::table("wells");
+    if (!wells.active()) {
+        ASSERT_TRUE(data::definetable(wells, "wells"));
+    }
+    addrow("wells", {{"code", "OTHER"}, {"name", "Other well"}, {"operator", "Op B"}});
+    addrow("wells", {{"code", "WELL1 "}, {"name", "First well"}, {"field", "North"}, {"operator", "Op A"}});
+    wells.first(); // on OTHER: a look-up that misses must not read the row under the cursor
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    EXPECT_EQ(plotengine().name, "First well");
+    EXPECT_EQ(plotengine().field, "North");
+    EXPECT_EQ(plotengine().operatorname, "Op A");
+    shell::context().wellname = "MISSING";
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    EXPECT_EQ(plotengine().name, "");
+    EXPECT_EQ(plotengine().operatorname, "");
+}
+
 TEST_F(CrossPlotTest, OverlaysShareTheParentsScalesAndWidenThem) {
     wobplot({{0, 5}, {40, 20}});
     graphscale("AWOB", 1, -999, -999, -999);
@@ -418,6 +439,77 @@ TEST_F(CrossPlotTest, CurvesJoinValidPointsAndLinesMapRelativeEnds) {
     data::table("cplgph").findKey({"AWOB", 1});
     draw("AWOB");
     EXPECT_FALSE(calls("plotthickline").empty());
+}
+
+// Lines and notes at values are placed by their own graph's scales, not by
+// those of the graph whose curves were drawn last.
+TEST_F(CrossPlotTest, LinesAndNotesOfTheFirstOfTwoGraphsUseItsScales) {
+    wobplot({{0, 0}, {40, 40}});
+    graphscale("AWOB", 1, 0, 40, 10, 0, 40, 10);
+    data::Dataset& g = data::table("cplgph");
+    ASSERT_TRUE(g.findKey({"AWOB", 1}));
+    g.edit();
+    g.setValue("rightpc", 50.0);
+    g.post();
+    addrow("cplgph", {{"plot", "AWOB"},
+                      {"graph", 2},
+                      {"table", "dfwob"},
+                      {"leftpc", 50.0},
+                      {"rightpc", 100.0},
+                      {"xmin", 0.0},
+                      {"xmax", 400.0},
+                      {"xinc", 100.0},
+                      {"ymin", 0.0},
+                      {"ymax", 400.0},
+                      {"yinc", 100.0},
+                      {"user", false}});
+    add_crosscurve("AWOB", 2, 1, "actwob", "appwob1", "", false, 3, 0, 1);
+    addrow("cpllin", {{"plot", "AWOB"},
+                      {"graph", 1},
+                      {"no", 1},
+                      {"xstart", 10.0},
+                      {"ystart", 10.0},
+                      {"xend", 30.0},
+                      {"yend", 30.0},
+                      {"visible", true},
+                      {"colour", 2},
+                      {"thick", 1},
+                      {"user", false}});
+    addrow("cplnot", {{"plot", "AWOB"},
+                      {"graph", 1},
+                      {"no", 1},
+                      {"text", "At 20"},
+                      {"xpos", 20.0},
+                      {"ypos", 20.0},
+                      {"hjust", "C"},
+                      {"vjust", "C"},
+                      {"tjust", "C"},
+                      {"visible", true},
+                      {"fontsize", 8},
+                      {"user", false}});
+    draw("AWOB");
+    ASSERT_DOUBLE_EQ(slot(1).xmax, 40);
+    ASSERT_DOUBLE_EQ(slot(2).xmax, 400);
+    // Graph 1's curve runs corner to corner of its frame: (0, 0) to (40, 40).
+    std::vector<double> diag, line;
+    for (const auto& c : calls("plotthickline")) {
+        if (c.pen.colour == plotrgb(9))
+            diag = c.call.args;
+        if (c.pen.colour == plotrgb(2))
+            line = c.call.args;
+    }
+    ASSERT_EQ(diag.size(), 5u);
+    ASSERT_EQ(line.size(), 5u);
+    const double left = diag[1], bottom = diag[2], right = diag[3], top = diag[4];
+    EXPECT_NEAR(line[1], left + (right - left) / 4, 1e-6);
+    EXPECT_NEAR(line[2], bottom - (bottom - top) / 4, 1e-6);
+    EXPECT_NEAR(line[3], left + 3 * (right - left) / 4, 1e-6);
+    EXPECT_NEAR(line[4], bottom - 3 * (bottom - top) / 4, 1e-6);
+    double noteat = -1;
+    for (const auto& c : calls("plottextcentre"))
+        if (c.call.text == "At 20")
+            noteat = c.call.args[0];
+    EXPECT_NEAR(noteat, (left + right) / 2, 1e-6);
 }
 
 TEST_F(CrossPlotTest, DepthPlotOfTheSameCodeIsRebuiltAsCrossPlot) {
