@@ -3,6 +3,7 @@
 #include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
+#include "data/plaindecimal.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -351,44 +352,6 @@ bool readNumber(Piece s, double& out) {
         return false;
     const auto r = std::from_chars(p, p + n, out);
     return r.ec == std::errc() && r.ptr == p + n && std::isfinite(out);
-}
-
-// A plain decimal ("-12.375": a minus or not, digits, and a point with digits
-// or not, nothing else, at most 19 digits) read as std::from_chars reads it,
-// without its general algorithm: the digits as a whole number of at most 2^53
-// and a power of ten of at most 10^22 are both exact, and so one division
-// rounds correctly. False for any other text, which readNumber then reads.
-bool readPlainDecimal(Piece s, double& out) {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = s.p;
-    const char* const e = s.p + s.n;
-    const bool negative = p < e && *p == '-';
-    if (negative)
-        ++p;
-    const char* const first = p;
-    uint64_t whole = 0;
-    while (p < e && unsigned(*p - '0') < 10u)
-        whole = whole * 10 + unsigned(*p++ - '0');
-    qsizetype digits = p - first, decimals = 0;
-    if (digits == 0)
-        return false;
-    if (p < e && *p == '.') {
-        const char* const point = ++p;
-        while (p < e && unsigned(*p - '0') < 10u)
-            whole = whole * 10 + unsigned(*p++ - '0');
-        decimals = p - point;
-        if (decimals == 0)
-            return false;
-        digits += decimals;
-    }
-    if (p != e || digits > 19 || whole > (uint64_t(1) << 53))
-        return false;
-    double d = double(whole);
-    if (decimals > 0)
-        d /= kTens[decimals];
-    out = negative ? -d : d;
-    return true;
 }
 
 // Whether the first eight characters of a value, trailing blanks removed, are
@@ -808,7 +771,7 @@ private:
             const bool number = e.typeClass == LogTypeClass::Float || e.typeClass == LogTypeClass::Integer;
             // Most values are plain decimals: read at once, and never "nan".
             double read = 0;
-            const bool plain = number && readPlainDecimal(v, read);
+            const bool plain = number && data::readPlainDecimal(v.p, v.p + v.n, read) == v.p + v.n;
             const bool missing = plain ? isNullPlain(v)
                                        : isNullValue(v, nulls_) ||
                                              (number && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
