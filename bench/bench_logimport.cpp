@@ -3,7 +3,9 @@
 // and 18 curves; about 150 MB) into a pooled log table, the table file
 // written: what the import dialog runs after its question. The raw file stays
 // as logimport_1M_x_20.csv for peer_logimport.py (pandas read_csv with the dates).
+// process_cpu_ms is the CPU time of all threads per import.
 
+#include "benchcpu.h"
 #include "benchdata.h"
 #include "benchmemory.h"
 
@@ -119,6 +121,7 @@ void BM_LogImportCsv(benchmark::State& state) {
     bench::resetPeak();
     const long before = bench::procStatusKb("VmRSS:");
     int records = 0;
+    bench::ProcessCpu cpu(state); // reading and writing run on every core
     for (auto _ : state) {
         const logs::LogReadResult r = logs::importlogfile(raw.handle, raw.file, raw.table, raw.settings);
         if (!r.status) {

@@ -30,11 +30,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -1291,6 +1291,18 @@ size_t shortDecimal(double v, char* out) {
     return size_t(p - out);
 }
 
+// The shortest text that reads back to v, exponent as E; where it ends. At
+// most 24 characters.
+char* putDouble(char* p, double v) {
+    if (const size_t k = shortDecimal(v, p))
+        return p + k;
+    const auto r = std::to_chars(p, p + 40, v);
+    for (char* c = p; c < r.ptr; ++c)
+        if (*c == 'e')
+            *c = 'E';
+    return r.ptr;
+}
+
 // v in decimals, with zeros in front up to `width` digits (at most 15), and a
 // minus first when it is negative; where the text ends.
 char* padded(char* p, int v, int width) {
@@ -1337,25 +1349,13 @@ public:
         n_ = size_t(r.ptr - buf_.get());
         return *this;
     }
-    Out& dbl(double v) {
-        need(40);
-        char* b = buf_.get() + n_;
-        if (const size_t k = shortDecimal(v, b)) {
-            n_ += k;
-            return *this;
-        }
-        auto r = std::to_chars(b, b + 40, v); // shortest text that reads back exactly
-        for (char* p = b; p < r.ptr; ++p)
-            if (*p == 'e')
-                *p = 'E';
-        n_ = size_t(r.ptr - buf_.get());
-        return *this;
+    // Room for k bytes at the cursor, to be written through the pointer and
+    // then taken with took().
+    char* room(size_t k) {
+        need(k);
+        return buf_.get() + n_;
     }
-    Out& pad(int v, int width) {
-        need(17);
-        n_ = size_t(padded(buf_.get() + n_, v, width) - buf_.get());
-        return *this;
-    }
+    void took(char* end) { n_ = size_t(end - buf_.get()); }
     // Text as an attribute value: everything outside printable ASCII as a
     // character reference, so the file is plain ASCII whatever reads it.
     Out& text(const QString& s) {
@@ -1492,8 +1492,14 @@ QString encodedName(const QString& n) {
     return out;
 }
 
-void writeTime(Out& o, int msecs) {
-    o.pad(msecs / 3600000, 2).ch(':').pad(msecs / 60000 % 60, 2).ch(':').pad(msecs / 1000 % 60, 2).pad(msecs % 1000, 3);
+// "hh:nn:ssmmm"; where it ends.
+char* putTime(char* p, int msecs) {
+    p = padded(p, msecs / 3600000, 2);
+    *p++ = ':';
+    p = padded(p, msecs / 60000 % 60, 2);
+    *p++ = ':';
+    p = padded(p, msecs / 1000 % 60, 2);
+    return padded(p, msecs % 1000, 3);
 }
 
 // The text of a day ("yyyymmdd"), made once for a run of rows on the same day.
@@ -1517,52 +1523,108 @@ struct DayText {
 
 namespace {
 
-// The rows [r0, r1) of a table as ROW elements.
+// Room enough for the text of any value but text and memo.
+constexpr size_t kValueRoom = 64;
+
+// The value of row r of a column whose text is bounded (any type but text
+// and memo) at p; where it ends.
+char* putValue(char* p, const Dataset::Column& c, size_t r, DayText& days) {
+    switch (c.type) {
+    case FieldType::Float:
+        return putDouble(p, c.f[r]);
+    case FieldType::Integer:
+        return std::to_chars(p, p + 24, c.n[r]).ptr;
+    case FieldType::Boolean:
+        std::memcpy(p, c.n[r] ? "TRUE" : "FALSE", c.n[r] ? 4 : 5);
+        return p + (c.n[r] ? 4 : 5);
+    case FieldType::Date: {
+        const std::string_view day = days.of(c.n[r]);
+        std::memcpy(p, day.data(), day.size());
+        return p + day.size();
+    }
+    case FieldType::DateTime: {
+        const qint64 ms = c.n[r];
+        const qint64 day = ms >= 0 ? ms / kMsecsPerDay : -((-ms + kMsecsPerDay - 1) / kMsecsPerDay);
+        const std::string_view text = days.of(day + kEpochJulianDay);
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+        *p++ = 'T';
+        return putTime(p, int(ms - day * kMsecsPerDay));
+    }
+    case FieldType::Time:
+        return putTime(p, int(c.n[r]));
+    default:
+        return p;
+    }
+}
+
+bool boundedText(FieldType t) {
+    return !isTextType(t);
+}
+
+// The rows [r0, r1) of a table as ROW elements. A row of values of bounded
+// text is written into room made once for it.
 void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs, int r0,
                int r1) {
-    const int nf = int(cols.size());
-    std::vector<DayText> days(static_cast<size_t>(nf));
-    for (int r = r0; r < r1; ++r) {
-        o.raw("<ROW");
-        for (int f = 0; f < nf; ++f) {
-            const Dataset::Column& c = *cols[size_t(f)];
-            if (c.null[size_t(r)])
-                continue;
-            if (c.type == FieldType::Float && !std::isfinite(c.f[size_t(r)]))
-                continue; // not representable in the packet: written as null
-            o.ch(' ').raw(attrs[size_t(f)]).raw("=\"");
-            switch (c.type) {
-            case FieldType::Float:
-                o.dbl(c.f[size_t(r)]);
-                break;
-            case FieldType::Integer:
-                o.num(c.n[size_t(r)]);
-                break;
-            case FieldType::Boolean:
-                o.raw(c.n[size_t(r)] ? "TRUE" : "FALSE");
-                break;
-            case FieldType::Date:
-                o.raw(days[size_t(f)].of(c.n[size_t(r)]));
-                break;
-            case FieldType::DateTime: {
-                qint64 ms = c.n[size_t(r)];
-                qint64 day = ms >= 0 ? ms / kMsecsPerDay : -((-ms + kMsecsPerDay - 1) / kMsecsPerDay);
-                o.raw(days[size_t(f)].of(day + kEpochJulianDay));
-                o.ch('T');
-                writeTime(o, int(ms - day * kMsecsPerDay));
-                break;
+    const size_t nf = cols.size();
+    std::vector<DayText> days(nf);
+    // ` NAME="` of each field; a name of up to 24 characters is copied as a
+    // whole padded piece of 32 bytes.
+    struct Head {
+        char text[32] = {};
+        std::string whole;
+    };
+    std::vector<Head> heads(nf);
+    bool bounded = true;
+    size_t rowRoom = 16;
+    for (size_t f = 0; f < nf; ++f) {
+        heads[f].whole = ' ' + attrs[f] + "=\"";
+        if (heads[f].whole.size() <= sizeof heads[f].text)
+            std::memcpy(heads[f].text, heads[f].whole.data(), heads[f].whole.size());
+        rowRoom += std::max(heads[f].whole.size(), sizeof heads[f].text) + kValueRoom + 1;
+        bounded = bounded && boundedText(cols[f]->type);
+    }
+    auto putHead = [](char* p, const Head& h) {
+        if (h.whole.size() <= sizeof h.text)
+            std::memcpy(p, h.text, sizeof h.text);
+        else
+            std::memcpy(p, h.whole.data(), h.whole.size());
+        return p + h.whole.size();
+    };
+    auto written = [](const Dataset::Column& c, size_t r) {
+        // A number the packet cannot hold is written as null.
+        return !c.null[r] && (c.type != FieldType::Float || std::isfinite(c.f[r]));
+    };
+    for (size_t r = size_t(r0); r < size_t(r1); ++r) {
+        if (bounded) {
+            char* p = o.room(rowRoom);
+            std::memcpy(p, "<ROW", 4);
+            p += 4;
+            for (size_t f = 0; f < nf; ++f) {
+                const Dataset::Column& c = *cols[f];
+                if (!written(c, r))
+                    continue;
+                p = putValue(putHead(p, heads[f]), c, r, days[f]);
+                *p++ = '"';
             }
-            case FieldType::Time:
-                writeTime(o, int(c.n[size_t(r)]));
-                break;
-            case FieldType::Memo: {
-                const QString& s = c.s[size_t(r)];
+            std::memcpy(p, "/>\n", 3);
+            o.took(p + 3);
+            continue;
+        }
+        o.raw("<ROW");
+        for (size_t f = 0; f < nf; ++f) {
+            const Dataset::Column& c = *cols[f];
+            if (!written(c, r))
+                continue;
+            o.raw(heads[f].whole);
+            if (boundedText(c.type)) {
+                o.took(putValue(o.room(kValueRoom), c, r, days[f]));
+            } else if (c.type == FieldType::Memo) {
+                const QString& s = c.s[r];
                 QByteArray raw(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
                 o.raw(raw.toBase64().toStdString());
-                break;
-            }
-            default:
-                o.text(c.s[size_t(r)]);
+            } else {
+                o.text(c.s[r]);
             }
             o.ch('"');
         }
@@ -1577,7 +1639,7 @@ void writeRows(Out& o, const std::vector<const Dataset::Column*>& cols, const st
 constexpr int kRowsPerBlock = 8192;
 
 bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vector<std::string>& attrs, int rows,
-                 int threads, const Out::Sink& sink) {
+                 int threads, const Out::Sink& sink, RowsInProgress* filling) {
     const int blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
     const int window = std::min(blocks, threads * 3);
     struct Slot {
@@ -1599,10 +1661,18 @@ bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vec
         Slot& slot = ready[size_t(b % window)];
         held.unlock();
         slot.text.clear();
-        const int r0 = b * kRowsPerBlock;
-        writeRows(slot.text, cols, attrs, r0, std::min(rows, r0 + kRowsPerBlock));
+        const int r0 = b * kRowsPerBlock, r1 = std::min(rows, r0 + kRowsPerBlock);
+        const bool final = !filling || filling->hold(r1);
+        if (final) {
+            writeRows(slot.text, cols, attrs, r0, r1);
+            if (filling)
+                filling->release();
+        }
         held.lock();
-        slot.block = b;
+        if (final)
+            slot.block = b;
+        else
+            stop = true;
         changed.notify_all();
     };
     auto worker = [&] {
@@ -1626,6 +1696,10 @@ bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vec
     {
         std::unique_lock<std::mutex> held(lock);
         while (written < blocks) {
+            if (stop) {
+                ok = false;
+                break;
+            }
             Slot& slot = ready[size_t(written % window)];
             if (slot.block == written) {
                 held.unlock();
@@ -1651,7 +1725,7 @@ bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vec
     return ok;
 }
 
-bool writeTo(const Dataset& ds, const Out::Sink& sink) {
+bool writeTo(const Dataset& ds, const Out::Sink& sink, RowsInProgress* filling = nullptr) {
     Out o(sink);
     const int nf = ds.fieldCount();
     const int rows = ds.active() ? ds.physicalCount() : 0;
@@ -1684,8 +1758,12 @@ bool writeTo(const Dataset& ds, const Out::Sink& sink) {
         cols.push_back(&ds.column(f));
     const int threads = std::max(1, int(std::thread::hardware_concurrency()));
     if (threads == 1 || rows <= kRowsPerBlock) {
+        if (filling && !filling->hold(rows))
+            return false;
         writeRows(o, cols, attrs, 0, rows);
-    } else if (!o.flush() || !writeBlocks(cols, attrs, rows, threads, sink)) {
+        if (filling)
+            filling->release();
+    } else if (!o.flush() || !writeBlocks(cols, attrs, rows, threads, sink, filling)) {
         return false;
     }
     o.raw("</ROWDATA>\n</DATAPACKET>\n");
@@ -1736,7 +1814,35 @@ void closeLater(int fd) {
 
 } // namespace
 
-Status writePacket(const Dataset& ds, const QString& path) {
+void RowsInProgress::rowsDone(int rows) {
+    const std::lock_guard<std::mutex> held(lock_);
+    done_ = std::max(done_, rows);
+    changed_.notify_all();
+}
+
+void RowsInProgress::fail() {
+    std::unique_lock<std::mutex> held(lock_);
+    failed_ = true;
+    changed_.notify_all();
+    changed_.wait(held, [this] { return held_ == 0; });
+}
+
+bool RowsInProgress::hold(int end) {
+    std::unique_lock<std::mutex> held(lock_);
+    changed_.wait(held, [&] { return failed_ || done_ >= end; });
+    if (failed_)
+        return false;
+    ++held_;
+    return true;
+}
+
+void RowsInProgress::release() {
+    const std::lock_guard<std::mutex> held(lock_);
+    --held_;
+    changed_.notify_all();
+}
+
+Status writePacket(const Dataset& ds, const QString& path, RowsInProgress* filling) {
     auto cannot = [&path](const QString& why) {
         return Status::error(data::translatetext(QStringLiteral("Cannot write the table file %1: %2")).arg(path, why));
     };
@@ -1779,7 +1885,7 @@ Status writePacket(const Dataset& ds, const QString& path) {
         return cannot(QStringLiteral("its temporary file could not be held"));
     int err = 0;
     off_t done = 0, handed = 0;
-    bool ok = writeTo(ds, [fd, &err, &done, &handed](const char* p, size_t n) {
+    const auto toFile = [fd, &err, &done, &handed](const char* p, size_t n) {
         if (!writeAll(fd, p, n)) {
             err = errno;
             return false;
@@ -1795,7 +1901,8 @@ Status writePacket(const Dataset& ds, const QString& path) {
         }
 #endif
         return true;
-    });
+    };
+    bool ok = writeTo(ds, toFile, filling);
     if (ok && exists)
         ::fchmod(fd, old.st_mode & 07777); // the new file keeps the old one's permissions
     // On disk before it takes the old file's place: a power cut after a save
@@ -1815,7 +1922,8 @@ Status writePacket(const Dataset& ds, const QString& path) {
     // Freeing the blocks of a large replaced file takes a while: it is held
     // open over the rename and let go on a thread of its own, so the save
     // does not wait for it.
-    const int replaced = exists && old.st_size >= kLargeFile ? ::open(targetName.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    const int replaced =
+        exists && old.st_size >= kLargeFile ? ::open(targetName.constData(), O_RDONLY | O_CLOEXEC) : -1;
     if (::rename(tmpName.constData(), targetName.constData()) != 0) {
         err = errno;
         if (replaced >= 0)

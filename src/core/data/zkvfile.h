@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 
 namespace zelkor::data {
 
@@ -36,10 +38,37 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
 Status readPacketBytes(QByteArray bytes, const QString& nameForMessages, Dataset& ds,
                        const PacketReadOptions& options = {});
 
+// The rows of a table that another thread is still filling, so that its file
+// is written meanwhile: the writer formats rows once they are final and stops
+// when the filling fails. The table has its fields and its row count before
+// the writer starts.
+class RowsInProgress {
+public:
+    // The filler: rows [0, rows) are final.
+    void rowsDone(int rows);
+    // The filler: no more rows come. Returns once no row is being written,
+    // so that the table may change.
+    void fail();
+    // The writer: waits until rows [0, end) are final and holds them; false
+    // (nothing held) once the filling failed.
+    bool hold(int end);
+    // The writer: done with the rows it held.
+    void release();
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    int done_ = 0;
+    int held_ = 0;
+    bool failed_ = false;
+};
+
 // Writes every row of the dataset, filter or not, to path atomically
 // (path + ".tmp", written to disk, then renamed over path). Through a symbolic
-// link the file it names is replaced; a read-only file is not replaced.
-Status writePacket(const Dataset& ds, const QString& path);
+// link the file it names is replaced; a read-only file is not replaced. With
+// `filling`, rows are written as they become final; a failed filling leaves
+// the file as it was.
+Status writePacket(const Dataset& ds, const QString& path, RowsInProgress* filling = nullptr);
 
 // Removes the temporary file that a save of path left when it never finished
 // (the program was killed): path + ".tmp" beside the file a link names, when it

@@ -3,6 +3,7 @@
 #include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
+#include "data/plaindecimal.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -19,8 +21,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelkor::logs {
 
@@ -264,17 +271,38 @@ Piece sub(Piece s, qsizetype from, qsizetype count) {
 // (control characters of a UTF-16 or binary file).
 enum class LineBytes { Plain, Decoded, NotText };
 LineBytes classify(Piece s, bool quotes, bool apostrophes, bool utf8Only) {
-    bool decoded = false, high = false;
-    for (qsizetype i = 0; i < s.n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s.p[i]);
-        if (c < 32 && c != '\t' && c != '\f' && c != 0x1A)
-            return LineBytes::NotText;
-        high = high || c >= 0x80;
-        decoded = decoded || c >= 0x80 || (quotes && c == '"') || (apostrophes && c == '\'');
+    bool control = false, high = false, quoted = false;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the sign bits give the bytes from 0x80 on,
+    // and control characters are the other bytes below a blank.
+    const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), feed = _mm_set1_epi8('\f'),
+                  eof = _mm_set1_epi8(0x1A), quote = _mm_set1_epi8(quotes ? '"' : 0),
+                  apostrophe = _mm_set1_epi8(apostrophes ? '\'' : 0);
+    for (; i + 16 <= s.n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.p + i));
+        const int signs = _mm_movemask_epi8(v);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, feed)),
+                                             _mm_cmpeq_epi8(v, eof));
+        const int below = _mm_movemask_epi8(_mm_andnot_si128(allowed, _mm_cmplt_epi8(v, blank))) & ~signs;
+        const int marks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+        control = control || below != 0;
+        high = high || signs != 0;
+        // A zero byte matches a quote that is not looked for, and is a control character anyway.
+        quoted = quoted || marks != 0;
     }
+#endif
+    for (; i < s.n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s.p[i]);
+        control = control || (c < 32 && c != '\t' && c != '\f' && c != 0x1A);
+        high = high || c >= 0x80;
+        quoted = quoted || (quotes && c == '"') || (apostrophes && c == '\'');
+    }
+    if (control)
+        return LineBytes::NotText;
     if (high && !wellbore::istextline(QByteArrayView(s.p, s.n), utf8Only))
         return LineBytes::NotText;
-    return decoded ? LineBytes::Decoded : LineBytes::Plain;
+    return high || quoted ? LineBytes::Decoded : LineBytes::Plain;
 }
 
 bool isBlank(Piece s) {
@@ -324,44 +352,6 @@ bool readNumber(Piece s, double& out) {
         return false;
     const auto r = std::from_chars(p, p + n, out);
     return r.ec == std::errc() && r.ptr == p + n && std::isfinite(out);
-}
-
-// A plain decimal ("-12.375": a minus or not, digits, and a point with digits
-// or not, nothing else, at most 19 digits) read as std::from_chars reads it,
-// without its general algorithm: the digits as a whole number of at most 2^53
-// and a power of ten of at most 10^22 are both exact, and so one division
-// rounds correctly. False for any other text, which readNumber then reads.
-bool readPlainDecimal(Piece s, double& out) {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = s.p;
-    const char* const e = s.p + s.n;
-    const bool negative = p < e && *p == '-';
-    if (negative)
-        ++p;
-    const char* const first = p;
-    uint64_t whole = 0;
-    while (p < e && unsigned(*p - '0') < 10u)
-        whole = whole * 10 + unsigned(*p++ - '0');
-    qsizetype digits = p - first, decimals = 0;
-    if (digits == 0)
-        return false;
-    if (p < e && *p == '.') {
-        const char* const point = ++p;
-        while (p < e && unsigned(*p - '0') < 10u)
-            whole = whole * 10 + unsigned(*p++ - '0');
-        decimals = p - point;
-        if (decimals == 0)
-            return false;
-        digits += decimals;
-    }
-    if (p != e || digits > 19 || whole > (uint64_t(1) << 53))
-        return false;
-    double d = double(whole);
-    if (decimals > 0)
-        d /= kTens[decimals];
-    out = negative ? -d : d;
-    return true;
 }
 
 // Whether the first eight characters of a value, trailing blanks removed, are
@@ -561,6 +551,19 @@ public:
             maxColumn_ = std::max({maxColumn_, plan.dateStart, plan.timeStart});
     }
 
+    // Whether every value goes straight into its column, none kept to be set
+    // once all chunks are read.
+    bool direct() const {
+        for (const LogImportEntry& e : plan_.entries) {
+            const Dataset::Column& c = out_.column(e.datasetField);
+            const bool number = !c.usesF() && !c.usesS();
+            if ((e.typeClass == LogTypeClass::Float && !c.usesF()) ||
+                (e.typeClass == LogTypeClass::Integer && !number) || (e.typeClass == LogTypeClass::Other && !c.usesS()))
+                return false;
+        }
+        return true;
+    }
+
     // Counts the lines and records of a chunk.
     void count(const char* data, Chunk& c) {
         eachLineIn(data, c.begin, c.end, [&](Piece line) {
@@ -650,15 +653,32 @@ private:
                 --line.n;
             }
         }
-        qsizetype pos = 0;
-        for (int col = 1; col <= maxColumn_; ++col) {
-            const void* hit = std::memchr(line.p + pos, sep, size_t(line.n - pos));
-            const qsizetype end = hit ? static_cast<const char*>(hit) - line.p : line.n;
-            t.columns[size_t(col)] = Piece{line.p + pos, end - pos};
-            if (!hit)
-                break;
-            pos = end + 1;
+        qsizetype pos = 0, at = 0;
+        int col = 1;
+#if defined(__SSE2__)
+        // The separators of sixteen bytes at a time, taken one by one.
+        const __m128i separator = _mm_set1_epi8(sep);
+        for (; at + 16 <= line.n; at += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.p + at));
+            for (unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, separator))); hits != 0;
+                 hits &= hits - 1) {
+                const qsizetype end = at + std::countr_zero(hits);
+                t.columns[size_t(col)] = Piece{line.p + pos, end - pos};
+                pos = end + 1;
+                if (++col > maxColumn_)
+                    return;
+            }
         }
+#endif
+        for (; at < line.n; ++at) {
+            if (line.p[at] != sep)
+                continue;
+            t.columns[size_t(col)] = Piece{line.p + pos, at - pos};
+            pos = at + 1;
+            if (++col > maxColumn_)
+                return;
+        }
+        t.columns[size_t(col)] = Piece{line.p + pos, line.n - pos};
     }
 
     void plainTexts(Piece line, LineTexts& t) const {
@@ -751,10 +771,10 @@ private:
             const bool number = e.typeClass == LogTypeClass::Float || e.typeClass == LogTypeClass::Integer;
             // Most values are plain decimals: read at once, and never "nan".
             double read = 0;
-            const bool plain = number && readPlainDecimal(v, read);
-            const bool missing =
-                isNullValue(v, nulls_) ||
-                (number && !plain && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
+            const bool plain = number && data::readPlainDecimal(v.p, v.p + v.n, read) == v.p + v.n;
+            const bool missing = plain ? isNullPlain(v)
+                                       : isNullValue(v, nulls_) ||
+                                             (number && wellbore::isnotanumbertext(std::string_view(v.p, size_t(v.n))));
             switch (e.typeClass) {
             case LogTypeClass::Float: {
                 double d = wellbore::kMissingValue;
@@ -764,7 +784,8 @@ private:
                         error = notNumber(e, v);
                         return false;
                     }
-                    d /= e.factor;
+                    if (e.factor != 1.0)
+                        d /= e.factor;
                 }
                 if (!cols.f[i].empty()) {
                     cols.f[i][size_t(row)] = d;
@@ -808,6 +829,16 @@ private:
             }
         }
         return true;
+    }
+
+    // isNullValue for a plain decimal (ASCII without blanks): its first
+    // eight characters are a null value.
+    bool isNullPlain(Piece v) const {
+        const qsizetype head = std::min<qsizetype>(v.n, 8);
+        for (const QByteArray& n : nulls_)
+            if (n.size() == head && std::memcmp(n.constData(), v.p, size_t(head)) == 0)
+                return true;
+        return false;
     }
 
     static QString notNumber(const LogImportEntry& e, Piece v) {
@@ -855,8 +886,22 @@ struct FileBytes {
 } // namespace
 
 LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Dataset& out,
-                          const LogImportProgress& progress, int threads) {
+                          const LogImportProgress& progress, int threads, const LogReadFollower* follower) {
     LogReadResult r;
+    data::RowsInProgress* const following = follower ? follower->rows : nullptr;
+    // Told before the rows change, and whenever the reading ends without them.
+    auto failed = [following] {
+        if (following)
+            following->fail();
+    };
+    struct FailedAtExit {
+        std::function<void()> tell;
+        bool read = false;
+        ~FailedAtExit() {
+            if (!read)
+                tell();
+        }
+    } atExit{failed};
     FileBytes bytes;
     if (r.status = bytes.open(fileName); !r.status)
         return r;
@@ -938,22 +983,39 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     out.emptyDataSet();
     // Room for the rows, a column on each thread: the time goes in the
     // system's first touch of the pages.
-    runChunks(
-        out.fieldCount(), threads, [&](int f) { out.column(f).resize(size_t(records)); }, {});
+    runChunks(out.fieldCount(), threads, [&](int f) { out.column(f).resize(size_t(records)); }, {});
     out.setPhysicalCount(int(records));
+    if (follower && follower->start)
+        follower->start();
 
+    // The follower is told of the rows of the chunks read so far from the
+    // first on, unless values wait to be set at the end.
+    const bool inTurn = following && reader.direct();
+    std::mutex readLock;
+    std::vector<char> chunkRead(chunks.size(), 0);
+    size_t readUpTo = 0;
     runChunks(
         int(chunks.size()), threads,
         [&](int i) {
             if (firstFailed.load() < i)
                 return;
             reader.read(data, chunks[size_t(i)], i, firstFailed, bytesDone);
+            if (!inTurn || chunks[size_t(i)].failed)
+                return;
+            const std::lock_guard<std::mutex> held(readLock);
+            chunkRead[size_t(i)] = 1;
+            const size_t before = readUpTo;
+            while (readUpTo < chunks.size() && chunkRead[readUpTo])
+                ++readUpTo;
+            if (readUpTo > before)
+                following->rowsDone(readUpTo < chunks.size() ? chunks[readUpTo].recordBase : int(records));
         },
         progress ? std::function<void()>(tick) : std::function<void()>());
 
     if (cancelled.load()) {
         r.status = Status::error(
             data::translatetext(QStringLiteral("Import cancelled. Nothing was imported; the log table is as it was.")));
+        failed();
         out.emptyDataSet();
         return r;
     }
@@ -963,6 +1025,7 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
             r.status = Status::error(
                 data::translatetext(QStringLiteral("Line %1: ")).arg(lineBase + c.errorLine) + c.error + u'\n' +
                 data::translatetext(QStringLiteral("Nothing was imported; the log table is as it was.")));
+            failed();
             out.emptyDataSet();
             return r;
         }
@@ -972,6 +1035,9 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
         for (const OtherValue& v : c.others)
             out.setCellOrNull(v.row, v.field, v.text);
     out.invalidateOrder();
+    if (following)
+        following->rowsDone(int(records));
+    atExit.read = true;
     r.records = int(records);
     if (progress)
         (void)progress(total, total);
@@ -1008,27 +1074,46 @@ LogReadResult importlogfile(int handle, const QString& fileName, const LogImport
     for (const data::FieldDef& d : pooled->fieldDefs())
         work.addField(d);
     work.createDataSet();
-    r = readlogfile(fileName, plan, work, progress ? LogImportProgress(readProgress) : LogImportProgress());
-    if (!r.status)
-        return r;
-    // A file read to its end without a record empties the table: the user
-    // confirmed that the existing data is to be deleted.
 
-    // The copy is written first: the file is replaced only by a whole table,
-    // and the rows in memory only once the file holds them.
+    // The copy is written as it is read: the file is replaced only by a
+    // whole table, and the rows in memory only once the file holds them.
     const QString path = QDir(dir).filePath(data::logtablefilename(name));
+    data::RowsInProgress rows;
     Status saved;
     std::atomic<bool> finished{false};
-    std::thread writer([&] {
-        saved = work.saveToFile(path);
+    std::thread writer;
+    LogReadFollower follower;
+    follower.rows = &rows;
+    follower.start = [&] {
+        try {
+            writer = std::thread([&] {
+                saved = data::writePacket(work, path, &rows);
+                finished.store(true);
+            });
+        } catch (const std::system_error&) {
+            // No thread: the file is written once the rows are read.
+        }
+    };
+    r = readlogfile(fileName, plan, work, progress ? LogImportProgress(readProgress) : LogImportProgress(), 0,
+                    &follower);
+    if (!r.status) {
+        if (writer.joinable())
+            writer.join();
+        return r;
+    }
+    // A file read to its end without a record empties the table: the user
+    // confirmed that the existing data is to be deleted.
+    if (!writer.joinable()) {
+        saved = data::writePacket(work, path);
         finished.store(true);
-    });
+    }
     // The table file is written whole or not at all: no cancel from here on.
     while (progress && !finished.load()) {
         (void)progress(kReadPart, kScale);
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    writer.join();
+    if (writer.joinable())
+        writer.join();
     if (!saved) {
         r.status = saved;
         r.records = 0;

@@ -16,6 +16,7 @@
 
 #include "data/dataset.h"
 #include "data/status.h"
+#include "data/zkvfile.h"
 #include "wellbore/pathimport.h"
 
 #include <QString>
@@ -143,6 +144,14 @@ struct LogReadResult {
     int records = 0;
     int lines = 0; // lines of the file
 };
+// Whoever writes the rows out while they are read (the table file): started
+// once the rows are counted and made room for, then told of the rows read,
+// from the first on, and of a failure before the rows change.
+struct LogReadFollower {
+    std::function<void()> start;
+    data::RowsInProgress* rows = nullptr;
+};
+
 // Reads the file into out, which has the target's fields and is emptied
 // first. Lines before the first line and blank lines give no record. A date,
 // time or number that does not read, or a line that is not text, stops with a
@@ -150,10 +159,11 @@ struct LogReadResult {
 // Only a regular file is read.
 // threads 0: one per core.
 LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, data::Dataset& out,
-                          const LogImportProgress& progress = {}, int threads = 0);
+                          const LogImportProgress& progress = {}, int threads = 0,
+                          const LogReadFollower* follower = nullptr);
 
-// The whole import into the pooled table of handle: plan, read into a copy,
-// write the table file, then replace the pooled rows. On any failure the
+// The whole import into the pooled table of handle: plan, read into a copy
+// while the table file is written from it, then replace the pooled rows. On any failure the
 // pooled table and its file are as they were. A file without records changes
 // nothing either.
 LogReadResult importlogfile(int handle, const QString& fileName, const LogImportTable& table,

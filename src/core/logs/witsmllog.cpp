@@ -3,6 +3,7 @@
 #include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
 #include "data/parallel.h"
+#include "data/plaindecimal.h"
 #include "data/sink.h"
 
 #include <QFile>
@@ -110,35 +111,6 @@ QString qtext(xml_node n, const char* child) {
     return QString::fromUtf8(textOf(childNamed(n, child)));
 }
 
-// Powers of ten a double holds exactly.
-constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The plain decimals that make up nearly every log ("-12.345", "2500") read
-// from p on: where they stop, or null when what stands there is no plain
-// decimal of at most 19 digits, at most 22 after the point, that read as a
-// whole number a double holds exactly. Both that number and the power of ten
-// are exact, so the one division is rounded once, to the very double a full
-// reading gives. Anything else (an exponent, more digits) is left to it.
-[[gnu::always_inline]] inline const char* readPlainDecimal(const char* p, const char* end, double& out) {
-    const bool negative = p != end && *p == '-';
-    p += negative;
-    uint64_t whole = 0;
-    const auto digits = [&p, end, &whole] {
-        const char* const from = p;
-        while (p != end && static_cast<unsigned char>(*p - '0') < 10)
-            whole = whole * 10 + uint64_t(*p++ - '0');
-        return p - from;
-    };
-    const auto before = digits();
-    const auto decimals = p != end && *p == '.' ? (++p, digits()) : 0;
-    if (before + decimals == 0 || before + decimals > 19 || decimals > 22 || whole > (uint64_t(1) << 53))
-        return nullptr;
-    const double v = decimals ? double(whole) / kExactTens[decimals] : double(whole);
-    out = negative ? -v : v;
-    return p;
-}
-
 // A number read whole and without regard to the locale: an optional sign,
 // digits with "." as decimal point, an optional exponent.
 bool readNumber(std::string_view s, double& out) {
@@ -146,7 +118,7 @@ bool readNumber(std::string_view s, double& out) {
         s.remove_prefix(1);
     if (s.empty())
         return false;
-    if (readPlainDecimal(s.data(), s.data() + s.size(), out) == s.data() + s.size())
+    if (data::readPlainDecimal(s.data(), s.data() + s.size(), out) == s.data() + s.size())
         return true;
     const char c = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
     if (!(c >= '0' && c <= '9') && c != '.')
@@ -429,7 +401,7 @@ private:
     // between the commas, read as readNumber reads it. False for any other.
     bool plainNumber(const char*& p, const char* end, size_t k, size_t r) {
         double v = 0;
-        const char* const stop = readPlainDecimal(p, end, v);
+        const char* const stop = data::readPlainDecimal(p, end, v);
         if (!stop || (stop != end && *stop != ','))
             return false;
         p = stop;

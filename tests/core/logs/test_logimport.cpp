@@ -185,6 +185,23 @@ TEST_F(LogImport, NumbersReadAsTheGeneralReaderReadsThem) {
     }
 }
 
+TEST_F(LogImport, QuotesTabsAndControlCharactersAreSeenWhereverTheyStand) {
+    // The bytes of a line are looked at sixteen at a time: each mark is moved
+    // through the first three such pieces by blanks after the depth.
+    LogImportSettings s = csvSettings();
+    place("NOTE", 4);
+    for (int k = 0; k < 40; ++k) {
+        const QByteArray head = "2020-01-02 00:00:00,1" + QByteArray(k, ' ');
+        // A quoted field keeps its comma; a tab is a blank; a control character is no text.
+        LogReadResult r = importlogfile(handle, write(head + ",2,\"a,b\"\n" + head + "\t,3,c\n"), table, s);
+        ASSERT_TRUE(r.status.ok()) << k << ": " << r.status.message().toStdString();
+        EXPECT_EQ(pooled().cellString(0, pooled().fieldIndex("NOTE")), "a,b") << k;
+        EXPECT_DOUBLE_EQ(cellAt(1, "GAMMA"), 3) << k;
+        r = importlogfile(handle, write(head + ",2,c\n" + head + "\x01,2,c\n"), table, s);
+        EXPECT_TRUE(r.status.message().startsWith("Line 2:")) << k << ": " << r.status.message().toStdString();
+    }
+}
+
 TEST_F(LogImport, BadLineStopsAndLeavesTableAsItWas) {
     struct Case {
         const char* line3;
@@ -321,6 +338,16 @@ TEST_F(LogImport, ManyChunksNameTheRightLineAndKeepTheOrder) {
         EXPECT_NEAR(cellAt(i, "DEPTH"), i / kFt, 1e-6);
         EXPECT_EQ(pooled().cell(i, 0).toDateTime(), t0.addSecs(i));
     }
+    // The file, written while the lines were read, holds every row as read.
+    const QByteArray before = tableFile();
+    Dataset back;
+    ASSERT_TRUE(definelogtable(back, "GR TR02"));
+    ASSERT_TRUE(loadlogtable(back, "GR TR02").ok());
+    ASSERT_EQ(back.physicalCount(), rows);
+    for (int i = 0; i < rows; ++i) {
+        ASSERT_EQ(back.cellFloat(i, back.fieldIndex("DEPTH")), cellAt(i, "DEPTH")) << "row " << i;
+        ASSERT_EQ(back.cell(i, 0), pooled().cell(i, 0)) << "row " << i;
+    }
     // Errors on two late lines: the first is named.
     QByteArray bad = bytes;
     const auto lineStart = [&](int line) {
@@ -335,6 +362,7 @@ TEST_F(LogImport, ManyChunksNameTheRightLineAndKeepTheOrder) {
     ASSERT_FALSE(r.status.ok());
     EXPECT_TRUE(r.status.message().startsWith("Line 90001:")) << r.status.message().toStdString();
     EXPECT_EQ(pooled().physicalCount(), rows);
+    EXPECT_TRUE(tableFile() == before);
 }
 
 // A pipe, a folder, a UTF-16 or binary file, or a cancel: a message, and
