@@ -481,12 +481,18 @@ bool build_logplot(const QString& codeIn) {
         if (!autohi)
             c.xmax = float(c.xmax * sc);
         c.autox = autolo || autohi;
-        const int count = c.count();
-        const auto axisat = [&](int i) { return count > 0 ? c.series->axis[size_t(i)] : 0.0; };
-        if (autoymax && autoy)
-            ydatamax = std::max(ydatamax, axisat(count - 1));
-        if (autoymin && autoy)
-            ydatamin = std::min(ydatamin, axisat(0));
+        // The records without an axis value (missing, -999) sort first and are
+        // never drawn: the data's extent is that of the records that have one.
+        if (autoy && c.count() > 0) {
+            const std::vector<double>& axis = c.series->axis;
+            const auto first = std::find_if(axis.begin(), axis.end(), [](double a) { return a != kMissing; });
+            if (first != axis.end()) {
+                if (autoymax)
+                    ydatamax = std::max(ydatamax, axis.back());
+                if (autoymin)
+                    ydatamin = std::min(ydatamin, *first);
+            }
+        }
         if (c.autox) {
             double lo = 999999, hi = -999999;
             if (storedlo[size_t(n)] <= storedhi[size_t(n)]) {

@@ -183,6 +183,20 @@ TEST_F(LogPlotTest, EmptyDepthPlotTakesTheDefaultRange) {
     EXPECT_EQ(cell("lplhdr", "LP2", "ymax").toString(), "  100.00");
 }
 
+TEST_F(LogPlotTest, AutomaticDepthScaleSpansOnlyRecordsWithADepth) {
+    // Three records before the first depth, then 1000 to 1090 ft.
+    std::vector<std::array<double, 3>> rows;
+    for (int i = 0; i < 13; ++i)
+        rows.push_back({double(i), i < 3 ? -999 : 1000.0 + 10 * (i - 3), 20.0 + i});
+    makeGr(rows);
+    header("LP3", {{"timeplot", false}});
+    track("LP3", 1, 0, 100, 5);
+    curve("LP3", 1, 1, "GR TR02", "GAMMA");
+    ASSERT_TRUE(build_logplot("LP3")) << messages.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(logplot().ymin, 1000);
+    EXPECT_DOUBLE_EQ(logplot().ymax, 1090);
+}
+
 TEST_F(LogPlotTest, DefinitionFaultsAreReportedOnce) {
     grlog();
     struct {
