@@ -511,10 +511,17 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
                 if (length)
                     plotthickline(thick, mx, my, mx + sa * 0.05, my - ca * 0.05);
                 const QString text = data::floattrim(D, 5, 0);
-                const QPolygonF box =
-                    plottextbox(text, QStringLiteral("L"), QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, 90 - a);
+                // The label runs out from the path, across it. Where that way
+                // points left (a path heading up the page) the label is turned
+                // half round and set from its far end, so that it reads the
+                // right way up on the same spot.
+                double turn = 90 - a;
+                QString from = QStringLiteral("L");
+                if (const double n = std::remainder(turn, 360.0); n > 90 || n < -90)
+                    turn += 180, from = QStringLiteral("R");
+                const QPolygonF box = plottextbox(text, from, QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, turn);
                 if (!overprintsany(box, labels)) {
-                    plottextrot(text, QStringLiteral("L"), QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, 90 - a);
+                    plottextrot(text, from, QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, turn);
                     labels.push_back(box);
                 }
                 D += step;

@@ -282,7 +282,31 @@ TEST_F(PathDraw, AlongHoleLabelsStandAtWholeStepsOfDepth) {
                                 [&](const auto& c) { return c.call.name == "plottextrot" && c.call.text == label; }),
                   1)
             << label;
+    // Every label reads left to right, not upside down: in section, where the
+    // path heads down the page and a label is set from its near end, and in
+    // plan, where it heads up the page and a label, turned half round, is set
+    // from its far end so that it still runs out from the path.
+    const auto upright = [&](const QString& code, const QString& from) {
+        int n = 0;
+        for (const auto& c : calls("plottextrot")) {
+            EXPECT_GE(std::cos(c.call.args[2] * M_PI / 180), -1e-9)
+                << code.toStdString() << " " << c.call.text.toStdString() << " at " << c.call.args[2];
+            if (std::abs(std::cos(c.call.args[2] * M_PI / 180)) > 1e-9) { // upright text: either end will do
+                EXPECT_EQ(c.call.align.value(0), from) << code.toStdString() << " " << c.call.text.toStdString();
+            }
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(upright("VS", "L"), 5);
+    standard("PLAN", "P");
+    set_pgraph_scale("PLAN", 1, 0, 4000, 1000, 0, 4000, 1000);
+    set_pcurveflag("PLAN", 1, 1, "ahlab", true);
+    ASSERT_TRUE(build_pathplot("PLAN"));
+    draw("PLAN");
+    EXPECT_EQ(upright("PLAN", "R"), 5);
     // An unset step draws no marks at all.
+    ASSERT_TRUE(build_pathplot("VS"));
     set_pcurveflag("VS", 1, 1, "ahlab", false);
     draw("VS");
     EXPECT_TRUE(calls("plottextrot").empty());
