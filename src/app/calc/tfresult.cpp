@@ -595,17 +595,17 @@ void ResultWindow::recalc() {
 }
 
 void ResultWindow::recalcAtTd() {
-    if (!editpdep_)
-        return;
-    editpdep_->setText(data::floattrim(calc::readScenarioValues().num("depth") * units().lnfac(), 8, 2).trimmed());
-    QCoreApplication::processEvents();
-    recalc();
+    recalcAtScenario("depth");
 }
 
 void ResultWindow::recalcAtCasing() {
+    recalcAtScenario("casing");
+}
+
+void ResultWindow::recalcAtScenario(const char* field) {
     if (!editpdep_)
         return;
-    editpdep_->setText(data::floattrim(calc::readScenarioValues().num("casing") * units().lnfac(), 8, 2).trimmed());
+    editpdep_->setText(data::floattrim(calc::readScenarioValues().num(field) * units().lnfac(), 8, 2).trimmed());
     QCoreApplication::processEvents();
     recalc();
 }

@@ -98,6 +98,8 @@ public:
     void recalc();
     void recalcAtTd();
     void recalcAtCasing();
+    // Recalculates with the bit at the scenario's depth in field.
+    void recalcAtScenario(const char* field);
 
     void print(bool withoutPreview) override;
 

@@ -140,9 +140,7 @@ TableEditorConfig measuredConfig(const QString& table) {
         c.helpCode = table;
         for (const Col& col : w.cols) {
             DatasetColumn dc{QLatin1String(col.field), QLatin1String(col.grid)};
-            PanelField p;
-            p.field = QLatin1String(col.field);
-            p.caption = QLatin1String(col.panel);
+            PanelField p = panelField(col.field, col.panel);
             p.column = col.column;
             if (isFf(p.field)) {
                 dc.readOnly = true;

@@ -1,5 +1,6 @@
 #include "shell/tdfunits.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
@@ -52,12 +53,6 @@ constexpr UnitRow kRows[] = {
 // Four lists a row keep the dialog within a laptop screen's height.
 constexpr int kColumns = 4;
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 Tdfunits::Tdfunits(QWidget* parent) : QDialog(parent) {
@@ -105,17 +100,13 @@ Tdfunits::Tdfunits(QWidget* parent) : QDialog(parent) {
     }
 
     auto* buttons = new QHBoxLayout;
-    btnoilffeld = makeButton(this, "btnoilffeld", "API &Oilfield Units (US)");
-    btnmetric = makeButton(this, "btnmetric", "Default &Metric units");
-    OKBtn = makeButton(this, "OKBtn", "Save");
-    OKBtn->setDefault(true);
-    CancelBtn = makeButton(this, "CancelBtn", "Cancel");
-    btnhelp = makeButton(this, "btnhelp", "Help");
-    for (QPushButton* b : {btnoilffeld, btnmetric})
-        buttons->addWidget(b);
+    btnoilffeld = rowButton(buttons, this, "btnoilffeld", "API &Oilfield Units (US)");
+    btnmetric = rowButton(buttons, this, "btnmetric", "Default &Metric units");
     buttons->addStretch();
-    for (QPushButton* b : {OKBtn, CancelBtn, btnhelp})
-        buttons->addWidget(b);
+    OKBtn = rowButton(buttons, this, "OKBtn", "Save");
+    OKBtn->setDefault(true);
+    CancelBtn = rowButton(buttons, this, "CancelBtn", "Cancel");
+    btnhelp = rowButton(buttons, this, "btnhelp", "Help");
     layout->addLayout(buttons);
 
     connect(btnoilffeld, &QPushButton::clicked, this, &Tdfunits::btnoilffeldClick);

@@ -46,10 +46,7 @@ TableEditorConfig wellsConfig() {
                  {"LASTSCEN", "Last Scenario", 12, true, true},
                  {"DIRECTORY", "Data Directory", 40, true}};
     auto field = [](const char* f, const char* caption, const char* name, int width = 0) {
-        PanelField p;
-        p.field = QString::fromLatin1(f);
-        p.caption = QString::fromLatin1(caption);
-        p.name = QString::fromLatin1(name);
+        PanelField p = panelField(f, caption, 0, name);
         p.width = width;
         p.unitType = 0;
         return p;

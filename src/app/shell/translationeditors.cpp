@@ -28,9 +28,7 @@ const QStringList kNotes = {
     QStringLiteral("Click on column header to sort table on that column")};
 
 PanelField panelfield(const char* field, const char* caption, bool readOnly = false) {
-    PanelField p;
-    p.field = QLatin1String(field);
-    p.caption = QLatin1String(caption);
+    PanelField p = panelField(field, caption);
     p.readOnly = readOnly;
     p.unitType = 0;
     return p;

@@ -40,9 +40,7 @@ TableEditorConfig helpconfig() {
                  {QStringLiteral("contdate"), QStringLiteral("ContDate"), 10, true},
                  {QStringLiteral("transdate"), QStringLiteral("TransDate"), 10, true}};
     auto field = [](const char* name, const char* caption, bool upper) {
-        PanelField p;
-        p.field = QLatin1String(name);
-        p.caption = QLatin1String(caption);
+        PanelField p = panelField(name, caption);
         p.upperCase = upper;
         p.unitType = 0;
         return p;

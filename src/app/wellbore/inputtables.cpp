@@ -190,9 +190,7 @@ TableEditorConfig inputTableConfig(const QString& table) {
             if (col.grid)
                 c.columns.push_back({QLatin1String(col.field), QLatin1String(col.grid), 0, false, col.upper});
             if (col.panel) {
-                PanelField p;
-                p.field = QLatin1String(col.field);
-                p.caption = QLatin1String(col.panel);
+                PanelField p = panelField(col.field, col.panel);
                 p.upperCase = col.upper;
                 if (col.upper)
                     p.width = 2;

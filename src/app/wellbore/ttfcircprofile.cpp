@@ -118,9 +118,7 @@ TableEditorConfig circConfig(const QString& table, const std::shared_ptr<Circula
     depth.caption = QStringLiteral("Top Depth");
     c.panel.push_back(depth);
     for (const Factor& f : kFactors) {
-        PanelField p;
-        p.field = QLatin1String(f.field);
-        p.caption = QLatin1String(f.caption);
+        PanelField p = panelField(f.field, f.caption);
         p.unitType = 0;
         c.panel.push_back(p);
     }

@@ -24,9 +24,7 @@ namespace {
 const QString kCode = QStringLiteral("CODE");
 
 PanelField field(const char* name, const char* caption, bool upper = false) {
-    PanelField p;
-    p.field = QLatin1String(name);
-    p.caption = QLatin1String(caption);
+    PanelField p = panelField(name, caption);
     p.upperCase = upper;
     return p;
 }

@@ -115,9 +115,7 @@ TableEditorConfig strlibConfig() {
                        {"USER", "", "User added"}};
     int n = 0;
     for (const F& f : panel) {
-        PanelField p;
-        p.field = QLatin1String(f.field);
-        p.caption = QLatin1String(f.caption);
+        PanelField p = panelField(f.field, f.caption);
         p.upperCase = upper.contains(p.field);
         p.column = n++ < 18 ? 0 : 1;
         c.panel.push_back(p);
