@@ -92,7 +92,7 @@ struct IntervalStep {
 
 // Below this many stations a survey is walked on the calling thread alone:
 // starting threads would cost more than they save.
-constexpr std::size_t kStationsPerThread = 16384;
+constexpr std::size_t kStationsPerThread = 8192;
 
 // work(i) for every i below n, split in runs over a few threads when n is
 // large; returns when all are done.
