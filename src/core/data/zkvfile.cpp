@@ -816,24 +816,6 @@ void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::func
     runParts(n, std::max(threads, 1), stop, work);
 }
 
-// Has the pages of a large column buffer, still untouched, made ready in one
-// call, in place of one page fault for every page as the columns fill. A
-// system that cannot do this faults them in as before.
-void prepareColumnPages(const void* data, size_t bytes) {
-#if defined(MADV_POPULATE_WRITE)
-    if (bytes < (size_t(16) << 10))
-        return;
-    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const uintptr_t b = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-    const uintptr_t e = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
-    if (e > b)
-        ::madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_WRITE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 size_t countRows(std::string_view all, const Piece& piece) {
     size_t rows = 0;
     const char* p = all.data() + piece.begin;
@@ -851,7 +833,7 @@ void prepareRows(const std::vector<Dataset::Column*>& cols, size_t from, size_t 
         auto prepare = [from, to](const auto& v) {
             const size_t end = std::min(to, v.capacity());
             if (end > from)
-                prepareColumnPages(v.data() + from, (end - from) * sizeof(v[0]));
+                prepareCellPages(v.data() + from, (end - from) * sizeof(v[0]));
         };
         prepare(c->f);
         prepare(c->n);
@@ -965,9 +947,9 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
         c->reserve(total);
     runParallel(cols.size(), threads, stop, [&](size_t i) {
         Dataset::Column* c = cols[i];
-        prepareColumnPages(c->f.data(), c->f.capacity() * sizeof(double));
-        prepareColumnPages(c->n.data(), c->n.capacity() * sizeof(qint64));
-        prepareColumnPages(c->null.data(), c->null.capacity());
+        prepareCellPages(c->f.data(), c->f.capacity() * sizeof(double));
+        prepareCellPages(c->n.data(), c->n.capacity() * sizeof(qint64));
+        prepareCellPages(c->null.data(), c->null.capacity());
     });
     tmp.setPhysicalCount(int(total));
     const FieldLookup lookup(pf);
