@@ -25,6 +25,17 @@ QString alltrim(const QString& s) {
     return ltrim(rtrim(s));
 }
 
+QString messagestart(const QString& text) {
+    constexpr int kShown = 40;
+    QString t = alltrim(text);
+    if (t.size() > kShown)
+        t = t.left(kShown) + QStringLiteral("...");
+    for (QChar& c : t)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = u' ';
+    return t;
+}
+
 QString rightchars(const QString& s, int n) {
     if (n <= 0)
         return {};

@@ -74,6 +74,10 @@ bool isletters(const QString& s, bool allowBlank);
 QString ltrim(const QString& s);
 QString rtrim(const QString& s);
 QString alltrim(const QString& s);
+// The start of a text for a message, trimmed, its control characters blanked
+// and cut at 40 characters: a wrong file (binary, or one endless line) must
+// not fill a message box.
+QString messagestart(const QString& text);
 QString rightchars(const QString& s, int n);
 QString spaces(int n);
 QString padr(const QString& s, int width);

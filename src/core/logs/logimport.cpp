@@ -433,16 +433,7 @@ bool readTime(const Joined& s, qint64& ms) {
     return true;
 }
 
-QString quotedStart(Piece s) {
-    constexpr int kShown = 40;
-    QString t = data::alltrim(QString::fromUtf8(s.p, s.n));
-    if (t.size() > kShown)
-        t = t.left(kShown) + QStringLiteral("...");
-    for (QChar& c : t)
-        if (c.unicode() < 32 || c.unicode() == 127)
-            c = u' ';
-    return t;
-}
+QString quotedStart(Piece s) { return data::messagestart(QString::fromUtf8(s.p, s.n)); }
 
 // The line at pos (without its line end) and where the next one starts: LF,
 // CR LF or a lone CR ends a line.

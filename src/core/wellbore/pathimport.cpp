@@ -333,19 +333,6 @@ bool readNumber(const QString& text, double& out) {
     return ok && std::isfinite(out);
 }
 
-// The start of a field for a message: a wrong file (binary, or one endless
-// line) must not fill a message box.
-QString quotedStart(const QString& text) {
-    constexpr int kShown = 40;
-    QString t = data::alltrim(text);
-    if (t.size() > kShown)
-        t = t.left(kShown) + QStringLiteral("...");
-    for (QChar& c : t)
-        if (c.unicode() < 32 || c.unicode() == 127)
-            c = u' ';
-    return t;
-}
-
 } // namespace
 
 QString fieldtext(const QString& line, ImportLayout layout, const ImportColumn& col) {
@@ -469,7 +456,7 @@ PathImportResult readpathfile(const QString& fileName, const PathImportFormat& f
                     data::translatetext(
                         QStringLiteral("Line %1 of %2: the %3 \"%4\" is not a number.\nNothing was imported."))
                         .arg(lineNo)
-                        .arg(fileName, QLatin1String(values[k].name), quotedStart(text)));
+                        .arg(fileName, QLatin1String(values[k].name), data::messagestart(text)));
                 return false;
             }
             missing = missing || read[k] == kMissingValue;

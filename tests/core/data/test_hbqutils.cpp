@@ -265,6 +265,10 @@ TEST(HbqUtilsText, TrimAndPad) {
     EXPECT_EQ(rtrim(s), "\t a b");
     EXPECT_EQ(alltrim(s), "a b");
     EXPECT_EQ(alltrim(QStringLiteral(" \x01 ")), "");
+    // A text for a message: trimmed, control characters blanked, 40 characters at most.
+    EXPECT_EQ(messagestart(QStringLiteral("  12a\x01" "b\x7f" "c ")), "12a b c");
+    EXPECT_EQ(messagestart(QString(40, u'x')), QString(40, u'x'));
+    EXPECT_EQ(messagestart(QString(41, u'x')), QString(40, u'x') + "...");
     EXPECT_EQ(rightchars(QStringLiteral("abcdef"), 2), "ef");
     EXPECT_EQ(rightchars(QStringLiteral("abc"), 5), "abc");
     EXPECT_EQ(rightchars(QStringLiteral("abc"), 0), "");
