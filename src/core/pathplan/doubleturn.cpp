@@ -4,6 +4,7 @@
 #include "wellbore/surveymath.h"
 
 #include <cmath>
+#include <limits>
 
 namespace zelkor::pathplan {
 
@@ -25,6 +26,9 @@ struct TwoTurn {
     double dls2 = 0.0, hold2 = 0.0;
     // Results of the accepted pass.
     double theta1 = 0.0, theta2 = 0.0, kb = 0.0, hb = 0.0, error = 0.0;
+    // The pass measured the final hold (error is set), also when the tangent
+    // between the turns came out negative.
+    bool measured = false;
     Vec3 k1{}, eob1{}, dir1{}, k2{}, eob2{};
     Fail fail = Fail::None;
 };
@@ -49,28 +53,37 @@ double holdAfterTurn(double across, double r, double theta) {
 bool pass(TwoTurn& w, double sb) {
     const double r1 = kRadiusConstant / w.dls1;
     const double r2 = kRadiusConstant / w.dls2;
+    w.measured = false;
     if (!(sb > 0.0)) {
         w.fail = Fail::SecondKick;
         return false;
     }
     const Vec3 p = w.t - w.tf * sb;
 
-    // First turn, in the plane of the start direction and the aim point.
+    // First turn, in the plane of the start direction and the aim point: the
+    // tangent from the aim point to the turn's circle, whose centre lies r1
+    // aside of the kick-off. Measured from the start direction the aim point
+    // lies at atan2(across - r1, along) seen from the centre; the tangent
+    // leaves the circle asin(r1 / distance) further round. An aim point behind
+    // the kick-off needs a turn past 90 degrees; one inside the circle or
+    // beyond a half turn cannot be reached.
     const Vec3 sp = p - w.s;
-    const double along1 = survey::dot(sp, w.t0);
-    const Vec3 side1 = sp - w.t0 * along1;
+    const double along1 = survey::dot(sp, w.t0) - w.hold1;
+    const Vec3 side1 = sp - w.t0 * survey::dot(sp, w.t0);
     const double across1 = survey::norm(side1);
-    w.theta1 = inc2dv(along1 - w.hold1, across1, w.dls1);
-    if (!(w.theta1 > 0.0) || !(across1 > 1e-9)) {
+    const double fromCentre = std::hypot(along1, across1 - r1);
+    if (!(across1 > 1e-9) || !(fromCentre > r1)) {
+        w.theta1 = -1.0;
+        w.fail = Fail::FirstTurn;
+        return false;
+    }
+    w.theta1 = data::atan2d(across1 - r1, along1) + data::asind(r1 / fromCentre);
+    const double ha = std::sqrt((fromCentre - r1) * (fromCentre + r1));
+    if (!(w.theta1 > 0.0) || !(w.theta1 < 180.0) || !(ha > 0.0)) {
         w.fail = Fail::FirstTurn;
         return false;
     }
     const Vec3 n1 = side1 * (1.0 / across1);
-    const double ha = holdAfterTurn(across1, r1, w.theta1);
-    if (!(ha > 0.0)) {
-        w.fail = Fail::FirstTurn;
-        return false;
-    }
     w.k1 = w.s + w.t0 * w.hold1;
     w.eob1 = w.k1 + w.t0 * (r1 * data::sind(w.theta1)) + n1 * (r1 * (1.0 - data::cosd(w.theta1)));
     w.dir1 = w.t0 * data::cosd(w.theta1) + n1 * data::sind(w.theta1);
@@ -87,35 +100,164 @@ bool pass(TwoTurn& w, double sb) {
     }
     const Vec3 n2 = side2 * (1.0 / across2);
     w.hb = holdAfterTurn(across2, r2, w.theta2);
+    // A turn past 90 degrees followed by a long hold ends behind its own
+    // kick-off along the tangent (the along-axis length below 0); that is a
+    // plan as good as any. Only a tangent of negative length is not.
     const double vb2 = r2 * data::sind(w.theta2) + w.hb * data::cosd(w.theta2);
     w.kb = along2 - vb2;
-    if (!(vb2 > 0.0) || w.kb < 0.0 || !std::isfinite(w.hb)) {
+    w.error = w.hb - w.hold2;
+    w.measured = std::isfinite(w.error) && std::isfinite(w.kb);
+    if (w.kb < 0.0 || !w.measured) {
         w.fail = Fail::SecondKick;
         return false;
     }
     w.k2 = w.eob1 + w.dir1 * w.kb;
     w.eob2 = w.k2 + w.dir1 * (r2 * data::sind(w.theta2)) + n2 * (r2 * (1.0 - data::cosd(w.theta2)));
-    w.error = w.hb - w.hold2;
-    if (!finite(w.eob2) || !std::isfinite(w.error)) {
+    if (!finite(w.eob2)) {
         w.fail = Fail::SecondKick;
         return false;
     }
     return true;
 }
 
-// Corrects the set-back distance until the final hold matches within 0.001,
-// asking after every 21 passes that missed.
+double lengthToTarget(const TwoTurn& w) {
+    return w.hold1 + data::dtr(w.theta1) * kRadiusConstant / w.dls1 + w.kb +
+           data::dtr(w.theta2) * kRadiusConstant / w.dls2 + w.hb;
+}
+
+// Every plan whose final hold has the required length aims at a point
+// r2 tan(theta2 / 2) behind the start of that hold, so the set-backs
+// hold2 + r2 tan(phi / 2) for phi in (0, 180) hold every answer, also those
+// the correction never reaches (it starts at one set-back and steps by the
+// error, leaving the passes that fit or circling). Scans phi for neighbouring
+// passes on either side of the required hold, narrows each pair by bisection
+// and keeps the shortest plan. A pass whose tangent between the turns comes
+// out negative still measures the hold, so a plan with a short tangent is
+// bracketed from both sides. False when no pass fits the hold.
+bool search(TwoTurn& w) {
+    const double r2 = kRadiusConstant / w.dls2;
+    const auto setBack = [&](double phi) { return w.hold2 + r2 * data::tand(0.5 * phi); };
+    TwoTurn probe = w;
+    const auto at = [&](double phi) { return pass(probe, setBack(phi)); };
+    TwoTurn best = w;
+    double bestLength = std::numeric_limits<double>::infinity();
+    const auto keep = [&](bool fits) {
+        if (fits && std::abs(probe.error) <= 0.001 && lengthToTarget(probe) < bestLength) {
+            best = probe;
+            bestLength = lengthToTarget(probe);
+        }
+    };
+    // Where the hold changes side: bisection.
+    const auto crossing = [&](double lo, double hi, double loError) {
+        bool fits = false;
+        for (int k = 0; k < 100; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            fits = at(mid);
+            if (!probe.measured || std::abs(probe.error) <= 0.0005)
+                break;
+            if ((probe.error > 0.0) == (loError > 0.0)) {
+                lo = mid;
+                loError = probe.error;
+            } else {
+                hi = mid;
+            }
+        }
+        keep(fits && probe.measured);
+    };
+    // Where it comes close without changing side (a plan in one vertical
+    // plane often only touches the required hold, or crosses it twice between
+    // two samples): the pass closest to the other side, by golden section;
+    // either side of it, where it did cross, by bisection.
+    const auto touch = [&](double lo, double hi, double side) {
+        constexpr double kGolden = 0.6180339887498949;
+        const auto toward = [&](double phi) {
+            at(phi);
+            return probe.measured ? -side * probe.error : -HUGE_VAL;
+        };
+        const double from = lo, to = hi;
+        for (int k = 0; k < 100 && hi - lo > 1e-13; ++k) {
+            const double a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo);
+            if (toward(a) > toward(b))
+                hi = b;
+            else
+                lo = a;
+        }
+        const double top = 0.5 * (lo + hi);
+        const bool fits = at(top);
+        if (!probe.measured)
+            return;
+        if ((probe.error > 0.0) == (side > 0.0)) {
+            keep(fits);
+            return;
+        }
+        const double topError = probe.error;
+        at(from);
+        if (probe.measured)
+            crossing(from, top, probe.error);
+        crossing(top, to, topError);
+    };
+    // Turns from 0.25 to 179.75 degrees in steps of a quarter degree, and
+    // below them, for a nearly straight second turn, steps of a constant ratio
+    // down to a ten-thousandth of a degree.
+    constexpr int kFine = 40, kSteps = kFine + 720;
+    constexpr double kLeast = 1e-4, kFirst = 0.25, kLast = 179.75;
+    const auto turnAt = [&](int i) {
+        return i < kFine ? kLeast * std::pow(kFirst / kLeast, double(i) / kFine)
+                         : kFirst + (kLast - kFirst) * (i - kFine) / (kSteps - kFine);
+    };
+    struct Sample {
+        bool measured = false;
+        double phi = 0.0, error = 0.0;
+    } before, last;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double phi = turnAt(i);
+        at(phi);
+        const Sample now{probe.measured, phi, probe.error};
+        if (now.measured && last.measured) {
+            if ((now.error > 0.0) != (last.error > 0.0))
+                crossing(last.phi, now.phi, last.error);
+            else if (before.measured && (before.error > 0.0) == (last.error > 0.0) &&
+                     std::abs(last.error) < std::abs(before.error) && std::abs(last.error) <= std::abs(now.error))
+                touch(before.phi, now.phi, last.error);
+        }
+        before = last;
+        last = now;
+    }
+    if (!std::isfinite(bestLength))
+        return false;
+    w = best;
+    w.fail = Fail::None;
+    return true;
+}
+
+// Corrects the set-back distance until the final hold matches within 0.001.
+// Where a pass stops fitting or 21 passes miss, the search looks for a plan
+// before anything is refused or asked; the question after every 21 missed
+// passes comes only when no plan matches the hold.
 void solve(TwoTurn& w, const IterQuestion& ask) {
     double sb = kRadiusConstant / w.dls2;
     int count = 0;
+    bool searched = false;
     for (;;) {
-        if (!pass(w, sb))
+        if (!pass(w, sb)) {
+            const Fail failed = w.fail;
+            if (!searched && search(w))
+                return;
+            w.fail = failed;
             return;
+        }
         if (std::abs(w.error) <= 0.001)
             return;
         sb -= w.error;
         if (++count <= 20)
             continue;
+        if (!searched) {
+            searched = true;
+            const TwoTurn missed = w;
+            if (search(w))
+                return;
+            w = missed;
+        }
         if (!ask) {
             w.fail = Fail::NoMatch;
             return;

@@ -1,8 +1,15 @@
 #include "pathplan/doubleturn.h"
 
 #include "core/pathplan/landing.h"
+#include "data/hbqutils.h"
+#include "data/trigdeg.h"
+#include "pathplan/solve2d.h"
+#include "wellbore/surveymath.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 using namespace zelkor::pathplan;
 using zelkor::Status;
@@ -230,11 +237,32 @@ TEST(DoubleTurn, SecondTargetLevelOrStraightBelow) {
     }
 }
 
-// A final hold of 3200 ft converges slowly: the question comes after 21
-// passes, again after 21 more on Yes; No keeps the last pass.
-TEST(DoubleTurn, IterationQuestionYesGoesOnNoKeepsCancelDrops) {
+// A final hold of 3200 ft that the correction approaches only slowly is found
+// by the search: no question, the hold as asked.
+TEST(DoubleTurn, SlowCorrectionIsFinishedByTheSearch) {
     DoubleTurn p = twoTargets();
     p.hold2 = 3200;
+    PlanPath path(100);
+    path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    int asked = 0;
+    ASSERT_TRUE(calc3dd(p, path, [&](double) {
+        ++asked;
+        return IterAnswer::Cancel;
+    }));
+    EXPECT_EQ(asked, 0);
+    EXPECT_NEAR(p.finalHold, 3200, 0.001);
+    expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+    expectLandsOn(path.stations(), {{"Target 4", 0, 3000, 6000}, {"TD", 500, 4000, 6500}});
+}
+
+// A hold of 3100 ft after a 900 ft hold and a first turn at 8 deg/100 ft has no
+// plan: the question comes after 21 passes, again after 21 more on Yes; No
+// keeps the last pass.
+TEST(DoubleTurn, IterationQuestionYesGoesOnNoKeepsCancelDrops) {
+    DoubleTurn p = twoTargets();
+    p.hold1 = 900;
+    p.dls1 = 8;
+    p.hold2 = 3100;
     PlanPath path(100);
     path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
     std::vector<double> asked;
@@ -245,12 +273,11 @@ TEST(DoubleTurn, IterationQuestionYesGoesOnNoKeepsCancelDrops) {
     }));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_GT(std::abs(asked[1]), 0.001);
-    EXPECT_LT(std::abs(asked[1]), std::abs(asked[0]));
     EXPECT_NEAR(kept.error, asked[1], 1e-12);
-    EXPECT_NEAR(kept.finalHold, 3200 + asked[1], 1e-9);
+    EXPECT_NEAR(kept.finalHold, 3100 + asked[1], 1e-9);
     EXPECT_NEAR(kept.mdt - kept.mde2, kept.finalHold, 1e-6);
     EXPECT_EQ(path.stations().back().remark, "TD");
-    expectLands(path, "Turn 4a", 3.0, "Turn 4b", 3.0);
+    expectLands(path, "Turn 4a", 8.0, "Turn 4b", 3.0);
     expectLandsOn(path.stations(), {{"Target 4", 0, 3000, 6000}, {"TD", 500, 4000, 6500}});
 
     for (bool withQuestion : {true, false}) {
@@ -267,8 +294,12 @@ TEST(DoubleTurn, IterationQuestionYesGoesOnNoKeepsCancelDrops) {
 }
 
 TEST(Auto3d, NoKeepsTheLastPass) {
+    // A 400 ft final hold from a kick-off at 200 ft at 7 and 2 deg/100 ft has no plan.
     Auto3d p = formDefaults();
-    p.lh = 2000;
+    p.kop = 200;
+    p.br1 = 7;
+    p.br2 = 2;
+    p.lh = 400;
     PlanPath path(100);
     int asked = 0;
     double shown = 0;
@@ -279,8 +310,182 @@ TEST(Auto3d, NoKeepsTheLastPass) {
     }));
     EXPECT_EQ(asked, 1);
     EXPECT_GT(std::abs(shown), 0.001);
-    EXPECT_NEAR(p.finalHold, 2000 + shown, 1e-9);
+    EXPECT_NEAR(p.finalHold, 400 + shown, 1e-9);
     EXPECT_NEAR(p.mdt - p.mdeoc2, p.finalHold, 1e-6);
-    expectLands(path, "Curve 1", 3.0, "Curve 2", 3.0);
+    expectLands(path, "Curve 1", 7.0, "Curve 2", 2.0);
     expectLandsOn(path.stations(), {{"Target", 2000, 5000, 2500}, {"TD", 1000, 6000, 2500}});
+}
+
+// Inputs built from plans that exist: a random geometry of holds, turns and
+// tangents is laid out point by point, then the solver gets only what the page
+// asks for. Every input must be accepted, and every accepted plan must
+// re-survey by minimum curvature onto its target and TD with the required
+// final hold, inclinations in [0, 180] and depths in order.
+namespace {
+
+namespace survey = zelkor::wellbore::survey;
+using survey::Vec3;
+
+struct Sweep {
+    zelkor::data::Lcg32 rnd{20261218u};
+    double in(double lo, double hi) { return lo + (hi - lo) * rnd.uniform(); }
+    bool chance(double p) { return rnd.uniform() < p; }
+    double azimuth() {
+        static constexpr double kEdges[] = {0.0, 0.01, 90.0, 180.0, 270.0, 359.99};
+        return chance(0.3) ? kEdges[rnd.below(6)] : in(0.0, 360.0);
+    }
+    // A length from a short to a long hold.
+    double hold(double longest) { return chance(0.2) ? 0.0 : chance(0.3) ? in(1.0, 50.0) : in(50.0, longest); }
+};
+
+double angleBetween(Vec3 a, Vec3 b) {
+    return zelkor::data::acosd(survey::dot(a, b));
+}
+
+// The end of a planar turn of the given rate from direction t0 into t1.
+Vec3 turnEnd(Vec3 from, Vec3 t0, Vec3 t1, double rate) {
+    const double theta = angleBetween(t0, t1);
+    const Vec3 side = t1 - t0 * survey::dot(t0, t1);
+    const Vec3 n = side * (1.0 / survey::norm(side));
+    const double r = kRadiusConstant / rate;
+    return from + t0 * (r * zelkor::data::sind(theta)) + n * (r * (1.0 - zelkor::data::cosd(theta)));
+}
+
+// A direction turned between 3 and 170 degrees away from t.
+Vec3 turnedFrom(Sweep& g, Vec3 t, double maxInc) {
+    for (;;) {
+        const Vec3 d = survey::direction(g.in(0.0, maxInc), g.azimuth());
+        const double a = angleBetween(t, d);
+        if (a > 3.0 && a < 170.0)
+            return d;
+    }
+}
+
+// Checks an accepted plan; an empty text when it lands.
+std::string landing(PlanPath& path, const QString& target, Vec3 t, Vec3 td, bool withTd, double hold, double held) {
+    if (std::abs(held - hold) > 0.01)
+        return "final hold " + std::to_string(held) + " for " + std::to_string(hold);
+    std::vector<PlanStation> s = path.stations();
+    if (!dogleg(s, 0.0))
+        return "no survey";
+    bool hitTarget = false, hitTd = !withTd;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && s[i].depth < s[i - 1].depth)
+            return "depths out of order at " + std::to_string(s[i].depth);
+        if (!(s[i].inc >= 0.0 && s[i].inc <= 180.0))
+            return "inclination " + std::to_string(s[i].inc);
+        const Vec3 at{s[i].north, s[i].east, s[i].tvd};
+        if (s[i].remark == target) {
+            hitTarget = true;
+            if (survey::norm(at - t) > 0.1)
+                return "target missed by " + std::to_string(survey::norm(at - t));
+        }
+        if (withTd && s[i].remark == "TD") {
+            hitTd = true;
+            if (survey::norm(at - td) > 0.1)
+                return "TD missed by " + std::to_string(survey::norm(at - td));
+        }
+    }
+    return hitTarget && hitTd ? std::string() : "a key point is missing";
+}
+
+} // namespace
+
+TEST(Auto3d, EveryInputBuiltFromAPlanIsAcceptedAndLands) {
+    Sweep g;
+    int failures = 0;
+    for (int n = 0; n < 1500; ++n) {
+        Auto3d p;
+        p.kop = g.chance(0.1) ? 0.0 : g.in(0.0, 5000.0);
+        p.br1 = g.in(0.5, 12.0);
+        p.br2 = g.in(0.5, 12.0);
+        p.lh = g.hold(4000.0);
+        const Vec3 dir1 = survey::direction(g.in(3.0, 110.0), g.azimuth());
+        const Vec3 eob1 = turnEnd({0.0, 0.0, p.kop}, {0.0, 0.0, 1.0}, dir1, p.br1);
+        const Vec3 kop2 = eob1 + dir1 * g.in(1.0, g.chance(0.5) ? 200.0 : 8000.0);
+        const Vec3 tf = turnedFrom(g, dir1, 120.0);
+        const Vec3 t = turnEnd(kop2, dir1, tf, p.br2) + tf * p.lh;
+        const Vec3 td = t + tf * g.in(10.0, 3000.0);
+        p.tn = t.n;
+        p.te = t.e;
+        p.tz = t.v;
+        p.tdByDirection = g.chance(0.5);
+        if (p.tdByDirection) {
+            p.inc2 = angleBetween({0.0, 0.0, 1.0}, tf);
+            p.az2 = survey::wrap360(zelkor::data::atan2d(tf.e, tf.n));
+            p.offTvd = p.inc2 < 80.0 && g.chance(0.5);
+            p.off = p.offTvd ? td.v - t.v : survey::norm(td - t);
+        } else {
+            p.dn = td.n;
+            p.de = td.e;
+            p.dz = td.v;
+        }
+        const Auto3d typed = p;
+        PlanPath path(100);
+        const Status st = calc3da(p, path);
+        const std::string fault =
+            st ? landing(path, "Target", t, td, true, typed.lh, p.finalHold) : st.message().toStdString();
+        if (!fault.empty() && ++failures <= 5)
+            ADD_FAILURE() << "case " << n << ": " << fault << "\n target " << t.n << ", " << t.e << ", " << t.v
+                          << " TD " << td.n << ", " << td.e << ", " << td.v << " kick-off " << typed.kop << " rates "
+                          << typed.br1 << ", " << typed.br2 << " hold " << typed.lh;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(DoubleTurn, EveryInputBuiltFromAPlanIsAcceptedAndLands) {
+    Sweep g;
+    int failures = 0;
+    for (int n = 0; n < 1500; ++n) {
+        DoubleTurn p;
+        p.md0 = g.in(1.0, 5000.0);
+        p.inc0 = g.chance(0.25) ? 0.0 : g.in(0.0, 100.0);
+        p.azi0 = g.azimuth();
+        p.tvd0 = g.in(0.0, p.md0);
+        p.north0 = g.in(-3000.0, 3000.0);
+        p.east0 = g.in(-3000.0, 3000.0);
+        p.hold1 = g.hold(2000.0);
+        p.hold2 = g.hold(4000.0);
+        p.dls1 = g.in(0.5, 12.0);
+        p.dls2 = g.in(0.5, 12.0);
+        p.id = "7";
+        const Vec3 t0 = survey::direction(p.inc0, p.azi0);
+        const Vec3 kop1 = Vec3{p.north0, p.east0, p.tvd0} + t0 * p.hold1;
+        const Vec3 dir1 = turnedFrom(g, t0, 120.0);
+        const Vec3 kop2 = turnEnd(kop1, t0, dir1, p.dls1) + dir1 * g.in(1.0, g.chance(0.5) ? 200.0 : 8000.0);
+        const Vec3 tf = turnedFrom(g, dir1, 120.0);
+        const Vec3 t = turnEnd(kop2, dir1, tf, p.dls2) + tf * p.hold2;
+        const Vec3 td = t + tf * g.in(10.0, 3000.0);
+        p.n1 = t.n;
+        p.e1 = t.e;
+        p.z1 = t.v;
+        p.bySecondTarget = g.chance(0.5);
+        if (p.bySecondTarget) {
+            p.n2 = td.n;
+            p.e2 = td.e;
+            p.z2 = td.v;
+        } else {
+            p.incf = angleBetween({0.0, 0.0, 1.0}, tf);
+            p.azf = survey::wrap360(zelkor::data::atan2d(tf.e, tf.n));
+        }
+        const DoubleTurn typed = p;
+        PlanPath path(100);
+        path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+        path.plpadd("Start", true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+        const Status st = calc3dd(p, path);
+        std::string fault;
+        if (st) {
+            path.stations().erase(path.stations().begin()); // the start station is the tie-in
+            fault = landing(path, "Target 7", t, td, typed.bySecondTarget, typed.hold2, p.finalHold);
+        } else {
+            fault = st.message().toStdString();
+        }
+        if (!fault.empty() && ++failures <= 5)
+            ADD_FAILURE() << "case " << n << ": " << fault << "\n start " << typed.md0 << " " << typed.inc0 << "/"
+                          << typed.azi0 << " at " << typed.north0 << ", " << typed.east0 << ", " << typed.tvd0
+                          << " target " << t.n << ", " << t.e << ", " << t.v << " direction " << tf.n << ", " << tf.e
+                          << ", " << tf.v << " rates " << typed.dls1 << ", " << typed.dls2 << " holds " << typed.hold1
+                          << ", " << typed.hold2;
+    }
+    EXPECT_EQ(failures, 0);
 }
