@@ -36,6 +36,7 @@ Status calcmt(const MultiTarget& plan, PlanPath& path, std::vector<LegOutcome>& 
         leg.kick = rowKick;
         leg.id = QString::number(k + 1);
         leg.idAfterBlank = false;
+        leg.keepStartKey = true; // the surface or the target before
         LegOutcome& result = legs[k];
         result.tried = true;
         double rate = rowRate;

@@ -124,7 +124,8 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
     const QString sfx = p.id.isEmpty() || !p.idAfterBlank ? p.id : QStringLiteral(" ") + p.id;
     PlanPath out = path;
     out.beginsection(QStringLiteral("Start section") + sfx, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
-    out.plpadd(QStringLiteral("Kick off") + sfx, true, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n);
+    if (!(p.keepStartKey && p.mdk == p.md0))
+        out.plpadd(QStringLiteral("Kick off") + sfx, true, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n);
     out.plpadd(QStringLiteral("End build") + sfx, true, p.mde, p.inc1, p.az1, eob.v, eob.e, eob.n);
     out.plpadd(QStringLiteral("Target") + sfx, true, p.mdt, p.inc1, p.az1, t.v, t.e, t.n);
     // One station every interval of MD from the kick-off, short of the end of

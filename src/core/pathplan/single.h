@@ -22,6 +22,9 @@ struct SingleTurn {
     QString id;               // appended to the remarks after a blank when not empty
     double lnfac = 1.0;       // display length factor of the depths a message shows
     bool idAfterBlank = true; // false: the id follows the word directly ("Target2")
+    // A kick-off at the start station (no hold before it) leaves that station
+    // as it was, so the key point a leg starts from is not renamed.
+    bool keepStartKey = false;
 
     // Results.
     double theta = 0.0, inc1 = 0.0, az1 = 0.0, mdk = 0.0, mde = 0.0, mdt = 0.0;

@@ -116,3 +116,17 @@ TEST(MultiTarget, UnreachableLegFailsAndKeepsThePath) {
         EXPECT_EQ(legs[c.failed].rate, c.lastRate);
     }
 }
+
+// A leg that turns at once starts its turn on the point before it: the
+// surface or the previous target stays that key point.
+TEST(MultiTarget, LegWithoutHoldKeepsThePointItStartsFrom) {
+    MultiTarget m = samples(3);
+    m.rows[0].kick = 0.0;
+    m.rows[1].kick = 0.0; // row 3 keeps it with "="
+    PlanPath path(100);
+    std::vector<LegOutcome> legs;
+    ASSERT_TRUE(calcmt(m, path, legs));
+    expectLandsOnTargets(path, m, legs);
+    EXPECT_TRUE(path.stations().front().keypnt);
+    EXPECT_TRUE(find(path, "Target1")->keypnt);
+}
