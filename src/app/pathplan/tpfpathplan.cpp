@@ -19,6 +19,7 @@
 #include "pathplan/sections.h"
 #include "pathplan/single.h"
 #include "pathplan/solve2d.h"
+#include "pathplan/stdpathplots.h"
 #include "shell/context.h"
 #include "shell/translate.h"
 
@@ -615,6 +616,7 @@ void Tpfpathplan::loadpath() {
     showfailure(data::loadscen(planpath, kPlanpath));
     planpath.setIndexFieldNames(QStringLiteral("DEPTH"));
     data::showtable(planpath, path_, QStringLiteral("path"));
+    pathTable = kPlanpath;
     path_.setIndexFieldNames(QStringLiteral("DEPTH"));
     path_.first();
     refreshgrid();
@@ -916,10 +918,17 @@ bool Tpfpathplan::finishRun(const Status& st) {
             showmessage(translatetext(st.message()));
         return false;
     }
+    // The sections were computed along vsazi: the scenario keeps that plane
+    // on disk and every title that names the plane follows it.
+    data::Dataset& scen = data::table(kScenario);
+    if (!scen.isEmpty())
+        showfailure(data::savescen(scen, kScenario));
+    showfailure(pathplan::retitle_stdpathplots(vsazi));
     btncalc_->setDefault(false);
     btnnext_->setEnabled(true);
     btnnext_->setDefault(true);
     data::showtable(data::table(kPlanpath), path_, QStringLiteral("path"));
+    pathTable = kPlanpath;
     path_.setIndexFieldNames(QStringLiteral("DEPTH"));
     path_.first();
     refreshgrid();

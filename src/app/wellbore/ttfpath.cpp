@@ -673,6 +673,8 @@ void Ttfpath::runForm(const QString& formName) {
         showfailure(data::loadscen(data::table(kPath), kPath));
         showpath(kPath);
     } else if (formName == u"pfpathplan") {
+        // A run may have moved the vertical-section plane.
+        showScenarioValues();
         showfailure(data::loadscen(data::table(QStringLiteral("planpath")), QStringLiteral("planpath")));
         showpath(QStringLiteral("planpath"));
     }

@@ -31,6 +31,29 @@ bool written(const QString& code) {
     return false;
 }
 
+// The texts that name the plane, around the azimuth as written.
+// Where they are: the section plot's title, the legend of the combined
+// reach's section curve and the x title of the composite's section graph.
+struct PlaneTitle {
+    const char* table;
+    const char* field;
+    const char* code;
+    int graph, no; // 0: not part of the key
+    QString before, after;
+};
+
+std::array<PlaneTitle, 3> planetitles() {
+    return {PlaneTitle{"pplhdr", "title", "VERTSECT", 0, 0, tr("Vertical Section at") + ' ', tr(" degrees")},
+            PlaneTitle{"pplcrv", "legend", "ALLREACH", 1, 1, tr("Vertical Section") + QStringLiteral(" ("),
+                       QStringLiteral(")")},
+            PlaneTitle{"pplgph", "xtitle", "COMPOSITE", 3, 0, tr("Vertical Section") + QStringLiteral(" ("),
+                       tr("degrees") + ')'}};
+}
+
+QString planetitle(const PlaneTitle& t, const QString& dir) {
+    return t.before + dir + t.after;
+}
+
 class Writer {
 public:
     explicit Writer(const StdPathPlotOptions& o) : o_(o), dir_(data::vartotext(o.plandir)) {}
@@ -48,10 +71,7 @@ public:
         if (begin(code, "T", desc, title, tr("Horizontal Distance"), tr("TVD"), xfield))
             standardcurves(code, 1, xfield, "TVD", true, true);
     }
-    void vertsect() {
-        section("VERTSECT", tr("Vertical Section"),
-                tr("Vertical Section at") + ' ' + dir_ + tr(" degrees"), "VSECT");
-    }
+    void vertsect() { section("VERTSECT", tr("Vertical Section"), planetitle(planetitles()[0], dir_), "VSECT"); }
     void reach() { section("REACH", tr("Reach"), tr("Horizontal Reach"), "REACH"); }
     void unwrapped() { section("UNWRAPPED", tr("Unwrapped"), tr("Unwrapped Length"), "UNWRAPPED"); }
 
@@ -60,8 +80,7 @@ public:
         const QString code = QStringLiteral("ALLREACH");
         plot::make_pathplot(code, QStringLiteral("T"), tr("Combined Reach"), tr("Combined Reach for") + ' ' + r.name,
                             QString(), tr("Horizontal Distance"), tr("TVD"), QStringLiteral("VSECT"),
-                            tr("Vertical Section") + QStringLiteral(" (") + dir_ + ')', r.letter, r.colour, r.thick,
-                            o_.orient);
+                            planetitle(planetitles()[1], dir_), r.letter, r.colour, r.thick, o_.orient);
         if (!written(code))
             return;
         plot::set_pcurveflag(code, 1, 1, QStringLiteral("ahlab"), r.labels);
@@ -114,7 +133,7 @@ public:
             return;
         plot::set_pgraph_extent(code, 1, 0, 48, 50, 100);
         standardcurves(code, 1, "REACH", "TVD", true, true);
-        const QString vs = tr("Vertical Section") + QStringLiteral(" (") + dir_ + tr("degrees") + ')';
+        const QString vs = planetitle(planetitles()[2], dir_);
         const struct {
             const char* type;
             QString xtitle, ytitle;
@@ -243,6 +262,39 @@ bool stdpathplots_missing(const QStringList& codes, const QString& letters) {
             if (!curves.count(code.toUpper() + '|' + letter.toUpper()))
                 return true;
     return false;
+}
+
+Status retitle_stdpathplots(double plandir) {
+    const QString dir = data::vartotext(plandir);
+    bool changed = false;
+    for (const PlaneTitle& t : planetitles()) {
+        data::Dataset& d = data::table(QLatin1String(t.table));
+        const int fPlot = d.fieldIndex(QStringLiteral("plot"));
+        const int fGraph = d.fieldIndex(QStringLiteral("graph"));
+        const int fNo = d.fieldIndex(QStringLiteral("no"));
+        const int fTitle = d.fieldIndex(QLatin1String(t.field));
+        if (fPlot < 0 || fTitle < 0 || (t.graph != 0 && fGraph < 0) || (t.no != 0 && fNo < 0) ||
+            d.state() == data::DatasetState::Inactive)
+            continue;
+        d.postIfNeeded();
+        for (int r = 0; r < d.physicalCount(); ++r) {
+            if (d.cell(r, fPlot).toString().trimmed().compare(QLatin1String(t.code), Qt::CaseInsensitive) != 0 ||
+                (t.graph != 0 && d.cell(r, fGraph).toInt() != t.graph) || (t.no != 0 && d.cell(r, fNo).toInt() != t.no))
+                continue;
+            // Only a title in the standard form, whatever plane it named.
+            const QString now = d.cell(r, fTitle).toString();
+            if (!now.startsWith(t.before) || !now.endsWith(t.after) || now.size() < t.before.size() + t.after.size())
+                continue;
+            bool number = false;
+            now.mid(t.before.size(), now.size() - t.before.size() - t.after.size()).trimmed().toDouble(&number);
+            const QString want = planetitle(t, dir);
+            if (!number || now == want)
+                continue;
+            d.setCell(r, fTitle, want);
+            changed = true;
+        }
+    }
+    return changed ? data::saveplotdefs() : Status::success();
 }
 
 } // namespace zelkor::pathplan

@@ -36,7 +36,7 @@ struct StdPathPlotOptions {
     std::array<PathPlotRow, 3> rows{PathPlotRow{{}, {}, 12, 2, true}, PathPlotRow{{}, {}, 10, 2, true},
                                     PathPlotRow{{}, {}, 9, 2, true}};
     std::array<bool, 8> selected{true, true, true, true, true, true, true, true}; // by kStdPathPlots
-    bool depthAxes = false; // "Show depth axis on all graphs?"
+    bool depthAxes = false;                                                       // "Show depth axis on all graphs?"
     QString orient = QStringLiteral("L");
     double plandir = 0.0; // the scenario's vertical-section azimuth, for the titles
 };
@@ -58,5 +58,11 @@ void resetpathplotscales();
 // True when a standard plot header is missing, or when one of the plots in
 // `codes` has no curve on one of the path letters in `letters`.
 bool stdpathplots_missing(const QStringList& codes, const QString& letters);
+
+// Brings the titles that name the vertical-section plane (the section plot's
+// title, the combined reach and composite section axes) to plandir, degrees,
+// once a run has computed the sections along it. Titles the user wrote
+// otherwise are kept; the definitions are saved only when one changed.
+Status retitle_stdpathplots(double plandir);
 
 } // namespace zelkor::pathplan

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,9 +34,7 @@
 
 using namespace zelkor;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TEST(PlanningExampleWell, BuildAndHoldBelowSeaLevelFromThePathEditor) {
     app::Tpfpathplan::forgetTyped();
@@ -105,5 +104,78 @@ TEST(PlanningExampleWell, BuildAndHoldBelowSeaLevelFromThePathEditor) {
     ASSERT_NE(kop, stations.end());
     EXPECT_NEAR(kop->depth, 1000.0, 0.01);
     EXPECT_DOUBLE_EQ(stations.front().depth, 0.0);
+    w->closeallforms();
+}
+
+namespace {
+
+// The text of a field in the row of a plot definition table with this plot
+// code and (for graph and curve rows) graph and curve number.
+QString plotText(const char* table, const char* code, int graph, int no, const char* field) {
+    data::Dataset& d = data::table(QLatin1String(table));
+    const int fPlot = d.fieldIndex("plot"), fGraph = d.fieldIndex("graph"), fNo = d.fieldIndex("no");
+    const int fText = d.fieldIndex(field);
+    for (int r = 0; r < d.physicalCount(); ++r)
+        if (d.cell(r, fPlot).toString().trimmed() == QLatin1String(code) &&
+            (graph == 0 || d.cell(r, fGraph).toInt() == graph) && (no == 0 || d.cell(r, fNo).toInt() == no))
+            return d.cell(r, fText).toString();
+    return "?";
+}
+
+} // namespace
+
+// A 2D plan due east from a scenario whose section plane was 45 degrees: the
+// sections are computed along 90, and so every title and box that names the
+// plane says 90, in the planning window and in the path editor once the
+// planning window is closed, and the scenario file keeps it.
+TEST(PlanningExampleWell, TwoDimensionalRunMovesEveryTitleToItsPlane) {
+    app::Tpfpathplan::forgetTyped();
+    test::ExampleSession session(QMessageBox::Yes);
+    const QString sys = session.sysdir();
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    w->menuitem("mipath")->trigger();
+    auto* editor = w->findChild<app::Ttfpath*>("tfpath");
+    ASSERT_TRUE(editor);
+    auto* plane = editor->findChild<QLineEdit*>("editplandir");
+    ASSERT_TRUE(plane && plane->isEnabled());
+    plane->selectAll();
+    QTest::keyClicks(plane, "45");
+    QTest::keyClick(plane, Qt::Key_Return);
+    ASSERT_EQ(data::table("scenario").asFloat("plandir"), 45.0);
+
+    QStringList seen;
+    test::whenModal([&](QWidget* dlg) {
+        auto* p = qobject_cast<app::Tpfpathplan*>(dlg);
+        ASSERT_TRUE(p);
+        auto box = [p](const char* n) { return p->findChild<QLineEdit*>(n); };
+        seen << box("editplandir")->text();
+        p->findChild<QRadioButton*>("rb2dbh")->click();
+        p->findChild<QRadioButton*>("rb2dinc1")->click();
+        p->findChild<QRadioButton*>("rb2dcoord")->click();
+        box("edit2dkick1")->setText("1000");
+        box("edit2dbuild1")->setText("2.5");
+        box("edit2dtargn")->setText("0");
+        box("edit2dtarge")->setText("1500");
+        box("edit2dtargz")->setText("5000");
+        box("edit2doff")->setText("500");
+        p->findChild<QPushButton*>("btncalc")->click();
+        seen << box("editplandir")->text() << plotText("pplhdr", "VERTSECT", 0, 0, "title")
+             << plotText("pplgph", "COMPOSITE", 3, 0, "xtitle") << plotText("pplcrv", "ALLREACH", 1, 1, "legend");
+        if (const QByteArray dir = qgetenv("ZELKOR_SHOT_DIR"); !dir.isEmpty())
+            p->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("plane_after_2d_run.png"));
+        p->findChild<QPushButton*>("btnexit")->click();
+    });
+    editor->findChild<QPushButton*>("btnplanning")->click();
+    EXPECT_EQ(seen, QStringList({"45", "90", "Vertical Section at 90 degrees", "Vertical Section (90degrees)",
+                                 "Vertical Section (90)"}))
+        << messages.messages.join('|').toStdString();
+    EXPECT_EQ(plane->text(), "90");
+
+    data::Dataset file;
+    ASSERT_TRUE(file.loadFromFile(sys + "EXAMPLE/PLAN1/scenario.zkv").ok());
+    file.first();
+    EXPECT_EQ(file.asFloat("plandir"), 90.0);
     w->closeallforms();
 }

@@ -33,7 +33,7 @@ protected:
         std::map<int, Curve> out;
         for (c.first(); !c.eof(); c.next())
             if (c.asString("plot") == code && c.asInteger("graph") == graph)
-                out[c.asInteger("no")] = {c.asString("path"),    c.asString("legend"),   c.asString("xfield"),
+                out[c.asInteger("no")] = {c.asString("path"),    c.asString("legend"), c.asString("xfield"),
                                           c.asInteger("colour"), c.asBoolean("ahlab"), c.asBoolean("stepped")};
         return out;
     }
@@ -163,3 +163,26 @@ TEST_F(StdPathPlots, MissingWhenAHeaderOrACurveOnAPathIsGone) {
 }
 
 } // namespace
+
+// Once a run has computed the sections along another plane, the texts that
+// name the plane follow it; a title the user wrote stays as it is.
+TEST_F(StdPathPlots, PlaneTitlesFollowThePlaneUserTitlesStay) {
+    ASSERT_TRUE(pathplan::write_stdpathplots(options("P", "C", "N")));
+    ASSERT_EQ(hvalue("VERTSECT", "title").toString(), "Vertical Section at 45 degrees");
+    ASSERT_TRUE(pathplan::retitle_stdpathplots(90));
+    EXPECT_EQ(hvalue("VERTSECT", "title").toString(), "Vertical Section at 90 degrees");
+    EXPECT_EQ(gtext("COMPOSITE", 3, "xtitle"), "Vertical Section (90degrees)");
+    EXPECT_EQ(curves("ALLREACH", 1)[1].legend, "Vertical Section (90)");
+    EXPECT_EQ(gtext("COMPOSITE", 2, "xtitle"), "East");
+
+    data::Dataset& h = data::table("pplhdr");
+    for (h.first(); !h.eof(); h.next())
+        if (h.asString("plot") == "VERTSECT") {
+            h.edit();
+            h.setValue("title", "Vertical Section at the lease line");
+            h.post();
+        }
+    ASSERT_TRUE(pathplan::retitle_stdpathplots(12.5));
+    EXPECT_EQ(hvalue("VERTSECT", "title").toString(), "Vertical Section at the lease line");
+    EXPECT_EQ(gtext("COMPOSITE", 3, "xtitle"), "Vertical Section (12.5degrees)");
+}
