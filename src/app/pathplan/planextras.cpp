@@ -8,6 +8,7 @@
 #include "data/displaycopy.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/units.h"
 #include "pathplan/pathplanhooks.h"
 #include "pathplan/planpreview.h"
 #include "pathplan/stdpathplots.h"
@@ -22,6 +23,7 @@
 #include <QLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zelkor::app {
 
@@ -45,15 +47,18 @@ void addTo(QWidget* parent, QWidget* child) {
 }
 
 // The depth of the last station of the window's display copy (display units).
+// The depth of the last station of the path the window shows, display units,
+// from the table itself: the display copy holds it rounded to its decimals.
 double lastDepth(Tpfpathplan& w) {
-    data::Dataset& path = w.path();
-    if (!path.active() || path.isEmpty())
+    const data::Dataset& path = data::table(w.pathTable);
+    const int f = path.fieldIndex(QStringLiteral("DEPTH"));
+    if (!path.active() || f < 0)
         return 0.0;
-    const auto mark = path.bookmark();
-    path.last();
-    const double depth = path.asFloat(QStringLiteral("DEPTH"));
-    path.gotoBookmark(mark);
-    return depth;
+    double last = 0.0;
+    for (int r = 0; r < path.physicalCount(); ++r)
+        if (!path.cellIsNull(r, f))
+            last = std::max(last, path.cellFloat(r, f));
+    return last * data::units().lnfac();
 }
 
 // "Data to display": which path the window's table shows.
@@ -67,7 +72,7 @@ void rbpathClick(Tpfpathplan& w) {
         auto* rb = w.findChild<QRadioButton*>(QLatin1String(name));
         return rb && rb->isChecked();
     };
-    const QString table = checked("rbpath")      ? QStringLiteral("path")
+    const QString table = checked("rbpath")       ? QStringLiteral("path")
                           : checked("rbplanpath") ? QStringLiteral("planpath")
                           : checked("rbactpath")  ? QStringLiteral("actpath")
                                                   : QString();
@@ -78,6 +83,7 @@ void rbpathClick(Tpfpathplan& w) {
         LoadingGuard guard(nullptr, &display);
         runGuarded([&] {
             showfailure(data::showtable(data::table(table), display, QStringLiteral("path")));
+            w.pathTable = table;
             display.setIndexFieldNames(QStringLiteral("DEPTH"));
             display.first();
         });

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -194,13 +195,21 @@ void PlanPreview::btnscaleClick() {
     // The dialog edits the plot built last: make sure that is ours.
     if ((plot::current_plotcode() != plotcode_ || plot::plotstate() != 2) && !build(true))
         return;
-    // The window makes room for the dialog while it is up.
+    // The window makes room for the dialog while it is up: 350 pixels wide,
+    // narrower than its layout would allow, so the layout lets go of the
+    // window's size until the dialog closes.
     QWidget* host = window();
     const int width = host->width();
     const QSize minimum = host->minimumSize();
-    host->setMinimumWidth(0);
+    QLayout* layout = host->layout();
+    const QLayout::SizeConstraint constraint = layout ? layout->sizeConstraint() : QLayout::SetDefaultConstraint;
+    if (layout)
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+    host->setMinimumSize(0, 0);
     host->resize(350, host->height());
     dfpplscale(host).exec();
+    if (layout)
+        layout->setSizeConstraint(constraint);
     host->setMinimumSize(minimum);
     host->resize(width, host->height());
     btnplotClick();

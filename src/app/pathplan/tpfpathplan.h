@@ -51,6 +51,7 @@ public:
     // The display copy of the planned path (display units, index "depth"),
     // and the tortuosity sections.
     data::Dataset& path() { return path_; }
+    QString pathTable = QStringLiteral("planpath"); // the table path() shows
     data::Dataset& tort() { return tort_; }
 
     // The pages of the left side and the two sides' pages by name ("tsstart",

@@ -1,6 +1,7 @@
 #include "pathplan/tpfpathplan.h"
 
 #include "app/pathplan/planfixture.h"
+#include "app/wellbore/modal.h"
 #include "common/forms.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -9,8 +10,8 @@
 #include "pathplan/tortpage.h"
 #include "plot/pathplot.h"
 #include "plot/plotpaper.h"
-#include "wellbore/pathtable.h"
 #include "wellbore/pathimport.h"
+#include "wellbore/pathtable.h"
 
 #include <QDir>
 #include <QLabel>
@@ -145,3 +146,43 @@ TEST_F(PlanningExtras, TortuosityPageStartsWithAGoodSectionAndARunRefreshesPathA
 }
 
 } // namespace
+
+// With no sections the page's first one ends at the path's last station as it
+// is stored, not as the grid rounds it.
+TEST_F(PlanningExtras, FirstTortuositySectionEndsAtTheStoredDepth) {
+    std::vector<wellbore::SurveyStation> plan(2);
+    plan[1].depth = 2999.9985;
+    ASSERT_TRUE(wellbore::writepathfile("planpath", plan));
+    ASSERT_TRUE(wellbore::calculatepathfile("planpath", {}));
+    open();
+    w->findChild<QRadioButton*>("rbtort")->click();
+    ASSERT_TRUE(w->btnnextClick());
+    data::Dataset& tort = w->findChild<TortPage*>()->tort();
+    ASSERT_EQ(tort.recordCount(), 1);
+    tort.first();
+    EXPECT_NEAR(tort.asFloat("BOTTOM"), 2999.9985, 1e-9);
+}
+
+// "&Scale" narrows the window to 350 pixels while the scale dialog is up and
+// gives it its width back when the dialog is closed.
+TEST_F(PlanningExtras, ScaleNarrowsTheWindowWhileItsDialogIsUp) {
+    open();
+    w->showplot();
+    auto* scale = w->findChild<QPushButton*>("btnscale");
+    ASSERT_TRUE(scale);
+    const int width = w->width();
+    ASSERT_GT(width, 350);
+    int during = -1;
+    bool closed = false;
+    test::whenModal([&](QWidget* dlg) {
+        during = w->width();
+        auto* cancel = dlg->findChild<QPushButton*>("CancelBtn");
+        ASSERT_TRUE(cancel);
+        cancel->click();
+        closed = true;
+    });
+    scale->click();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(during, 350);
+    EXPECT_EQ(w->width(), width);
+}
