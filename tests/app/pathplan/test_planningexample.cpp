@@ -34,20 +34,29 @@
 
 using namespace zelkor;
 
-namespace {} // namespace
+namespace {
+
+// The path editor, opened from the main menu of a session on the example well.
+app::Ttfpath* openPathEditor(test::ExampleSession& session) {
+    EXPECT_TRUE(session.open());
+    auto& w = session.window();
+    QAction* pathItem = w ? w->menuitem("mipath") : nullptr;
+    EXPECT_TRUE(pathItem && pathItem->isEnabled());
+    if (!pathItem)
+        return nullptr;
+    pathItem->trigger();
+    return w->findChild<app::Ttfpath*>("tfpath");
+}
+
+} // namespace
 
 TEST(PlanningExampleWell, BuildAndHoldBelowSeaLevelFromThePathEditor) {
     app::Tpfpathplan::forgetTyped();
     test::ExampleSession session(QMessageBox::Yes);
     const QString sys = session.sysdir();
     app::MessageRecorder& messages = session.messages();
-    ASSERT_TRUE(session.open());
+    auto* editor = openPathEditor(session);
     auto& w = session.window();
-
-    QAction* pathItem = w->menuitem("mipath");
-    ASSERT_TRUE(pathItem && pathItem->isEnabled());
-    pathItem->trigger();
-    auto* editor = w->findChild<app::Ttfpath*>("tfpath");
     ASSERT_TRUE(editor);
     auto* planning = editor->findChild<QPushButton*>("btnplanning");
     ASSERT_TRUE(planning && planning->isEnabled());
@@ -133,10 +142,8 @@ TEST(PlanningExampleWell, TwoDimensionalRunMovesEveryTitleToItsPlane) {
     test::ExampleSession session(QMessageBox::Yes);
     const QString sys = session.sysdir();
     app::MessageRecorder& messages = session.messages();
-    ASSERT_TRUE(session.open());
+    auto* editor = openPathEditor(session);
     auto& w = session.window();
-    w->menuitem("mipath")->trigger();
-    auto* editor = w->findChild<app::Ttfpath*>("tfpath");
     ASSERT_TRUE(editor);
     auto* plane = editor->findChild<QLineEdit*>("editplandir");
     ASSERT_TRUE(plane && plane->isEnabled());

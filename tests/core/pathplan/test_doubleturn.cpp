@@ -361,6 +361,19 @@ Vec3 turnedFrom(Sweep& g, Vec3 t, double maxInc) {
     }
 }
 
+// From the end of a first turn: a tangent, a second turn into a new direction
+// at rate2, the final hold onto the target and an extension to TD.
+struct Ending {
+    Vec3 t, tf, td;
+};
+
+Ending layEnding(Sweep& g, Vec3 eob1, Vec3 dir1, double rate2, double hold2) {
+    const Vec3 kop2 = eob1 + dir1 * g.in(1.0, g.chance(0.5) ? 200.0 : 8000.0);
+    const Vec3 tf = turnedFrom(g, dir1, 120.0);
+    const Vec3 t = turnEnd(kop2, dir1, tf, rate2) + tf * hold2;
+    return {t, tf, t + tf * g.in(10.0, 3000.0)};
+}
+
 // Checks an accepted plan; an empty text when it lands.
 std::string landing(PlanPath& path, const QString& target, Vec3 t, Vec3 td, bool withTd, double hold, double held) {
     if (std::abs(held - hold) > 0.01)
@@ -401,11 +414,8 @@ TEST(Auto3d, EveryInputBuiltFromAPlanIsAcceptedAndLands) {
         p.br2 = g.in(0.5, 12.0);
         p.lh = g.hold(4000.0);
         const Vec3 dir1 = survey::direction(g.in(3.0, 110.0), g.azimuth());
-        const Vec3 eob1 = turnEnd({0.0, 0.0, p.kop}, {0.0, 0.0, 1.0}, dir1, p.br1);
-        const Vec3 kop2 = eob1 + dir1 * g.in(1.0, g.chance(0.5) ? 200.0 : 8000.0);
-        const Vec3 tf = turnedFrom(g, dir1, 120.0);
-        const Vec3 t = turnEnd(kop2, dir1, tf, p.br2) + tf * p.lh;
-        const Vec3 td = t + tf * g.in(10.0, 3000.0);
+        const auto [t, tf, td] =
+            layEnding(g, turnEnd({0.0, 0.0, p.kop}, {0.0, 0.0, 1.0}, dir1, p.br1), dir1, p.br2, p.lh);
         p.tn = t.n;
         p.te = t.e;
         p.tz = t.v;
@@ -452,10 +462,7 @@ TEST(DoubleTurn, EveryInputBuiltFromAPlanIsAcceptedAndLands) {
         const Vec3 t0 = survey::direction(p.inc0, p.azi0);
         const Vec3 kop1 = Vec3{p.north0, p.east0, p.tvd0} + t0 * p.hold1;
         const Vec3 dir1 = turnedFrom(g, t0, 120.0);
-        const Vec3 kop2 = turnEnd(kop1, t0, dir1, p.dls1) + dir1 * g.in(1.0, g.chance(0.5) ? 200.0 : 8000.0);
-        const Vec3 tf = turnedFrom(g, dir1, 120.0);
-        const Vec3 t = turnEnd(kop2, dir1, tf, p.dls2) + tf * p.hold2;
-        const Vec3 td = t + tf * g.in(10.0, 3000.0);
+        const auto [t, tf, td] = layEnding(g, turnEnd(kop1, t0, dir1, p.dls1), dir1, p.dls2, p.hold2);
         p.n1 = t.n;
         p.e1 = t.e;
         p.z1 = t.v;
