@@ -493,7 +493,7 @@ Status showtable(Dataset& stored, Dataset& display, const QString& table, bool k
 }
 
 Status showfields(Dataset& stored, Dataset& display, const QString& table, const QStringList& fields) {
-    return showRows(stored, display, table, false, &fields);
+    return showRows(stored, display, table, true, &fields);
 }
 
 namespace {
