@@ -59,9 +59,7 @@ double storevalue(const QString& displayText, int unitType);
 Status showtable(Dataset& stored, Dataset& display, const QString& table, bool keepNulls = false);
 // The same for the named fields only (case aside; names the definition does
 // not hold are passed over): the rows are all there, the other fields stay
-// null, and so do the empty cells of the named ones (a value not measured is
-// no data, not 0). For a reader that uses a few fields of a wide table, such
-// as a plot.
+// null. For a reader that uses a few fields of a wide table, such as a plot.
 Status showfields(Dataset& stored, Dataset& display, const QString& table, const QStringList& fields);
 // Display := the rows of stored that match filter, in display units.
 Status showsubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter);
