@@ -135,14 +135,15 @@ int legendcolumns(const QString& code, int perCol) {
     return col;
 }
 
-// Whether graph slot n, with the slots overlaying it, draws anything on its
-// value scale: a visible curve or line.
-bool hasvalues(const QString& code, int n) {
+// Whether graph slot n, with the slots overlaying it, has a visible row in
+// one of the definition tables: curves and lines draw on its value scale,
+// notes say what it shows.
+bool hasvisible(const QString& code, int n, std::initializer_list<const char*> tables) {
     PlotEngine& e = plotengine();
     for (int k = 1; k <= e.graphcount; ++k) {
         if (k != n && e.slot(k).parent != n)
             continue;
-        for (const char* table : {"dplcrv", "dpllin"})
+        for (const char* table : tables)
             for (const DefRow& r : plotrows(QString::fromLatin1(table), code, e.slot(k).graph))
                 if (r.b("visible"))
                     return true;
@@ -313,7 +314,7 @@ void draw_depthplot(const QString& codeIn) {
         // A track with an automatic scale and no curve or line to set it (the
         // interval track of the overpull kinds) has no values: its 0-100 scale
         // would read as zero.
-        const bool values = !s.automatic || hasvalues(code, n);
+        const bool values = !s.automatic || hasvisible(code, n, {"dplcrv", "dpllin"});
         const int vdec = scaledecimals(s.vinc, s.vmin, s.vmax);
         std::vector<AxisLabel> labels; // the maximum first, then zero, then the grid labels
         if (s.grid) {
@@ -351,7 +352,8 @@ void draw_depthplot(const QString& codeIn) {
             }
         }
         if (!values) {
-            notrackvalues(gl, gr, top, bot);
+            if (!hasvisible(code, n, {"dplnot"})) // a note of its own says why it is empty
+                notrackvalues(gl, gr, top, bot);
         } else {
             {
                 const double x = xpos_value(s.vmax);

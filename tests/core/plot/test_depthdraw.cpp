@@ -751,6 +751,16 @@ TEST_F(DepthDraw, ATrackWithoutACurveShowsNoScaleButSaysSo) {
     for (const auto& c : calls("plottextcentre"))
         under1 += c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.2 && c.call.args[0] < l2;
     EXPECT_EQ(under1, 11);
+    // A note of the graph's own (an empty plot's reason) stands alone.
+    addrow("dplnot", {{"plot", "P1"}, {"graph", 2}, {"no", 1}, {"text", "Why"}, {"visible", true}, {"drel", true},
+                      {"vrel", true}, {"depth", 50.0}, {"value", 50.0}, {"user", false}});
+    rec.clear();
+    draw_depthplot("P1");
+    int notes = 0;
+    for (const auto& c : rec.calls)
+        notes += c.call.name.startsWith("plottext") && c.call.args.size() >= 2 && c.call.args[0] > l2 - 0.05 &&
+                 c.call.args[0] < r2 + 0.05 && c.call.args[1] > top() && c.call.args[1] < f.areay;
+    EXPECT_EQ(notes, 1);
 }
 
 // The ink of one column of a picture from y0 to y1 as runs: lengths of
