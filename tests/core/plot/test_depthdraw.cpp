@@ -23,11 +23,12 @@ TEST(ScaleLabels, ReadTheirValuesExactly) {
         double v;
         const char* text;
     } cases[] = {
-        {2.5, 0, 40, 1, 7.5, "7.5"},     {2.5, 0, 40, 1, 5, "5"},          {0.5, 0, 3, 1, 1.5, "1.5"},
-        {0.5, 0, 3, 1, 0.1 + 0.2 + 0.7, "1"}, {0.25, 0, 1, 2, 0.75, "0.75"}, {0.05, 0, 1, 2, 1, "1"},
-        {1000, 0, 5000, 0, 3000, "3000"}, {40, -40, 240, 0, -40, "-40"},   {0.1, -1, 1, 1, -1e-17, "0"},
-        {1, 0.5, 3.5, 1, 2.5, "2.5"},    {0.001, 0, 0.01, 3, 0.007, "0.007"},
-        {1e-7, 0, 1, 6, 0.1234567, "0.123457"}, // at most six decimals
+        {2.5, 0, 40, 1, 7.5, "7.5"},         {2.5, 0, 40, 1, 5, "5"},
+        {0.5, 0, 3, 1, 1.5, "1.5"},          {0.5, 0, 3, 1, 0.1 + 0.2 + 0.7, "1"},
+        {0.25, 0, 1, 2, 0.75, "0.75"},       {0.05, 0, 1, 2, 1, "1"},
+        {1000, 0, 5000, 0, 3000, "3000"},    {40, -40, 240, 0, -40, "-40"},
+        {0.1, -1, 1, 1, -1e-17, "0"},        {1, 0.5, 3.5, 1, 2.5, "2.5"},
+        {0.001, 0, 0.01, 3, 0.007, "0.007"}, {1e-7, 0, 1, 6, 0.1234567, "0.123457"}, // at most six decimals
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scaledecimals(c.inc, c.lo, c.hi), c.decimals) << c.inc << " " << c.lo << " " << c.hi;
@@ -752,8 +753,16 @@ TEST_F(DepthDraw, ATrackWithoutACurveShowsNoScaleButSaysSo) {
         under1 += c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.2 && c.call.args[0] < l2;
     EXPECT_EQ(under1, 11);
     // A note of the graph's own (an empty plot's reason) stands alone.
-    addrow("dplnot", {{"plot", "P1"}, {"graph", 2}, {"no", 1}, {"text", "Why"}, {"visible", true}, {"drel", true},
-                      {"vrel", true}, {"depth", 50.0}, {"value", 50.0}, {"user", false}});
+    addrow("dplnot", {{"plot", "P1"},
+                      {"graph", 2},
+                      {"no", 1},
+                      {"text", "Why"},
+                      {"visible", true},
+                      {"drel", true},
+                      {"vrel", true},
+                      {"depth", 50.0},
+                      {"value", 50.0},
+                      {"user", false}});
     rec.clear();
     draw_depthplot("P1");
     int notes = 0;
@@ -792,9 +801,7 @@ TEST_F(DepthDraw, DashedCurvesThroughManyPointsKeepTheirPattern) {
         rows.push_back({double(d), 55.0});
     results("dfsurf", "puw1", rows);
     plot({}, {{"grid", false}});
-    const struct {
-        int style, thick;
-    } cases[] = {{4, 1}, {1, 1}, {3, 1}, {4, 2}};
+    const struct { int style, thick; } cases[] = {{4, 1}, {1, 1}, {3, 1}, {4, 2}};
     for (const auto& c : cases) {
         data::table("dplcrv").emptyDataSet();
         curve("P1", 1, 1, "PUW1", {{"style", c.style}, {"thick", c.thick}, {"colour", 12}});
