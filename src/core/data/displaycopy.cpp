@@ -492,8 +492,10 @@ Status showtable(Dataset& stored, Dataset& display, const QString& table, bool k
     return showRows(stored, display, table, keepNulls, nullptr);
 }
 
+// A plot reads through this copy: the empty cells of the named fields stay
+// empty, since a value not measured is no data, not 0.
 Status showfields(Dataset& stored, Dataset& display, const QString& table, const QStringList& fields) {
-    return showRows(stored, display, table, false, &fields);
+    return showRows(stored, display, table, true, &fields);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "plot/hbqplot.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelkor::plot {
 
@@ -55,6 +56,41 @@ void placeaxislabels(const std::vector<AxisLabel>& labels, double lo, double hi,
         boxes.push_back(r);
     }
     plotfont(QStringLiteral("Arial"), size);
+}
+
+namespace {
+
+// The fewest decimals (at most six) that show v exactly, allowing for the
+// rounding of a value worked out as lo + k x inc.
+int neededdecimals(double v) {
+    if (!std::isfinite(v))
+        return 0;
+    double scale = 1;
+    for (int d = 0; d < 6; ++d, scale *= 10) {
+        const double x = v * scale;
+        if (std::abs(x - std::round(x)) <= 1e-9 * std::max(1.0, std::abs(x)))
+            return d;
+    }
+    return 6;
+}
+
+} // namespace
+
+int scaledecimals(double inc, double lo, double hi) {
+    return std::max({neededdecimals(inc), neededdecimals(lo), neededdecimals(hi)});
+}
+
+QString scalelabel(double v, int decimals) {
+    QString t = QString::number(v, 'f', std::clamp(decimals, 0, 6));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t;
 }
 
 } // namespace zelkor::plot

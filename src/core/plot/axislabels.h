@@ -26,4 +26,12 @@ struct AxisLabel {
 void placeaxislabels(const std::vector<AxisLabel>& labels, double lo, double hi, double gl, double gr, double bot,
                      std::vector<QRectF>& boxes, int size = 8);
 
+// The decimals a scale's labels need so that every one, from lo in steps of
+// inc up to hi, reads its gridline's value exactly (2.5, 5, 7.5 for steps of
+// 2.5): the most that the increment and the two ends need, at most six.
+int scaledecimals(double inc, double lo, double hi);
+// A scale label: v at those decimals, trailing zeros left off ("5", not
+// "5.0"), never "-0".
+QString scalelabel(double v, int decimals);
+
 } // namespace zelkor::plot

@@ -66,7 +66,8 @@ Status loadsource(data::Dataset& out, const QString& table, const QString& defta
     if (!data::definetable(out, table == QLatin1String("rfwob") ? QStringLiteral("dfwob") : deftable))
         return Status::error(QString());
     data::Dataset& global = data::table(table);
-    auto showstored = [&]() { return data::showtable(global, out, table); };
+    // Measured data keep their empty cells: a value not measured is no data, not 0.
+    auto showstored = [&](bool keepNulls) { return data::showtable(global, out, table, keepNulls); };
     if (table == QLatin1String("dfwob") || table == QLatin1String("rfwob") || kTadSurf.contains(table))
         return data::showresult(global, out, table);
     if (kTadProf.contains(table) || kHydProf.contains(table) || kSasProf.contains(table)) {
@@ -85,7 +86,7 @@ Status loadsource(data::Dataset& out, const QString& table, const QString& defta
             data::definetable(global, table);
         Status st = data::loadfrom(global, table, dir);
         if (st)
-            st = showstored();
+            st = showstored(true);
         if (st && (def == QLatin1String("mdhyd") || def == QLatin1String("mdsas")) && out.findField("depth"))
             out.setIndexFieldNames(QStringLiteral("depth"));
         return st;
@@ -100,7 +101,7 @@ Status loadsource(data::Dataset& out, const QString& table, const QString& defta
         data::Dataset& scen = data::table(QStringLiteral("scenario"));
         const char* flag = wob ? "wobint" : "opullint";
         if (scen.active() && scen.findField(QString::fromLatin1(flag)) && scen.asBoolean(QString::fromLatin1(flag))) {
-            st = showstored();
+            st = showstored(false);
             if (!st)
                 return st;
         }
@@ -138,6 +139,8 @@ Status gathercurves(const QString& code, int graph, data::Dataset& ds, Accum& ac
         if (xi < 0 || yi < 0)
             return Status::error(QStringLiteral("%1: Field '%2' not found").arg(ds.name(), xi < 0 ? xf : yf));
         for (int p = 0; p < ds.physicalCount(); ++p) {
+            if (ds.cellIsNull(p, xi) || ds.cellIsNull(p, yi))
+                continue; // not measured: no data
             const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
             if (!isauto(x))
                 acc.takex(x);

@@ -2,6 +2,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "plot/axislabels.h"
 #include "plot/buildsteps.h"
 #include "plot/crossplot.h"
 #include "plot/depthplot.h"
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace zelkor::plot {
+
+namespace {
+// The x labels' tops below the frame, the maximum's and zero's too: one line.
+constexpr double kLabelDrop = 0.08;
+} // namespace
 
 using detail::DefRow;
 using detail::plotrows;
@@ -107,10 +113,6 @@ bool clipseg(double& x1, double& y1, double& x2, double& y2, double xtol) {
     return true;
 }
 
-QString label(double v, int decimals) {
-    return data::ltrim(data::floattext(v, 12, decimals));
-}
-
 QString unitlabelof(int unit) {
     if (unit == 19)
         return data::units().wtlab() + QLatin1Char('/') + data::units().sflab();
@@ -153,15 +155,6 @@ void rowpen(const DefRow& row, int symbol) {
 
 } // namespace
 
-// The axes of a cross plot are labelled as those of a depth plot.
-int crossydecimals(double inc) {
-    return depthlabeldecimals(inc);
-}
-
-int crossxdecimals(double inc) {
-    return valuelabeldecimals(inc);
-}
-
 void draw_crosscurves(const QString& code) {
     PlotEngine& e = plotengine();
     eachslotrow(QStringLiteral("cplcrv"), code, [&](int n, const DefRow& row) {
@@ -183,7 +176,11 @@ void draw_crosscurves(const QString& code) {
                              [&](int a, int b) { return ds.cellFloat(a, zi) < ds.cellFloat(b, zi); });
         bool first = true;
         double px = 0, py = 0;
+        PlotCurve path(symbol == 0);
         for (int p : order) {
+            // An empty cell (a value not measured) is no data, as -999 is not.
+            if (ds.cellIsNull(p, xi) || ds.cellIsNull(p, yi))
+                continue;
             const double x = ds.cellFloat(p, xi), y = ds.cellFloat(p, yi);
             if (isauto(x) || isauto(y))
                 continue;
@@ -371,17 +368,17 @@ void draw_crossplot(const QString& codeIn) {
     plotline(page.L, f.framey, page.L, f.framey - f.frameheight);
     {
         const double yinc = safe_increment(f.curyinc, 10, f.curymin, f.curymax);
-        const int dec = crossydecimals(yinc);
+        const int dec = scaledecimals(yinc, f.curymin, f.curymax);
         for (int k = 0; k < kMaxTicks; ++k) {
             const double y = f.curymin + k * yinc;
             if (!(y < f.curymax - 1e-9 * std::abs(yinc)))
                 break;
             const double py = ypos_value(y);
-            plottextright(label(y, dec), page.L - 0.1, py - T0 / 2);
+            plottextright(scalelabel(y, dec), page.L - 0.1, py - T0 / 2);
             plotline(page.L - 0.05, py, page.L, py);
         }
         const double py = ypos_value(f.curymax);
-        plottextright(label(f.curymax, dec), page.L - 0.1, py - T0 / 2);
+        plottextright(scalelabel(f.curymax, dec), page.L - 0.1, py - T0 / 2);
         plotline(page.L - 0.05, py, page.L, py);
     }
 
@@ -407,7 +404,8 @@ void draw_crossplot(const QString& codeIn) {
         plotpenwidth(1);
         const double xinc = safe_increment(s.xinc, 10, s.xmin, s.xmax);
         const double yinc = safe_increment(f.curyinc, 10, f.curymin, f.curymax);
-        const int xdec = crossxdecimals(xinc);
+        const int xdec = scaledecimals(xinc, s.xmin, s.xmax);
+        const bool zeroline = s.xmin < 0 && s.xmax > 0;
         auto majorpen = [] {
             plotpenrgb(0xA4A0A0);
             plotpenstyle(0);
@@ -454,11 +452,12 @@ void draw_crossplot(const QString& codeIn) {
             }
             plotpencolour(0);
             plotpenstyle(0);
-            plottextcentre(label(x, xdec), px, bottom + 0.08);
+            if (!(zeroline && std::abs(x) < 1e-9 * xinc)) // the zero line's own label below
+                plottextcentre(scalelabel(x, xdec), px, bottom + kLabelDrop);
             plotline(px, bottom, px, bottom + 0.05);
         }
         const double pxmax = xpos_value(s.xmax);
-        plottextcentre(label(s.xmax, xdec), pxmax, bottom + 0.1);
+        plottextcentre(scalelabel(s.xmax, xdec), pxmax, bottom + kLabelDrop);
         if (s.grid)
             majorpen();
         else
@@ -466,10 +465,10 @@ void draw_crossplot(const QString& codeIn) {
         plotline(pxmax, top, pxmax, bottom + 0.05);
         plotpencolour(0);
         plotlinestyle(0);
-        if (s.xmin < 0 && s.xmax > 0) {
+        if (zeroline) {
             const double p0 = xpos_value(0);
             plotthickline(2, p0, bottom, p0, top);
-            plottextcentre(QStringLiteral("0"), p0, bottom + 0.1);
+            plottextcentre(QStringLiteral("0"), p0, bottom + kLabelDrop);
             plotline(p0, top, p0, bottom + 0.05);
         }
         if (f.curymin < 0 && f.curymax > 0)

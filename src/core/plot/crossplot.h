@@ -69,11 +69,6 @@ void draw_crosscurves(const QString& code);
 void draw_crosslines(const QString& code);
 void draw_crossnotes(const QString& code);
 
-// Label decimals: y axis 0 above 1, else 1 when the increment's second decimal
-// is 0, else 2; x axis 0 from 1 up, else 1 - Trunc(log10(inc)).
-int crossydecimals(double inc);
-int crossxdecimals(double inc);
-
 // The scale rule of an automatic or given axis: limits already in display
 // units (-999 automatic, replaced by low/high), increment rule, rounding to
 // whole increments. width is the graph's width as a fraction of the plot.

@@ -27,6 +27,8 @@ namespace {
 
 constexpr Rgb kSilver = 0xC0C0C0;
 constexpr Rgb kGridGrey = 0xA0A0A4; // RGB A4A0A0 in 0x00BBGGRR
+// The value labels' tops below the frame, the maximum's and zero's too: one line.
+constexpr double kLabelDrop = 0.08;
 
 // The scenario's total depth (stored units).
 double scenariodepth() {
@@ -69,12 +71,6 @@ void graphframe(int n) {
     f.curxfactor = data::unitfactor(s.unittype);
 }
 
-QString numbertext(double v, int decimals) {
-    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
-        v = 0; // no "-0"
-    return QString::number(v, 'f', decimals);
-}
-
 // The number of steps of size inc from a while below b (bounded, G2).
 int stepsbelow(double a, double b, double inc) {
     if (!(inc > 0) || !(b > a))
@@ -84,18 +80,6 @@ int stepsbelow(double a, double b, double inc) {
 }
 
 } // namespace
-
-int depthlabeldecimals(double dinc) {
-    if (dinc > 1)
-        return 0;
-    return data::floattext(dinc, 10, 2).endsWith(QLatin1Char('0')) ? 1 : 2;
-}
-
-int valuelabeldecimals(double vinc) {
-    if (vinc >= 1 || !(vinc > 0))
-        return 0;
-    return 1 - int(std::trunc(std::log10(vinc)));
-}
 
 QStringList notelines(const QString& text) {
     QString t = text;
@@ -149,6 +133,31 @@ int legendcolumns(const QString& code, int perCol) {
                     next(r.b("newcol"));
             }
     return col;
+}
+
+// Whether graph slot n, with the slots overlaying it, has a visible row in
+// one of the definition tables: curves and lines draw on its value scale,
+// notes say what it shows.
+bool hasvisible(const QString& code, int n, std::initializer_list<const char*> tables) {
+    PlotEngine& e = plotengine();
+    for (int k = 1; k <= e.graphcount; ++k) {
+        if (k != n && e.slot(k).parent != n)
+            continue;
+        for (const char* table : tables)
+            for (const DefRow& r : plotrows(QString::fromLatin1(table), code, e.slot(k).graph))
+                if (r.b("visible"))
+                    return true;
+    }
+    return false;
+}
+
+// Says in a track that it has no curve, along its middle, in place of a scale.
+void notrackvalues(double gl, double gr, double top, double bot) {
+    plotfont(QStringLiteral("Arial"), 8);
+    plotfontcolour(0);
+    const QString text = data::translatetext(QStringLiteral("No curve in this track"));
+    plottextrot(plotfittext(text, bot - top - 0.1), QStringLiteral("C"), QStringLiteral("C"), (gl + gr) / 2,
+                (top + bot) / 2, 90);
 }
 
 } // namespace
@@ -271,10 +280,10 @@ void draw_depthplot(const QString& codeIn) {
     plotlinestyle(0);
     plotpenwidth(1);
     plotline(f.areax, f.areay, f.areax, frametop());
-    const int ddec = depthlabeldecimals(e.dinc);
+    const int ddec = scaledecimals(e.dinc, e.dmin, e.dmax);
     const auto depthlabel = [&](double d) {
         const double y = ypos_depth(d);
-        plottextright(numbertext(d, ddec).trimmed(), f.areax - 0.1, y - h0 / 2);
+        plottextright(scalelabel(d, ddec), f.areax - 0.1, y - h0 / 2);
         plotline(f.areax - 0.05, y, f.areax, y);
     };
     const int dsteps = stepsbelow(e.dmin, e.dmax, e.dinc);
@@ -302,7 +311,11 @@ void draw_depthplot(const QString& codeIn) {
         plotfont(QStringLiteral("Arial"), 8);
         plotfontcolour(0);
         plotpenwidth(1);
-        const int vdec = valuelabeldecimals(s.vinc);
+        // A track with an automatic scale and no curve or line to set it (the
+        // interval track of the overpull kinds) has no values: its 0-100 scale
+        // would read as zero.
+        const bool values = !s.automatic || hasvisible(code, n, {"dplcrv", "dpllin"});
+        const int vdec = scaledecimals(s.vinc, s.vmin, s.vmax);
         std::vector<AxisLabel> labels; // the maximum first, then zero, then the grid labels
         if (s.grid) {
             plotpenrgb(kSilver);
@@ -315,7 +328,7 @@ void draw_depthplot(const QString& codeIn) {
                     plotline(gl, y, gr, y);
                 }
             }
-            if (s.vtick > 0) {
+            if (values && s.vtick > 0) {
                 const double step = s.vinc / s.vtick;
                 const int k1 = stepsbelow(s.vmin, s.vmax, step);
                 for (int k = 0; k < k1; ++k) {
@@ -330,45 +343,50 @@ void draw_depthplot(const QString& codeIn) {
                 const double y = ypos_depth(e.dmin + k * e.dinc);
                 plotline(gl, y, gr, y);
             }
-            const int k2 = stepsbelow(s.vmin, s.vmax, s.vinc);
+            const int k2 = values ? stepsbelow(s.vmin, s.vmax, s.vinc) : 0;
             for (int k = 0; k < k2; ++k) {
                 const double v = s.vmin + k * s.vinc;
                 const double x = xpos_value(v);
-                labels.push_back({x, bot + 0.08, numbertext(v, vdec), false});
+                labels.push_back({x, bot + kLabelDrop, scalelabel(v, vdec), false});
                 plotline(x, top, x, bot + 0.05);
             }
         }
-        {
-            const double x = xpos_value(s.vmax);
-            labels.insert(labels.begin(), {x, bot + 0.1, numbertext(s.vmax, vdec), true});
-            plotline(x, top, x, bot + 0.05);
+        if (!values) {
+            if (!hasvisible(code, n, {"dplnot"})) // a note of its own says why it is empty
+                notrackvalues(gl, gr, top, bot);
+        } else {
+            {
+                const double x = xpos_value(s.vmax);
+                labels.insert(labels.begin(), {x, bot + kLabelDrop, scalelabel(s.vmax, vdec), true});
+                plotline(x, top, x, bot + 0.05);
+            }
+            if (s.vmin < 0 && 0 < s.vmax) {
+                const double x0 = xpos_value(0);
+                plotpencolour(0);
+                plotlinestyle(0);
+                plotthickline(2, x0, bot, x0, top);
+                std::erase_if(labels, [&](const AxisLabel& l) { return !l.last && std::abs(l.x - x0) < 1e-9; });
+                labels.insert(labels.begin() + 1, {x0, bot + kLabelDrop, QStringLiteral("0"), false});
+                plotline(x0, top, x0, bot + 0.05);
+            }
+            // The room for this graph's value labels: up to the middle of the gap to the
+            // nearest neighbouring graph (or the string diagram, or the page edge) on
+            // either side, so that two neighbours' rooms never overlap.
+            double lo = 0.05, hi = W - 0.05;
+            for (int k = 1; k <= e.graphcount; ++k) {
+                const GraphSlot& o = e.slot(k);
+                if (k == n || o.parent > 0)
+                    continue;
+                const double ol = f.areax + o.left * f.areawidth, orr = f.areax + o.right * f.areawidth;
+                if (orr <= gl + 0.01)
+                    lo = std::max(lo, (orr + gl) / 2);
+                else if (ol >= gr - 0.01)
+                    hi = std::min(hi, (gr + ol) / 2);
+            }
+            if (e.dtflag)
+                hi = std::min(hi, std::max(gr, f.areax + f.areawidth));
+            placeaxislabels(labels, lo, hi, gl, gr, bot, labelboxes);
         }
-        if (s.vmin < 0 && 0 < s.vmax) {
-            const double x0 = xpos_value(0);
-            plotpencolour(0);
-            plotlinestyle(0);
-            plotthickline(2, x0, bot, x0, top);
-            std::erase_if(labels, [&](const AxisLabel& l) { return !l.last && std::abs(l.x - x0) < 1e-9; });
-            labels.insert(labels.begin() + 1, {x0, bot + 0.1, QStringLiteral("0"), false});
-            plotline(x0, top, x0, bot + 0.05);
-        }
-        // The room for this graph's value labels: up to the middle of the gap to the
-        // nearest neighbouring graph (or the string diagram, or the page edge) on
-        // either side, so that two neighbours' rooms never overlap.
-        double lo = 0.05, hi = W - 0.05;
-        for (int k = 1; k <= e.graphcount; ++k) {
-            const GraphSlot& o = e.slot(k);
-            if (k == n || o.parent > 0)
-                continue;
-            const double ol = f.areax + o.left * f.areawidth, orr = f.areax + o.right * f.areawidth;
-            if (orr <= gl + 0.01)
-                lo = std::max(lo, (orr + gl) / 2);
-            else if (ol >= gr - 0.01)
-                hi = std::min(hi, (gr + ol) / 2);
-        }
-        if (e.dtflag)
-            hi = std::min(hi, std::max(gr, f.areax + f.areawidth));
-        placeaxislabels(labels, lo, hi, gl, gr, bot, labelboxes);
         if (e.dmin < 0 && 0 < e.dmax) {
             plotpencolour(0);
             plotlinestyle(0);
@@ -498,6 +516,8 @@ void draw_depthcurves(const QString& codeIn) {
             bool restart = !marker, handled = false, haveend = false;
             double px = 0, py = 0, lx = 0, ly = 0, endx = 0, endy = 0;
             bool havelabel = false;
+            // One path for the whole line, so that its dashes run along it.
+            PlotCurve path(!marker);
             for (; r <= rows; ++r) {
                 const double d = depthat(r), v = valueat(r);
                 const bool done = d >= ed;
@@ -568,6 +588,7 @@ void draw_depthcurves(const QString& codeIn) {
             }
             if (stepped && !marker && haveend && endx >= wl && endx <= wr && endy <= wb)
                 plotthickline(thick, endx, endy, endx, wb);
+            path.end();
             if (label && havelabel) {
                 const QString face = c.s("labfont").trimmed().isEmpty() ? QStringLiteral("Arial") : c.s("labfont");
                 plotfont(face, c.i("labsize") < 1 ? 8 : c.i("labsize"));
@@ -747,6 +768,18 @@ void draw_stringdiagram() {
         double x, y; // the inner wall at the shoe
     };
     std::vector<Shoe> shoes;
+    // Everything of the diagram is cut to the frame's height: a plot that starts
+    // deep in the hole, or ends above the bit, shows only its own stretch.
+    const auto within = [&](double y) { return std::clamp(y, top, bottom); };
+    const auto vertical = [&](double x, double ya, double yb) {
+        const double y1 = within(ya), y2 = within(yb);
+        if (y1 != y2)
+            plotthickline(2, x, y1, x, y2);
+    };
+    const auto across = [&](double x1, double x2, double y) {
+        if (y >= top && y <= bottom)
+            plotthickline(2, x1, y, x2, y);
+    };
     if (casings) {
         plotfont(QStringLiteral("Arial"), 8);
         for (int p : casing.phys) {
@@ -755,8 +788,10 @@ void draw_stringdiagram() {
                 continue;
             const double y1 = ypos_depth(r.f("top") * e.lnfac), y2 = ypos_depth(r.f("bot") * e.lnfac);
             const double ro = half(r.f("pod")), ri = half(r.f("pid"));
-            plotfillrect(r.i("colour"), c + ro, y1, c + ri, y2);
-            plotfillrect(r.i("colour"), c - ro, y1, c - ri, y2);
+            if (within(y1) < within(y2)) {
+                plotfillrect(r.i("colour"), c + ro, within(y1), c + ri, within(y2));
+                plotfillrect(r.i("colour"), c - ro, within(y1), c - ri, within(y2));
+            }
             shoes.push_back({r.s("desc").trimmed(), r.i("colour"), c + ri, y2});
         }
     }
@@ -769,12 +804,9 @@ void draw_stringdiagram() {
         const DefRow h0{hole.ds, hole.phys.front()};
         double yp = ypos_depth(h0.f("depth") * e.lnfac), rp = half(h0.f("diam"));
         const auto step = [&](double y, double r) {
-            if (y > top) {
-                yp = std::max(yp, top);
-                plotthickline(2, c + rp, yp, c + rp, y);
-                plotthickline(2, c + rp, y, c + r, y);
-                plotthickline(2, c - rp, yp, c - rp, y);
-                plotthickline(2, c - rp, y, c - r, y);
+            for (const double side : {1.0, -1.0}) {
+                vertical(c + side * rp, yp, y);
+                across(c + side * rp, c + side * r, y);
             }
             yp = y;
             rp = r;
@@ -797,19 +829,19 @@ void draw_stringdiagram() {
         const DefRow r{str.ds, str.phys[i]};
         const double y1 = std::max(ypos_depth(bit - r.f("cumlen") * e.lnfac), top);
         const double ro = half(r.f("pod")), ri = half(r.f("pid")), to = half(r.f("tjod")), ti = half(r.f("tjid"));
-        plotpenrgb(kSilver);
-        plotfillrect(int(kSilver), c + to + 0.01, y0, c + ti, y1 - 0.01);
-        plotfillrect(int(kSilver), c - ro, y0, c - ri + 0.01, y1 - 0.01);
+        if (within(y1) < within(y0) - 0.01) {
+            plotpenrgb(kSilver);
+            plotfillrect(int(kSilver), c + to + 0.01, within(y0), c + ti, within(y1 - 0.01));
+            plotfillrect(int(kSilver), c - ro, within(y0), c - ri + 0.01, within(y1 - 0.01));
+        }
         plotpencolour(0);
-        plotthickline(2, c + to, y0, c + to, y1);
-        plotthickline(2, c + ti, y0, c + ti, y1);
-        plotthickline(2, c - ro, y0, c - ro, y1);
-        plotthickline(2, c - ri, y0, c - ri, y1);
+        for (const double x : {c + to, c + ti, c - ro, c - ri})
+            vertical(x, y0, y1);
         if (i > 0) {
-            plotthickline(2, c + pto, y0, c + to, y0);
-            plotthickline(2, c + pti, y0, c + ti, y0);
-            plotthickline(2, c - pro, y0, c - ro, y0);
-            plotthickline(2, c - pri, y0, c - ri, y0);
+            across(c + pto, c + to, y0);
+            across(c + pti, c + ti, y0);
+            across(c - pro, c - ro, y0);
+            across(c - pri, c - ri, y0);
         }
         pto = to;
         pti = ti;

@@ -68,11 +68,6 @@ void draw_depthnotes(const QString& code);
 void draw_stringdiagram();
 void draw_geology();
 
-// Decimals of the depth axis labels for an increment: 0 above 1, else 1 when
-// the increment's second decimal is 0, else 2.
-int depthlabeldecimals(double dinc);
-// Decimals of value axis labels: 0 from 1 up, else 1 - Trunc(log10(vinc)).
-int valuelabeldecimals(double vinc);
 // Splits a note's text into its lines: cut at CR (an LF right after it is
 // dropped) or at a lone LF, trailing blanks and line ends removed first, at
 // most 49 lines.

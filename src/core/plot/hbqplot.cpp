@@ -8,6 +8,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 
 namespace zelkor::plot {
 
@@ -45,7 +46,25 @@ PlotCanvas& canvas() {
     return c ? *c : none;
 }
 
+// Draws the polyline of the curve under way, if any, and starts it afresh.
+void flushcurve() {
+    PlotLayer& s = layer();
+    if (s.curvepoints.size() >= 2) {
+        PlotCanvas& c = canvas();
+        const CanvasPen pen = c.pen;
+        c.pen = s.curvepen;
+        c.pen.width = s.curveband;
+        c.polyline(s.curvepoints);
+        c.pen = pen;
+    }
+    s.curvepoints.clear();
+}
+
+// Every drawing call is noted first: one other than a curve's thick line
+// draws the curve so far before itself.
 void note(const char* name, std::vector<double> args, const QString& text = QString(), QStringList align = {}) {
+    if (layer().curvedepth > 0 && std::strcmp(name, "plotthickline") != 0)
+        flushcurve();
     if (PlotCanvas* c = layer().plotcanvas)
         c->note({QString::fromLatin1(name), std::move(args), text, std::move(align)});
 }
@@ -136,6 +155,7 @@ bool plotisprinting() {
 
 void plotsetcanvas(PlotCanvas* c) {
     PlotLayer& s = layer();
+    flushcurve();
     s.plotcanvas = c;
     if (c)
         c->fontppi = s.printmode && s.printerppi > 0 ? s.printerppi : s.screenppi;
@@ -217,6 +237,7 @@ void plotbegin(int* scrollrange) {
 }
 
 void plotnewpage() {
+    flushcurve();
     if (layer().printmode)
         canvas().newpage();
     else
@@ -224,6 +245,7 @@ void plotnewpage() {
 }
 
 void plotend() {
+    flushcurve();
     if (layer().printmode)
         canvas().enddoc();
 }
@@ -488,11 +510,68 @@ void plotline(double x1, double y1, double x2, double y2) {
     canvas().line(px1, py1, px2, py2);
 }
 
+namespace {
+
+// The band plotthickline draws for a width: offsets from the line up to this
+// many device pixels on either side.
+int bandoffset(int width) {
+    const PlotLayer& s = layer();
+    int w = width;
+    if (s.printmode)
+        w = 2 * width;
+    else if (s.bitmapmode)
+        w = rnd(double(width) * s.bitmapdpi / 100.0);
+    if (w <= 1)
+        return 0;
+    return s.printmode ? 2 * w - 1 : w - 1;
+}
+
+// A thick line of the curve under way: it continues the polyline when it
+// starts where that ends in the same pen and width, else starts another.
+void curvepiece(int width, QPoint a, QPoint b) {
+    PlotLayer& s = layer();
+    const PlotCanvas& c = canvas();
+    const int band = c.pen.width + 2 * bandoffset(width);
+    if (!s.curvepoints.isEmpty() && (s.curvepoints.back() != a || s.curvepen != c.pen || s.curveband != band))
+        flushcurve();
+    if (s.curvepoints.isEmpty()) {
+        s.curvepoints << a;
+        s.curvepen = c.pen;
+        s.curveband = band;
+    }
+    if (s.curvepoints.back() != b)
+        s.curvepoints << b;
+}
+
+} // namespace
+
+PlotCurve::PlotCurve(bool on) : on_(on) {
+    if (on_)
+        ++layer().curvedepth;
+}
+
+PlotCurve::~PlotCurve() {
+    end();
+}
+
+void PlotCurve::end() {
+    if (!on_)
+        return;
+    on_ = false;
+    flushcurve();
+    if (layer().curvedepth > 0) // a reset of the layer meanwhile started again from none
+        --layer().curvedepth;
+}
+
 void plotthickline(int width, double x1, double y1, double x2, double y2) {
     note("plotthickline", {double(width), x1, y1, x2, y2});
     const PlotLayer& s = layer();
     PlotCanvas& c = canvas();
     const int ax = plotxpix(x1), ay = plotypix(y1), bx = plotxpix(x2), by = plotypix(y2);
+    if (s.curvedepth > 0) {
+        curvepiece(width, QPoint(ax, ay), QPoint(bx, by));
+        return;
+    }
     const double a = data::atan2d(y2 - y1, x2 - x1) + 90;
     const double cs = data::cosd(a), sn = data::sind(a);
     c.line(ax, ay, bx, by);

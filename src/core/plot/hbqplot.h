@@ -110,6 +110,12 @@ struct PlotLayer {
     int polysize = 0;    // capacity
     double polyfirstx = 0, polyfirsty = 0, polylastx = 0, polylasty = 0; // x -999: none
     PrinterPage page;                                                    // what plotinitpage read last
+    // The curve being drawn (PlotCurve): its polyline so far in device pixels,
+    // with the pen and band width it is drawn in.
+    int curvedepth = 0;
+    QPolygon curvepoints;
+    CanvasPen curvepen;
+    int curveband = 0;
 };
 PlotLayer& plotlayer();
 // Back to the start state (tests): screen mode, no canvas, no page.
@@ -205,6 +211,27 @@ void plotsymbol(double x, double y, int symbol, int size);
 // A marker at a device position with half size s pixels (editors draw samples with it).
 // It leaves the pen at the marker's width.
 void plotmarker(int px, int py, int symbol, int s);
+
+// --- Curves -----------------------------------------------------------------------------
+// While a PlotCurve lives, the thick lines of one curve are drawn as paths: a
+// thick line that starts on the device pixel where the last one ended, in the
+// same pen and width, continues the same polyline, so that a dash pattern runs
+// along the whole curve instead of starting again at every point (a dotted
+// curve through points 0.01 inch apart would draw as a solid band). The band
+// becomes one pen as wide as plotthickline's band. Anything else drawn meanwhile
+// first draws the polyline so far, so the order of drawing stays.
+class PlotCurve {
+public:
+    explicit PlotCurve(bool on = true);
+    ~PlotCurve();
+    PlotCurve(const PlotCurve&) = delete;
+    PlotCurve& operator=(const PlotCurve&) = delete;
+    // Draws what is pending and ends the curve before the end of scope.
+    void end();
+
+private:
+    bool on_;
+};
 
 // --- Polygon ---------------------------------------------------------------------------
 void plotpolystart(int capacity);

@@ -44,6 +44,12 @@ bool overprints(const QPolygonF& a, const QPolygonF& b) {
     return std::min(r.width(), r.height()) > 0.01;
 }
 
+// Whether every corner of a text's box lies within the rectangle.
+bool inside(const QPolygonF& box, const QRectF& r) {
+    const QRectF grown = r.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+    return std::all_of(box.begin(), box.end(), [&](const QPointF& p) { return grown.contains(p); });
+}
+
 bool overprintsany(const QPolygonF& a, const std::vector<QPolygonF>& taken) {
     return std::any_of(taken.begin(), taken.end(), [&](const QPolygonF& t) { return overprints(a, t); });
 }
@@ -340,13 +346,14 @@ void axes2d(const PathGraph& g, const GraphBox& b) {
         }
         plotlinestyle(0);
         int k = 0;
+        const int ydec = scaledecimals(g.yinc, g.ymin, g.ymax), xdec = scaledecimals(g.xinc, g.xmin, g.xmax);
         for (double v = g.ymin; within(v, g.ymax, g.yinc) && k < kMaxTicks; v = g.ymin + (++k) * g.yinc) {
             plotpenrgb(kGrey);
             plotline(xl, ypos(v), xr, ypos(v));
             if (ytitle) {
                 plotline(xl - 0.05, ypos(v), xl, ypos(v));
                 plotfontcolour(0);
-                plottextright(data::ltrim(data::floattext(v, 12, 0)), xl - 0.1, ypos(v) - hA / 2);
+                plottextright(scalelabel(v, ydec), xl - 0.1, ypos(v) - hA / 2);
             }
         }
         k = 0;
@@ -356,7 +363,7 @@ void axes2d(const PathGraph& g, const GraphBox& b) {
             plotpenrgb(kGrey);
             plotline(xpos(v), yt, xpos(v), yb);
             plotline(xpos(v), yb, xpos(v), yb + 0.05);
-            labels.push_back({xpos(v), yb + 0.1, data::ltrim(data::floattext(v, 12, 0)), false});
+            labels.push_back({xpos(v), yb + 0.1, scalelabel(v, xdec), false});
         }
         // Within the graph's own frame, so the end labels of graphs side by side
         // do not print over each other.
@@ -424,6 +431,7 @@ void draw_3dcurve(const data::Dataset& ds, double floortvd, int thick) {
         plotline(pts[i].x, pts[i].y, pts[i].fx, pts[i].fy);
     }
     plotpenstyle(style);
+    PlotCurve path;
     for (size_t i = 1; i < pts.size(); ++i)
         plotthickline(thick, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
 }
@@ -444,6 +452,7 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
     const std::vector<int> rows = pathrows(ds);
     bool havePrev = false;
     double x1 = 0, y1 = 0;
+    PlotCurve path;
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = rows[i];
         // A dogleg belongs to the interval that ends at the next station.
@@ -479,6 +488,7 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
         }
         x1 = px, y1 = py;
     }
+    path.end();
 
     // Along-hole marks: ticks on length graphs and depth labels, every step of measured depth.
     if (!c.b("ahlab"))
@@ -492,6 +502,7 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
     // A label that would print over one already written (where the path runs
     // straight down in plan, or bends back on itself) is left off; its tick stays.
     std::vector<QPolygonF> labels;
+    const QRectF frame(QPointF(f.framex, f.cliptop), QPointF(f.frameright, f.clipbottom));
     for (int r : rows) {
         const double xv = ds.cellFloat(r, fx), yv = ds.cellFloat(r, fy), dv = ds.cellFloat(r, fd);
         if (isauto(xv) || isauto(yv) || isauto(dv))
@@ -519,10 +530,19 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
                 QString from = QStringLiteral("L");
                 if (const double n = std::remainder(turn, 360.0); n > 90 || n < -90)
                     turn += 180, from = QStringLiteral("R");
-                const QPolygonF box = plottextbox(text, from, QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, turn);
-                if (!overprintsany(box, labels)) {
-                    plottextrot(text, from, QStringLiteral("C"), mx + sa * 0.07, my - ca * 0.07, turn);
+                // Where the label would leave the graph's frame (at the origin, or
+                // where the path meets the frame's edge) it goes to the other side
+                // of the path, set from its other end; where it fits on neither
+                // side it is left off and its tick stays.
+                const QString other = from == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("L");
+                for (const auto& [side, align] : {std::pair{1.0, from}, std::pair{-1.0, other}}) {
+                    const double ax = mx + side * sa * 0.07, ay = my - side * ca * 0.07;
+                    const QPolygonF box = plottextbox(text, align, QStringLiteral("C"), ax, ay, turn);
+                    if (!inside(box, frame) || overprintsany(box, labels))
+                        continue;
+                    plottextrot(text, align, QStringLiteral("C"), ax, ay, turn);
                     labels.push_back(box);
+                    break;
                 }
                 D += step;
                 ++marks;

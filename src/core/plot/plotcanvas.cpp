@@ -41,6 +41,11 @@ QFont PlotCanvas::qfont() const {
     return f;
 }
 
+void PlotCanvas::polyline(const QPolygon& points) {
+    for (qsizetype i = 1; i < points.size(); ++i)
+        line(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
+}
+
 int PlotCanvas::textwidth(const QString& text) {
     return QFontMetrics(qfont()).horizontalAdvance(text);
 }
@@ -264,6 +269,20 @@ void PainterCanvas::polygon(const QPolygon& points) {
     painter_->drawPolygon(points, Qt::WindingFill);
 }
 
+void PainterCanvas::polyline(const QPolygon& points) {
+    if (!painter_ || points.size() < 2 || clearpen(pen.style))
+        return;
+    applypen();
+    if (!dashpattern(pen.style).isEmpty()) {
+        // Round ends would fill a wide pen's gaps.
+        QPen qp = painter_->pen();
+        qp.setCapStyle(Qt::FlatCap);
+        painter_->setPen(qp);
+    }
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawPolyline(points);
+}
+
 void PainterCanvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!painter_) // a print job that could not start
         return;
@@ -380,6 +399,10 @@ void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) {
 
 void RecordingCanvas::polygon(const QPolygon& points) {
     add(Kind::Polygon, std::vector<QPoint>(points.begin(), points.end()));
+}
+
+void RecordingCanvas::polyline(const QPolygon& points) {
+    add(Kind::Polyline, std::vector<QPoint>(points.begin(), points.end()));
 }
 
 void RecordingCanvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {

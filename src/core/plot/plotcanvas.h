@@ -101,6 +101,9 @@ public:
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
     virtual void polygon(const QPolygon& points) = 0;
+    // Lines through the points in turn, as one path: a dash pattern runs on
+    // from one piece to the next. This base draws the pieces one by one.
+    virtual void polyline(const QPolygon& points);
     // The arc of the ellipse in the box (x1, y1)-(x2, y2) counter-clockwise from
     // the ray towards (x3, y3) to the ray towards (x4, y4); equal rays: the whole ellipse.
     virtual void arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
@@ -140,6 +143,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void polygon(const QPolygon& points) override;
+    void polyline(const QPolygon& points) override;
     void arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
     void text(int x, int y, const QString& text, double angle = 0) override;
     int textwidth(const QString& text) override;
@@ -180,7 +184,7 @@ private:
 // inches through the layer's plotxinch / plotyinch at the time of the call.
 class RecordingCanvas : public PlotCanvas {
 public:
-    enum class Kind { Line, Rectangle, Ellipse, Polygon, Arc, Text, NewPage, BeginDoc, EndDoc };
+    enum class Kind { Line, Rectangle, Ellipse, Polygon, Polyline, Arc, Text, NewPage, BeginDoc, EndDoc };
     struct Op {
         Kind kind;
         std::vector<QPoint> pixels;  // ends, corners, points (arc: box, then the two ray points)
@@ -219,6 +223,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void polygon(const QPolygon& points) override;
+    void polyline(const QPolygon& points) override;
     void arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
     void text(int x, int y, const QString& text, double angle = 0) override;
     bool begindoc() override;

@@ -217,15 +217,6 @@ TEST_F(CrossPlotTest, AxisScaleExamples) {
     }
 }
 
-TEST_F(CrossPlotTest, LabelDecimals) {
-    const std::pair<double, int> y[] = {{1, 1}, {0.25, 2}, {0.5, 1}, {2, 0}, {10, 0}};
-    for (const auto& [inc, d] : y)
-        EXPECT_EQ(crossydecimals(inc), d) << inc;
-    const std::pair<double, int> x[] = {{0.5, 1}, {0.05, 2}, {1, 0}, {20, 0}};
-    for (const auto& [inc, d] : x)
-        EXPECT_EQ(crossxdecimals(inc), d) << inc;
-}
-
 // --- Build ----------------------------------------------------------------------
 
 TEST_F(CrossPlotTest, BuildWorksOutAutomaticScalesAndWritesThemBack) {
@@ -535,6 +526,75 @@ TEST_F(CrossPlotTest, RendersToPngAndPdf) {
     EXPECT_TRUE(savepicture(img, scen + "awob.png", "png"));
     EXPECT_TRUE(renderpdf([] { draw_crossplot("AWOB"); }, scen + "awob.pdf"));
     EXPECT_GT(QFile(scen + "awob.pdf").size(), 1000);
+}
+
+// Every scale label reads its gridline's value exactly (2.5 t steps read 2.5, 5,
+// 7.5; 0.5 steps 0.5, 1, 1.5), and the x labels, the last one too, stand on one line.
+TEST_F(CrossPlotTest, ScaleLabelsReadTheirGridlinesValuesOnOneLine) {
+    wobplot({{0, 0}, {10, 1}, {20, 3}});
+    graphscale("AWOB", 1, 0, 20, 2.5, 0, 3, 0.5);
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    draw("AWOB");
+    const PlotFrame& f = plotframe();
+    std::vector<std::pair<double, RecordingCanvas::RecordedCall>> under;
+    for (const auto& c : calls("plottextcentre"))
+        if (c.call.args[1] > f.framey && c.call.args[1] < f.framey + 0.2)
+            under.push_back({c.call.args[0], c});
+    std::stable_sort(under.begin(), under.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList xs;
+    for (const auto& [x, c] : under) {
+        xs << c.call.text;
+        EXPECT_NEAR(c.call.args[1], under.front().second.call.args[1], 1e-9) << c.call.text.toStdString();
+    }
+    EXPECT_EQ(xs, QStringList({"0", "2.5", "5", "7.5", "10", "12.5", "15", "17.5", "20"}));
+    QStringList ys;
+    for (const auto& c : calls("plottextright"))
+        if (std::abs(c.call.args[0] - (f.areax - 0.1)) < 1e-9)
+            ys << c.call.text;
+    EXPECT_EQ(ys, QStringList({"0", "0.5", "1", "1.5", "2", "2.5", "3"}));
+    // A range across zero: the "0" once, on the same line.
+    graphscale("AWOB", 1, -40, 240, 40, 0, 3, 0.5);
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    draw("AWOB");
+    under.clear();
+    for (const auto& c : calls("plottextcentre"))
+        if (c.call.args[1] > f.framey && c.call.args[1] < f.framey + 0.2)
+            under.push_back({c.call.args[0], c});
+    std::stable_sort(under.begin(), under.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    xs.clear();
+    for (const auto& [x, c] : under) {
+        xs << c.call.text;
+        EXPECT_NEAR(c.call.args[1], under.front().second.call.args[1], 1e-9) << c.call.text.toStdString();
+    }
+    EXPECT_EQ(xs, QStringList({"-40", "0", "40", "80", "120", "160", "200", "240"}));
+}
+
+// An empty measured cell is no data: a measured curve passes it over as it
+// passes -999; a measured 0 stays.
+TEST_F(CrossPlotTest, EmptyMeasuredValuesAreNotDrawnAsZero) {
+    make_crossplot("MD", "desc", "Measured", "sub", "mdtad", "Hook load", "Depth", 0, 0, "P");
+    add_crosscurve("MD", 1, 1, "rohl", "depth", "", false, 9, 0, 2);
+    data::Dataset& crv = data::table("cplcrv");
+    ASSERT_TRUE(crv.findKey({"MD", 1, 1}));
+    crv.edit();
+    crv.setValue("symbol", 5);
+    crv.post();
+    data::Dataset& md = data::table("mdtad");
+    const std::pair<double, QVariant> rows[] = {{1000, 50.0}, {2000, QVariant()}, {3000, 0.0}};
+    for (const auto& [d, v] : rows) {
+        md.append();
+        md.setValue("depth", d);
+        md.setValue("rohl", v);
+        md.post();
+    }
+    ASSERT_TRUE(data::savescen(md, "mdtad"));
+    graphscale("MD", 1, -100, 100, 50, 0, 4000, 1000);
+    ASSERT_TRUE(build_crossplot("MD"));
+    draw("MD");
+    const auto markers = calls("plotsymbol");
+    ASSERT_EQ(markers.size(), 2u);
+    for (const auto& m : markers)
+        EXPECT_NE(std::lround(m.call.args[1] * 1000), std::lround(ypos_value(2000) * 1000));
 }
 
 } // namespace

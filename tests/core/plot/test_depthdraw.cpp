@@ -1,5 +1,9 @@
 #include "data/units.h"
 #include "depthfixture.h"
+#include "plot/axislabels.h"
+#include "plot/plotoutput.h"
+
+#include <QImage>
 
 #include <QPointF>
 #include <QRectF>
@@ -10,15 +14,26 @@ using Kind = RecordingCanvas::Kind;
 
 namespace {
 
-TEST(DepthLabels, Decimals) {
-    EXPECT_EQ(depthlabeldecimals(0.25), 2);
-    EXPECT_EQ(depthlabeldecimals(0.5), 1);
-    EXPECT_EQ(depthlabeldecimals(1), 1);
-    EXPECT_EQ(depthlabeldecimals(2), 0);
-    EXPECT_EQ(valuelabeldecimals(0.05), 2);
-    EXPECT_EQ(valuelabeldecimals(0.5), 1);
-    EXPECT_EQ(valuelabeldecimals(5), 0);
-    EXPECT_EQ(valuelabeldecimals(1), 0);
+// A scale label reads its value exactly, with the decimals the increment and
+// the scale's ends need and no more.
+TEST(ScaleLabels, ReadTheirValuesExactly) {
+    const struct {
+        double inc, lo, hi;
+        int decimals;
+        double v;
+        const char* text;
+    } cases[] = {
+        {2.5, 0, 40, 1, 7.5, "7.5"},         {2.5, 0, 40, 1, 5, "5"},
+        {0.5, 0, 3, 1, 1.5, "1.5"},          {0.5, 0, 3, 1, 0.1 + 0.2 + 0.7, "1"},
+        {0.25, 0, 1, 2, 0.75, "0.75"},       {0.05, 0, 1, 2, 1, "1"},
+        {1000, 0, 5000, 0, 3000, "3000"},    {40, -40, 240, 0, -40, "-40"},
+        {0.1, -1, 1, 1, -1e-17, "0"},        {1, 0.5, 3.5, 1, 2.5, "2.5"},
+        {0.001, 0, 0.01, 3, 0.007, "0.007"}, {1e-7, 0, 1, 6, 0.1234567, "0.123457"}, // at most six decimals
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scaledecimals(c.inc, c.lo, c.hi), c.decimals) << c.inc << " " << c.lo << " " << c.hi;
+        EXPECT_EQ(scalelabel(c.v, c.decimals), QString::fromLatin1(c.text)) << c.v;
+    }
 }
 
 TEST(DepthNotes, Lines) {
@@ -103,7 +118,7 @@ TEST_F(DepthDraw, PageLayoutTitlesAndAxes) {
         else if (c.call.args[1] > f.areay)
             labels << c.call.text;
     EXPECT_TRUE(labels.contains("0.05"));
-    EXPECT_TRUE(labels.contains("1.00"));
+    EXPECT_TRUE(labels.contains("1"));
     double fac = 1;
     EXPECT_EQ(titles, QStringList({data::unittext("Torque <5>", fac)}));
     EXPECT_NE(titles[0], "Torque <5>");
@@ -111,7 +126,8 @@ TEST_F(DepthDraw, PageLayoutTitlesAndAxes) {
     for (const auto& c : calls("plottextright"))
         if (c.call.args[0] == f.areax - 0.1)
             depths2 << c.call.text;
-    EXPECT_EQ(depths2.front(), "-100.00");
+    EXPECT_EQ(depths2.front(), "-100");
+    EXPECT_EQ(depths2[1], "-99.75");
     // The thick depth-zero line across the graph.
     const double y0 = ypos_depth(0);
     bool across = false;
@@ -590,6 +606,228 @@ TEST_F(DepthDraw, LabelsThatWouldCollideShrinkOrStaggerButAllStay) {
         EXPECT_LE(boxes[i].bottom(), f.areay + 1e-9);
         for (size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " " << j;
+    }
+}
+
+// Every scale label reads its gridline's value exactly, with the decimals the
+// increment needs and no more, and all stand on one line.
+TEST_F(DepthDraw, ScaleLabelsReadTheirGridlinesValuesOnOneLine) {
+    const struct Case {
+        double vmin, vmax, vinc;
+        QStringList want;
+    } cases[] = {
+        {0, 10, 2.5, {"0", "2.5", "5", "7.5", "10"}},
+        {0, 3, 0.5, {"0", "0.5", "1", "1.5", "2", "2.5", "3"}},
+        {0, 1, 0.25, {"0", "0.25", "0.5", "0.75", "1"}},
+        {-40, 240, 40, {"-40", "0", "40", "80", "120", "160", "200", "240"}},
+        {0.5, 3, 0.5, {"0.5", "1", "1.5", "2", "2.5", "3"}},
+        {0, 3000, 500, {"0", "500", "1000", "1500", "2000", "2500", "3000"}},
+    };
+    for (const Case& c : cases) {
+        data::table("dplhdr").emptyDataSet();
+        data::table("dplgph").emptyDataSet();
+        plot({{"dmin", 0.0}, {"dmax", 10.0}, {"dinc", 2.5}}, {{"vmin", c.vmin}, {"vmax", c.vmax}, {"vinc", c.vinc}});
+        reset_plotstate(); // build again
+        rec.clear();
+        plotsetcanvas(&rec);
+        draw_depthplot("P1");
+        const PlotFrame& f = plotframe();
+        std::vector<std::pair<double, RecordingCanvas::RecordedCall>> under;
+        for (const auto& call : calls("plottextcentre"))
+            if (call.call.args[1] > f.areay && call.call.args[1] < f.areay + 0.2)
+                under.push_back({call.call.args[0], call});
+        std::stable_sort(under.begin(), under.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList texts;
+        for (const auto& [x, call] : under) {
+            texts << call.call.text;
+            EXPECT_NEAR(call.call.args[1], under.front().second.call.args[1], 1e-9)
+                << c.vinc << " " << call.call.text.toStdString();
+        }
+        EXPECT_EQ(texts, c.want) << c.vinc;
+        QStringList depths;
+        for (const auto& call : calls("plottextright"))
+            if (call.call.args[0] == f.areax - 0.1)
+                depths << call.call.text;
+        EXPECT_EQ(depths, QStringList({"0", "2.5", "5", "7.5", "10"}));
+    }
+}
+
+// An empty measured cell is no data: no marker at 0 and no line through 0;
+// a measured 0 stays.
+TEST_F(DepthDraw, EmptyMeasuredValuesAreNotDrawnAsZero) {
+    data::Dataset& md = data::table("mdtad");
+    const struct {
+        double depth;
+        QVariant rohl, puhl;
+    } rows[] = {{1000, 50.0, 20.0}, {2000, QVariant(), QVariant()}, {3000, 0.0, 40.0}, {4000, 30.0, QVariant()}};
+    for (const auto& r : rows) {
+        md.append();
+        md.setValue("depth", r.depth);
+        md.setValue("rohl", r.rohl);
+        md.setValue("puhl", r.puhl);
+        md.post();
+    }
+    ASSERT_TRUE(data::savescen(md, "mdtad"));
+    md.emptyDataSet();
+    header("P1", {{"dmin", 0.0}, {"dmax", 5000.0}, {"dinc", 1000.0}});
+    graph("P1", 1, "mdtad", {{"vmin", -100.0}, {"vmax", 100.0}, {"vinc", 50.0}});
+    curve("P1", 1, 1, "ROHL", {{"symbol", 5}});
+    curve("P1", 1, 2, "PUHL");
+    drawpage("P1");
+    draw_depthcurves("P1");
+    std::vector<std::pair<double, double>> markers;
+    for (const auto& c : calls("plotsymbol"))
+        markers.push_back({c.call.args[0], c.call.args[1]});
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_NEAR(markers[0].first, at(50, 1000).x(), 1e-9);
+    EXPECT_NEAR(markers[1].first, at(0, 3000).x(), 1e-9);
+    EXPECT_NEAR(markers[1].second, at(0, 3000).y(), 1e-9);
+    EXPECT_NEAR(markers[2].first, at(30, 4000).x(), 1e-9);
+    // The pick-up line joins 1000 ft to 3000 ft and passes nothing at 0.
+    const auto lines = thicklines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0][0], at(20, 1000).x(), 1e-6);
+    EXPECT_NEAR(lines[0][2], at(40, 3000).x(), 1e-6);
+    EXPECT_NEAR(lines[0][3], at(40, 3000).y(), 1e-6);
+}
+
+// The string diagram of a plot that starts deep in the hole (and ends above
+// the bit) stays in its frame: casing, string and hole walls alike.
+TEST_F(DepthDraw, StringDiagramStaysInsideADeepFrame) {
+    plot({{"dmin", 7000.0}, {"dmax", 11000.0}, {"dinc", 1000.0}, {"dtflag", true}, {"dtwidth", 1.0}});
+    addrow("scenario", {{"depth", 12000.0}});
+    addrow("casing", {{"top", 0.0}, {"bot", 5000.0}, {"pod", 13.375}, {"pid", 12.4}, {"visible", true}});
+    addrow("casing", {{"top", 4000.0}, {"bot", 9000.0}, {"pod", 9.625}, {"pid", 8.7}, {"visible", true}});
+    addrow("hole", {{"depth", 0.0}, {"diam", 17.5}});
+    addrow("hole", {{"depth", 5000.0}, {"diam", 12.25}});
+    addrow("hole", {{"depth", 9000.0}, {"diam", 8.5}});
+    addrow("string", {{"seq", 1}, {"cumlen", 1.0}, {"pod", 8.5}, {"pid", 3.0}, {"tjod", 8.5}, {"tjid", 3.0}});
+    addrow("string", {{"seq", 2}, {"cumlen", 2000.0}, {"pod", 6.5}, {"pid", 2.8}, {"tjod", 6.5}, {"tjid", 2.8}});
+    addrow("string", {{"seq", 3}, {"cumlen", 12000.0}, {"pod", 5.0}, {"pid", 4.2}, {"tjod", 6.5}, {"tjid", 3.25}});
+    drawpage("P1");
+    draw_stringdiagram();
+    const PlotFrame& f = plotframe();
+    const int ytop = plotypix(top()), ybot = plotypix(f.areay);
+    int shapes = 0;
+    for (const auto& op : rec.ops) {
+        if (op.kind == Kind::Text)
+            continue; // "Pipe" and "TJ" head the track above the frame
+        ++shapes;
+        for (const QPoint& p : op.pixels) {
+            EXPECT_GE(p.y(), ytop) << int(op.kind);
+            EXPECT_LE(p.y(), ybot) << int(op.kind);
+        }
+    }
+    EXPECT_GT(shapes, 10);
+}
+
+// A track with an automatic scale and no curve (the interval track of the
+// overpull kinds) shows no scale that would read as zero; it says it has no
+// curve. A curve, or a scale the user gave, keeps the numbers.
+TEST_F(DepthDraw, ATrackWithoutACurveShowsNoScaleButSaysSo) {
+    results("dfsurf", "puw1", {{0, 40}, {5000, 50}});
+    plot({}, {{"rightpc", 80.0}});
+    graph("P1", 2, "dfsurf", {{"leftpc", 85.0}, {"vtitle", "Intervals"}});
+    curve("P1", 1, 1, "PUW1");
+    plotsetcanvas(&rec);
+    draw_depthplot("P1");
+    const PlotFrame& f = plotframe();
+    const double l2 = f.areax + 0.85 * f.areawidth, r2 = f.areax + f.areawidth;
+    QStringList under, inside;
+    for (const auto& c : rec.calls) {
+        if (!c.call.name.startsWith("plottext") || c.call.args.size() < 2)
+            continue;
+        const double x = c.call.args[0], y = c.call.args[1];
+        if (x < l2 - 0.05 || x > r2 + 0.05)
+            continue;
+        if (y > f.areay && y < f.areay + 0.2)
+            under << c.call.text;
+        else if (y > top() && y < f.areay)
+            inside << c.call.text;
+    }
+    EXPECT_TRUE(under.isEmpty()) << under.join(' ').toStdString();
+    EXPECT_FALSE(inside.isEmpty());
+    // Graph 1 keeps its scale.
+    int under1 = 0;
+    for (const auto& c : calls("plottextcentre"))
+        under1 += c.call.args[1] > f.areay && c.call.args[1] < f.areay + 0.2 && c.call.args[0] < l2;
+    EXPECT_EQ(under1, 11);
+    // A note of the graph's own (an empty plot's reason) stands alone.
+    addrow("dplnot", {{"plot", "P1"},
+                      {"graph", 2},
+                      {"no", 1},
+                      {"text", "Why"},
+                      {"visible", true},
+                      {"drel", true},
+                      {"vrel", true},
+                      {"depth", 50.0},
+                      {"value", 50.0},
+                      {"user", false}});
+    rec.clear();
+    draw_depthplot("P1");
+    int notes = 0;
+    for (const auto& c : rec.calls)
+        notes += c.call.name.startsWith("plottext") && c.call.args.size() >= 2 && c.call.args[0] > l2 - 0.05 &&
+                 c.call.args[0] < r2 + 0.05 && c.call.args[1] > top() && c.call.args[1] < f.areay;
+    EXPECT_EQ(notes, 1);
+}
+
+// The ink of one column of a picture from y0 to y1 as runs: lengths of
+// alternating ink and paper, starting with ink.
+std::vector<int> inkruns(const QImage& img, int x, int y0, int y1, QRgb ink) {
+    std::vector<int> runs;
+    bool on = true;
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const bool here = (img.pixel(x, y) & 0xFFFFFF) == (ink & 0xFFFFFF);
+        if (here == on) {
+            ++n;
+            continue;
+        }
+        runs.push_back(n);
+        on = here;
+        n = 1;
+    }
+    runs.push_back(n);
+    return runs;
+}
+
+// A dashed curve through many close points keeps its dashes: the pattern runs
+// along the whole curve instead of starting again at every point. Likewise
+// dotted and dash-dot curves, thin and thick.
+TEST_F(DepthDraw, DashedCurvesThroughManyPointsKeepTheirPattern) {
+    std::vector<std::pair<double, double>> rows;
+    for (int d = 0; d <= 5000; d += 10) // 10 ft is about 0.014 in: every point is drawn
+        rows.push_back({double(d), 55.0});
+    results("dfsurf", "puw1", rows);
+    plot({}, {{"grid", false}});
+    const struct { int style, thick; } cases[] = {{4, 1}, {1, 1}, {3, 1}, {4, 2}};
+    for (const auto& c : cases) {
+        data::table("dplcrv").emptyDataSet();
+        curve("P1", 1, 1, "PUW1", {{"style", c.style}, {"thick", c.thick}, {"colour", 12}});
+        const QImage img = renderpicture([] { draw_depthplot("P1"); }, 96);
+        ASSERT_FALSE(img.isNull());
+        // The column of the curve: the one with most red ink.
+        const QRgb red = qRgb(255, 0, 0);
+        int best = -1, most = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                n += (img.pixel(x, y) & 0xFFFFFF) == (red & 0xFFFFFF);
+            if (n > most)
+                most = n, best = x;
+        }
+        ASSERT_GE(best, 0);
+        const double scale = double(img.height()) / plotpageheight();
+        const int y0 = int(std::ceil(1.0 * scale)) + 2, y1 = int(plotframe().areay * scale) - 2;
+        const std::vector<int> runs = inkruns(img, best, y0, y1, red);
+        int gaps = 0, longest = 0;
+        for (size_t i = 1; i + 1 < runs.size(); i += 2) {
+            gaps += runs[i] >= 2;
+            longest = std::max(longest, runs[i - 1]);
+        }
+        EXPECT_GT(gaps, 20) << "style " << c.style << " thick " << c.thick;
+        EXPECT_LT(longest, 20) << "style " << c.style << " thick " << c.thick;
     }
 }
 

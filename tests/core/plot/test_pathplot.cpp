@@ -245,7 +245,8 @@ TEST_F(PathDraw, GridOffDrawsNoGridAndNoLabels) {
     d.setValue("grid", false);
     d.post();
     draw("REACH");
-    EXPECT_TRUE(texts("1000").empty());
+    for (const auto& c : calls("plottextrot"))
+        EXPECT_NE(c.call.text, "1000");
     for (const auto& c : calls("plotline"))
         EXPECT_NE(c.pen.colour, 0xC0C0C0u);
 }
@@ -304,7 +305,11 @@ TEST_F(PathDraw, AlongHoleLabelsStandAtWholeStepsOfDepth) {
     set_pcurveflag("PLAN", 1, 1, "ahlab", true);
     ASSERT_TRUE(build_pathplot("PLAN"));
     draw("PLAN");
-    EXPECT_EQ(upright("PLAN", "R"), 5);
+    // The 1000 ft mark lies on the origin in the frame's corner: its label would
+    // leave the frame on either side of the path and is left off.
+    EXPECT_EQ(upright("PLAN", "R"), 4);
+    for (const auto& c : calls("plottextrot"))
+        EXPECT_NE(c.call.text, "1000");
     // An unset step draws no marks at all.
     ASSERT_TRUE(build_pathplot("VS"));
     set_pcurveflag("VS", 1, 1, "ahlab", false);
@@ -375,6 +380,63 @@ TEST_F(PathDraw, ThreeDPictureShowsTheWellAndItsShadow) {
                 ++coloured;
         }
     EXPECT_GT(coloured, 100); // the blue compass and the coloured path
+}
+
+// Scale labels read their gridlines' values: a dogleg axis stepping by 0.5
+// reads 0, 0.5, 1, 1.5 ... (not 0 1 1 2 2 3).
+TEST_F(PathDraw, ScaleLabelsReadTheirGridlinesValues) {
+    setpath(slanted());
+    standard("DOGLEG", "D", "dogleg", "");
+    set_pgraph_scale("DOGLEG", 1, 0, 3, 0.5, 0, 5000, 1000);
+    draw("DOGLEG");
+    const PlotFrame& f = plotframe();
+    std::vector<std::pair<double, QString>> under;
+    for (const auto& c : calls("plottextcentre"))
+        if (c.call.args[1] > f.framey && c.call.args[1] < f.framey + 0.2)
+            under.push_back({c.call.args[0], c.call.text});
+    std::stable_sort(under.begin(), under.end());
+    QStringList xs;
+    for (const auto& u : under)
+        xs << u.second;
+    EXPECT_EQ(xs, QStringList({"0", "0.5", "1", "1.5", "2", "2.5", "3"}));
+}
+
+// Along-hole depth labels stay inside the graph's frame: at the origin of a
+// plan, and at total depth where the path meets the frame's edge.
+TEST_F(PathDraw, AlongHoleLabelsStayInsideTheFrame) {
+    rec.perchar = true; // "5000" is 28 pixels long
+    setpath(slanted());
+    const struct {
+        const char* code;
+        const char* type;
+        const char* xfield;
+        double xmax, xinc, ymax, yinc;
+    } cases[] = {{"PLAN", "P", "", 2800, 400, 2800, 400},
+                 {"VS", "T", "vsect", 2800, 400, 4000, 500},
+                 {"REACH", "T", "reach", 3200, 400, 4000, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        standard(c.code, c.type, c.xfield);
+        set_pgraph_scale(c.code, 1, 0, c.xmax, c.xinc, 0, c.ymax, c.yinc);
+        set_pcurveflag(c.code, 1, 1, "ahlab", true);
+        ASSERT_TRUE(build_pathplot(c.code));
+        draw(c.code);
+        const PlotFrame& f = plotframe();
+        const int l = plotxpix(f.framex), r = plotxpix(f.frameright);
+        const int t = plotypix(f.cliptop), b = plotypix(f.clipbottom);
+        int labels = 0;
+        for (const auto& op : rec.opsOf(RecordingCanvas::Kind::Text)) {
+            if (op.angle == 0 || op.outline.isEmpty())
+                continue;
+            ++labels;
+            const QRectF box = op.outline.boundingRect();
+            EXPECT_GE(box.left(), l - 1) << op.text.toStdString();
+            EXPECT_LE(box.right(), r + 1) << op.text.toStdString();
+            EXPECT_GE(box.top(), t - 1) << op.text.toStdString();
+            EXPECT_LE(box.bottom(), b + 1) << op.text.toStdString();
+        }
+        EXPECT_GE(labels, 3);
+    }
 }
 
 } // namespace
