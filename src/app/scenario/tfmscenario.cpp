@@ -537,7 +537,12 @@ void Tfmscenario::setUnitCaptions() {
         if (field.isEmpty())
             continue;
         const int ut = unitTypeOf(field);
-        lab->setText(ut > 0 ? data::unitlabel(ut) : QString());
+        // Plastic viscosity has no unit category (it is never converted) but
+        // still has a unit the user should see.
+        if (ut == 0 && field.compare(QLatin1String("pv"), Qt::CaseInsensitive) == 0)
+            lab->setText(QStringLiteral("cP"));
+        else
+            lab->setText(ut > 0 ? data::unitlabel(ut) : QString());
     }
 }
 
