@@ -1127,6 +1127,10 @@ void Tfmscenario::btntadcalcClick() {
     data::setjointlength(stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("jointlen")));
     if (refuseProblems(scenario::tadcalcproblems(table1_), QStringLiteral("tstad"), true))
         return;
+    // Five cases that would all be the same are worth a word before the run.
+    if (scenario::ffcasesunused(table1_, data::table(QStringLiteral("ffprof"))) &&
+        ask(scenario::ffcasesunusedtext(), QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
     hindcast_ = false;
     const QString type = table1_.asString(QStringLiteral("type"));
     bool ok = false;
