@@ -171,7 +171,8 @@ void Tdfbithyd::showEvent(QShowEvent* event) {
     labfr_->setText(u.frlab());
     labpr_->setText(u.prlab());
     labjv_->setText(u.nvlab());
-    labif_->setText(u.jflab() + "/" + shell::translatetext(QStringLiteral("sq.in")));
+    // The impact force is a force: its unit alone, not a force per area.
+    labif_->setText(u.jflab());
     prefill();
 }
 

@@ -4,10 +4,13 @@
 #include "data/hbqutils.h"
 
 #include <QFontMetrics>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QStyledItemDelegate>
+
+#include <cmath>
 
 namespace zelkor::app {
 
@@ -370,9 +373,19 @@ namespace {
 
 // The cell editor of a code column shows its letters in capitals as they are
 // typed, not only once the cell is stored.
+// Room a cell's text leaves for the cell's own margins and grid line.
+constexpr int kCellMargin = 8;
+
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // A number too long for its cell is shown to fewer digits, never cut:
+    // "0.000123456789" elided to "0...." reads as something else.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features & QStyleOptionViewItem::HasDisplay)
+            option->text = fitnumber(option->text, option->fontMetrics, option->rect.width() - kCellMargin);
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -392,6 +405,25 @@ public:
 };
 
 } // namespace
+
+QString fitnumber(const QString& text, const QFontMetrics& fm, int width) {
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return text;
+    for (int digits = 15; digits >= 1; --digits) {
+        const QString t = QString::number(v, 'g', digits);
+        if (fm.horizontalAdvance(t) <= width)
+            return t;
+    }
+    return QStringLiteral("###");
+}
+
+QString DatasetGrid::shownText(const QModelIndex& index) const {
+    return fitnumber(index.data(Qt::DisplayRole).toString(), fontMetrics(), columnWidth(index.column()) - kCellMargin);
+}
 
 DatasetGrid::DatasetGrid(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new GridCellDelegate(this));

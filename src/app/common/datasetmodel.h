@@ -133,6 +133,10 @@ private:
 
 // The data grid: a table view over a DatasetModel whose current row is the
 // dataset's cursor. Boolean fields show as check boxes.
+// The number in text shown to as many significant digits as fit the width
+// ("###" when none do); other text, and text that fits, as it is.
+QString fitnumber(const QString& text, const QFontMetrics& fm, int width);
+
 class DatasetGrid : public QTableView {
     Q_OBJECT
 public:
@@ -149,6 +153,8 @@ public:
     bool commitEdit();
     // A cell is open in its editor.
     bool editingCell() const { return state() == QAbstractItemView::EditingState; }
+    // The text a cell shows: a number too long for its column to fewer digits.
+    QString shownText(const QModelIndex& index) const;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

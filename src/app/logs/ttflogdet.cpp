@@ -50,6 +50,9 @@ DatasetColumn logColumn(const data::FieldDef& def, int unitType) {
     const bool time = def.name.compare(QLatin1String("TIME"), Qt::CaseInsensitive) == 0;
     c.width =
         time ? 19 : (type == FieldType::WideString || type == FieldType::String ? std::clamp(def.size, 6, 30) : 10);
+    // The unit in force under the caption, as every table editor shows it.
+    if (unitType >= 1 && unitType <= data::kUnitCategoryCount)
+        c.unit = data::unitlabel(unitType);
     // Booleans keep their check boxes; every other kind shows and is typed in display units.
     if (type == FieldType::Boolean)
         return c;

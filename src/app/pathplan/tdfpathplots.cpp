@@ -23,6 +23,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zelkor::app {
 
 using data::translatetext;
@@ -407,6 +409,17 @@ bool generatestdpathplots(const QString& first, const QString& second, const QSt
     }
     dlg.btnallClick();
     return dlg.OKBtnClick();
+}
+
+bool ensurestdpathplot(const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    if (std::none_of(pathplan::kStdPathPlots.begin(), pathplan::kStdPathPlots.end(),
+                     [&](const char* std) { return c == QLatin1String(std); }) ||
+        !pathplan::stdpathplots_missing({c}, QString()))
+        return true;
+    // Never chosen: the scenario's calculation path, the one every scenario has.
+    Tdfpathplots dlg;
+    return generatestdpathplots(dlg.options().rows[0].letter.isEmpty() ? QStringLiteral("C") : QString());
 }
 
 } // namespace zelkor::app

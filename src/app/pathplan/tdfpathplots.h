@@ -76,5 +76,9 @@ private:
 // `third` when given, otherwise they keep the path they had last ("none" when
 // they never had one). True when the plots were written and saved.
 bool generatestdpathplots(const QString& first, const QString& second = QString(), const QString& third = QString());
+// A standard path plot (PLAN, 3D ...) whose definitions are missing, as in a
+// new scenario, is made with the standard plots before it is built: the paths
+// last chosen, the calculation path when none was. True when it is there.
+bool ensurestdpathplot(const QString& code);
 
 } // namespace zelkor::app

@@ -12,6 +12,7 @@
 #include "data/store.h"
 #include "plot/crossplot.h"
 #include "plot/depthplot.h"
+#include "pathplan/tdfpathplots.h"
 #include "plot/pathplot.h"
 #include "scenario/plottexts.h"
 #include "scenario/tfmscenario.h"
@@ -235,8 +236,9 @@ bool Tfmscenario::btnplotClick(int group, const QString& caption) {
 
 bool Tfmscenario::btnpathplotclick(const QString& buttonName) {
     const QString code = data::rtrim(buttonName.mid(3, 10).toUpper());
-    // A missing definition is reported by the builder.
-    if (!plot::build_pathplot(code))
+    // A new scenario gets the standard path plots first; any other missing
+    // definition is reported by the builder.
+    if (!ensurestdpathplot(code) || !plot::build_pathplot(code))
         return false;
     showplotwindow(QStringLiteral("pfpath"));
     return true;

@@ -537,7 +537,12 @@ void Tfmscenario::setUnitCaptions() {
         if (field.isEmpty())
             continue;
         const int ut = unitTypeOf(field);
-        lab->setText(ut > 0 ? data::unitlabel(ut) : QString());
+        // Plastic viscosity has no unit category (it is never converted) but
+        // still has a unit the user should see.
+        if (ut == 0 && field.compare(QLatin1String("pv"), Qt::CaseInsensitive) == 0)
+            lab->setText(QStringLiteral("cP"));
+        else
+            lab->setText(ut > 0 ? data::unitlabel(ut) : QString());
     }
 }
 
@@ -1121,6 +1126,10 @@ void Tfmscenario::btntadcalcClick() {
     dtwid_ = storedWidth();
     data::setjointlength(stored().isEmpty() ? 0 : stored().asFloat(QStringLiteral("jointlen")));
     if (refuseProblems(scenario::tadcalcproblems(table1_), QStringLiteral("tstad"), true))
+        return;
+    // Five cases that would all be the same are worth a word before the run.
+    if (scenario::ffcasesunused(table1_, data::table(QStringLiteral("ffprof"))) &&
+        ask(scenario::ffcasesunusedtext(), QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     hindcast_ = false;
     const QString type = table1_.asString(QStringLiteral("type"));

@@ -17,6 +17,7 @@
 #include "shell/translate.h"
 #include "shell/translateform.h"
 #include "shell/wellunits.h"
+#include "shell/windowfit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -39,11 +40,13 @@
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -939,6 +942,18 @@ QWidget* Tmfmain::place(QWidget* w) {
         w->show();
         w->raise();
         w->activateWindow();
+        // A window sized to the whole screen keeps its frame on the screen too;
+        // the frame is known once the window is shown.
+        QTimer::singleShot(0, w, [w] {
+            if (QScreen* screen = w->screen()) {
+                const QRect g = w->geometry(), f = w->frameGeometry();
+                const QMargins frame(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                                     f.bottom() - g.bottom());
+                const QRect fitted = shell::fitframe(g, frame, screen->availableGeometry());
+                if (fitted != g && !w->isMaximized())
+                    w->setGeometry(fitted);
+            }
+        });
         return w;
     }
     QMdiSubWindow* sub = mdi_->addSubWindow(w);

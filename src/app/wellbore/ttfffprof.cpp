@@ -50,8 +50,8 @@ TableEditorConfig ffprofConfig() {
                  {QStringLiteral("DESC"), QStringLiteral("Description")},
                  {QStringLiteral("CALC"), QStringLiteral("Drag Risk")}};
     c.panel = {panelField("DEPTH", "Depth (Top)", 0, "editdepth"),
-               panelField("SOFF", "Slack Off FF"),
                panelField("PUFF", "Pick Up FF"),
+               panelField("SOFF", "Slack Off FF"),
                panelField("TQFF", "Torque FF"),
                panelField("DESC", "Description"),
                panelField("CALC", "Replace in drag risk")};

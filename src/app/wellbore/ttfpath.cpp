@@ -12,6 +12,7 @@
 #include "data/store.h"
 #include "data/tablesets.h"
 #include "data/units.h"
+#include "pathplan/tdfpathplots.h"
 #include "plot/pathplot.h"
 #include "shell/context.h"
 #include "wellbore/pathimport.h"
@@ -641,7 +642,7 @@ bool Ttfpath::btn3dClick(const QString& buttonName) {
     commit();
     // The plot code is the button's name after "btn": PLAN, VERTSECT, 3D ...
     const QString code = buttonName.mid(3, 10).toUpper();
-    if (!plot::build_pathplot(code))
+    if (!ensurestdpathplot(code) || !plot::build_pathplot(code))
         return false;
     hidePanel();
     return showform(QStringLiteral("pfpath")) != nullptr;

@@ -381,6 +381,16 @@ QString plotfittext(const QString& text, double width) {
     return t;
 }
 
+QString plotshorttext(const QString& text, double width) {
+    if (plottextwidth(text) <= width + 1e-9)
+        return text;
+    const QString mark = QString(QChar(0x2026));
+    QString t = text;
+    while (!t.isEmpty() && plottextwidth(t + mark) > width + 1e-9)
+        t.chop(1);
+    return t.isEmpty() ? QString() : t.trimmed() + mark;
+}
+
 void plotfontname(const QString& name) {
     canvas().font.name = name;
 }

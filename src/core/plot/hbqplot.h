@@ -167,6 +167,9 @@ double plottextwidth(const QString& text);
 double plottextheight(const QString& text);
 // The text with characters left off its end until it is no wider than width inches.
 QString plotfittext(const QString& text, double width);
+// The text, or as much of it as fits the width followed by an ellipsis, so a
+// shortened text says that it is.
+QString plotshorttext(const QString& text, double width);
 void plotfontname(const QString& name);
 void plotfontsize(int points);
 double plotfont(const QString& name, int points); // returns the height of "A", inches

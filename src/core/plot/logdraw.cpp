@@ -369,10 +369,14 @@ void draw_logplot(const QString& codeIn) {
     // 9. Well line.
     const double wy = 0.27 + titleheight;
     const double q = g.width / 4;
-    plottext(data::translatetext(QStringLiteral("Well: ")) + p.name, g.left + 0.02, wy);
-    plottext(data::translatetext(QStringLiteral("Field: ")) + p.field, g.left + 0.02 + q, wy);
-    plottext(data::translatetext(QStringLiteral("Operator: ")) + p.operatorname, g.left + 0.02 + 2 * q, wy);
-    plottext(data::translatetext(QStringLiteral("Location: ")) + p.location, g.left + 0.02 + 3 * q, wy);
+    // Each item keeps to its quarter of the line: a long name is shortened
+    // with a mark rather than printed over the next item.
+    const QString items[] = {data::translatetext(QStringLiteral("Well: ")) + p.name,
+                             data::translatetext(QStringLiteral("Field: ")) + p.field,
+                             data::translatetext(QStringLiteral("Operator: ")) + p.operatorname,
+                             data::translatetext(QStringLiteral("Location: ")) + p.location};
+    for (int i = 0; i < 4; ++i)
+        plottext(plotshorttext(items[i], q - 0.06), g.left + 0.02 + i * q, wy);
 
     // 10. Axis.
     plotfont(QStringLiteral("Arial"), 8);

@@ -85,6 +85,25 @@ QFont reportfont(double points, bool bold, double deviceDpi) {
     return f;
 }
 
+QFont fittedfont(const QFont& font, QPaintDevice* device, const QRectF& room, int flags, const QString& text,
+                 bool wrapped) {
+    QFont f = font;
+    // Down to half size at most, in steps that converge on the room's width.
+    const double smallest = font.pointSizeF() / 2;
+    for (int step = 0; step < 8; ++step) {
+        const QFontMetricsF fm(f, device);
+        const QRectF need = fm.boundingRect(QRectF(room.topLeft(), QSizeF(room.width(), 1e6)), flags, text);
+        const double kw = need.width() > room.width() ? room.width() / need.width() : 1.0;
+        const double kh = wrapped && need.height() > room.height() && room.height() > 0 ? room.height() / need.height()
+                                                                                       : 1.0;
+        const double k = std::min(kw, kh);
+        if (k >= 1.0 || f.pointSizeF() <= smallest)
+            break;
+        f.setPointSizeF(std::max(smallest, f.pointSizeF() * std::min(k, 0.97)));
+    }
+    return f;
+}
+
 Report::Report() : data_(std::make_unique<data::Dataset>(QStringLiteral("cds1"))) {}
 Report::~Report() = default;
 
@@ -340,11 +359,14 @@ void Report::drawpage(QPainter& p, int page) const {
             const QString text = lines(celltext(c, page, recNo));
             if (text.isEmpty())
                 continue;
-            p.setFont(reportfont(c.fontSize, c.bold, dpi));
             const QRectF r = c.rect.translated(0, top).adjusted(kCellPadding, 0, -kCellPadding, 0);
-            // Captions wrap within their rows; a value keeps one line, cut at its cell.
-            const int wrap = c.field.isEmpty() ? int(Qt::TextWordWrap) : 0;
-            p.drawText(r, alignflags(c.align) | Qt::AlignTop | wrap, text);
+            // Captions wrap within their rows; a value keeps one line. Either
+            // is drawn whole: a heading or a number cut at its cell's edge
+            // reads as something else, so what does not fit is drawn smaller.
+            const bool caption = c.field.isEmpty();
+            const int flags = alignflags(c.align) | Qt::AlignTop | (caption ? int(Qt::TextWordWrap) : 0);
+            p.setFont(fittedfont(reportfont(c.fontSize, c.bold, dpi), p.device(), r, flags, text, caption));
+            p.drawText(r, flags, text);
         }
     };
     if (header_)

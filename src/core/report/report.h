@@ -153,5 +153,10 @@ void setreportpaper(QSizeF portraitUnits);
 // A font of the report: Liberation Sans (for "Arial") at points on paper,
 // for a painter that maps report units onto a device of deviceDpi.
 QFont reportfont(double points, bool bold, double deviceDpi);
+// The font, made smaller where needed (to half its size at most), in which
+// text drawn with the flags fits the room: its width, and its height too when
+// the text wraps.
+QFont fittedfont(const QFont& font, QPaintDevice* device, const QRectF& room, int flags, const QString& text,
+                 bool wrapped);
 
 } // namespace zelkor::report

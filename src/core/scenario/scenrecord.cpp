@@ -132,6 +132,24 @@ QStringList tadcalcproblems(const Dataset& rec) {
                             "Drag Risk Calculation interval must be");
 }
 
+bool ffcasesunused(const Dataset& rec, const Dataset& ffprof) {
+    if (!flag(rec, "dfcalc") && !flag(rec, "rfcalc"))
+        return false;
+    const int c = ffprof.fieldIndex(QStringLiteral("calc"));
+    if (!ffprof.active() || c < 0)
+        return true;
+    for (int r = 0; r < ffprof.physicalCount(); ++r)
+        if (ffprof.cell(r, c).toBool())
+            return false;
+    return true;
+}
+
+QString ffcasesunusedtext() {
+    return tr("No friction factor interval is marked \"Replace in drag risk\": the five cases of the drag and "
+              "reaming risk on friction factor will all use the profile's own factors.") +
+           QStringLiteral("\n\n") + tr("Click OK to run with these factors, or Cancel to mark the intervals first.");
+}
+
 QStringList hydcalcproblems(const Dataset& rec) {
     QStringList out = intervalproblems(rec, "hcalcint", "Hydraulics Calculation interval must be entered",
                                        "Hydraulics Calculation interval must be");

@@ -31,6 +31,11 @@ QString scenarioproblemtext(const QStringList& problems);
 // The input checks of the three calculate buttons, on the window's record
 // (display units; an empty field is not zero).
 QStringList tadcalcproblems(const data::Dataset& rec);
+// True when the record runs a risk on friction factor (DF or RF) while no row
+// of the friction-factor profile takes the five cases: every case would then
+// compute the same factors. The question the window asks then.
+bool ffcasesunused(const data::Dataset& rec, const data::Dataset& ffprof);
+QString ffcasesunusedtext();
 QStringList hydcalcproblems(const data::Dataset& rec);
 QStringList sascalcproblems(const data::Dataset& rec);
 // The message of a calculate button's problems (torque and drag words it a

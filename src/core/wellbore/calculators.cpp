@@ -3,6 +3,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelkor::wellbore {
@@ -59,6 +60,21 @@ JsaOutcome jsacalc(const JsaInput& in) {
     return out;
 }
 
+namespace {
+// The decimals a size was typed with, so a description never shows a rounded
+// size (9.525 mm nozzles read "9.525", not "10"); at most six.
+int typedDecimals(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype point = t.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = point + 1; i < t.size() && t[i].isDigit(); ++i)
+        ++n;
+    return std::min(n, 6);
+}
+} // namespace
+
 NozzleTotal nozzletotal(const QList<QPair<QString, QString>>& rows, double ndfac, int nddec, const QString& ndlab) {
     NozzleTotal out;
     QString desc;
@@ -69,7 +85,8 @@ NozzleTotal nozzletotal(const QList<QPair<QString, QString>>& rows, double ndfac
         const double area = q * M_PI * dn * dn / 4;
         if (area > 0) {
             out.area += area;
-            desc += ',' + data::ltrim(data::inttext(q, 4)) + 'x' + data::ltrim(data::floattext(s, 8, nddec));
+            desc += ',' + data::ltrim(data::inttext(q, 4)) + 'x' +
+                    data::ltrim(data::floattext(s, 8, std::max(nddec, typedDecimals(diamText))));
         }
     }
     if (!data::isblank(desc))

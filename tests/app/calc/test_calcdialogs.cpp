@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -113,6 +114,21 @@ TEST_F(CalcDialogs, BitHydraulicsWorkedExample) {
     click(&dlg, "OKBtn");
     EXPECT_EQ(shown(),
               (QStringList{"Enter nozzle sizes and quantities", "Enter TFA", "Enter Mudweight", "Enter Bit diameter"}));
+}
+
+// Each result column is labelled with the unit of its values: the impact
+// force is a force (kg), the pressure drop a pressure.
+TEST_F(CalcDialogs, BitHydraulicsLabelsNameTheUnitsOfTheirValues) {
+    QString u(30, u'1');
+    u[1] = u[23] = '2'; // weight and jet impact force in kg
+    u[11] = '2';        // pressure in kPa
+    data::setunits(u);
+    app::Tdfbithyd dlg;
+    dlg.show();
+    EXPECT_EQ(child<QLabel>(&dlg, "labif")->text(), data::units().jflab());
+    EXPECT_EQ(child<QLabel>(&dlg, "labif")->text(), "kg");
+    EXPECT_EQ(child<QLabel>(&dlg, "labpr")->text(), data::units().prlab());
+    data::setunits(QString());
 }
 
 TEST_F(CalcDialogs, BitHydraulicsMessagesAreTranslated) {

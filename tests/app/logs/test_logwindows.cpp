@@ -274,6 +274,8 @@ TEST_F(LogDataWindow, ShowsDisplayUnitsFiltersSortsAndClosesWithoutWriting) {
     EXPECT_EQ(column(m, "DEPTH"), (QStringList{"1000.00", "2500.00", "2000.00", "3000.00"}));
     EXPECT_EQ(column(m, "GAMMA"), (QStringList{"10.3", "20.0", "-999", "30.1"}));
     EXPECT_EQ(w->orderColumns(), QList<int>{0});
+    // The depth column names its unit under the caption.
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "DEPTH\nm");
 
     w->filterBox()->setText("DEPTH > 2000");
     QTest::keyClick(w->filterBox(), Qt::Key_Return);

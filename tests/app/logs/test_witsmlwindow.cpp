@@ -149,6 +149,36 @@ TEST_F(WitsmlWindow, LoadsHidesFiltersAndSorts) {
     EXPECT_EQ(window->log().data.recordCount(), 3);
 }
 
+// A value longer than its column is shown to fewer digits, never cut to
+// something that reads as another number ("0....").
+TEST_F(WitsmlWindow, LongValuesAreShownRoundedNeverCut) {
+    test::WitsmlDoc doc;
+    doc.curves.push_back({"SPP", "kPa", "Standpipe pressure", "double"});
+    doc.mnemonicList = QStringLiteral("DEPT,ROP,WOB,TIME,SPP");
+    doc.rows = {"1000,0.000123456789,-12345.678901234,,", "1001,2,11,,"};
+    test::writeAll(file, doc.bytes());
+    load();
+    ASSERT_EQ(window->log().data.recordCount(), 2);
+    const struct {
+        int column;
+        double value;
+    } cases[] = {{1, 0.000123456789}, {2, -12345.678901234}};
+    for (const auto& c : cases) {
+        window->grddata->setColumnWidth(c.column, 60);
+        const QModelIndex at = window->grddata->model()->index(0, c.column);
+        const QString shown = window->grddata->shownText(at);
+        EXPECT_LE(window->grddata->fontMetrics().horizontalAdvance(shown), 60) << shown.toStdString();
+        bool ok = false;
+        const double read = shown.toDouble(&ok);
+        ASSERT_TRUE(ok) << shown.toStdString();
+        EXPECT_NEAR(read, c.value, std::abs(c.value) * 0.01) << shown.toStdString();
+    }
+    // A value that fits is shown as it is.
+    window->grddata->setColumnWidth(1, 200);
+    EXPECT_EQ(window->grddata->shownText(window->grddata->model()->index(0, 1)),
+              window->grddata->model()->index(0, 1).data().toString());
+}
+
 TEST_F(WitsmlWindow, ExportsChosenCurvesAndAsksBeforeOverwriting) {
     load();
     answerFile = "-00001.txt";

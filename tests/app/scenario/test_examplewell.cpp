@@ -609,3 +609,32 @@ TEST(ExampleWell, StandardPlotsInMetricHoldTheirDataAndShowMetricUnits) {
     EXPECT_TRUE(w->close());
     w.reset();
 }
+
+// A scenario without path plot definitions (a new one) makes the standard
+// ones when a path plot button is first pressed, rather than saying the
+// definition is missing.
+TEST(ExampleWell, APathPlotButtonMakesTheStandardPathPlotsWhenNoneAreDefined) {
+    test::ExampleSession session;
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    for (const char* t : {"pplhdr", "pplgph", "pplcrv"})
+        data::table(QString::fromLatin1(t)).emptyDataSet();
+    QAction* calc = w->menuitem("midcalculations");
+    ASSERT_TRUE(calc && calc->isEnabled());
+    calc->trigger();
+    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
+    ASSERT_TRUE(scen);
+    auto* b = scen->findChild<QPushButton*>("btn3d");
+    ASSERT_TRUE(b);
+    b->click();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    EXPECT_EQ(plot::current_plotcode(), "3D");
+    QWidget* pathwindow = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "pfpath" && t->isVisible())
+            pathwindow = t;
+    ASSERT_TRUE(pathwindow);
+    pathwindow->close();
+    EXPECT_GT(data::table("pplhdr").recordCount(), 0);
+}

@@ -13,6 +13,7 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "scenario/tadengine.h"
+#include "shell/help.h"
 #include "shell/session.h"
 #include "shell/tdfdual.h"
 
@@ -110,8 +111,22 @@ protected:
         return w;
     }
 
+    // One friction-factor interval, taking the five risk cases or not.
+    static void storeFrictionRow(bool takesCases) {
+        data::Dataset& ff = data::table("ffprof");
+        ff.emptyDataSet();
+        ff.append();
+        ff.setValue("depth", 0.0);
+        ff.setValue("puff", 0.25);
+        ff.setValue("soff", 0.3);
+        ff.setValue("tqff", 0.25);
+        ff.setValue("calc", takesCases);
+        ff.post();
+    }
+
     // A stored record that passes the checks (stored units).
     void storeValidRecord() {
+        storeFrictionRow(true);
         data::Dataset& s = data::table("scenario");
         s.emptyDataSet();
         s.append();
@@ -460,6 +475,7 @@ TEST_F(ScenarioWindow, TorqueAndDragRunWritesTheTickedKindsAndShowsPlots) {
     s.setValue("dtwidth", 0.5);
     s.post();
     scenario::settadenginemaker([] { return std::make_unique<FakeEngine>(); });
+    storeFrictionRow(true);
     ASSERT_TRUE(open());
     w->pages()->setCurrentIndex(1);
     // A width typed but not saved: the plots use the saved one, as the
@@ -720,3 +736,70 @@ TEST_F(ScenarioWindow, NotesDialogAndCheckBoxesChooseTheNoteCodes) {
 }
 
 } // namespace
+
+// The window's help page tells what its preview button shows: the scenario
+// values have no report of their own.
+TEST_F(ScenarioWindow, HelpPageSaysWhatThePreviewButtonShows) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    QString title;
+    test::whenModal<QWidget>([&](QWidget* d) {
+        if (d) {
+            title = d->windowTitle();
+            d->close();
+        }
+    });
+    click("btnpreview");
+    const QString prefix = QStringLiteral("Report Preview - ");
+    ASSERT_TRUE(title.startsWith(prefix)) << title.toStdString();
+    const shell::HelpPage page = shell::helppage(QStringLiteral("scencalc"));
+    ASSERT_TRUE(page.found);
+    EXPECT_TRUE(page.html.contains(title.mid(prefix.size()))) << title.toStdString();
+    EXPECT_FALSE(page.html.contains(QStringLiteral("print the scenario's values")));
+}
+
+// Every value box carries its unit, the plastic viscosity (no unit category,
+// never converted) too.
+TEST_F(ScenarioWindow, PlasticViscosityShowsItsUnit) {
+    storeValidRecord();
+    ASSERT_TRUE(open());
+    auto* pv = w->findChild<QLabel*>(QStringLiteral("unitpv"));
+    ASSERT_TRUE(pv);
+    EXPECT_EQ(pv->text(), "cP");
+    auto* yp = w->findChild<QLabel*>(QStringLiteral("unityp"));
+    ASSERT_TRUE(yp);
+    EXPECT_EQ(yp->text(), data::unitlabel(29));
+}
+
+// A drag risk on friction factor whose five cases would all use the
+// profile's factors (no interval takes them) is told before the run; Cancel
+// stops it, OK runs.
+TEST_F(ScenarioWindow, ARiskWhoseFiveCasesWouldBeAlikeIsToldBeforeTheRun) {
+    storeValidRecord();
+    auto* engines = new int(0);
+    scenario::settadenginemaker([engines] {
+        ++*engines;
+        return std::make_unique<FakeEngine>();
+    });
+    storeFrictionRow(false);
+    ASSERT_TRUE(open());
+    w->pages()->setCurrentIndex(1);
+    click("chkdf");
+    recorder->setAnswer(QMessageBox::Cancel);
+    click("btntadcalc");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("Replace in drag risk")) << shown()[0].toStdString();
+    EXPECT_EQ(*engines, 0);
+    recorder->setAnswer(QMessageBox::Ok);
+    shown().clear();
+    click("btntadcalc");
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(*engines, 1);
+    // An interval that takes the cases: nothing to ask.
+    storeFrictionRow(true);
+    shown().clear();
+    click("btntadcalc");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(*engines, 2);
+    delete engines;
+}

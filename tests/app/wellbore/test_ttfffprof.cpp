@@ -57,6 +57,28 @@ TEST_F(FrictionEditor, QuickAddOffersAFactorByMudTypeAndWritesTwoRowsOnClose) {
     EXPECT_EQ(input->presets.mid(3), (QStringList{"0.3", "0.2"}));
 }
 
+// The edit panel lists the factors in the grid's order: pick-up, slack-off, torque.
+TEST_F(FrictionEditor, ThePanelListsTheFactorsInTheGridsOrder) {
+    storeRows("ffprof", {{{"DEPTH", 100.0}, {"SOFF", 0.4}, {"PUFF", 0.3}, {"TQFF", 0.2}}});
+    auto* f = open<Ttfffprof>("tfffprof");
+    ASSERT_TRUE(f);
+    f->showPanel();
+    QStringList grid, panel;
+    for (int c = 1; c <= 3; ++c)
+        grid << f->model()->columns()[c].field.toUpper();
+    std::vector<std::pair<int, QString>> rows;
+    for (const char* field : {"PUFF", "SOFF", "TQFF"}) {
+        QWidget* e = f->panelControl(QLatin1String(field));
+        ASSERT_TRUE(e) << field;
+        rows.emplace_back(e->mapTo(f, QPoint(0, 0)).y(), QLatin1String(field));
+    }
+    std::sort(rows.begin(), rows.end());
+    for (const auto& r : rows)
+        panel << r.second;
+    EXPECT_EQ(grid, (QStringList{"PUFF", "SOFF", "TQFF"}));
+    EXPECT_EQ(panel, grid);
+}
+
 TEST_F(FrictionEditor, QuickAddNeedsTheCasingDepth) {
     scenario(0, "W");
     open<Ttfffprof>("tfffprof")->btnquickClick();

@@ -131,6 +131,37 @@ TEST_F(LogPlotTest, AutomaticScalesAreComputedWrittenBackAndSaved) {
     EXPECT_TRUE(QFileInfo::exists(scen + "lplhdr.zkv"));
 }
 
+// On a portrait page a long well name is shortened with a mark, never
+// printed over the field that follows it on the line.
+TEST_F(LogPlotTest, TheWellLineKeepsEachItemToItsRoom) {
+    data::Dataset& wells = data::table("wells");
+    wells.append();
+    wells.setValue("code", "WELL1");
+    wells.setValue("name", "Example directional well with a long name");
+    wells.setValue("field", "North field");
+    wells.setValue("operator", "Operator Ltd");
+    wells.setValue("location", "Block 7");
+    wells.post();
+    grlog();
+    header("LP1", {{"orient", "P"}});
+    track("LP1", 1, 0, 100, 5);
+    curve("LP1", 1, 1, "gr tr02", "gamma");
+    ASSERT_TRUE(build_logplot("LP1")) << messages.join("\n").toStdString();
+    plot::RecordingCanvas real; // text sizes from the font
+    plotsetcanvas(&real);
+    draw_logplot("LP1");
+    QStringList faults, line;
+    for (const auto& [a, b] : real.overlappingtexts())
+        faults << "'" + real.ops[a].text + "' / '" + real.ops[b].text + "'";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (const auto& op : real.opsOf(RecordingCanvas::Kind::Text))
+        if (op.text.startsWith("Well: ") || op.text.startsWith("Field: "))
+            line << op.text;
+    ASSERT_EQ(line.size(), 2);
+    EXPECT_TRUE(line[0].startsWith("Well: Example") && line[0].endsWith(QChar(0x2026))) << line[0].toStdString();
+    EXPECT_EQ(line[1], "Field: North field");
+}
+
 TEST_F(LogPlotTest, GivenScalesAreNeitherRoundedNorWrittenBack) {
     grlog();
     header("LP1", {{"ymin", "2024-05-09 01:00"}, {"ymax", "2024-05-09 07:00"}, {"yinc", 2.5}});

@@ -12,6 +12,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -251,4 +253,113 @@ TEST(ReportExport, WritesTheFourFilesAndOverwrites) {
     ASSERT_TRUE(report::writecsv(small, base + "csv").ok());
     EXPECT_EQ(QString::fromUtf8(test::readAll(base + "csv")).count("\r\n"), 4);
     EXPECT_FALSE(report::writecsv(small, tmp.path() + "/missing/dir/x.csv").ok());
+}
+
+namespace {
+
+// A paint device that records the text drawn on it: each piece with where it
+// starts, its text and its font.
+struct DrawnText {
+    QPointF at;
+    QString text;
+    QFont font;
+};
+class TextRecorder : public QPaintDevice {
+public:
+    std::vector<DrawnText> drawn;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return 1056;
+        case PdmHeight:
+            return 816;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder* owner) : QPaintEngine(AllFeatures), owner_(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            owner_->drawn.push_back({painter()->transform().map(p), item.text(), item.font()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder* owner_;
+    };
+    mutable Engine engine_{this};
+};
+
+} // namespace
+
+// A heading or a value wider than its column is drawn whole (smaller, or
+// wrapped at its words), never cut at the column's edge: "Thickness %" cut
+// at the left reads "hickness %".
+TEST(ReportPages, HeadingsAndValuesWiderThanTheirColumnsAreDrawnWhole) {
+    report::setreportpaper(QSizeF(816, 1056));
+    Report r;
+    fill(r, 2);
+    r.add_field("Thickness %", "depth", 1, 30, "r");
+    r.add_field("Wall", "depth", 1, 18, "r"); // narrower than "12.5"
+    r.layout();
+    TextRecorder rec;
+    {
+        QPainter p(&rec);
+        r.drawpage(p, 0);
+    }
+    struct Room {
+        const char* text;
+        double left, right;
+    };
+    std::vector<Room> rooms;
+    for (const Cell& c : r.header()->cells)
+        if (c.text == "Thickness %" || c.text == "Wall")
+            rooms.push_back({c.text == "Wall" ? "Wall" : "Thickness %", c.rect.left(), c.rect.right()});
+    const Cell* wall = nullptr;
+    for (const Cell& c : r.master()->cells)
+        if (c.rect.width() == 18)
+            wall = &c;
+    ASSERT_EQ(rooms.size(), 2u);
+    ASSERT_TRUE(wall);
+    int checked = 0;
+    for (const DrawnText& d : rec.drawn) {
+        const double width = QFontMetricsF(d.font, &rec).horizontalAdvance(d.text);
+        for (const Room& room : rooms) {
+            // A heading's pieces (a line or a word of it) lie inside its column.
+            if (QString::fromLatin1(room.text).contains(d.text.trimmed()) && !d.text.trimmed().isEmpty() &&
+                d.at.x() >= room.left - 40 && d.at.x() <= room.right) {
+                ++checked;
+                EXPECT_GE(d.at.x(), room.left - 0.01) << d.text.toStdString();
+                EXPECT_LE(d.at.x() + width, room.right + 0.01) << d.text.toStdString();
+            }
+        }
+        if (d.text == "12.5" && d.at.x() >= wall->rect.left() - 40 && d.at.x() <= wall->rect.right()) {
+            ++checked;
+            EXPECT_GE(d.at.x(), wall->rect.left() - 0.01);
+            EXPECT_LE(d.at.x() + width, wall->rect.right() + 0.01);
+        }
+    }
+    EXPECT_GE(checked, 3);
+    report::setreportpaper(QSizeF());
 }
