@@ -5,6 +5,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 
 #include <cmath>
@@ -211,6 +212,32 @@ double storevalue(const QString& displayText, int unitType) {
     if (displayText == QLatin1String("-999"))
         return kMissing;
     return fromDisplay(unitType, texttofloat(displayText));
+}
+
+int fieldunittype(const QString& table, const QString& field) {
+    std::vector<FieldRow> rows;
+    if (!readDefinition(resultdefname(table), rows) && !readDefinition(deftablename(table), rows))
+        return 0;
+    for (const FieldRow& r : rows)
+        if (r.field.compare(field, Qt::CaseInsensitive) == 0)
+            return r.unittype;
+    return 0;
+}
+
+Status typedvalue(const QString& text, int unitType, const QString& label, double& shown) {
+    const TypedNumber n = readtypednumber(text);
+    if (!n.read)
+        return fail(
+            translatetext(QStringLiteral("'%1' is not a valid floating point value for %2")).arg(alltrim(text), label));
+    shown = n.value;
+    const UnitCategory* cat = unitcategory(unitType);
+    if (!n.inches || !cat)
+        return Status::success();
+    if (QLatin1String(cat->options[0].label) != QLatin1String("inches"))
+        return fail(translatetext(QStringLiteral("'%1' is a size in inches: type %2 in %3"))
+                        .arg(alltrim(text), label, unitlabel(unitType)));
+    shown = toDisplay(unitType, n.value);
+    return Status::success();
 }
 
 // ---------------------------------------------------------------------------

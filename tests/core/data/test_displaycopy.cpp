@@ -3,6 +3,7 @@
 #include "data/store.h"
 #include "data/tablecatalog.h"
 #include "data/tablesets.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 
 #include <QDir>
