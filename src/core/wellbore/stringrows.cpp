@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 
 namespace zelkor::wellbore {
 
@@ -64,6 +65,8 @@ QStringList checkStringRow(Dataset& row) {
     if (num(row, "SEQ") <= 0)
         must("Seq must be");
     if (type.isEmpty())
+    else if (num(row, "SEQ") > INT_MAX) // renumbering and the engines count sections in 32 bits
+        problems << translatetext(QStringLiteral("Seq must be from 1 to")) + QStringLiteral(" %1").arg(INT_MAX);
         problems << translatetext(QStringLiteral("Entre item type"));
     if (!typeWithin(type, QStringLiteral("WLINE,BIT"))) {
         if (num(row, "PID") <= 0)
