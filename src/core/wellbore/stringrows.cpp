@@ -1,12 +1,13 @@
 #include "wellbore/stringrows.h"
 
+#include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/units.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 namespace zelkor::wellbore {
 
@@ -64,9 +65,9 @@ QStringList checkStringRow(Dataset& row) {
 
     if (num(row, "SEQ") <= 0)
         must("Seq must be");
-    if (type.isEmpty())
     else if (num(row, "SEQ") > INT_MAX) // renumbering and the engines count sections in 32 bits
         problems << translatetext(QStringLiteral("Seq must be from 1 to")) + QStringLiteral(" %1").arg(INT_MAX);
+    if (type.isEmpty())
         problems << translatetext(QStringLiteral("Entre item type"));
     if (!typeWithin(type, QStringLiteral("WLINE,BIT"))) {
         if (num(row, "PID") <= 0)
@@ -109,9 +110,11 @@ QStringList checkStringRow(Dataset& row) {
 
 void cumulativeLengths(Dataset& rows) {
     data::IndexGuard order(rows, QStringLiteral("SEQ"));
+    // The cap is a stored length: in metres it is 30479.70, not 99999 m.
+    const double top = data::shownumber(kStringTop, 1);
     double total = 0;
     for (rows.first(); !rows.eof(); rows.next()) {
-        total = std::min(total + rows.asFloat(QStringLiteral("LENGTH")), kStringTop);
+        total = std::min(total + rows.asFloat(QStringLiteral("LENGTH")), top);
         if (rows.fieldByName(QStringLiteral("CUMLEN")).isNull() || rows.asFloat(QStringLiteral("CUMLEN")) != total) {
             rows.edit();
             rows.setValue(QStringLiteral("CUMLEN"), total);
