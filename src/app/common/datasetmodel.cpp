@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "data/hbqutils.h"
+#include "data/typedinput.h"
 
 #include <QFontMetrics>
 #include <QStyleOptionViewItem>
@@ -10,6 +11,7 @@
 #include <QMetaProperty>
 #include <QStyledItemDelegate>
 
+#include <climits>
 #include <cmath>
 
 namespace zelkor::app {
@@ -55,23 +57,32 @@ Status setFieldText(data::Field& field, const QString& text, const QString& labe
         switch (field.type()) {
         case FieldType::Float:
         case FieldType::Integer: {
-            QString n = t;
-            n.remove(',');
-            bool plain = n.isEmpty();
-            if (!plain)
-                static_cast<void>(n.toDouble(&plain));
-            if (plain) {
-                field.setAsString(n);
+            if (t.isEmpty()) {
+                field.clear();
                 break;
             }
-            // Sizes as engineers type them ("8-1/2", "9-5/8", "8-12") read the
-            // way every typed number is read; text that gives no number is
-            // refused rather than stored as a silent 0.
-            const double v = data::texttofloat(t);
-            if (v == 0)
-                return Status::error(QStringLiteral("'%1' is not a valid floating point value for %2")
-                                         .arg(text.trimmed(), label.isEmpty() ? field.name() : label));
-            field.setValue(v);
+            // Read whole, the way every typed number is read (sizes such as
+            // "8-1/2" and "9 5/8" included): text that is not one number is
+            // refused, never stored cut short or as a silent 0.
+            const QString name = label.isEmpty() ? field.name() : label;
+            if (field.type() == FieldType::Integer) {
+                const data::TypedNumber n = data::readtypednumber(t);
+                if (!n.read)
+                    return Status::error(QStringLiteral("'%1' is not a valid integer value for %2").arg(t, name));
+                const double v = std::round(n.value);
+                if (!(v >= double(INT_MIN) && v <= double(INT_MAX)))
+                    return Status::error(QStringLiteral("'%1' is out of range for %2 (%3 to %4)")
+                                             .arg(t, name)
+                                             .arg(INT_MIN)
+                                             .arg(INT_MAX));
+                field.setValue(int(v));
+                break;
+            }
+            double shown = 0;
+            const int unitType = data::fieldunittype(field.dataset().name(), field.name());
+            if (Status st = data::typedvalue(t, unitType, name, shown); !st)
+                return st;
+            field.setValue(shown);
             break;
         }
         case FieldType::Date: {

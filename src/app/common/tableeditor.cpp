@@ -1,5 +1,6 @@
 #include "common/tableeditor.h"
 
+#include "calc/inputranges.h"
 #include "common/controls.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -97,6 +98,25 @@ QString rowCheckMessage(const QStringList& problems) {
     return text;
 }
 
+namespace {
+
+// The caption a field goes by in the edit panel (else the grid), for messages.
+QString captionOf(const TableEditorConfig& cfg, const QString& field) {
+    QString caption;
+    for (const PanelField& p : cfg.panel)
+        if (caption.isEmpty() && p.field.compare(field, Qt::CaseInsensitive) == 0)
+            caption = p.caption;
+    for (const DatasetColumn& c : cfg.columns)
+        if (caption.isEmpty() && c.field.compare(field, Qt::CaseInsensitive) == 0)
+            caption = c.caption;
+    caption = translatetext(caption.remove(u'&').trimmed());
+    while (caption.endsWith(u':'))
+        caption.chop(1);
+    return caption.isEmpty() ? field : caption;
+}
+
+} // namespace
+
 TableEditor::TableEditor(TableEditorConfig config, QWidget* parent)
     : QWidget(parent), cfg_(std::move(config)), table1_(cfg_.table) {
     if (cfg_.definition.isEmpty())
@@ -113,7 +133,9 @@ TableEditor::TableEditor(TableEditorConfig config, QWidget* parent)
     table1_.beforePost = [this](Dataset& d) {
         if (loading_)
             return;
-        const QStringList problems = checkRow(d, d.state() == DatasetState::Insert);
+        QStringList problems = checkRow(d, d.state() == DatasetState::Insert);
+        // A depth no well has is refused here, in the user's units, not later by a run.
+        problems << calc::depthrangeproblems(d, [this](const QString& field) { return captionOf(cfg_, field); });
         if (problems.isEmpty())
             return;
         showmessage(rowCheckMessage(problems));

@@ -13,6 +13,7 @@
 #include "data/tablesets.h"
 #include "data/units.h"
 #include "shell/context.h"
+#include "wellbore/inputchecks.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -211,17 +212,8 @@ QStringList Ttfmeasured::checkRow(Dataset& row, bool inserting) {
         problems << translatetext(QStringLiteral("Enter depth"));
         return problems;
     }
-    if (inserting) {
-        // Compared in stored units with the rows the table holds.
-        const double d = depth.asFloat() / data::unitfactor(1);
-        const Dataset& g = stored();
-        const int f = g.fieldIndex(QStringLiteral("DEPTH"));
-        for (int p = 0; g.active() && f >= 0 && p < g.physicalCount(); ++p)
-            if (!g.cellIsNull(p, f) && std::fabs(g.cellFloat(p, f) - d) <= 1e-9 * std::max(1.0, std::fabs(d))) {
-                problems << translatetext(QStringLiteral("Item with same depth already exists"));
-                break;
-            }
-    }
+    if (inserting && wellbore::depthTaken(stored(), QStringLiteral("DEPTH"), depth.asFloat()))
+        problems << translatetext(QStringLiteral("Item with same depth already exists"));
     return problems;
 }
 

@@ -608,7 +608,8 @@ void Ttfstring::cumulativeAndCommit() {
 }
 
 void Ttfstring::rowInserted() {
-    const QVariantMap v{{"SEQ", nextseq_},     {"LENGTH", wellbore::kStringTop},
+    // Defaults are stored values, shown in the user's units (99999 ft is 30479.70 m).
+    const QVariantMap v{{"SEQ", nextseq_},     {"LENGTH", data::shownumber(wellbore::kStringTop, 1)},
                         {"MATERIAL", "STEEL"}, {"TJMAT", "STEEL"},
                         {"PID", 0.0},          {"TJODPC", 3.0},
                         {"TJIDPC", 5.0},       {"ROUGH", 1.0},

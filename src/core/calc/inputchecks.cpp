@@ -1,5 +1,10 @@
 #include "calc/inputchecks.h"
+#include "calc/inputranges.h"
 
+#include "data/dataset.h"
+#include "data/displaycopy.h"
+#include "data/typedinput.h"
+#include "data/units.h"
 #include "shell/translate.h"
 
 #include <QMetaType>
@@ -252,6 +257,24 @@ Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, Rhe
     if (QString why = rheologyProblem(mud, model); !why.isEmpty())
         return Status::error(why);
     return Status::success();
+}
+
+QStringList depthrangeproblems(const data::Dataset& row, const std::function<QString(const QString&)>& caption) {
+    constexpr int kDepthUnit = 1;
+    QStringList problems;
+    for (int f = 0; f < row.fieldCount(); ++f) {
+        const data::FieldDef& def = row.fieldDefs()[size_t(f)];
+        if (def.type != data::FieldType::Float || row.field(f).isNull() ||
+            data::fieldunittype(row.name(), def.name) != kDepthUnit)
+            continue;
+        const double shown = row.field(f).asFloat();
+        if (shown == -999.0 || inRange(data::fromDisplay(kDepthUnit, shown), Range::Depth))
+            continue;
+        const QString limit = data::showvalue(kMaxWellDepth, kDepthUnit);
+        problems << tr("%1 must be from %2 to %3 %4")
+                        .arg(caption(def.name), QStringLiteral("-") + limit, limit, data::unitlabel(kDepthUnit));
+    }
+    return problems;
 }
 
 Status checkbitdepth(double bitDepth) {

@@ -7,8 +7,9 @@
 #include "data/zkvfile.h"
 
 #include <algorithm>
-#include <numeric>
+#include <climits>
 #include <cmath>
+#include <numeric>
 
 namespace zelkor::data {
 
@@ -153,8 +154,8 @@ int Field::asInteger() const {
     QVariant v = value();
     if (v.isNull())
         return 0;
-    if (type() == FieldType::Float)
-        return int(std::llround(v.toDouble()));
+    if (type() == FieldType::Float) // beyond 32 bits: the nearest integer, never a wrapped one
+        return int(std::clamp(std::round(v.toDouble()), double(INT_MIN), double(INT_MAX)));
     if (isTextType(type())) {
         bool ok = false;
         int i = v.toString().trimmed().toInt(&ok);

@@ -174,18 +174,19 @@ struct Dataset::Column {
                     return;
                 }
                 bool ok = false;
-                qint64 i = t.toLongLong(&ok);
+                double d = double(t.toLongLong(&ok));
                 if (!ok) {
-                    double d = t.toDouble(&ok);
+                    d = std::round(t.toDouble(&ok));
                     if (!ok)
                         throw DatasetError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-                    i = qint64(std::llround(d));
                 }
-                n[row] = qint32(i);
+                n[row] = checkedInteger(d, v);
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                n[row] = qint32(std::llround(v.toDouble()));
+                n[row] = checkedInteger(std::round(v.toDouble()), v);
+            } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool) {
+                n[row] = v.toInt();
             } else {
-                n[row] = qint32(v.toLongLong());
+                n[row] = checkedInteger(double(v.toLongLong()), v);
             }
             return;
         }
@@ -233,6 +234,14 @@ struct Dataset::Column {
             return;
         }
         }
+    }
+
+    // An integer field holds 32 bits: a value beyond them is refused, never
+    // wrapped into another number.
+    static qint32 checkedInteger(double d, const QVariant& v) {
+        if (!(d >= double(INT32_MIN) && d <= double(INT32_MAX)))
+            throw DatasetError(QStringLiteral("'%1' is out of range for an integer value").arg(v.toString()));
+        return qint32(d);
     }
 
     static QDate parseDateText(const QString& text) {

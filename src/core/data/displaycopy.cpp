@@ -5,6 +5,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 
 #include <cmath>
@@ -213,6 +214,32 @@ double storevalue(const QString& displayText, int unitType) {
     return fromDisplay(unitType, texttofloat(displayText));
 }
 
+int fieldunittype(const QString& table, const QString& field) {
+    std::vector<FieldRow> rows;
+    if (!readDefinition(resultdefname(table), rows) && !readDefinition(deftablename(table), rows))
+        return 0;
+    for (const FieldRow& r : rows)
+        if (r.field.compare(field, Qt::CaseInsensitive) == 0)
+            return r.unittype;
+    return 0;
+}
+
+Status typedvalue(const QString& text, int unitType, const QString& label, double& shown) {
+    const TypedNumber n = readtypednumber(text);
+    if (!n.read)
+        return fail(
+            translatetext(QStringLiteral("'%1' is not a valid floating point value for %2")).arg(alltrim(text), label));
+    shown = n.value;
+    const UnitCategory* cat = unitcategory(unitType);
+    if (!n.inches || !cat)
+        return Status::success();
+    if (QLatin1String(cat->options[0].label) != QLatin1String("inches"))
+        return fail(translatetext(QStringLiteral("'%1' is a size in inches: type %2 in %3"))
+                        .arg(alltrim(text), label, unitlabel(unitType)));
+    shown = toDisplay(unitType, n.value);
+    return Status::success();
+}
+
 // ---------------------------------------------------------------------------
 // Building blocks
 
@@ -254,11 +281,57 @@ struct StoreColumn {
     }
 };
 
+// The stored values of the rows a display copy is written over, for each
+// float field of the definition (by its place in the rows): a value the user
+// did not change still shows what its stored value shows as, and is written
+// back as that stored value, so showing and storing a table changes nothing.
+// Display row i is first compared with stored row i of the same order (the
+// copy was shown in it), then with any stored value that shows the same.
+struct KeptValues {
+    std::vector<std::vector<double>> byRow; // NaN: none
+    std::vector<QHash<double, double>> byShown;
+    double operator()(size_t k, size_t i, double shown, double converted, const ShowNumbers& show) const {
+        if (k >= byRow.size())
+            return converted;
+        if (i < byRow[k].size() && !std::isnan(byRow[k][i]) && show(byRow[k][i]) == shown)
+            return byRow[k][i];
+        const auto it = byShown[k].constFind(shown);
+        return it != byShown[k].constEnd() ? *it : converted;
+    }
+};
+
+// The visible rows of stored, read before they are replaced.
+KeptValues keptValues(const Dataset& stored, const std::vector<FieldRow>& rows) {
+    KeptValues kept;
+    if (!stored.active())
+        return kept;
+    const int total = stored.recordCount();
+    kept.byRow.resize(rows.size());
+    kept.byShown.resize(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int f = stored.fieldIndex(rows[k].field);
+        if (rows[k].type != QLatin1String("F") || f < 0 || stored.fieldDefs()[size_t(f)].type != FieldType::Float)
+            continue;
+        const ShowNumbers show(rows[k].unittype);
+        kept.byRow[k].assign(size_t(total), std::nan(""));
+        kept.byShown[k].reserve(total);
+        for (int i = 0; i < total; ++i) {
+            const int p = stored.physicalRow(i + 1);
+            if (stored.cellIsNull(p, f))
+                continue;
+            const double v = stored.cellFloat(p, f);
+            kept.byRow[k][size_t(i)] = v;
+            kept.byShown[k].insert(show(v), v); // the last of equal shows: any of them shows it
+        }
+    }
+    return kept;
+}
+
 // Copies one field of the rows from[] into dst rows first.. straight between
 // the column stores, where both sides have a type the copy reads directly;
 // false leaves the field to the value-by-value copy.
-bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, const CopyOptions& options,
-                const std::vector<int>& from, int first) {
+bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, size_t k, const CopyOptions& options,
+                const KeptValues* kept, const std::vector<int>& from, int first) {
     const Dataset::Column& s = src.column(f.src);
     Dataset::Column& d = dst.column(f.dst);
     const size_t n = from.size(), at = size_t(first);
@@ -278,10 +351,22 @@ bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, const Copy
                 d.null[at + i] = 0;
             }
         };
-        if (options.kind == CopyKind::Store)
+        if (options.kind == CopyKind::Store && kept) {
+            const StoreColumn store(f.unitType);
+            const ShowNumbers show(f.unitType);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t r = size_t(from[i]);
+                if (keepNull && s.null[r])
+                    continue;
+                const double shown = number(r);
+                d.f[at + i] = s.null[r] ? store(shown) : (*kept)(k, i, shown, store(shown), show);
+                d.null[at + i] = 0;
+            }
+        } else if (options.kind == CopyKind::Store) {
             fill(StoreColumn(f.unitType));
-        else
+        } else {
             fill(ShowNumbers(f.unitType));
+        }
         return true;
     }
     if (f.isBool && options.boolAsValue && !keepNull) {
@@ -318,7 +403,8 @@ bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, const Copy
 }
 
 // The value-by-value copy of one field into row d.
-void copyCell(Dataset& src, Dataset& dst, const PlanField& f, const CopyOptions& options, int s, int d) {
+void copyCell(Dataset& src, Dataset& dst, const PlanField& f, size_t k, size_t i, const CopyOptions& options,
+              const KeptValues* kept, int s, int d) {
     if (options.keepNulls && (f.isFloat || f.isBool) && src.cellIsNull(s, f.src)) {
         dst.setCell(d, f.dst, QVariant());
     } else if (f.isFloat && options.kind != CopyKind::Plain) {
@@ -326,6 +412,8 @@ void copyCell(Dataset& src, Dataset& dst, const PlanField& f, const CopyOptions&
         double v = readNumber(src, s, f.src, store, f.unitType);
         if (!store)
             v = showNumber(v, f.unitType);
+        else if (kept && !src.cellIsNull(s, f.src))
+            v = (*kept)(k, i, readNumber(src, s, f.src, false, f.unitType), v, ShowNumbers(f.unitType));
         writeNumber(dst, d, f.dst, v, store ? -1 : (f.decimals < 0 ? kUnitlessDecimals : f.decimals));
     } else if (f.isBool && options.boolAsValue) {
         dst.setCell(d, f.dst, src.cellIsNull(s, f.src) ? false : src.cell(s, f.src).toBool());
@@ -336,8 +424,10 @@ void copyCell(Dataset& src, Dataset& dst, const PlanField& f, const CopyOptions&
 
 } // namespace
 
-Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, const CopyOptions& options,
-                const QString& table) {
+namespace {
+
+Status copyRows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, const CopyOptions& options,
+                const KeptValues* kept, const QString& table) {
     if (&src == &dst)
         return fail(QStringLiteral("A table cannot be copied onto itself (%1)").arg(table));
     Status st = requireActive(src);
@@ -367,14 +457,21 @@ Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, c
     dst.setPhysicalCount(first + total);
     for (size_t k = 0; k < plan.size(); ++k) {
         const PlanField& f = plan[k];
-        if (options.valueByValue || !copyColumn(src, dst, f, options, from, first))
+        if (options.valueByValue || !copyColumn(src, dst, f, k, options, kept, from, first))
             for (int i = 0; i < total; ++i)
-                copyCell(src, dst, f, options, from[size_t(i)], first + i);
+                copyCell(src, dst, f, k, size_t(i), options, kept, from[size_t(i)], first + i);
         progress.step(int(qint64(total) * qint64(k + 1) / qint64(plan.size())));
     }
     dst.invalidateOrder();
     dst.first();
     return Status::success();
+}
+
+} // namespace
+
+Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, const CopyOptions& options,
+                const QString& table) {
+    return copyRows(src, dst, rows, options, nullptr, table);
 }
 
 Status deletefiltered(Dataset& ds, const QString& filter, bool keep) {
@@ -425,6 +522,16 @@ Status prepare(Dataset& a, Dataset& b, const QString& table, std::vector<FieldRo
 void emptyTable(Dataset& ds) {
     ds.emptyDataSet();
     ds.mergeChangeLog();
+}
+
+// Appends every row of src to dst, a store keeping the stored digits of the
+// values the user did not change (kept).
+Status storeRows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, bool keepNulls, const KeptValues& kept,
+                 const QString& table) {
+    CopyOptions options;
+    options.kind = CopyKind::Store;
+    options.keepNulls = keepNulls;
+    return copyRows(src, dst, rows, options, &kept, table);
 }
 
 // Copies one current row field by field into dst's current row or a new one.
@@ -520,10 +627,21 @@ Status copyFiltered(Dataset& src, Dataset& dst, const QString& table, const QStr
 Status replaceFiltered(Dataset& dst, Dataset& src, const QString& table, const QString& filter, CopyKind kind) {
     std::vector<FieldRow> rows;
     Status st = prepare(src, dst, table, rows);
-    if (st)
-        st = deletefiltered(dst, filter);
     if (!st)
         return st;
+    KeptValues kept;
+    if (kind == CopyKind::Store) {
+        postrecord(src);
+        postrecord(dst);
+        if (st = applyFilter(dst, filter); !st)
+            return st;
+        kept = keptValues(dst, rows);
+    }
+    st = deletefiltered(dst, filter);
+    if (!st)
+        return st;
+    if (kind == CopyKind::Store)
+        return storeRows(src, dst, rows, false, kept, table);
     CopyOptions options;
     options.kind = kind;
     return copyrows(src, dst, rows, options, table);
@@ -541,11 +659,10 @@ Status storetable(Dataset& stored, Dataset& display, const QString& table, bool 
     if (!st)
         return st;
     postrecord(display);
+    postrecord(stored);
+    const KeptValues kept = keptValues(stored, rows);
     emptyTable(stored);
-    CopyOptions options;
-    options.kind = CopyKind::Store;
-    options.keepNulls = keepNulls;
-    return copyrows(display, stored, rows, options, table);
+    return storeRows(display, stored, rows, keepNulls, kept, table);
 }
 
 Status storesubset(Dataset& stored, Dataset& display, const QString& table, const QString& filter) {

@@ -1,5 +1,6 @@
 #include "data/hbqdetail.h"
 #include "data/hbqutils.h"
+#include "data/typedinput.h"
 
 #include <climits>
 #include <cmath>
@@ -402,18 +403,31 @@ int texttoint(const QString& s) {
     return int(d);
 }
 
-double texttofloat(const QString& s) {
-    QString t = alltrim(s);
-    for (qsizetype i = 0; i < t.size(); ++i) {
+namespace {
+
+// A whole number, a blank or more, and a fraction: "9 5/8", as sizes are
+// printed on casing tallies.
+bool readMixedNumber(const QString& whole, const QString& fraction, double& out) {
+    const qsizetype slash = fraction.indexOf(u'/');
+    int w = 0, num = 0, den = 0;
+    if (slash <= 0 || !readWhole(whole, w) || !readWhole(fraction.left(slash), num) ||
+        !readWhole(fraction.mid(slash + 1), den) || den <= 0)
+        return false;
+    out = w + double(num) / den;
+    return true;
+}
+
+// The whole of t (trimmed, "," removed) as one number; inches is set when it
+// is written as whole inches and a fraction.
+bool readNumberText(QString t, double& out, bool& inches) {
+    inches = false;
+    if (readDecimal(t, out))
+        return true;
+    for (qsizetype i = 0; i < t.size(); ++i)
         if (isBlankChar(t[i])) {
-            t.truncate(i);
-            break;
+            inches = readMixedNumber(t.left(i), alltrim(t.mid(i)), out);
+            return inches;
         }
-    }
-    t.remove(u',');
-    double d = 0;
-    if (readDecimal(t, d))
-        return d;
 
     // Sizes: whole inches, a dash and a fraction, with or without the slash.
     const int len = int(t.size());
@@ -429,19 +443,62 @@ double texttofloat(const QString& s) {
             denStart = len - 1;
         if (denStart >= 0) {
             if (readWhole(t.left(pd - 1), whole) && readWhole(t.mid(pd, denStart - pd), num) &&
-                readWhole(t.mid(denStart), den) && den > 0)
-                return whole + double(num) / den;
+                readWhole(t.mid(denStart), den) && den > 0) {
+                out = whole + double(num) / den;
+                inches = true;
+                return true;
+            }
         } else {
             t[pd - 1] = u'.'; // 12-5 is 12.5
-            if (readDecimal(t, d))
-                return d;
+            return readDecimal(t, out);
         }
     } else if (pd >= 2 && ps > pd && ps < len) {
         if (readWhole(t.left(pd - 1), whole) && readWhole(t.mid(pd, ps - pd - 1), num) && readWhole(t.mid(ps), den) &&
-            den > 0)
-            return whole + double(num) / den;
+            den > 0) {
+            out = whole + double(num) / den;
+            inches = true;
+            return true;
+        }
     }
-    return 0;
+    return false;
+}
+
+} // namespace
+
+double texttofloat(const QString& s) {
+    QString t = alltrim(s);
+    t.remove(u',');
+    // What follows the number is passed over ("12 ft"), unless the number
+    // goes on after a blank as a fraction ("9 5/8").
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (isBlankChar(t[i])) {
+            QString rest = ltrim(t.mid(i));
+            for (qsizetype k = 0; k < rest.size(); ++k)
+                if (isBlankChar(rest[k])) {
+                    rest.truncate(k);
+                    break;
+                }
+            double mixed = 0;
+            if (readMixedNumber(t.left(i), rest, mixed))
+                return mixed;
+            t.truncate(i);
+            break;
+        }
+    }
+    double d = 0;
+    bool inches = false;
+    return readNumberText(t, d, inches) ? d : 0;
+}
+
+TypedNumber readtypednumber(const QString& s) {
+    QString t = alltrim(s);
+    t.remove(u',');
+    TypedNumber n;
+    if (!t.isEmpty())
+        n.read = readNumberText(t, n.value, n.inches);
+    if (!n.read)
+        n.value = 0;
+    return n;
 }
 
 bool isnumber(const QString& s) {

@@ -291,8 +291,8 @@ bool storeValue(Dataset::Column& c, size_t row, std::string_view v, bool singleB
             ++b;
         long long i = 0;
         auto r = std::from_chars(b, end, i);
-        if (r.ec != std::errc() || r.ptr != end)
-            return false;
+        if (r.ec != std::errc() || r.ptr != end || i < INT32_MIN || i > INT32_MAX)
+            return false; // beyond the field's 32 bits: refused, never wrapped
         c.n[row] = qint32(i);
         c.null[row] = 0;
         return true;

@@ -1,6 +1,7 @@
 #include "wellbore/inputchecks.h"
 
 #include "data/dataset.h"
+#include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/units.h"
 
@@ -36,10 +37,13 @@ bool depthTaken(const Dataset& stored, const QString& field, double displayDepth
     const int f = stored.fieldIndex(field);
     if (f < 0 || !stored.active())
         return false;
-    const double depth = data::fromDisplay(kDepthUnit, displayDepth);
+    // Compared as the user sees them, at the display decimals: two rows the
+    // grid shows at one depth are one depth, whatever digits lie beyond.
+    const data::ShowNumbers show(kDepthUnit);
+    const double typed = show(data::fromDisplay(kDepthUnit, displayDepth));
     for (int r = 1; r <= stored.recordCount(); ++r) {
         const QVariant v = stored.valueAt(r, f);
-        if (!v.isNull() && v.toDouble() == depth)
+        if (!v.isNull() && show(v.toDouble()) == typed)
             return true;
     }
     return false;

@@ -28,8 +28,9 @@ QStringList holeProblems(data::Dataset& row);
 // no stored interval has. `stored` is the geology table in stored units.
 QStringList geologyProblems(data::Dataset& row, bool inserting, const data::Dataset& stored);
 
-// True when a stored row has the depth typed in display units (both in stored
-// units before they are compared). The field is looked up by name in both.
+// True when a stored row shows the depth typed in display units: the two are
+// compared as the grid shows them, at the display decimals. The field is
+// looked up by name in both.
 bool depthTaken(const data::Dataset& stored, const QString& field, double displayDepth);
 
 // A WOB or overpull interval: a new row may not repeat a stored depth.

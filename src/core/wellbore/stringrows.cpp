@@ -1,10 +1,12 @@
 #include "wellbore/stringrows.h"
 
+#include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/units.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace zelkor::wellbore {
@@ -63,6 +65,8 @@ QStringList checkStringRow(Dataset& row) {
 
     if (num(row, "SEQ") <= 0)
         must("Seq must be");
+    else if (num(row, "SEQ") > INT_MAX) // renumbering and the engines count sections in 32 bits
+        problems << translatetext(QStringLiteral("Seq must be from 1 to")) + QStringLiteral(" %1").arg(INT_MAX);
     if (type.isEmpty())
         problems << translatetext(QStringLiteral("Entre item type"));
     if (!typeWithin(type, QStringLiteral("WLINE,BIT"))) {
@@ -106,9 +110,11 @@ QStringList checkStringRow(Dataset& row) {
 
 void cumulativeLengths(Dataset& rows) {
     data::IndexGuard order(rows, QStringLiteral("SEQ"));
+    // The cap is a stored length: in metres it is 30479.70, not 99999 m.
+    const double top = data::shownumber(kStringTop, 1);
     double total = 0;
     for (rows.first(); !rows.eof(); rows.next()) {
-        total = std::min(total + rows.asFloat(QStringLiteral("LENGTH")), kStringTop);
+        total = std::min(total + rows.asFloat(QStringLiteral("LENGTH")), top);
         if (rows.fieldByName(QStringLiteral("CUMLEN")).isNull() || rows.asFloat(QStringLiteral("CUMLEN")) != total) {
             rows.edit();
             rows.setValue(QStringLiteral("CUMLEN"), total);

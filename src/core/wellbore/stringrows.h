@@ -25,7 +25,8 @@ bool typeWithin(const QString& type, const QString& list);
 // percentages) and clears the tube fields of a wireline.
 QStringList checkStringRow(data::Dataset& row);
 
-// CUMLEN of every row in SEQ order: the running total of LENGTH, capped at 99999.
+// CUMLEN of every row in SEQ order: the running total of LENGTH, capped at
+// 99999 ft shown in the display unit.
 inline constexpr double kStringTop = 99999;
 void cumulativeLengths(data::Dataset& rows);
 

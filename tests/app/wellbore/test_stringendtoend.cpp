@@ -166,7 +166,7 @@ TEST(StringEndToEnd, AStringBuiltFromTheLibraryIsKeptInStoredUnitsAcrossARestart
     const Section string[] = {{"PDC bit 8-1/2 in 4-1/2 REG pin", "0.3"},
                               {"DC 6-1/2 in x 2-13/16 NC46", "150"},
                               {"HWDP 5 in x 3 NC50 TJ 6-1/2 x 3-1/16", "250"},
-                              {"DP 5 in 19.50 lb/ft S-135 NC50 6-5/8 x 3-1/4", "99999"}};
+                              {"DP 5 in 19.50 lb/ft S-135 NC50 6-5/8 x 3-1/4", "29999"}};
     for (const Section& s : string) {
         click(ed, "nbInsert");
         pickFromLibrary(ed, s.desc);

@@ -308,7 +308,8 @@ TEST_F(PathEditor, OriginCheckOnClose) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(fileColumn("path", "DEPTH"), (std::vector<double>{0, 100, 200}));
-    EXPECT_EQ(fileColumn("path", "AZI")[0], 45.123);
+    // The origin takes the first station's azimuth as stored, not as shown.
+    EXPECT_EQ(fileColumn("path", "AZI")[0], 45.1234);
     w->table1().first();
     EXPECT_EQ(w->table1().asString("REMARK"), "Surface");
     recorder->messages.clear();

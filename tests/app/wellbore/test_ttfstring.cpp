@@ -131,7 +131,7 @@ TEST_F(StringEditor, AStringBuiltFromTheLibraryIsSavedWithCumulativeLengthsInSto
     const Section sections[] = {{"PDC bit 8-1/2 in 4-1/2 REG pin", "0.3"},
                                 {"DC 6-1/2 in x 2-13/16 NC46", "150"},
                                 {"HWDP 5 in x 3 NC50 TJ 6-1/2 x 3-1/16", "250"},
-                                {"DP 5 in 19.50 lb/ft S-135 NC50 6-5/8 x 3-1/4", "99999"}};
+                                {"DP 5 in 19.50 lb/ft S-135 NC50 6-5/8 x 3-1/4", "30479.7"}};
     for (const Section& s : sections) {
         w->startInsert();
         pickDesc(s.desc);
@@ -163,8 +163,9 @@ TEST_F(StringEditor, AStringBuiltFromTheLibraryIsSavedWithCumulativeLengthsInSto
     EXPECT_EQ(f->asString("TYPE"), "DRILL PIPE");
     EXPECT_EQ(f->asString("CLASS"), "P"); // drill pipe picked is premium
     EXPECT_EQ(f->asInteger("WALLTHK"), 80);
-    // The top is capped at 99999 in the units the editor shows.
-    EXPECT_NEAR(f->asFloat("CUMLEN"), 99999 / m, 1e-6);
+    // The top is capped at 99999 ft shown in metres (30479.70 m), a length a run takes.
+    EXPECT_NEAR(f->asFloat("CUMLEN"), 30479.70 / m, 1e-6);
+    EXPECT_LT(f->asFloat("CUMLEN"), 100000);
 }
 
 TEST_F(StringEditor, ClassSetsTheWallThicknessAndStrengthLimitsFollowTheGrade) {

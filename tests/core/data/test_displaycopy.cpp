@@ -4,6 +4,7 @@
 #include "data/store.h"
 #include "data/tablecatalog.h"
 #include "data/tablesets.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 
 #include <QDir>
@@ -161,18 +162,108 @@ TEST_F(DisplayCopy, ShowStoreRoundTripConvertsEveryFloatField) {
         EXPECT_EQ(display.asFloat(f), -999.0) << f;
     EXPECT_TRUE(display.fieldByName("count").isNull());
 
+    // Changed values are converted back; values shown and not changed keep
+    // their stored digits.
+    display.first();
+    display.edit();
+    display.setValue("force", 12.5);
+    display.setValue("temp", 100.5);
+    display.post();
     ASSERT_TRUE(storetable(stored, display, "dctest").ok());
     ASSERT_EQ(stored.recordCount(), 2);
     stored.first();
-    EXPECT_NEAR(stored.asFloat("depth"), 12.33596, 1e-5);
-    EXPECT_NEAR(stored.asFloat("force"), 12346.0, 1e-9);
-    EXPECT_NEAR(stored.asFloat("temp"), 212.0, 1e-4); // the option's factor has seven digits
-    EXPECT_DOUBLE_EQ(stored.asFloat("rough"), 0.012346);
+    EXPECT_EQ(stored.asFloat("depth"), 12.3456);
+    EXPECT_NEAR(stored.asFloat("force"), 12500.0, 1e-9);
+    EXPECT_NEAR(stored.asFloat("temp"), 212.9, 1e-4); // the option's factor has seven digits
+    EXPECT_EQ(stored.asFloat("side"), 1000.0);
+    EXPECT_EQ(stored.asFloat("rough"), 0.0123456789);
+    EXPECT_EQ(stored.asFloat("pos"), 1.23456);
     EXPECT_EQ(stored.asString("code"), "A");
     stored.next();
     for (const char* f : {"depth", "force", "temp", "side", "rough", "pos"})
         EXPECT_EQ(stored.asFloat(f), -999.0) << f;
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Shown and stored again any number of times, a table keeps every value it
+// was not changed in, in any row order; a value typed over keeps what was
+// typed; a new row is converted; a value typed to what it already showed keeps
+// its digits. Both copy paths (whole columns and value by value) agree.
+TEST_F(DisplayCopy, StoringACopyKeepsTheStoredDigitsOfUnchangedValues) {
+    std::vector<double> depths;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 134775813u + 1;
+        depths.push_back(i * 31.0 + (seed >> 8) / double(1u << 24) * 30.0); // digits far past the display's
+        addStored({QString::number(i), depths.back(), depths.back() * 7.0, 150.0 + i / 7.0});
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(showtable(stored, display, "dctest").ok());
+        display.setIndexFieldNames("force"); // another order than the stored one
+        display.setRecNo(10);
+        display.edit();
+        display.setValue("force", 99.0); // typed over
+        display.post();
+        display.setRecNo(20);
+        display.edit();
+        display.setValue("depth", display.asFloat("depth")); // typed as it showed
+        display.post();
+        display.append();
+        display.setValue("code", "new");
+        display.setValue("depth", 2844.80);
+        display.post();
+        ASSERT_TRUE(storetable(stored, display, "dctest").ok());
+        ASSERT_EQ(stored.recordCount(), 301 + round);
+        int typedOver = 0, added = 0;
+        for (stored.first(); !stored.eof(); stored.next()) {
+            const QString code = stored.asString("code");
+            if (code == "new") {
+                ++added;
+                EXPECT_DOUBLE_EQ(stored.asFloat("depth"), 2844.80 / 0.3048);
+                continue;
+            }
+            const int i = code.toInt();
+            EXPECT_EQ(stored.asFloat("depth"), depths[size_t(i)]) << i;
+            if (std::fabs(stored.asFloat("force") - 99000.0) < 1e-6)
+                ++typedOver;
+            else
+                EXPECT_EQ(stored.asFloat("force"), depths[size_t(i)] * 7.0) << i;
+            EXPECT_EQ(stored.asFloat("temp"), 150.0 + i / 7.0) << i;
+        }
+        EXPECT_EQ(typedOver, round + 1);
+        EXPECT_EQ(added, round + 1);
+    }
+}
+
+// A size typed as inches and a fraction is inches in a field measured in
+// inches, whatever unit it shows; elsewhere with a unit it is refused; without
+// a unit it is taken as typed. Text that is not one number is refused.
+TEST_F(DisplayCopy, TypedSizesAreInchesConvertedToTheUnitShown) {
+    struct Case {
+        const char* units; // the depth and diameter options: 1 ft and in, 2 m and mm
+        const char* text;
+        int unitType;
+        bool ok;
+        double shown;
+    } cases[] = {
+        {"22", "8-1/2", 6, true, 215.9},      {"22", "9 5/8", 6, true, 244.475}, {"22", "12-14", 6, true, 311.15},
+        {"22", "215.9", 6, true, 215.9},      {"11", "9 5/8", 6, true, 9.625},   {"11", "8-1/2", 6, true, 8.5},
+        {"22", "8-1/2", 1, false, 0},         {"11", "8-1/2", 1, false, 0},      {"22", "8-1/2", 0, true, 8.5},
+        {"22", "12-5", 1, true, 12.5},        {"22", "9 5/8x", 6, false, 0},     {"22", "12 ft", 1, false, 0},
+        {"22", "1,500.25", 1, true, 1500.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.units) + " " + c.text);
+        setunits(unitsWith({{1, c.units[0] - '0'}, {6, c.units[1] - '0'}}));
+        double shown = -1;
+        const Status st = typedvalue(c.text, c.unitType, "Diameter", shown);
+        EXPECT_EQ(st.ok(), c.ok) << st.message().toStdString();
+        if (c.ok)
+            EXPECT_NEAR(shown, c.shown, 1e-9);
+        else
+            EXPECT_TRUE(st.message().contains(c.text)) << st.message().toStdString();
+    }
 }
 
 // A reader of a few fields (a plot) gets every row with those fields shown
@@ -204,8 +295,11 @@ TEST_F(DisplayCopy, NumbersUseAPointInEveryLocale) {
     EXPECT_DOUBLE_EQ(display.asFloat("depth"), 3.76);
     EXPECT_DOUBLE_EQ(display.asFloat("force"), 1.5);
     EXPECT_DOUBLE_EQ(display.asFloat("rough"), 0.5);
+    display.edit();
+    display.setValue("depth", 3.77);
+    display.post();
     ASSERT_TRUE(storetable(stored, display, "dctest").ok());
-    EXPECT_NEAR(stored.asFloat("depth"), 3.76 / 0.3048, 1e-9);
+    EXPECT_NEAR(stored.asFloat("depth"), 3.77 / 0.3048, 1e-9);
     EXPECT_DOUBLE_EQ(stored.asFloat("force"), 1500.0);
 }
 
@@ -249,8 +343,11 @@ TEST_F(DisplayCopy, SubsetsReplaceOnlyTheRowsTheFilterSelects) {
     ASSERT_EQ(stored.recordCount(), 3);
     QList<double> depths;
     for (stored.first(); !stored.eof(); stored.next())
-        depths << std::round(stored.asFloat("depth") * 1000) / 1000;
-    EXPECT_EQ(depths, (QList<double>{200.0, 200.0, 300.0}));
+        depths << stored.asFloat("depth");
+    ASSERT_EQ(depths.size(), 3);
+    EXPECT_EQ(depths[0], 200.0);         // outside the subset
+    EXPECT_NEAR(depths[1], 200.0, 1e-9); // typed
+    EXPECT_EQ(depths[2], 300.0);         // shown and not changed: exactly as stored
 
     // A filter that matches nothing only appends.
     ASSERT_TRUE(storesubset(stored, display, "dctest", "code = 'Z'").ok());

@@ -1,4 +1,5 @@
 #include "data/hbqutils.h"
+#include "data/typedinput.h"
 
 #include "core/testutil.h"
 
@@ -233,11 +234,41 @@ TEST(HbqUtilsRead, TextToFloat) {
         {"9-5/0", 0},
         {"-5-3/4", 0},
         {"5/8", 0},
-        {"9 5/8", 9},
         {"9-x/8", 0},
+        // a whole number and a fraction after a blank, as tallies print sizes
+        {"9 5/8", 9.625},
+        {"  13  3/8 ", 13.375},
+        {"9 5/8 in", 9.625},
+        {"9 5/0", 9},
+        {"9 x/8", 9},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(texttofloat(QString::fromUtf8(c.s)), c.v) << c.s;
+}
+
+// What a field takes: the whole text as one number, or nothing; a size in
+// inches and a fraction is marked as one.
+TEST(HbqUtilsRead, TypedNumbersAreReadWhole) {
+    struct Case {
+        const char* s;
+        bool read;
+        double v;
+        bool inches;
+    } cases[] = {
+        {"12.5", true, 12.5, false},    {" -0.25 ", true, -0.25, false}, {"1,234.5", true, 1234.5, false},
+        {"1.5e3", true, 1500, false},   {"12-5", true, 12.5, false},     {"9-5/8", true, 9.625, true},
+        {"9-58", true, 9.625, true},    {"13-316", true, 13.1875, true}, {"9 5/8", true, 9.625, true},
+        {"12  1/4", true, 12.25, true}, {"12 ft", false, 0, false},      {"9-5/8 in", false, 0, false},
+        {"9 5/8x", false, 0, false},    {"9 5/0", false, 0, false},      {"12x.5", false, 0, false},
+        {"abc", false, 0, false},       {"", false, 0, false},           {"  ", false, 0, false},
+        {"5/8", false, 0, false},       {"9 5", false, 0, false},        {"1.5.3", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        const TypedNumber n = readtypednumber(QString::fromUtf8(c.s));
+        EXPECT_EQ(n.read, c.read) << c.s;
+        EXPECT_DOUBLE_EQ(n.value, c.v) << c.s;
+        EXPECT_EQ(n.inches, c.inches) << c.s;
+    }
 }
 
 TEST(HbqUtilsRead, CharacterTests) {

@@ -242,6 +242,36 @@ TEST(ZkvFile, DamagedPacketsAreRefusedAndLeaveTheDatasetAlone) {
     EXPECT_FALSE(ds.loadFromFile("/nonexistent/dir/x.zkv").ok());
 }
 
+// An integer field holds 32 bits: a file value beyond them is a damaged file
+// naming the row and field, never a wrapped number; the limits themselves read.
+TEST(ZkvFile, IntegersBeyondThirtyTwoBitsAreRefusedNotWrapped) {
+    const auto packet = [](const char* value) {
+        return QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"SEQ\" fieldtype=\"i4\"/></FIELDS>"
+                          "</METADATA><ROWDATA><ROW SEQ=\"") +
+               value + "\"/></ROWDATA></DATAPACKET>";
+    };
+    for (const char* v : {"3000000000", "-2147483649", "10000000000", "1e10"}) {
+        Dataset ds("t");
+        const Status s = readPacketBytes(packet(v), "/x/string.zkv", ds);
+        EXPECT_FALSE(s.ok()) << v;
+        EXPECT_TRUE(s.message().contains("field SEQ")) << s.message().toStdString();
+    }
+    for (const auto& [text, value] : {std::pair{"2147483647", INT32_MAX}, std::pair{"-2147483648", INT32_MIN}}) {
+        Dataset ds("t");
+        ASSERT_TRUE(readPacketBytes(packet(text), "/x/string.zkv", ds).ok()) << text;
+        EXPECT_EQ(ds.asInteger("SEQ"), value);
+    }
+    // Written into a field, such a value is refused the same way.
+    Dataset ds("t");
+    ds.addField("SEQ", FieldType::Integer);
+    ds.createDataSet();
+    ds.append();
+    for (const QVariant& v : {QVariant("3000000000"), QVariant("1e10"), QVariant(3.0e9), QVariant(qint64(-3000000000))})
+        EXPECT_THROW(ds.setValue("SEQ", v), DatasetError) << v.toString().toStdString();
+    ds.setValue("SEQ", "2147483647");
+    EXPECT_EQ(ds.asInteger("SEQ"), INT32_MAX);
+}
+
 TEST(ZkvFile, AFailedSaveLeavesTheOldFileWhole) {
     QTemporaryDir dir;
     Dataset ds("t");

@@ -104,6 +104,34 @@ TEST_F(InputChecks, DuplicateDepthsAreComparedInStoredUnits) {
     EXPECT_TRUE(depthTaken(*stored, "DEPTH", data::toDisplay(1, 3281.0)));
 }
 
+// Two depths the grid shows alike are one depth: a WOB interval stored at
+// 9333.33333 ft and one typed at 2844.80 m stand at the same shown depth, as
+// do a geology top of 1000.004 ft and one typed at 1000.00 ft.
+TEST_F(InputChecks, DuplicateDepthsAreComparedAsTheGridShowsThem) {
+    struct Case {
+        const char* units;
+        double stored;
+        double typed;
+        bool taken;
+    } cases[] = {
+        {"2", 9333.33333, 2844.80, true},  {"2", 9333.33333, 2844.81, false}, {"2", 9333.33333, 2844.7999, true},
+        {"1", 1000.004, 1000.00, true},    {"1", 1000.004, 1000.01, false},   {"1", 1000.005, 1000.01, true},
+        {"2", 0.0, 0.0, true},             {"2", 0.0, 0.01, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.units) + " " + std::to_string(c.typed));
+        data::setunits(c.units);
+        auto wob = table("wobint", {{{"DEPTH", c.stored}, {"WOB", 20.0}}});
+        auto row = table("wobint");
+        newRow(*row, {{"DEPTH", c.typed}});
+        EXPECT_EQ(intervalProblems(*row, true, *wob).size(), c.taken ? 1 : 0);
+        auto geology = table("geology", {{{"TOP", c.stored}, {"BOT", 20000.0}, {"DESC", "Sand"}, {"VJUST", "C"}}});
+        auto top = table("geology");
+        newRow(*top, {{"TOP", c.typed}, {"BOT", 9000.0}, {"DESC", "Shale"}, {"VJUST", "C"}});
+        EXPECT_EQ(geologyProblems(*top, true, *geology).contains("Item with same top already exists"), c.taken);
+    }
+}
+
 TEST_F(InputChecks, ReamingNeedsSpeedsOnlyWhenReaming) {
     auto stored = table("reamint", {{{"DEPTH", 2000.0}}});
     struct Case {
