@@ -289,14 +289,14 @@ struct StoreColumn {
 // copy was shown in it), then with any stored value that shows the same.
 struct KeptValues {
     std::vector<std::vector<double>> byRow; // NaN: none
-    std::vector<QHash<double, double>> byShown;
     double operator()(size_t k, size_t i, double shown, double converted, const ShowNumbers& show) const {
         if (k >= byRow.size())
             return converted;
+        // Only the value of the same row: another row's value that shows the
+        // same is not what the user typed (12.5 shows as 13, but 13 was typed).
         if (i < byRow[k].size() && !std::isnan(byRow[k][i]) && show(byRow[k][i]) == shown)
             return byRow[k][i];
-        const auto it = byShown[k].constFind(shown);
-        return it != byShown[k].constEnd() ? *it : converted;
+        return converted;
     }
 };
 
@@ -307,21 +307,17 @@ KeptValues keptValues(const Dataset& stored, const std::vector<FieldRow>& rows) 
         return kept;
     const int total = stored.recordCount();
     kept.byRow.resize(rows.size());
-    kept.byShown.resize(rows.size());
     for (size_t k = 0; k < rows.size(); ++k) {
         const int f = stored.fieldIndex(rows[k].field);
         if (rows[k].type != QLatin1String("F") || f < 0 || stored.fieldDefs()[size_t(f)].type != FieldType::Float)
             continue;
-        const ShowNumbers show(rows[k].unittype);
         kept.byRow[k].assign(size_t(total), std::nan(""));
-        kept.byShown[k].reserve(total);
         for (int i = 0; i < total; ++i) {
             const int p = stored.physicalRow(i + 1);
             if (stored.cellIsNull(p, f))
                 continue;
             const double v = stored.cellFloat(p, f);
             kept.byRow[k][size_t(i)] = v;
-            kept.byShown[k].insert(show(v), v); // the last of equal shows: any of them shows it
         }
     }
     return kept;
