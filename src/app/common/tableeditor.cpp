@@ -530,7 +530,7 @@ void TableEditor::fill() {
 }
 
 Status TableEditor::loadCopy() {
-    return data::showtable(stored(), table1_, cfg_.definition);
+    return data::showtable(stored(), table1_, cfg_.definition, cfg_.keepNulls);
 }
 
 bool TableEditor::postPending() {
@@ -611,7 +611,7 @@ void TableEditor::commit() {
 }
 
 Status TableEditor::storeCopy() {
-    Status st = data::storetable(stored(), table1_, cfg_.definition);
+    Status st = data::storetable(stored(), table1_, cfg_.definition, cfg_.keepNulls);
     if (!st)
         return st;
     switch (cfg_.home) {

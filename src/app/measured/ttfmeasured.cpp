@@ -138,6 +138,7 @@ TableEditorConfig measuredConfig(const QString& table) {
         c.title = QLatin1String(w.title);
         c.reportCode = QLatin1String(w.report);
         c.helpCode = table;
+        c.keepNulls = true;
         for (const Col& col : w.cols) {
             DatasetColumn dc{QLatin1String(col.field), QLatin1String(col.grid)};
             PanelField p = panelField(col.field, col.panel);
