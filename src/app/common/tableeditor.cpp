@@ -530,7 +530,7 @@ void TableEditor::fill() {
 }
 
 Status TableEditor::loadCopy() {
-    return data::showtable(stored(), table1_, cfg_.definition, cfg_.keepNulls);
+    return data::showtable(stored(), table1_, cfg_.definition);
 }
 
 bool TableEditor::postPending() {
@@ -611,7 +611,7 @@ void TableEditor::commit() {
 }
 
 Status TableEditor::storeCopy() {
-    Status st = data::storetable(stored(), table1_, cfg_.definition, cfg_.keepNulls);
+    Status st = data::storetable(stored(), table1_, cfg_.definition);
     if (!st)
         return st;
     switch (cfg_.home) {

@@ -97,9 +97,6 @@ struct TableEditorConfig {
     // A read-only window: the grid shows the copy, nothing is edited or
     // written back; the panel (built by the window itself) only shows the row.
     bool readOnly = false;
-    // Empty numbers and flags stay empty in the copy and in the table (a
-    // reading not taken is no reading of 0); otherwise they show as 0 and false.
-    bool keepNulls = false;
     // F3 in the edit panel drops down the focused combo box (and does nothing
     // in other boxes) instead of focusing the grid.
     bool f3DropsDown = false;

@@ -7,6 +7,7 @@
 #include "measured/tdfimptab.h"
 #include "measured/ttfimpfmt.h"
 
+#include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -138,7 +139,6 @@ TableEditorConfig measuredConfig(const QString& table) {
         c.title = QLatin1String(w.title);
         c.reportCode = QLatin1String(w.report);
         c.helpCode = table;
-        c.keepNulls = true;
         for (const Col& col : w.cols) {
             DatasetColumn dc{QLatin1String(col.field), QLatin1String(col.grid)};
             PanelField p = panelField(col.field, col.panel);
@@ -181,6 +181,16 @@ Ttfmeasured::Ttfmeasured(const QString& table, QWidget* parent) : TableEditor(me
     if (QPushButton* b = findChild<QPushButton*>(QStringLiteral("btnimport")))
         b->setToolTip(translatetext(QStringLiteral("Import survey data from text file")));
     connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, &Ttfmeasured::titleClick);
+}
+
+Status Ttfmeasured::loadCopy() {
+    return data::showtable(stored(), table1_, cfg_.definition, true);
+}
+
+Status Ttfmeasured::storeCopy() {
+    if (Status st = data::storetable(stored(), table1_, cfg_.definition, true); !st)
+        return st;
+    return data::savescen(stored(), cfg_.table);
 }
 
 void Ttfmeasured::afterFill() {

@@ -179,10 +179,11 @@ TEST_F(MeasuredImport, UnreadableNumbersRefuseTheLineAndEmptyOnesStayEmpty) {
         const char* line; // the second line of the file
         const char* field;
         const char* value;
-    } bad[] = {{"1030,11,12x.5,12", "PUHL", "12x.5"}, {"1030,11,abc,12", "PUHL", "abc"},
-               {"1030,11,200,1o", "RPM", "1o"},       {"1030,1.5.1,200,12", "STAND", "1.5.1"},
-               {"10e,11,200,12", "DEPTH", "10e"},     {"1030,11,200,5000000000", "RPM", "5000000000"}};
-    for (const ExistingData mode : {ExistingData::Delete, ExistingData::AddNew, ExistingData::Merge})
+    } bad[] = {{"1060,11,12x.5,12", "PUHL", "12x.5"}, {"1060,11,abc,12", "PUHL", "abc"},
+               {"1060,11,200,1o", "RPM", "1o"},       {"1060,1.5.1,200,12", "STAND", "1.5.1"},
+               {"10e,11,200,12", "DEPTH", "10e"},     {"1060,11,200,5000000000", "RPM", "5000000000"}};
+    // The lines a mode takes are read whole (a merge takes stored depths only).
+    for (const ExistingData mode : {ExistingData::Delete, ExistingData::AddNew})
         for (const Bad& b : bad) {
             const ImportCounts r = importmd(file("b.csv", QByteArray("1000,10,200,12\n") + b.line + "\n"), tad(mode));
             ASSERT_FALSE(r.status) << b.line;
@@ -192,6 +193,10 @@ TEST_F(MeasuredImport, UnreadableNumbersRefuseTheLineAndEmptyOnesStayEmpty) {
                 << m.toStdString();
             EXPECT_EQ(test::readAll(scenFile("mdtad")), before) << b.line;
         }
+    ImportCounts merged = importmd(file("b.csv", "1000,10,200,12\n1030,11,1 2 x,12\n1030,x,200,12\n"),
+                                   tad(ExistingData::Merge));
+    EXPECT_TRUE(merged.status.message().startsWith("Line 3: the STAND value \"x\"")) << merged.status.message().toStdString();
+    EXPECT_EQ(test::readAll(scenFile("mdtad")), before);
 
     // Empty fields (between commas, past the line's end) stay empty; so do
     // fields the file does not give. Text after a blank is a unit or a note.
