@@ -292,8 +292,10 @@ void Ttfmeasured::btnffClick() {
 
 void Ttfmeasured::btncopyClick() {
     const QString dir = copyTableFrom(QStringLiteral("Rock Mechanics Data"));
-    if (!dir.isEmpty())
-        showfailure(data::importscenvalue(QStringLiteral("rockmech"), dir));
+    if (dir.isEmpty())
+        return;
+    showfailure(data::importscenvalue(QStringLiteral("rockmech"), dir));
+    fill(); // the copy again, its empty cells kept empty
 }
 
 void Ttfmeasured::titleClick(int column) {
