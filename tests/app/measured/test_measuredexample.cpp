@@ -238,13 +238,14 @@ TEST(ExampleWell, EmptyMeasuredCellsStayEmptyAfterCloseAndReopen) {
         app::TableEditor* t = openWindow();
         ASSERT_TRUE(t);
         QTest::keyClick(t->grid(), Qt::Key_F10);
+        QLineEdit* last = nullptr;
         for (const auto& [field, text] : c.typed) {
-            auto* e = qobject_cast<QLineEdit*>(t->panelControl(QLatin1String(field)));
-            ASSERT_TRUE(e) << field;
-            e->setFocus();
-            QTest::keyClicks(e, QLatin1String(text));
+            last = qobject_cast<QLineEdit*>(t->panelControl(QLatin1String(field)));
+            ASSERT_TRUE(last) << field;
+            last->setFocus();
+            QTest::keyClicks(last, QLatin1String(text));
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        QTest::keyClick(last, Qt::Key_F12);
         ASSERT_FALSE(t->table1().editing());
         t->findChild<QPushButton*>("btnexit")->click();
         QApplication::processEvents();
