@@ -7,6 +7,7 @@
 #include "measured/tdfimptab.h"
 #include "measured/ttfimpfmt.h"
 
+#include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -183,6 +184,16 @@ Ttfmeasured::Ttfmeasured(const QString& table, QWidget* parent) : TableEditor(me
     connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, &Ttfmeasured::titleClick);
 }
 
+Status Ttfmeasured::loadCopy() {
+    return data::showtable(stored(), table1_, cfg_.definition, true);
+}
+
+Status Ttfmeasured::storeCopy() {
+    if (Status st = data::storetable(stored(), table1_, cfg_.definition, true); !st)
+        return st;
+    return data::savescen(stored(), cfg_.table);
+}
+
 void Ttfmeasured::afterFill() {
     if (cfg_.table != u"mdtad")
         return;
@@ -273,8 +284,10 @@ void Ttfmeasured::btnffClick() {
 
 void Ttfmeasured::btncopyClick() {
     const QString dir = copyTableFrom(QStringLiteral("Rock Mechanics Data"));
-    if (!dir.isEmpty())
-        showfailure(data::importscenvalue(QStringLiteral("rockmech"), dir));
+    if (dir.isEmpty())
+        return;
+    showfailure(data::importscenvalue(QStringLiteral("rockmech"), dir));
+    fill(); // the copy again, its empty cells kept empty
 }
 
 void Ttfmeasured::titleClick(int column) {

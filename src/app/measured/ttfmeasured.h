@@ -35,6 +35,10 @@ public:
     double jointLength() const { return jointLen_; }
 
 protected:
+    // Empty readings stay empty in the copy and in the table file: a reading
+    // not taken is no reading of 0.
+    Status loadCopy() override;
+    Status storeCopy() override;
     void afterFill() override;
     QStringList checkRow(data::Dataset& row, bool inserting) override;
     void rowInserted() override;

@@ -311,6 +311,7 @@ Ttfstring::Ttfstring(QWidget* parent) : TableEditor(stringConfig(), parent), ust
         // panel show that row and not what the cancelled edit left.
         if (table1_.recordCount() == 1)
             navigator()->press(DatasetNavigator::Refresh);
+        noteStrengthBasis();
         grid()->setFocus();
     };
     resize(1560, 900);
@@ -575,6 +576,9 @@ void Ttfstring::afterFill() {
         table1_.last();
         nextseq_ = table1_.asFloat(QStringLiteral("SEQ")) + 1;
     }
+    for (const char* f : {"CLASS", "WALLTHK", "POD", "PID", "GRADE", "MATERIAL"})
+        if (data::Field* field = table1_.findField(QLatin1String(f)))
+            field->onChange = [this](data::Field&) { strengthInputChanged(); };
     table1_.first();
     binder()->refresh();
     afterScroll();
@@ -616,8 +620,11 @@ void Ttfstring::rowInserted() {
                         {"CLASS", "N"},        {"WALLTHK", 100},
                         {"AGSPOS", 0},         {"BLADEFLAG", false},
                         {"ROLLFLAG", false},   {"CENTFLAG", false}};
+    quietInputs_ = true;
     for (auto it = v.begin(); it != v.end(); ++it)
         table1_.setValue(it.key(), it.value());
+    quietInputs_ = false;
+    noteStrengthBasis();
     nextseq_ += 1;
 }
 
@@ -659,6 +666,7 @@ QString Ttfstring::fieldText(const char* field) const {
 }
 
 void Ttfstring::afterScroll() {
+    noteStrengthBasis();
     classChanged();
     const bool was = loadingLists_;
     loadingLists_ = true; // the scope follows without a second filter pass
@@ -765,16 +773,21 @@ void Ttfstring::pick() {
     if (!binder()->writeAll() || !runGuarded([&] { table1_.editIfNeeded(); }))
         return;
     bool hca = false;
+    quietInputs_ = true;
     runGuarded([&] { hca = wellbore::pickComponent(ustc_, table1_); });
+    quietInputs_ = false;
     showPanel();
     if (hca) {
         showPanelPage(QStringLiteral("tshca"));
         focusField(QStringLiteral("HCALEN"));
     } else {
         wellbore::PickedLimits limits;
+        quietInputs_ = true;
         runGuarded(
             [&] { limits = wellbore::pickedClassLimits(ustc_, table1_, data::table(QStringLiteral("grades"))); });
         classChanged();
+        quietInputs_ = false;
+        noteStrengthBasis();
         focusField(QStringLiteral("LENGTH"));
         if (!limits.message.isEmpty())
             showmessage(limits.message);
@@ -871,6 +884,26 @@ void Ttfstring::btncalcClick() {
     table1_.setValue(QStringLiteral("BURST"), value(out.limits.burst, u.prfac(), u.prdec()));
     table1_.setValue(QStringLiteral("TUBTRQ"), value(out.limits.torsion, u.tqfac(), u.tqdec()));
     table1_.setValue(QStringLiteral("TUBTENS"), value(out.limits.tension, u.wtfac(), u.wtdec()));
+    noteStrengthBasis();
+}
+
+// The limits the row holds now belong to its inputs now.
+void Ttfstring::noteStrengthBasis() {
+    if (table1_.active() && (table1_.editing() || !table1_.isEmpty()))
+        strengthBasis_ = wellbore::strengthinputs(table1_);
+    else
+        strengthBasis_.reset();
+}
+
+// A strength input changed while the row is edited: limits that came from the
+// calculation follow it, limits the user typed stay.
+void Ttfstring::strengthInputChanged() {
+    if (loading() || rewriting_ || renumbering_ || quietInputs_ || !strengthBasis_ || !table1_.editing())
+        return;
+    const wellbore::StrengthRequest before = *strengthBasis_;
+    noteStrengthBasis();
+    if (strengthBasis_ && *strengthBasis_ != before)
+        runGuarded([&] { wellbore::followstrength(before, table1_, data::table(QStringLiteral("grades"))); });
 }
 
 void Ttfstring::btnjsaClick(const QString& button) {

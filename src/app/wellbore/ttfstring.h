@@ -8,6 +8,9 @@
 // flow area calculators.
 
 #include "common/tableeditor.h"
+#include "wellbore/stringrows.h"
+
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -60,6 +63,8 @@ private:
     void cmodeToButtons();
     void focusField(const QString& field);
     QString fieldText(const char* field) const;
+    void noteStrengthBasis();
+    void strengthInputChanged();
 
     data::Dataset ustc_;
     DatasetModel* ustcModel_ = nullptr;
@@ -75,6 +80,10 @@ private:
     bool renumbering_ = false; // rows are checked, but committed once at the end
     bool loadingLists_ = false;
     double nextseq_ = 1;
+    // The strength inputs the row's limits are judged against when an input
+    // changes; a pick or a new row sets many inputs at once (quietInputs_).
+    std::optional<wellbore::StrengthRequest> strengthBasis_;
+    bool quietInputs_ = false;
 };
 
 } // namespace zelkor::app

@@ -96,8 +96,11 @@ Status depthfromtime(std::vector<TimeDepth> ref, const std::vector<double>& time
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });
 
-    // The reference window [j0, j1]: j1 is the first record after j0 with a
-    // later time, so t1 - t0 is never 0.
+    // The reference window [j0, j1] opens on the first record and the first
+    // one after it with a later time. It then moves one record at a time, so
+    // past a time that several records share it starts at the last of them
+    // (the latest reading of that moment). Whenever a time t lies inside the
+    // window, t1 > t0.
     size_t j0 = 0, j1 = 1;
     while (j1 < ref.size() && ref[j1].time == ref[j0].time)
         ++j1;
@@ -109,8 +112,6 @@ Status depthfromtime(std::vector<TimeDepth> ref, const std::vector<double>& time
         while (ref[j1].time < t && j1 + 1 < n) {
             j0 = j1;
             ++j1;
-            while (j1 + 1 < n && ref[j1].time == ref[j0].time)
-                ++j1;
         }
         if (ref[j1].time < t)
             break; // past the reference: this and every later record -999

@@ -354,11 +354,17 @@ bool readNumber(Piece s, double& out) {
     return r.ec == std::errc() && r.ptr == p + n && std::isfinite(out);
 }
 
-// Whether the first eight characters of a value, trailing blanks removed, are
-// one of the null values (the bytes are UTF-8).
+// Whether the first eight characters of a value, blanks around it removed,
+// are one of the null values (the bytes are UTF-8).
 bool isNullValue(Piece s, const std::vector<QByteArray>& nulls) {
     if (nulls.empty())
         return false;
+    // Leading blanks never count: the right-aligned "  -999" of a
+    // fixed-column file is missing as "-999" is.
+    while (s.n > 0 && static_cast<unsigned char>(*s.p) <= 32) {
+        ++s.p;
+        --s.n;
+    }
     qsizetype end = 0;
     int chars = 0;
     while (end < s.n) {

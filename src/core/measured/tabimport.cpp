@@ -156,19 +156,30 @@ ImportCounts readtabfile(const QString& fileName, const TabImportSettings& s, co
         const double factor = fields[k].unittype > 0 ? s.factors.value(fields[k].unittype, 1.0) : 1.0;
         cols.push_back({f, c, kind, factor > 0 ? factor : 1.0});
     }
-    readimportlines(fileName, s.firstLine, progress, r, [&](int, const QString& line) {
+    readimportlines(fileName, s.firstLine, progress, r, [&](int lineNo, const QString& line) {
         if (data::alltrim(line).isEmpty())
             return true;
         const int p = work.appendRaw();
         for (const Col& c : cols) {
             const QString v = wellbore::fieldtext(line, s.layout, c.col);
-            const bool missing = c.kind == 'F' || c.kind == 'I' ? ismissingnumber(v, s.nulls) : isnullvalue(v, s.nulls);
+            const bool missing = isnullvalue(v, s.nulls);
+            double read = 0;
+            NumberRead how = NumberRead::Empty;
+            if (c.kind == 'F' || c.kind == 'I') {
+                how = readnumbervalue(v, s.nulls, c.kind == 'I', read);
+                if (how == NumberRead::Unreadable) {
+                    r.status = Status::error(notanumbermessage(lineNo, work.field(c.field).name(), v));
+                    return false;
+                }
+            }
             switch (c.kind) {
             case 'F':
-                work.setCell(p, c.field, missing ? -999.0 : data::texttofloat(v) / c.factor);
+                if (how != NumberRead::Empty)
+                    work.setCell(p, c.field, how == NumberRead::Missing ? read : read / c.factor);
                 break;
             case 'I':
-                work.setCell(p, c.field, missing ? -999 : data::texttoint(v));
+                if (how != NumberRead::Empty)
+                    work.setCell(p, c.field, int(read));
                 break;
             case 'T':
                 break;

@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -72,6 +73,12 @@ QString cannotReadDate(int lineNo, const QString& value) {
     return translatetext(QStringLiteral("Line")) + u' ' + QString::number(lineNo) + QStringLiteral(": '") +
            data::alltrim(value).left(40) + u'\'' + u' ' + translatetext(QStringLiteral("is not a valid date")) +
            QStringLiteral(". ") + translatetext(QStringLiteral("Nothing was imported."));
+}
+
+QString noDepth(int lineNo) {
+    return translatetext(QStringLiteral("Line %1: ")).arg(lineNo) +
+           translatetext(QStringLiteral("the DEPTH value is empty.")) + u'\n' +
+           translatetext(QStringLiteral("Nothing was imported."));
 }
 
 bool blankLine(const QString& line) {
@@ -171,8 +178,33 @@ const QList<UnitList>& unitlists(const QString& table) {
     return bytable<UnitList>(table, {{"mdtad", &mdtad}, {"mdhyd", &mdhyd}, {"mdsas", &mdsas}});
 }
 
+NumberRead readnumbervalue(const QString& value, const QString& nulls, bool integer, double& out) {
+    if (data::alltrim(value).isEmpty())
+        return NumberRead::Empty;
+    if (ismissingnumber(value, nulls)) {
+        out = kMissing;
+        return NumberRead::Missing;
+    }
+    double v = 0;
+    if (!wellbore::readimportnumber(value, v))
+        return NumberRead::Unreadable;
+    if (integer) {
+        v = std::trunc(v);
+        if (v < double(INT_MIN) || v > double(INT_MAX))
+            return NumberRead::Unreadable;
+    }
+    out = v;
+    return NumberRead::Value;
+}
+
+QString notanumbermessage(int lineNo, const QString& field, const QString& value) {
+    return translatetext(QStringLiteral("Line %1: ")).arg(lineNo) +
+           translatetext(QStringLiteral("the %1 value \"%2\" is not a number.")).arg(field, data::messagestart(value)) +
+           u'\n' + translatetext(QStringLiteral("Nothing was imported."));
+}
+
 bool isnullvalue(const QString& value, const QString& nulls) {
-    const QString v = data::rtrim(value.left(8));
+    const QString v = data::rtrim(data::alltrim(value).left(8));
     if (v.isEmpty())
         return false;
     const QStringList entries = nulls.split(u';');
@@ -346,8 +378,20 @@ ImportCounts readmdfile(const QString& fileName, const MdImportSettings& s, Data
                 time = time.left(work.field(timeField).size() > 0 ? work.field(timeField).size() : time.size());
             }
             const QString depthText = valueOf(depthCol);
-            const double depth =
-                ismissingnumber(depthText, s.nulls) ? kMissing : data::texttofloat(depthText) / depthFactor;
+            double depth = 0;
+            switch (readnumbervalue(depthText, s.nulls, false, depth)) {
+            case NumberRead::Unreadable:
+                r.status = Status::error(notanumbermessage(lineNo, keys[depthCol].field, depthText));
+                return false;
+            case NumberRead::Empty:
+                r.status = Status::error(noDepth(lineNo));
+                return false;
+            case NumberRead::Value:
+                depth /= depthFactor;
+                break;
+            case NumberRead::Missing:
+                break;
+            }
             const auto found = rows.find(RowKey{day, time, depth});
             if (s.mode == ExistingData::AddNew && found != rows.end()) {
                 ++r.skipped;
@@ -365,16 +409,37 @@ ImportCounts readmdfile(const QString& fileName, const MdImportSettings& s, Data
         if (added)
             phys = work.appendRaw();
 
+        auto refuse = [&](const QString& message) {
+            if (added)
+                work.setPhysicalCount(work.physicalCount() - 1);
+            r.status = Status::error(message);
+            return false;
+        };
         for (const Col& c : cols) {
             const QString v = wellbore::fieldtext(line, s.layout, c.col);
             const bool number = c.key->type == KeyType::Real || c.key->type == KeyType::Integer;
-            const bool missing = number ? ismissingnumber(v, s.nulls) : isnullvalue(v, s.nulls);
+            const bool missing = !number && isnullvalue(v, s.nulls);
+            if (number) {
+                // An empty value is no reading: the field stays as it is
+                // (empty in a new row), never 0.
+                double read = 0;
+                const NumberRead how = readnumbervalue(v, s.nulls, c.key->type == KeyType::Integer, read);
+                if (how == NumberRead::Unreadable)
+                    return refuse(notanumbermessage(lineNo, c.key->field, v));
+                if (how == NumberRead::Empty) {
+                    if (c.field == depthField)
+                        return refuse(noDepth(lineNo));
+                    continue;
+                }
+                if (c.key->type == KeyType::Integer)
+                    work.setCell(phys, c.field, int(read));
+                else
+                    work.setCell(phys, c.field, how == NumberRead::Missing ? kMissing : read / c.factor);
+                continue;
+            }
             switch (c.key->type) {
             case KeyType::Real:
-                work.setCell(phys, c.field, missing ? kMissing : data::texttofloat(v) / c.factor);
-                break;
             case KeyType::Integer:
-                work.setCell(phys, c.field, missing ? int(kMissing) : data::texttoint(v));
                 break;
             case KeyType::Text: {
                 QString t = missing ? QStringLiteral("-999") : v;
@@ -384,12 +449,8 @@ ImportCounts readmdfile(const QString& fileName, const MdImportSettings& s, Data
             }
             case KeyType::Date: {
                 const QDate d = missing ? QDate() : data::readshortdate(v, dateFormat);
-                if (!d.isValid()) {
-                    if (added)
-                        work.setPhysicalCount(work.physicalCount() - 1);
-                    r.status = Status::error(cannotReadDate(lineNo, v));
-                    return false;
-                }
+                if (!d.isValid())
+                    return refuse(cannotReadDate(lineNo, v));
                 work.setCell(phys, c.field, d);
                 break;
             }
@@ -484,7 +545,7 @@ ImportCounts readrkmfile(const QString& fileName, const RkmImportSettings& s, Da
         fields.push_back(work.fieldIndex(k.field));
     work.emptyDataSet();
     float nextDepth = 0.0f; // held in single precision, as the spacing always was
-    readimportlines(fileName, s.firstLine, progress, r, [&](int, const QString& line) {
+    readimportlines(fileName, s.firstLine, progress, r, [&](int lineNo, const QString& line) {
         if (blankLine(line))
             return true;
         QStringList values;
@@ -495,20 +556,29 @@ ImportCounts readrkmfile(const QString& fileName, const RkmImportSettings& s, Da
                 v = wellbore::fieldtext(line, s.layout, c);
             values << v;
         }
-        const double d = ismissingnumber(values[0], s.nulls) ? kMissing : data::texttofloat(values[0]);
+        // Every value is read before the line counts; an empty one stays empty.
+        double read[16];
+        NumberRead how[16];
+        for (int k = 0; k < keys.size() && k < 16; ++k) {
+            read[k] = kMissing;
+            how[k] = readnumbervalue(values[k], s.nulls, false, read[k]);
+            if (how[k] == NumberRead::Unreadable) {
+                r.status = Status::error(notanumbermessage(lineNo, keys[k].field, values[k]));
+                return false;
+            }
+        }
+        const double d = how[0] == NumberRead::Value ? read[0] : kMissing;
         if (d < double(nextDepth)) {
             ++r.skipped;
             return true;
         }
         nextDepth = float(d + s.minSpacing);
         const int phys = work.appendRaw();
-        for (int k = 0; k < keys.size(); ++k) {
-            if (fields[size_t(k)] < 0)
+        for (int k = 0; k < keys.size() && k < 16; ++k) {
+            if (fields[size_t(k)] < 0 || how[k] == NumberRead::Empty)
                 continue;
             const double factor = k < 2 ? s.depthFactor : s.gradFactor;
-            const QString& v = values[k];
-            work.setCell(phys, fields[size_t(k)],
-                         ismissingnumber(v, s.nulls) ? kMissing : data::texttofloat(v) / factor);
+            work.setCell(phys, fields[size_t(k)], how[k] == NumberRead::Missing ? kMissing : read[k] / factor);
         }
         ++r.added;
         return true;

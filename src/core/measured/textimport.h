@@ -57,12 +57,23 @@ struct UnitList {
 // The unit lists of "mdtad", "mdhyd" and "mdsas", in the order they are checked.
 const QList<UnitList>& unitlists(const QString& table);
 
-// True when the value's first 8 characters, without trailing blanks, are one
-// of the ";"-separated entries of nulls. Leading blanks count.
+// True when the value's first 8 characters, blanks around it removed first,
+// are one of the ";"-separated entries of nulls: the right-aligned "  -999"
+// of a fixed-column file is missing as "-999" is.
 bool isnullvalue(const QString& value, const QString& nulls);
 // A number value that is missing: a null value, or "nan" or "inf" (any case,
 // signed), which no curve or table can hold.
 bool ismissingnumber(const QString& value, const QString& nulls);
+
+// How a number value of a line reads: blank, missing (-999), a number, or
+// not a number at all ("12x.5", "abc"; an integer also past 32 bits).
+enum class NumberRead { Empty, Missing, Value, Unreadable };
+// Reads a real or (integer: truncated) whole-number value into out; out is
+// -999 when missing and untouched when empty or unreadable.
+NumberRead readnumbervalue(const QString& value, const QString& nulls, bool integer, double& out);
+// The refusal of line lineNo for a value of field that is no number, ending
+// with "Nothing was imported." (translated).
+QString notanumbermessage(int lineNo, const QString& field, const QString& value);
 
 // --- The preview ----------------------------------------------------------------
 

@@ -335,6 +335,10 @@ bool readNumber(const QString& text, double& out) {
 
 } // namespace
 
+bool readimportnumber(const QString& text, double& out) {
+    return readNumber(text, out);
+}
+
 QString fieldtext(const QString& line, ImportLayout layout, const ImportColumn& col) {
     if (col.start < 1)
         return QString();

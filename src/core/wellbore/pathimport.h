@@ -148,6 +148,11 @@ QString decodeline(QByteArrayView bytes);
 // case, signed or not. The imports and the table reader take it as missing.
 bool isnotanumbertext(QStringView text);
 bool isnotanumbertext(std::string_view text);
+// A number value as the imports read it: blanks around it and everything
+// after its first inner blank ("1250.5 ft") left out, "," thousands groups
+// dropped, "." as the decimal point. False when what is left does not read
+// whole as a finite number ("12x.5", "abc", blank text).
+bool readimportnumber(const QString& text, double& out);
 // The text of one value on a line: positional, the characters start to end
 // (fewer or none at the line's end; none when end is below start); tab and
 // comma separated, field number start. Empty when start is below 1.

@@ -6,6 +6,7 @@
 #include "data/units.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -211,6 +212,38 @@ bool pickComponent(Dataset& lib, Dataset& row) {
     return false;
 }
 
+namespace {
+
+// A strength limit of a row: its field, its result and its unit category's
+// factor and decimals.
+struct Limit {
+    const char* field;
+    double TubeStrength::*value;
+    double (data::UnitSystem::*fac)() const;
+    int (data::UnitSystem::*dec)() const;
+    double factor() const { return (data::units().*fac)(); }
+    int decimals() const { return (data::units().*dec)(); }
+};
+
+const std::array<Limit, 4>& limits() {
+    using U = data::UnitSystem;
+    static const std::array<Limit, 4> l = {{{"COLLAPSE", &TubeStrength::collapse, &U::prfac, &U::prdec},
+                                            {"BURST", &TubeStrength::burst, &U::prfac, &U::prdec},
+                                            {"TUBTRQ", &TubeStrength::torsion, &U::tqfac, &U::tqdec},
+                                            {"TUBTENS", &TubeStrength::tension, &U::wtfac, &U::wtdec}}};
+    return l;
+}
+
+// A limit in display units at its display decimals; -999 when none.
+double shownLimit(double stored, const Limit& l) {
+    if (stored < 0)
+        return -999.0;
+    const double p = std::pow(10.0, l.decimals());
+    return std::round(stored * l.factor() * p) / p;
+}
+
+} // namespace
+
 PickedLimits pickedClassLimits(const Dataset& lib, Dataset& row, Dataset& grades) {
     PickedLimits out;
     auto classOf = [](const Dataset& ds) {
@@ -221,21 +254,14 @@ PickedLimits pickedClassLimits(const Dataset& lib, Dataset& row, Dataset& grades
     const QString cls = classOf(row);
     if (cls == libClass)
         return out;
-    const char* limits[] = {"COLLAPSE", "BURST", "TUBTENS", "TUBTRQ"};
-    if (std::none_of(std::begin(limits), std::end(limits),
-                     [&](const char* f) { return lib.asFloat(QLatin1String(f)) > 0; }))
+    if (std::none_of(limits().begin(), limits().end(),
+                     [&](const Limit& l) { return lib.asFloat(QLatin1String(l.field)) > 0; }))
         return out; // no limits to carry over (stabilisers, motors ...)
 
-    const data::UnitSystem& u = data::units();
     const int wall = classWallThickness(cls, row.asInteger(QStringLiteral("WALLTHK")));
     set(row, "WALLTHK", wall);
-    StrengthRequest req;
-    req.od = row.asFloat(QStringLiteral("POD")) / u.difac();
-    req.id = row.asFloat(QStringLiteral("PID")) / u.difac();
+    StrengthRequest req = strengthinputs(row);
     req.cls = cls;
-    req.wall = wall;
-    req.material = row.asString(QStringLiteral("MATERIAL"));
-    req.grade = row.asString(QStringLiteral("GRADE"));
     const StrengthOutcome o = strengthlimits(req, grades);
     if (!o.calculated) {
         out.message = translatetext(QStringLiteral("The library's strength limits are for class %1; those of class %2 "
@@ -245,18 +271,54 @@ PickedLimits pickedClassLimits(const Dataset& lib, Dataset& row, Dataset& grades
             out.message += QStringLiteral("\n") + o.message;
         return out;
     }
-    auto shown = [](double stored, double factor, int decimals) {
-        if (stored < 0)
-            return -999.0;
-        const double p = std::pow(10.0, decimals);
-        return std::round(stored * factor * p) / p;
-    };
-    set(row, "COLLAPSE", shown(o.limits.collapse, u.prfac(), u.prdec()));
-    set(row, "BURST", shown(o.limits.burst, u.prfac(), u.prdec()));
-    set(row, "TUBTRQ", shown(o.limits.torsion, u.tqfac(), u.tqdec()));
-    set(row, "TUBTENS", shown(o.limits.tension, u.wtfac(), u.wtdec()));
+    for (const Limit& l : limits())
+        set(row, l.field, shownLimit(o.limits.*l.value, l));
     out.recalculated = true;
     return out;
+}
+
+StrengthRequest strengthinputs(const Dataset& row) {
+    const double difac = data::units().difac();
+    StrengthRequest req;
+    req.od = num(row, "POD") / difac;
+    req.id = num(row, "PID") / difac;
+    req.cls = text(row, "CLASS").trimmed().toUpper();
+    req.wall = num(row, "WALLTHK");
+    req.material = text(row, "MATERIAL");
+    req.grade = text(row, "GRADE");
+    return req;
+}
+
+bool followstrength(const StrengthRequest& before, Dataset& row, Dataset& grades) {
+    const StrengthRequest now = strengthinputs(row);
+    if (now == before)
+        return false;
+    const StrengthOutcome was = strengthlimits(before, grades);
+    if (!was.calculated)
+        return false;
+    const StrengthOutcome is = strengthlimits(now, grades);
+    if (!is.calculated)
+        return false;
+    bool changed = false;
+    for (const Limit& l : limits()) {
+        const data::Field* f = row.findField(QLatin1String(l.field));
+        if (!f || f->isNull())
+            continue;
+        // The limit as the calculation left it: shown at its decimals, or a
+        // library value in whole stored units.
+        const double factor = l.factor(), calculated = was.limits.*l.value;
+        const double tolerance = 0.5 + 0.5 * std::pow(10.0, -l.decimals()) / factor + 1e-9 * std::fabs(calculated);
+        const bool fromCalculation = calculated < 0 ? f->asFloat() == -999.0
+                                                    : std::fabs(f->asFloat() / factor - calculated) <= tolerance;
+        if (!fromCalculation)
+            continue;
+        const double next = shownLimit(is.limits.*l.value, l);
+        if (next != f->asFloat()) {
+            set(row, l.field, next);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void appendComponent(Dataset& lib, Dataset& row, const QString& type) {

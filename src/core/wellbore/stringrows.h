@@ -76,7 +76,10 @@ struct StrengthRequest {
     QString cls;
     double wall = 0; // percent
     QString material, grade;
+    bool operator==(const StrengthRequest&) const = default;
 };
+// The strength inputs of a string row (a display copy) in stored units.
+StrengthRequest strengthinputs(const data::Dataset& row);
 struct StrengthOutcome {
     bool calculated = false;
     QString message; // the first failed check, translated; empty when silent
@@ -86,6 +89,12 @@ struct StrengthOutcome {
 // Looks the grade up in the grade library (by material and code) and runs
 // the tube strength at no tension.
 StrengthOutcome strengthlimits(const StrengthRequest& req, data::Dataset& grades);
+// Limits follow the inputs they were calculated from. Each of the row's four
+// limits that equals the calculation for the inputs `before` (as a pick, the
+// calculator button or an earlier change left it) is calculated again for the
+// row's inputs now; a limit the user typed stays as typed. Nothing changes
+// when either calculation cannot be made. True when a limit changed.
+bool followstrength(const StrengthRequest& before, data::Dataset& row, data::Dataset& grades);
 // The minimum yield (psi) of a grade code with none entered: the number in
 // characters 2 to 6 of the code times 1000; 0 when there is none.
 double gradeYieldFromCode(const QString& code);

@@ -197,3 +197,82 @@ TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
     EXPECT_TRUE(w->close());
     w.reset();
 }
+
+// Every measured table, as a user meets it: Scenario menu, a row typed with
+// some cells left empty, Exit, and the window opened again. An empty reading
+// is no reading of 0: the file and the grid keep it empty.
+TEST(ExampleWell, EmptyMeasuredCellsStayEmptyAfterCloseAndReopen) {
+    test::ExampleSession session;
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    const QString dir = shell::context().scendir();
+    struct Case {
+        const char* menu;
+        const char* table;
+        std::vector<std::pair<const char*, const char*>> typed;
+        std::vector<const char*> empty;
+    } cases[] = {
+        {"mitadmd",
+         "mdtad",
+         {{"DEPTH", "5000"}, {"PUHL", "150000"}},
+         {"STAND", "SOHL", "ROHL", "OBT", "WOB", "RPM", "ROP", "SPEED", "FLOW", "MUDWT", "RPM600", "PUFF", "SOFF",
+          "TQFF"}},
+        {"mihydmd", "mdhyd", {{"DEPTH", "5000"}, {"SPP", "3000"}}, {"FLOW", "ECD", "ESD", "RPM", "ROP", "AGSPOS"}},
+        {"misasmd", "mdsas", {{"DEPTH", "5000"}, {"ECD", "10.5"}}, {"FLOW", "SPP", "SPEED", "CUTRET", "DAPC"}},
+        {"mirockmech", "rockmech", {{"DEPTH", "5000"}, {"FGMIN", "14"}}, {"TVD", "FGMAX", "PPMIN", "CGHI"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto row = [&] {
+            auto ds = tableIn(dir, c.table);
+            return ds->locate("DEPTH", 5000.0) ? std::move(ds) : nullptr;
+        };
+        auto openWindow = [&] {
+            w->menuitem(c.menu)->trigger();
+            app::TableEditor* t = nullptr;
+            for (auto* e : w->findChildren<app::Ttfmeasured*>())
+                if (e->config().table == QLatin1String(c.table) && e->isVisible())
+                    t = e;
+            return t;
+        };
+        app::TableEditor* t = openWindow();
+        ASSERT_TRUE(t);
+        QTest::keyClick(t->grid(), Qt::Key_F10);
+        QLineEdit* last = nullptr;
+        for (const auto& [field, text] : c.typed) {
+            last = qobject_cast<QLineEdit*>(t->panelControl(QLatin1String(field)));
+            ASSERT_TRUE(last) << field;
+            last->setFocus();
+            QTest::keyClicks(last, QLatin1String(text));
+        }
+        QTest::keyClick(last, Qt::Key_F12);
+        ASSERT_FALSE(t->table1().editing());
+        t->findChild<QPushButton*>("btnexit")->click();
+        QApplication::processEvents();
+
+        for (int round = 0; round < 2; ++round) {
+            auto file = row();
+            ASSERT_TRUE(file) << round;
+            for (const char* f : c.empty)
+                EXPECT_TRUE(file->value(QLatin1String(f)).isNull())
+                    << f << " holds " << file->value(QLatin1String(f)).toString().toStdString() << ", round " << round;
+            // Opened again: the grid shows the cells blank; Exit writes the table back.
+            t = openWindow();
+            ASSERT_TRUE(t);
+            ASSERT_TRUE(t->table1().locate("DEPTH", 5000.0));
+            const int r = t->table1().recNo() - 1;
+            for (int col = 0; col < t->config().columns.size(); ++col) {
+                const QString field = t->config().columns[col].field;
+                if (std::find_if(c.empty.begin(), c.empty.end(), [&](const char* f) { return field == f; }) ==
+                    c.empty.end())
+                    continue;
+                EXPECT_EQ(t->grid()->model()->index(r, col).data().toString(), QString()) << field.toStdString();
+            }
+            t->findChild<QPushButton*>("btnexit")->click();
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(session.messages().messages.isEmpty()) << session.messages().messages.join('|').toStdString();
+    EXPECT_TRUE(w->close());
+    w.reset();
+}

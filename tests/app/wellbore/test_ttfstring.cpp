@@ -212,6 +212,46 @@ TEST_F(StringEditor, ClassSetsTheWallThicknessAndStrengthLimitsFollowTheGrade) {
     EXPECT_TRUE(part<QWidget>("editgrade")->hasFocus());
 }
 
+TEST_F(StringEditor, CalculatedLimitsFollowTheClassAndGradeAndTypedOnesStay) {
+    ASSERT_TRUE(open());
+    w->startInsert();
+    pickDesc("DP 5 in 19.50 lb/ft G-105 NC50 6-5/8 x 3-1/4");
+    // Picked as premium: tension, burst, collapse and torsion of 80 % wall.
+    const auto limits = [&] {
+        const auto& t = w->table1();
+        return std::vector<double>{t.asFloat("TUBTENS"), t.asFloat("BURST"), t.asFloat("COLLAPSE"), t.asFloat("TUBTRQ")};
+    };
+    EXPECT_EQ(limits(), (std::vector<double>{436150, 12163, 8765, 45200}));
+    type("CLASS", "2");
+    type("LENGTH", "99999");
+    click("nbPost");
+    ASSERT_FALSE(w->table1().editing()) << shown().join('|').toStdString();
+    // Class 2, 70 % wall (by hand: 0.7854 (de^2 - id^2) Yp, 0.7 x 2 Yp t / D, ...).
+    auto f = stringFile();
+    EXPECT_EQ(f->asString("CLASS"), "2");
+    EXPECT_EQ(f->asInteger("WALLTHK"), 70);
+    EXPECT_EQ(f->asFloat("TUBTENS"), 378605);
+    EXPECT_EQ(f->asFloat("BURST"), 10643);
+    EXPECT_EQ(f->asFloat("COLLAPSE"), 6552);
+    EXPECT_EQ(f->asFloat("TUBTRQ"), 39166);
+
+    // A limit the user typed stays; the calculated ones follow the class back.
+    w->startEdit();
+    type("TUBTENS", "400000");
+    type("CLASS", "P");
+    type("GRADE", "S-135");
+    click("nbPost");
+    ASSERT_FALSE(w->table1().editing()) << shown().join('|').toStdString();
+    wellbore::TubeStrength s135;
+    ASSERT_TRUE(wellbore::pipestrength(s135, 5, 4.276, 135000, 80, 0));
+    f = stringFile();
+    EXPECT_EQ(f->asFloat("TUBTENS"), 400000);
+    EXPECT_EQ(f->asFloat("BURST"), std::round(s135.burst));
+    EXPECT_EQ(f->asFloat("COLLAPSE"), std::round(s135.collapse));
+    EXPECT_EQ(f->asFloat("TUBTRQ"), std::round(s135.torsion));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+}
+
 TEST_F(StringEditor, CalculatorButtonsFillJunkSlotAndFlowAreas) {
     ASSERT_TRUE(open());
     w->startInsert();

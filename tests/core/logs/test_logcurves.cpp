@@ -26,13 +26,22 @@ TEST(LogCurves, DepthFromTimeInterpolatesInsideTheReferenceOnly) {
                     .ok());
     EXPECT_EQ(depths, (std::vector<double>{1050, M, M, M, 1000}));
 
-    // Repeated reference times never divide by zero; depths may fall.
+    // Repeated reference times never divide by zero; depths may fall. The
+    // window starts at the first record of the first time, and later walks
+    // the records one by one, so past a repeated time it starts at the last
+    // record of that time: (10 s, 1010), (10 s, 1050), (20 s, 1020) give 1015
+    // at 15 s when they open the reference, and 1035 after an earlier record.
+    const double s = 1000.0;
+    ASSERT_TRUE(depthfromtime({{10 * s, 1010}, {10 * s, 1050}, {20 * s, 1020}}, {15 * s, 10 * s}, depths).ok());
+    EXPECT_EQ(depths, (std::vector<double>{1015, 1010}));
+    ASSERT_TRUE(
+        depthfromtime({{0, 1000}, {10 * s, 1010}, {10 * s, 1050}, {20 * s, 1020}}, {15 * s, 10 * s, 5 * s}, depths)
+            .ok());
+    EXPECT_EQ(depths, (std::vector<double>{1035, 1010, 1005}));
     ASSERT_TRUE(depthfromtime({{t10, 1000}, {t10 + H, 1100}, {t10 + H, 1200}, {t10 + 2 * H, 1000}},
                               {t10 + H, t10 + 1.5 * H, t10 + 2 * H}, depths)
                     .ok());
-    EXPECT_EQ(depths[0], 1100);
-    EXPECT_TRUE(std::isfinite(depths[0]) && std::isfinite(depths[1]));
-    EXPECT_EQ(depths[2], 1000);
+    EXPECT_EQ(depths, (std::vector<double>{1100, 1100, 1000}));
     ASSERT_TRUE(depthfromtime({{t10, 1000}, {t10 + H, 1100}, {t10 + H, 1200}}, {t10 + H}, depths).ok());
     EXPECT_EQ(depths, std::vector<double>{1100});
 

@@ -120,7 +120,8 @@ TEST_F(LogImport, NullValuesComparedOnTheirFirstEightCharacters) {
     };
     const Case cases[] = {
         {"-999", -999},          {"-9.99", -999},         {"-9", -9 / kFt},  {"99", 99 / kFt},
-        {"-999.00", -999 / kFt}, {" -999", -999 / kFt},   {"", 0},           {"-999   ", -999},
+        {"-999.00", -999 / kFt}, {" -999", -999},         {"", 0},           {"-999   ", -999},
+        {"   -9.99 ", -999},     {"  -999.0001", -999.0001 / kFt},
         {"-9.99000", -9.99 / kFt}, {"-999.0000", -999 / kFt},
         // No number a curve can hold: missing, in any case and sign.
         {"nan", -999},           {"-INF", -999},          {"+Infinity", -999},

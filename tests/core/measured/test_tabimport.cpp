@@ -50,11 +50,14 @@ TEST_F(TabImport, ListsOnlyTablesItCanFill) {
 TEST_F(TabImport, ReplacesTheTableWithConvertedRows) {
     TabImportSettings s = matlib();
     s.factors[3] = 0.12; // the file's densities in a unit 0.12 of ppg
-    const ImportCounts r = importtab(file("TI,7.86,-9.99\n\nAL,3.24,10e6\nCU,nan,-Inf\n"), s);
+    const ImportCounts r = importtab(file("TI,7.86,-9.99\n\nAL,3.24,10e6\nCU,nan,-Inf\nFE, ,\n"), s);
     ASSERT_TRUE(r.status) << r.status.message().toStdString();
-    EXPECT_EQ(r.rows, 3);
+    EXPECT_EQ(r.rows, 4);
     data::Dataset& g = data::table("matlib");
-    ASSERT_EQ(g.recordCount(), 3);
+    ASSERT_EQ(g.recordCount(), 4);
+    ASSERT_TRUE(g.locate("CODE", "FE")); // empty: stays empty
+    EXPECT_TRUE(g.value("DENSITY").isNull());
+    EXPECT_TRUE(g.value("YOUNGS").isNull());
     ASSERT_TRUE(g.locate("CODE", "CU")); // no number: missing
     EXPECT_EQ(g.asFloat("DENSITY"), -999.0);
     EXPECT_EQ(g.asFloat("YOUNGS"), -999.0);
@@ -64,7 +67,7 @@ TEST_F(TabImport, ReplacesTheTableWithConvertedRows) {
     EXPECT_TRUE(g.value("THERMEXP").isNull()); // column 0: not imported
     data::Dataset file;
     ASSERT_TRUE(file.loadFromFile(sys + "matlib.zkv"));
-    EXPECT_EQ(file.recordCount(), 3);
+    EXPECT_EQ(file.recordCount(), 4);
 }
 
 TEST_F(TabImport, UnitRequiredAndNoRowsLeaveTheTable) {
@@ -76,6 +79,11 @@ TEST_F(TabImport, UnitRequiredAndNoRowsLeaveTheTable) {
     s = matlib();
     s.firstLine = 9;
     EXPECT_FALSE(importtab(file("TI,7.86,1\n"), s).status);
+    EXPECT_EQ(test::readAll(sys + "matlib.zkv"), before);
+    // A number that does not read whole refuses its line.
+    const Status bad = importtab(file("TI,7.86,1\nAL,3.2x,1\n"), matlib()).status;
+    EXPECT_TRUE(bad.message().startsWith("Line 2: the DENSITY value \"3.2x\" is not a number."))
+        << bad.message().toStdString();
     EXPECT_EQ(test::readAll(sys + "matlib.zkv"), before);
     // A UTF-16 file names its first line; a pipe is never waited on.
     const Status utf16 = importtab(file(QByteArray("T\0I\0,\0\x37\0\n\0", 10)), matlib()).status;

@@ -1,4 +1,5 @@
 #include "measured/textimport.h"
+#include "measured/ffcalc.h"
 
 #include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
@@ -67,9 +68,11 @@ protected:
 
 TEST(MeasuredNulls, WholeEntryOfFirstEightCharacters) {
     const QString nulls = QStringLiteral("-999;-9.99");
-    for (const char* v : {"-999", "-9.99", "-999    ", "-999    xxxx"})
+    // Blanks around the value never count: a right-aligned "  -999" of a
+    // fixed-column file is missing.
+    for (const char* v : {"-999", "-9.99", "-999    ", "-999    xxxx", "  -999", " -999", "\t-9.99 ", "    -999    x"})
         EXPECT_TRUE(isnullvalue(QLatin1String(v), nulls)) << v;
-    for (const char* v : {"9", "99", "999", "9.9", "-9", "-999.000123", "  -999", "", " -999"})
+    for (const char* v : {"9", "99", "999", "9.9", "-9", "-999.000123", "  -999.000123", "", "   ", "- 999"})
         EXPECT_FALSE(isnullvalue(QLatin1String(v), nulls)) << v;
 }
 
@@ -167,6 +170,81 @@ TEST_F(MeasuredImport, UnitsConvertRealsOnly) {
     ds.first();
     EXPECT_EQ(ds.asFloat("PUHL"), -999.0);
     EXPECT_EQ(ds.asInteger("RPM"), -999);
+}
+
+TEST_F(MeasuredImport, UnreadableNumbersRefuseTheLineAndEmptyOnesStayEmpty) {
+    seedMdtad();
+    const QByteArray before = test::readAll(scenFile("mdtad"));
+    struct Bad {
+        const char* line; // the second line of the file
+        const char* field;
+        const char* value;
+    } bad[] = {{"1060,11,12x.5,12", "PUHL", "12x.5"}, {"1060,11,abc,12", "PUHL", "abc"},
+               {"1060,11,200,1o", "RPM", "1o"},       {"1060,1.5.1,200,12", "STAND", "1.5.1"},
+               {"10e,11,200,12", "DEPTH", "10e"},     {"1060,11,200,5000000000", "RPM", "5000000000"}};
+    // The lines a mode takes are read whole (a merge takes stored depths only).
+    for (const ExistingData mode : {ExistingData::Delete, ExistingData::AddNew})
+        for (const Bad& b : bad) {
+            const ImportCounts r = importmd(file("b.csv", QByteArray("1000,10,200,12\n") + b.line + "\n"), tad(mode));
+            ASSERT_FALSE(r.status) << b.line;
+            const QString m = r.status.message();
+            EXPECT_TRUE(m.startsWith("Line 2: ") && m.contains(QLatin1String(b.field)) &&
+                        m.contains(u'"' + QLatin1String(b.value) + u'"') && m.contains("Nothing was imported"))
+                << m.toStdString();
+            EXPECT_EQ(test::readAll(scenFile("mdtad")), before) << b.line;
+        }
+    ImportCounts merged = importmd(file("b.csv", "1000,10,200,12\n1030,11,1 2 x,12\n1030,x,200,12\n"),
+                                   tad(ExistingData::Merge));
+    EXPECT_TRUE(merged.status.message().startsWith("Line 3: the STAND value \"x\"")) << merged.status.message().toStdString();
+    EXPECT_EQ(test::readAll(scenFile("mdtad")), before);
+
+    // Empty fields (between commas, past the line's end) stay empty; so do
+    // fields the file does not give. Text after a blank is a unit or a note.
+    MdImportSettings s = tad(ExistingData::Delete);
+    s.columns[2].start = 5; // wob
+    ImportCounts r = importmd(file("e.csv", "1000,,,12\n1030,11,150 klb,\n"), s);
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    for (const char* f : {"STAND", "PUHL", "WOB", "SOHL"})
+        EXPECT_TRUE(rowsOf("mdtad", f)[1000].isNull()) << f;
+    EXPECT_TRUE(rowsOf("mdtad", "RPM")[1030].isNull());
+    EXPECT_EQ(rowsOf("mdtad", "PUHL")[1030].toDouble(), 150.0);
+    // Merging an empty field keeps the value the row has.
+    seedMdtad();
+    r = importmd(file("m.csv", "1000,,,\n1030,5,222,\n"), tad(ExistingData::Merge));
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    EXPECT_EQ(rowsOf("mdtad", "PUHL")[1000].toDouble(), 111.0);
+    EXPECT_EQ(rowsOf("mdtad", "PUHL")[1030].toDouble(), 222.0);
+
+    // The friction factors pass over a row whose WOB is empty.
+    ASSERT_TRUE(importmd(file("w.csv", "1000,1,200,12,\n1030,2,210,12,25\n"), s).status);
+    ASSERT_TRUE(data::loadscen(data::table("mdtad"), "mdtad"));
+    const FfInputs in = readffinputs(FfSettings{}, 0, 99999);
+    ASSERT_EQ(in.rows.size(), 2u);
+    EXPECT_EQ(in.rows[0].wob, -999.0);
+    EXPECT_EQ(in.rows[1].wob, 25.0);
+}
+
+TEST_F(MeasuredImport, RightAlignedNullsOfFixedColumnsAreMissing) {
+    MdImportSettings s = tad(ExistingData::Delete);
+    s.layout = ImportLayout::Positional;
+    s.columns[0] = {1, 8};  // dep
+    s.columns[1] = {9, 12}; // std
+    s.columns[3] = {13, 20}; // puh
+    s.columns[9] = {21, 25}; // rpm
+    s.factors[2] = 0.5;
+    const ImportCounts r = importmd(file("p.txt", "  1000.0   7    -999 -999\n"
+                                                  "  1030.0   8   -9.99  120\n"
+                                                  "  1060.0   9   100.0     \n"),
+                                    s);
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    auto pu = rowsOf("mdtad", "PUHL");
+    auto rpm = rowsOf("mdtad", "RPM");
+    EXPECT_EQ(pu[1000].toDouble(), -999.0);
+    EXPECT_EQ(rpm[1000].toInt(), -999);
+    EXPECT_EQ(pu[1030].toDouble(), -999.0);
+    EXPECT_EQ(rpm[1030].toInt(), 120);
+    EXPECT_EQ(pu[1060].toDouble(), 200.0);
+    EXPECT_TRUE(rpm[1060].isNull());
 }
 
 TEST_F(MeasuredImport, NoRowsAndFailuresLeaveTheTable) {
@@ -343,6 +421,16 @@ TEST_F(RkmImport, UnitsNullsAndRefusals) {
     // Only negative depths: nothing replaces the table.
     EXPECT_FALSE(importrkm(file("n.csv", "-10,1\n-5,1\n"), rkm(10)).status);
     EXPECT_EQ(test::readAll(scenFile("rockmech")), before);
+    // A gradient that is no number refuses its line and changes nothing.
+    const ImportCounts bad = importrkm(file("b.csv", "100,1\n200,1.2x\n"), rkm(10));
+    EXPECT_FALSE(bad.status);
+    EXPECT_TRUE(bad.status.message().startsWith("Line 2: the FGMIN value \"1.2x\" is not a number."))
+        << bad.status.message().toStdString();
+    EXPECT_EQ(test::readAll(scenFile("rockmech")), before);
+    // An empty gradient stays empty.
+    ASSERT_TRUE(importrkm(file("e.csv", "100,\n200, -999\n"), rkm(10)).status);
+    EXPECT_TRUE(rowsOf("rockmech", "FGMIN")[100].isNull());
+    EXPECT_EQ(rowsOf("rockmech", "FGMIN")[200].toDouble(), -999.0);
 }
 
 } // namespace
