@@ -2,6 +2,7 @@
 
 #include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
+#include "data/resultmarks.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"
@@ -49,6 +50,11 @@ double roundShown(double x, int decimals) {
     if (std::fabs(frac - 0.5) > 1e-9 + a * 1e-14)
         return std::round(y) / p;
     return floatstr(x, 64, decimals).toDouble();
+}
+
+// A number of a copy converted by convert, unless it is a mark the copy keeps.
+template <class Convert> double convertNumber(double v, bool keepMarks, const Convert& convert) {
+    return keepMarks && isresultmark(v) ? v : convert(v);
 }
 
 double showNumber(double stored, int unitType) {
@@ -112,6 +118,7 @@ struct PlanField {
     bool isBool;
     int unitType;
     int decimals;
+    bool keepMarks; // a result table's field: the engines' marks are not converted
 };
 
 // The one copy window of the program; a copy started while another is shown
@@ -179,6 +186,10 @@ Status applyFilter(Dataset& ds, const QString& filter) {
 
 // ---------------------------------------------------------------------------
 // Values
+
+bool isresultmark(double v) {
+    return v == -999.0 || v == -9999.0 || v == -99999.0 || v == -999999.0 || v == 999999.0 || v == 9999999.0;
+}
 
 double shownumber(double stored, int unitType) {
     return showNumber(stored, unitType);
@@ -278,10 +289,11 @@ bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, const Copy
                 d.null[at + i] = 0;
             }
         };
+        const bool keep = f.keepMarks;
         if (options.kind == CopyKind::Store)
-            fill(StoreColumn(f.unitType));
+            fill([keep, c = StoreColumn(f.unitType)](double v) { return convertNumber(v, keep, c); });
         else
-            fill(ShowNumbers(f.unitType));
+            fill([keep, c = ShowNumbers(f.unitType)](double v) { return convertNumber(v, keep, c); });
         return true;
     }
     if (f.isBool && options.boolAsValue && !keepNull) {
@@ -323,9 +335,10 @@ void copyCell(Dataset& src, Dataset& dst, const PlanField& f, const CopyOptions&
         dst.setCell(d, f.dst, QVariant());
     } else if (f.isFloat && options.kind != CopyKind::Plain) {
         const bool store = options.kind == CopyKind::Store;
-        double v = readNumber(src, s, f.src, store, f.unitType);
-        if (!store)
-            v = showNumber(v, f.unitType);
+        const double raw = readNumber(src, s, f.src, false, f.unitType);
+        const double v = f.keepMarks && isresultmark(raw) ? raw
+                         : store                          ? readNumber(src, s, f.src, true, f.unitType)
+                                                          : showNumber(raw, f.unitType);
         writeNumber(dst, d, f.dst, v, store ? -1 : (f.decimals < 0 ? kUnitlessDecimals : f.decimals));
     } else if (f.isBool && options.boolAsValue) {
         dst.setCell(d, f.dst, src.cellIsNull(s, f.src) ? false : src.cell(s, f.src).toBool());
@@ -347,12 +360,13 @@ Status copyrows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, c
         return st;
     std::vector<PlanField> plan;
     plan.reserve(rows.size());
+    const bool result = isresulttable(table);
     for (const FieldRow& r : rows) {
         const int s = src.fieldIndex(r.field), d = dst.fieldIndex(r.field);
         if (s < 0 || d < 0)
             return fail(QStringLiteral("Field %1 not found in %2").arg(r.field, s < 0 ? src.name() : dst.name()));
-        plan.push_back(
-            {s, d, r.type == QLatin1String("F"), r.type == QLatin1String("B"), r.unittype, decimalsFor(r.unittype)});
+        plan.push_back({s, d, r.type == QLatin1String("F"), r.type == QLatin1String("B"), r.unittype,
+                        decimalsFor(r.unittype), result});
     }
     postrecord(src);
     postrecord(dst);
