@@ -57,7 +57,7 @@ constexpr Bound kPressure{0.0, 1.0e5};               // psi
 constexpr Bound kPressureChange{-1.0e5, 1.0e5};      // psi
 constexpr Bound kArea{0.0, 1.0e4};                   // in2
 constexpr Bound kWeightPerLength{0.0, 5000.0};       // lb/ft
-constexpr Bound kRoughness{0.0, 1.0};                // in
+constexpr Bound kRoughness{0.0, 10.0};               // factor on turbulent losses; 0 reads 1
 constexpr Bound kModulus{0.0, kMaxInputValue, true}; // psi
 constexpr Bound kLibraryValue{0.0, kMaxInputValue};  // psi; 0: not given in the library row
 constexpr Bound kDensity{0.0, 200.0, true};          // ppg of a solid material
@@ -87,11 +87,9 @@ Status refusal(const QString& table, int row, const QString& field, double v, co
     else if (b.lo == 0.0)
         why = b.above ? tr("must be above 0") : tr("must not be negative");
     else
-        why = (b.zeroOk  ? tr("must be 0 or from %1 to %2")
-               : b.above ? tr("must be above %1")
-                         : tr("must be at least %1"))
-                  .arg(b.lo)
-                  .arg(b.hi);
+        why = b.zeroOk  ? tr("must be 0 or from %1 to %2").arg(b.lo).arg(b.hi)
+              : b.above ? tr("must be above %1").arg(b.lo)
+                        : tr("must be at least %1").arg(b.lo);
     return Status::error(QStringLiteral("%1: %2 %3").arg(where(table, row, field), QString::number(v, 'g', 6), why));
 }
 
@@ -210,10 +208,6 @@ Status checkString(const std::vector<StringRow>& rows) {
                                   {"hcaefa", &S::hcaefa, kArea}});
         !st)
         return st;
-    // Every part above the bit carries the flow down its bore.
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].type.trimmed().toUpper() != QLatin1String("BIT") && !(rows[i].pid > 0.0))
-            return refusal(table, int(i) + 1, QStringLiteral("pid"), rows[i].pid, kBore);
     // A tube whose bore is as wide as its body has no wall: no weight, no
     // stiffness, no buckling limit.
     return checkBores<S>(table, rows,
@@ -233,9 +227,10 @@ const QHash<QString, Bound>& scenarioBounds() {
                 b.insert(QString::fromLatin1(n), bound);
         };
         put({"north", "east", "tvd", "mdtop", "mdbot"}, kDepth);
-        put({"depth",   "casing",   "viewpt",   "ssviewpt", "tcalcint", "hcalcint", "scalcint",
-             "trpint",  "wobdepth", "jointlen", "fcdepth",  "fcint",    "bylfb",    "swlfb",
-             "mudline", "airgap",   "surlen",   "swivlen",  "splen",    "kellen",   "spheight"},
+        // Steps of 0 or less read the default step.
+        put({"tcalcint", "hcalcint", "scalcint", "trpint"}, kDepth);
+        put({"depth", "casing", "viewpt", "ssviewpt", "wobdepth", "jointlen", "fcdepth", "fcint", "bylfb", "swlfb",
+             "mudline", "airgap", "surlen", "swivlen", "splen", "kellen", "spheight"},
             kLength);
         put({"mudwt", "rismw", "targecd"}, kMudWeight);
         put({"rpm600", "rpm300", "rpm200", "rpm100", "rpm6", "rpm3", "yldstr", "ris600", "ris300", "ris200", "ris100",
@@ -361,6 +356,12 @@ Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, Rhe
         return st;
     if (Status st = checkinputs(in); !st)
         return st;
+    // Every part above the bit carries the flow down its bore.
+    for (std::size_t i = 0; i < in.string.size(); ++i) {
+        const StringRow& r = in.string[i];
+        if (r.type.trimmed().toUpper() != QLatin1String("BIT") && !(r.pid > 0.0))
+            return refusal(QStringLiteral("string"), int(i) + 1, QStringLiteral("pid"), r.pid, kBore);
+    }
     if (sc.num("mudwt") == 0.0)
         return Status::error(tr("No mud weight defined"));
     if (sc.num("rpm600") == 0.0 || sc.num("rpm300") == 0.0)

@@ -24,9 +24,8 @@ inline constexpr double kMaxInputValue = 1.0e9;
 // and densities above 0, flows, speeds and friction factors not negative,
 // depths and lengths within kMaxWellDepth, an upper bound on each quantity;
 // scenario fields no run reads need only be finite), every bore of the
-// string below its outside diameter and every part above the bit with a
-// bore. The first problem's message names the table, its row (1 is the
-// first) and the field.
+// string below its outside diameter. The first problem's message names the
+// table, its row (1 is the first) and the field.
 Status checkinputs(const CalcInputs& in);
 
 // The tables every engine needs rows of: hole, string and path, in that order
@@ -45,7 +44,8 @@ struct FluidProfile {
 // The checks of the hydraulics and swab/surge loads, in their order: hole,
 // string and path rows present ("No hole data defined" ...), checkinputs, a
 // mud weight, the 600 and 300 rpm readings, the 6 and 3 rpm readings when
-// the model is Herschel-Bulkley (herschel) and no yield stress is given, and
+// the model is Herschel-Bulkley (herschel) and no yield stress is given, a
+// bore in every string row above the bit (the flow goes down it), and
 // a rheology the model can fit (rheologyProblem) for mud and for the fluid of
 // every row of the profiles the run follows, those named by table and row.
 Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model,

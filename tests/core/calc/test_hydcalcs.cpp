@@ -94,6 +94,9 @@ TEST(HydLoad, ReportsTheFirstMissingInput) {
              setValues(in.scen, {{"hmodel", "B"}, {"acprofile", true}});
              in.anncirc = {{0, 1, {1, 1, 1, 1, 1, 1}}, {5000, 1, {1.5, 1, 1, 1, 1, 1}}};
          }},
+        // The flow goes down the bore of every part above the bit.
+        {"Table string, row 3, field PID: 0 must be above 0",
+         [](CalcInputs& in) { in.string[2].pid = in.string[2].tjid = 0; }},
         {"No Ann Circ profile data", [](CalcInputs& in) { in.scen.set("acprofile", true); }},
         {"No Fill Circ profile data", [](CalcInputs& in) { in.scen.set("fcprofile", true); }},
         {"JSA not defined for bladed section 2 DC",

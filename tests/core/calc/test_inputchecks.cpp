@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 
 using namespace zelkor;
 using namespace zelkor::calc;
@@ -121,8 +122,6 @@ const Damage kAbsurd[] = {
      "Table hole, row 1, field DIAM: -1 must be above 0"},
     {"string OD 0", [](CalcInputs& in) { in.string.back().pod = 0.0; }, "field POD: 0 must be above 0"},
     {"string ID -1", [](CalcInputs& in) { in.string.back().pid = -1.0; }, "field PID: -1 must not be negative"},
-    {"drill pipe without bore", [](CalcInputs& in) { in.string.back().pid = in.string.back().tjid = 0.0; },
-     "field PID: 0 must be above 0"},
     {"string ID above OD",
      [](CalcInputs& in) {
          in.string.back().pod = 5.0;
@@ -145,18 +144,6 @@ const Damage kAbsurd[] = {
      },
      "Table ffprof, row 1, field PUFF: 5 is out of range"},
 };
-
-TEST(EngineInputChecks, EveryEngineRefusesNumbersNoWellHasNamingTableRowAndField) {
-    for (const Engine& e : kEngines)
-        for (const Damage& d : kAbsurd) {
-            CalcInputs in = e.well();
-            d.apply(in);
-            const Status st = e.load(in);
-            ASSERT_FALSE(st.ok()) << e.name << ", " << d.what;
-            EXPECT_TRUE(st.message().contains(QString::fromLatin1(d.message)))
-                << e.name << ", " << d.what << ": " << st.message().toStdString();
-        }
-}
 
 // A tube without a wall, or a bit without a body, is no string: refused at
 // load, its row named, before a buckling limit or an area is computed from it.
@@ -206,7 +193,7 @@ constexpr Bounds kLength{0, 100000}, kMudWeight{0, 30}, kReading{0, 1000}, kSize
     kCuttings{0, 60}, kChange{-100, 1000, true}, kFlow{0, 10000}, kPercent{0, 100}, kSpeed{0, 10000}, kRpm{0, 5000},
     kRop{0, 10000}, kFriction{0, 1}, kForce{0, 1e7}, kTorque{0, 1e6}, kPressure{0, 1e5}, kPressureChange{-1e5, 1e5},
     kArea{0, 1e4}, kDischarge{0.1, 1, false, true}, kFraction{0, 1}, kDepth{-100000, 100000}, kFluidWeight{0, 30, true},
-    kFactor{0, 10, true}, kReadingFactor{0, 10}, kInclination{0, 180}, kWeightPerLength{0, 5000}, kRoughness{0, 1},
+    kFactor{0, 10, true}, kReadingFactor{0, 10}, kInclination{0, 180}, kWeightPerLength{0, 5000}, kRoughness{0, 10},
     kMultiplier{0, 10}, kAddition{-1, 1}, kDensity{0, 200, true};
 
 // Where a value goes: a scenario field, or a field of a table's first row.
@@ -250,9 +237,9 @@ std::vector<Input> everyInput() {
         for (const char* n : names)
             out.push_back({"scenario", n, b, {}});
     };
-    scen({"depth",   "casing",   "viewpt",   "ssviewpt", "tcalcint", "hcalcint", "scalcint",
-          "trpint",  "wobdepth", "jointlen", "fcdepth",  "fcint",    "bylfb",    "swlfb",
-          "mudline", "airgap",   "surlen",   "swivlen",  "splen",    "kellen",   "spheight"},
+    scen({"tcalcint", "hcalcint", "scalcint", "trpint"}, kDepth); // 0 or less: the default step
+    scen({"depth", "casing", "viewpt", "ssviewpt", "wobdepth", "jointlen", "fcdepth", "fcint", "bylfb", "swlfb",
+          "mudline", "airgap", "surlen", "swivlen", "splen", "kellen", "spheight"},
          kLength);
     scen({"north", "east", "tvd", "mdtop", "mdbot"}, kDepth);
     scen({"mudwt", "rismw", "targecd"}, kMudWeight);
@@ -447,14 +434,15 @@ TEST(EngineInputChecks, EveryInputIsBoundByItsQuantity) {
 TEST(EngineInputChecks, EveryEngineRefusesDamagedInputsNamingTableRowAndField) {
     for (const Engine& e : kEngines) {
         ASSERT_TRUE(e.load(e.well()).ok()) << e.name << ": " << e.load(e.well()).message().toStdString();
-        for (const Damage& d : kDamages) {
-            CalcInputs in = e.well();
-            d.apply(in);
-            const Status st = e.load(in);
-            ASSERT_FALSE(st.ok()) << e.name << ", " << d.what;
-            EXPECT_TRUE(st.message().contains(QString::fromLatin1(d.message)))
-                << e.name << ", " << d.what << ": " << st.message().toStdString();
-        }
+        for (std::span<const Damage> damages : {std::span<const Damage>(kDamages), std::span<const Damage>(kAbsurd)})
+            for (const Damage& d : damages) {
+                CalcInputs in = e.well();
+                d.apply(in);
+                const Status st = e.load(in);
+                ASSERT_FALSE(st.ok()) << e.name << ", " << d.what;
+                EXPECT_TRUE(st.message().contains(QString::fromLatin1(d.message)))
+                    << e.name << ", " << d.what << ": " << st.message().toStdString();
+            }
     }
 }
 
