@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
+#include "data/resultmarks.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -33,6 +34,11 @@ bool startsWithAny(const QString& name, std::initializer_list<const char*> prefi
         if (name.startsWith(QLatin1String(p)))
             return true;
     return false;
+}
+
+// A tension plus its block weight; an engine's mark stays the mark.
+double plusweight(double v, double weight) {
+    return data::isresultmark(v) ? v : v + weight;
 }
 
 } // namespace
@@ -125,7 +131,7 @@ Status exptable(data::Dataset& work, const QString& definition, const QString& p
             if (v.isNull())
                 ; // an empty field between its tabs
             else if (c.number)
-                line += data::floattrim(data::vartofloat(v) + c.add, 12, c.decimals);
+                line += data::floattrim(plusweight(data::vartofloat(v), c.add), 12, c.decimals);
             else
                 line += data::vartotext(v);
             line += QLatin1Char('\t');

@@ -106,8 +106,14 @@ QString hydKindCode(HydKind kind) {
 Status hyd_load(HydState& s, const CalcInputs& in) {
     const ScenarioValues& sc = in.scen;
     s.notes.clear();
+    // The annulus and fill profiles the run follows carry fluids of their own.
+    std::vector<FluidProfile> profiles;
+    if (sc.flag("acprofile"))
+        profiles.push_back({"anncirc", &in.anncirc, true});
+    if (sc.flag("fcprofile"))
+        profiles.push_back({"fillcirc", &in.fillcirc, true});
     if (Status st = checkmudinputs(in, sc.text("hmodel").startsWith(QLatin1Char('H')), scenarioMud(sc),
-                                   rheoModelFromCode(sc.text("hmodel")));
+                                   rheoModelFromCode(sc.text("hmodel")), profiles);
         !st)
         return st;
     s.cd = sc.num("jndc") > 0.0 ? sc.num("jndc") : 0.98;

@@ -10,8 +10,9 @@
 #include "calc/rheology.h"
 #include "data/status.h"
 
-namespace zelkor::calc {
+#include <vector>
 
+namespace zelkor::calc {
 
 // Depths and lengths beyond this (ft) are no well's: about 30 km.
 inline constexpr double kMaxWellDepth = 100000.0;
@@ -19,9 +20,12 @@ inline constexpr double kMaxWellDepth = 100000.0;
 inline constexpr double kMaxInputValue = 1.0e9;
 
 // Every number of every table and every number of the scenario record of the
-// snapshot: finite, depths and lengths within kMaxWellDepth, lengths not
-// negative, the rest within kMaxInputValue. The first problem's message names
-// the table, its row (1 is the first) and the field.
+// snapshot: finite, and within the range its quantity has in a well (sizes
+// and densities above 0, flows, speeds and friction factors not negative,
+// depths and lengths within kMaxWellDepth, an upper bound on each quantity;
+// scenario fields no run reads need only be finite), every bore of the
+// string below its outside diameter. The first problem's message names the
+// table, its row (1 is the first) and the field.
 Status checkinputs(const CalcInputs& in);
 
 // The tables every engine needs rows of: hole, string and path, in that order
@@ -29,12 +33,23 @@ Status checkinputs(const CalcInputs& in);
 // translation, tr.
 Status checktables(const CalcInputs& in, QString (*tr)(const char*));
 
+// A fluid profile a run follows: its table name and rows, the readings of
+// each row either factors of the scenario's mud (factors) or values.
+struct FluidProfile {
+    const char* table;
+    const std::vector<FluidRow>* rows;
+    bool factors;
+};
+
 // The checks of the hydraulics and swab/surge loads, in their order: hole,
 // string and path rows present ("No hole data defined" ...), checkinputs, a
 // mud weight, the 600 and 300 rpm readings, the 6 and 3 rpm readings when
-// the model is Herschel-Bulkley (herschel) and no yield stress is given, and
-// a rheology the model can fit (rheologyProblem of mud).
-Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model);
+// the model is Herschel-Bulkley (herschel) and no yield stress is given, a
+// bore in every string row above the bit (the flow goes down it), and
+// a rheology the model can fit (rheologyProblem) for mud and for the fluid of
+// every row of the profiles the run follows, those named by table and row.
+Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model,
+                      const std::vector<FluidProfile>& profiles = {});
 
 // A bit depth a calculation is asked for: from 0 to kMaxWellDepth.
 Status checkbitdepth(double bitDepth);

@@ -102,12 +102,38 @@ FlowModel flowModel(const Fluid& f, RheoModel model) {
     return herschelBulkleyModel(f);
 }
 
+namespace {
+
+QString trRheo(const char* text) {
+    return shell::translatetext(QString::fromLatin1(text));
+}
+
+QString reading(const char* name, double v) {
+    return trRheo(name) + QLatin1Char(' ') + QString::number(v);
+}
+
+// A problem text followed by the readings it concerns.
+QString withReadings(const char* problem, double r600, double r300) {
+    return trRheo(problem) + QStringLiteral(": ") + reading("600 rpm", r600) + QStringLiteral(", ") +
+           reading("300 rpm", r300);
+}
+
+} // namespace
+
+QString binghamProblem(double r600, double r300) {
+    if (!(r600 > r300))
+        return withReadings("The 600 rpm reading must be above the 300 rpm reading", r600, r300);
+    if (!(2.0 * r300 - r600 >= 0.0))
+        return withReadings("The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative", r600, r300);
+    return QString();
+}
+
 QString rheologyProblem(const Fluid& f, RheoModel model) {
-    auto tr = [](const char* text) { return shell::translatetext(QString::fromLatin1(text)); };
-    auto reading = [&](const char* name, double v) { return tr(name) + QLatin1Char(' ') + QString::number(v); };
+    const auto tr = trRheo;
     if (!(f.r600 > f.r300))
-        return tr("The 600 rpm reading must be above the 300 rpm reading") + QStringLiteral(": ") +
-               reading("600 rpm", f.r600) + QStringLiteral(", ") + reading("300 rpm", f.r300);
+        return withReadings("The 600 rpm reading must be above the 300 rpm reading", f.r600, f.r300);
+    if (model == RheoModel::Bingham)
+        return binghamProblem(f.r600, f.r300);
     if (model != RheoModel::HerschelBulkley)
         return QString();
     if (f.yield > 0.0) {

@@ -52,9 +52,15 @@ FlowModel flowModel(const Fluid& f, RheoModel model);
 // Why a fluid's readings give the model no usable parameters (the losses would
 // all be 0 and the carrying index undefined), as the translated message a load
 // shows, naming the readings; empty when they do. Every model needs the 600 rpm
-// reading above the 300 rpm one; Herschel-Bulkley also its yield stress (given,
-// or 2 x 3 rpm - 6 rpm) below the 300 rpm reading.
+// reading above the 300 rpm one; Bingham plastic also a yield point not below 0,
+// Herschel-Bulkley its yield stress (given, or 2 x 3 rpm - 6 rpm) below the 300
+// rpm reading.
 QString rheologyProblem(const Fluid& f, RheoModel model);
+// Why readings have no Bingham plastic fit, or empty: the 600 rpm reading must
+// be above the 300 rpm one (a plastic viscosity above 0) and not above twice it
+// (a yield point, 2 x 300 rpm - 600 rpm, not below 0: a negative one would let
+// the fluid flow without wall stress). Part of rheologyProblem for "B".
+QString binghamProblem(double r600, double r300);
 
 enum class Regime { None, Laminar, Transition, Turbulent, Invalid };
 // "Laminar", "Transition", "Turbulent", "Invalid parameters"; "" for None.

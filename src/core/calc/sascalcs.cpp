@@ -74,8 +74,14 @@ Status sas_load(SasState& s, const CalcInputs& in, bool surge) {
         mud.r6 = sc.num("rpm6");
         mud.r3 = sc.num("rpm3");
         mud.yield = sc.num("yldstr");
+        // The mud depth effects scale the scenario's mud; the fluid columns are fluids of their own.
+        std::vector<FluidProfile> profiles;
+        if (sc.flag("depeff"))
+            profiles.push_back({"ssmde", &in.ssmde, true});
+        if (sc.flag(surge ? "srgcol" : "swbcol"))
+            profiles.push_back({surge ? "srgcol" : "swbcol", surge ? &in.srgcol : &in.swbcol, false});
         if (Status st = checkmudinputs(in, sc.text("smodel") == QLatin1String("H"), mud,
-                                       rheoModelFromCode(sc.text("smodel")));
+                                       rheoModelFromCode(sc.text("smodel")), profiles);
             !st)
             return st;
     }

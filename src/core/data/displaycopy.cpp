@@ -2,6 +2,7 @@
 
 #include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
+#include "data/resultmarks.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"
@@ -50,6 +51,11 @@ double roundShown(double x, int decimals) {
     if (std::fabs(frac - 0.5) > 1e-9 + a * 1e-14)
         return std::round(y) / p;
     return floatstr(x, 64, decimals).toDouble();
+}
+
+// A number of a copy converted by convert, unless it is a mark the copy keeps.
+template <class Convert> double convertNumber(double v, bool keepMarks, const Convert& convert) {
+    return keepMarks && isresultmark(v) ? v : convert(v);
 }
 
 double showNumber(double stored, int unitType) {
@@ -113,6 +119,7 @@ struct PlanField {
     bool isBool;
     int unitType;
     int decimals;
+    bool keepMarks; // a result table's field: the engines' marks are not converted
 };
 
 // The one copy window of the program; a copy started while another is shown
@@ -180,6 +187,10 @@ Status applyFilter(Dataset& ds, const QString& filter) {
 
 // ---------------------------------------------------------------------------
 // Values
+
+bool isresultmark(double v) {
+    return v == -999.0 || v == -9999.0 || v == -99999.0 || v == -999999.0 || v == 999999.0 || v == 9999999.0;
+}
 
 double shownumber(double stored, int unitType) {
     return showNumber(stored, unitType);
@@ -347,6 +358,7 @@ bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, size_t k, 
                 d.null[at + i] = 0;
             }
         };
+        const bool keep = f.keepMarks;
         if (options.kind == CopyKind::Store && kept) {
             const StoreColumn store(f.unitType);
             const ShowNumbers show(f.unitType);
@@ -355,13 +367,15 @@ bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, size_t k, 
                 if (keepNull && s.null[r])
                     continue;
                 const double shown = number(r);
-                d.f[at + i] = s.null[r] ? store(shown) : (*kept)(k, i, shown, store(shown), show);
+                d.f[at + i] = keep && isresultmark(shown) ? shown
+                              : s.null[r]                 ? store(shown)
+                                                          : (*kept)(k, i, shown, store(shown), show);
                 d.null[at + i] = 0;
             }
         } else if (options.kind == CopyKind::Store) {
-            fill(StoreColumn(f.unitType));
+            fill([keep, c = StoreColumn(f.unitType)](double v) { return convertNumber(v, keep, c); });
         } else {
-            fill(ShowNumbers(f.unitType));
+            fill([keep, c = ShowNumbers(f.unitType)](double v) { return convertNumber(v, keep, c); });
         }
         return true;
     }
@@ -405,11 +419,17 @@ void copyCell(Dataset& src, Dataset& dst, const PlanField& f, size_t k, size_t i
         dst.setCell(d, f.dst, QVariant());
     } else if (f.isFloat && options.kind != CopyKind::Plain) {
         const bool store = options.kind == CopyKind::Store;
-        double v = readNumber(src, s, f.src, store, f.unitType);
-        if (!store)
-            v = showNumber(v, f.unitType);
-        else if (kept && !src.cellIsNull(s, f.src))
-            v = (*kept)(k, i, readNumber(src, s, f.src, false, f.unitType), v, ShowNumbers(f.unitType));
+        const double raw = readNumber(src, s, f.src, false, f.unitType);
+        double v = raw;
+        if (!(f.keepMarks && isresultmark(raw))) {
+            if (!store) {
+                v = showNumber(raw, f.unitType);
+            } else {
+                v = readNumber(src, s, f.src, true, f.unitType);
+                if (kept && !src.cellIsNull(s, f.src))
+                    v = (*kept)(k, i, raw, v, ShowNumbers(f.unitType));
+            }
+        }
         writeNumber(dst, d, f.dst, v, store ? -1 : (f.decimals < 0 ? kUnitlessDecimals : f.decimals));
     } else if (f.isBool && options.boolAsValue) {
         dst.setCell(d, f.dst, src.cellIsNull(s, f.src) ? false : src.cell(s, f.src).toBool());
@@ -433,12 +453,13 @@ Status copyRows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, c
         return st;
     std::vector<PlanField> plan;
     plan.reserve(rows.size());
+    const bool result = isresulttable(table);
     for (const FieldRow& r : rows) {
         const int s = src.fieldIndex(r.field), d = dst.fieldIndex(r.field);
         if (s < 0 || d < 0)
             return fail(QStringLiteral("Field %1 not found in %2").arg(r.field, s < 0 ? src.name() : dst.name()));
-        plan.push_back(
-            {s, d, r.type == QLatin1String("F"), r.type == QLatin1String("B"), r.unittype, decimalsFor(r.unittype)});
+        plan.push_back({s, d, r.type == QLatin1String("F"), r.type == QLatin1String("B"), r.unittype,
+                        decimalsFor(r.unittype), result});
     }
     postrecord(src);
     postrecord(dst);

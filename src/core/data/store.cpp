@@ -3,6 +3,7 @@
 #include "data/datasetcolumn.h"
 #include "data/hbqutils.h"
 #include "data/logpool.h"
+#include "data/resultmarks.h"
 #include "data/sink.h"
 #include "data/tablecatalog.h"
 
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelkor::data {
 
@@ -361,6 +363,8 @@ Status saveIn(Dataset& ds, const QString& dir, const QString& name) {
     if (!ds.active())
         return Status::error(
             data::translatetext(QStringLiteral("Cannot save %1: the table has no definition")).arg(name));
+    if (Status st = checkresultvalues(ds, name); !st)
+        return st;
     const QString path = withSlash(dir) + name + QStringLiteral(".zkv");
     return ds.saveToFile(path);
 }
@@ -589,6 +593,26 @@ Status savescen(Dataset& ds, const QString& name) {
 }
 Status saveto(Dataset& ds, const QString& name, const QString& dir) {
     return saveIn(ds, dir, name);
+}
+
+Status checkresultvalues(const Dataset& ds, const QString& name) {
+    if (!isresulttable(name) || !ds.active())
+        return Status::success();
+    const std::vector<FieldDef>& defs = ds.fieldDefs();
+    for (int f = 0; f < int(defs.size()); ++f) {
+        if (defs[size_t(f)].type != FieldType::Float)
+            continue;
+        for (int row = 0, n = ds.physicalCount(); row < n; ++row) {
+            if (!ds.cellIsNull(row, f) && !std::isfinite(ds.cellFloat(row, f)))
+                return Status::error(
+                    data::translatetext(QStringLiteral("The calculation gave a value that is not a number: table %1, "
+                                                       "row %2, field %3"))
+                        .arg(name)
+                        .arg(row + 1)
+                        .arg(defs[size_t(f)].name.toUpper()));
+        }
+    }
+    return Status::success();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "calc/calcinputs.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
+#include "data/resultmarks.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -620,7 +621,7 @@ double rounded(double v, int dec) {
 }
 
 // Hook loads: the block weights added to the tensions of the display copy.
-// Missing values (-999) stay missing.
+// The engines' marks (missing, the ends of the force range) stay as they are.
 void addblockweights(Report& r) {
     const calc::ScenarioValues s = scenario();
     const data::UnitSystem& u = data::units();
@@ -649,7 +650,7 @@ void addblockweights(Report& r) {
             if (ds.cellIsNull(row, f))
                 continue;
             const double v = ds.cellFloat(row, f);
-            if (v == -999)
+            if (data::isresultmark(v))
                 continue;
             ds.setCell(row, f, rounded(v + w, dec));
         }

@@ -1,6 +1,7 @@
 #include "scenario/runsteps.h"
 
 #include "data/hbqutils.h"
+#include "data/resultmarks.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
@@ -48,6 +49,14 @@ Status writekind(const QString& code, const std::function<void(data::Dataset& pr
     const QString surf = code + QStringLiteral("surf");
     data::Dataset& profTable = data::table(prof);
     write(profTable, data::table(surf));
+    // A value that is not a number stops the kind before either table is
+    // written; the tables take back the results of the last good run.
+    for (const QString& name : {prof, surf})
+        if (Status st = data::checkresultvalues(data::table(name), name); !st) {
+            for (const QString& back : {prof, surf})
+                data::loadfrom(data::table(back), back, data::store().dirs.scen);
+            return st;
+        }
     for (const QString& name : {prof, surf})
         if (Status st = data::savescen(data::table(name), name); !st)
             return st;

@@ -1,4 +1,5 @@
 #include "scenario/scenrecord.h"
+#include "calc/rheology.h"
 
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -180,6 +181,11 @@ QString calcproblemtext(const QStringList& problems, bool torqueAndDrag) {
 bool pvypfromfann(double r600, double r300, double pvFactor, double ypFactor, Rheology& out, QString& message) {
     if (!(r600 > 0) || !(r300 > 0)) {
         message = tr("RPM 600 and 300 must be >0");
+        return false;
+    }
+    // Readings without a Bingham fit (a yield point below 0) are refused as the runs refuse them.
+    if (QString why = calc::binghamProblem(r600, r300); !why.isEmpty()) {
+        message = why;
         return false;
     }
     // Bingham plastic: PV = R600 - R300 (cP), YP = R300 - PV (lbf/100 ft2).

@@ -110,6 +110,45 @@ TEST_F(ExpCalc, SurfaceTablesAsHookloadsWithTheirLayout) {
     EXPECT_TRUE(nulls[2].startsWith("100\t\t\t")) << nulls[2].toStdString();
 }
 
+// The marks the engines write in place of a value (missing, the ends forces
+// and torques are held within) are no numbers: exported as they are, with no
+// block weight and no unit conversion, in any weight unit.
+TEST_F(ExpCalc, EngineMarksTakeNoBlockWeightAndNoUnit) {
+    calc::CalcInputs in = zelkor::test::sasWell();
+    zelkor::test::storeInputs(in);
+    data::Dataset& sc = data::table("scenario");
+    sc.edit();
+    sc.setValue("pubw", 40000);
+    sc.setValue("sobw", 35000);
+    sc.setValue("robbw", 30000);
+    sc.post();
+    const std::pair<const char*, double> marks[] = {{"sow1", -999999}, {"sow2", -999},   {"puw1", 9999999},
+                                                    {"puw2", -999},    {"row1", -9999},  {"rdw1", -999999},
+                                                    {"ruw1", 9999999}, {"obt1", 999999}, {"obt2", -99999}};
+    data::Dataset& df = data::table("dfsurf");
+    df.emptyDataSet();
+    df.append();
+    df.setValue("depth", 5000);
+    for (const auto& [field, v] : marks)
+        df.setValue(field, v);
+    df.setValue("sow3", 90000);
+    df.post();
+    for (int option : {1, 2}) {
+        data::setunitoption(2, option);
+        data::setunitoption(5, option);
+        QString message;
+        ExpCalcOptions opt;
+        opt.profile = false;
+        ASSERT_TRUE(expcalc_run({"df"}, opt, message).ok());
+        const QList<QByteArray> lines = fileLines(scen + "dfsurf.txt");
+        ASSERT_GE(lines.size(), 5);
+        const QList<QByteArray> head = lines[1].split('\t'), values = lines[3].split('\t');
+        for (const auto& [field, v] : marks)
+            EXPECT_EQ(values[head.indexOf(field)].toDouble(), v) << field << " in weight option " << option;
+        EXPECT_NEAR(values[head.indexOf("sow3")].toDouble(), (90000 + 35000) * data::units().wtfac(), 1.0);
+    }
+}
+
 TEST_F(ExpCalc, AFailedSaveSaysWhy) {
     data::Dataset work;
     ASSERT_TRUE(data::definetable(work, "drsurf"));

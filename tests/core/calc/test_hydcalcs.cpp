@@ -82,6 +82,21 @@ TEST(HydLoad, ReportsTheFirstMissingInput) {
          [](CalcInputs& in) {
              setValues(in.scen, {{"rpm600", 35.5}, {"hmodel", "B"}});
          }},
+        // Bingham: a 600 rpm reading above twice the 300 rpm one fits a negative yield point.
+        {"The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 80, 300 rpm 33",
+         [](CalcInputs& in) {
+             setValues(in.scen, {{"rpm600", 80}, {"rpm300", 33}, {"hmodel", "B"}});
+         }},
+        // So does the fluid of a profile row the run follows: 1.5 x 60 above 2 x 40.
+        {"Table anncirc, row 2: The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 90, "
+         "300 rpm 40",
+         [](CalcInputs& in) {
+             setValues(in.scen, {{"hmodel", "B"}, {"acprofile", true}});
+             in.anncirc = {{0, 1, {1, 1, 1, 1, 1, 1}}, {5000, 1, {1.5, 1, 1, 1, 1, 1}}};
+         }},
+        // The flow goes down the bore of every part above the bit.
+        {"Table string, row 3, field PID: 0 must be above 0",
+         [](CalcInputs& in) { in.string[2].pid = in.string[2].tjid = 0; }},
         {"No Ann Circ profile data", [](CalcInputs& in) { in.scen.set("acprofile", true); }},
         {"No Fill Circ profile data", [](CalcInputs& in) { in.scen.set("fcprofile", true); }},
         {"JSA not defined for bladed section 2 DC",

@@ -69,7 +69,8 @@ TEST(SasLoad, ChecksTheInputsInOrder) {
         {"no string", [](CalcInputs& in) { in.string.clear(); }, "No string data defined"},
         {"no path", [](CalcInputs& in) { in.path.clear(); }, "No path data defined"},
         {"no mud", [](CalcInputs& in) { in.scen.set("mudwt", 0); }, "No mud weight defined"},
-        {"negative mud passes", [](CalcInputs& in) { in.scen.set("mudwt", -1); }, ""},
+        {"negative mud", [](CalcInputs& in) { in.scen.set("mudwt", -1); },
+         "Table scenario, field MUDWT: -1 must not be negative"},
         {"no 300", [](CalcInputs& in) { in.scen.set("rpm300", 0); }, "600 or 300 rpm values not defined"},
         {"no 3 rpm", [](CalcInputs& in) { in.scen.set("rpm3", 0); }, "6 or 3 rpm values not defined"},
         {"yield given",
@@ -92,6 +93,28 @@ TEST(SasLoad, ChecksTheInputsInOrder) {
              in.scen.set("smodel", "B");
          },
          "The 600 rpm reading must be above the 300 rpm reading: 600 rpm 40, 300 rpm 40"},
+        {"Bingham yield point below 0",
+         [](CalcInputs& in) {
+             in.scen.set("rpm600", 60);
+             in.scen.set("rpm300", 25);
+             in.scen.set("smodel", "B");
+         },
+         "The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 60, 300 rpm 25"},
+        {"Bingham yield point 0 fits a Newtonian fluid",
+         [](CalcInputs& in) {
+             in.scen.set("rpm600", 80);
+             in.scen.set("rpm300", 40);
+             in.scen.set("smodel", "B");
+         },
+         ""},
+        {"surge column without a Bingham fit",
+         [](CalcInputs& in) {
+             in.scen.set("smodel", "B");
+             in.scen.set("srgcol", true);
+             in.srgcol = {{0, 10, {60, 40, 32, 24, 8, 7}}, {6000, 10.5, {80, 33, 30, 20, 8, 7}}};
+         },
+         "Table srgcol, row 2: The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 80, "
+         "300 rpm 33"},
         {"no velocity", [](CalcInputs& in) { in.scen.set("speed", 0); }, "No base string velocity defined"},
         {"bit joints", [](CalcInputs& in) { in.string[0].tjodpc = 5; },
          "Bit should have both Tool joint percentages set to 0"},

@@ -350,6 +350,31 @@ TEST_F(ReportCatalog, HookLoadsAddBlockWeightsToTheReportOnly) {
     EXPECT_EQ(r.data().recordCount(), 0);
 }
 
+// Every mark of the engines stays what it is in the hook-load report: no
+// block weight, no unit, in any weight unit.
+TEST_F(ReportCatalog, HookLoadsLeaveEveryEngineMarkAlone) {
+    setscen("pubw", 30000);
+    setscen("sobw", 35000);
+    setscen("robbw", 25000);
+    const std::pair<const char*, double> marks[] = {{"sow1", -999999}, {"puw1", 9999999}, {"row1", -999},
+                                                    {"sow2", -9999},   {"rdw1", -999999}, {"awb1", -999}};
+    addrow("dfsurf", {{"depth", 1000}, {"sow3", 90000}});
+    data::Dataset& stored = data::table("dfsurf");
+    stored.first();
+    stored.edit();
+    for (const auto& [field, v] : marks)
+        stored.setValue(field, v);
+    stored.post();
+    auto value = [&](const char* f) { return r.data().valueAt(1, r.data().fieldIndex(f)).toDouble(); };
+    for (int option : {1, 2}) {
+        data::setunitoption(2, option);
+        build("drs", 1, "dfh");
+        for (const auto& [field, v] : marks)
+            EXPECT_DOUBLE_EQ(value(field), v) << field << " in weight option " << option;
+        EXPECT_NEAR(value("sow3"), (90000 + 35000) * data::units().wtfac(), 0.1);
+    }
+}
+
 TEST_F(ReportCatalog, FooterNamesTheCurrentWellAndScenario) {
     addrow("wells", {{"code", "W0"}, {"name", "Other"}});
     addrow("wells", {{"code", "W1"}, {"name", "North 7"}, {"field", "Brent"}, {"analyst", "Ann"}});

@@ -8,8 +8,11 @@
 #include "core/calc/sasfixture.h"
 #include "core/data/sysdirfixture.h"
 #include "scenario/hydrun.h"
+#include "scenario/runsteps.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +203,50 @@ TEST_F(HydRunTables, FailuresWriteNothing) {
     in.td = 5;
     EXPECT_FALSE(hydplan(test::hydWell(), in, hooks()).ok);
     EXPECT_EQ(shown, QStringList{"Enter Depth"});
+}
+
+// A kind whose arithmetic gave a value that is not a number stops with the
+// quantity named: neither of its tables is written, and both keep the results
+// of the last good run in memory too.
+TEST_F(HydRunTables, AKindWithAValueThatIsNotANumberWritesNoTable) {
+    HydRunInputs in = planInputs();
+    in.kinds = {true, false, false, false, false};
+    ASSERT_TRUE(hydplan(test::hydWell(), in, hooks()).ok);
+    const std::vector<double> ecd = column("hfprof", "ecd1"), depths = column("hfsurf", "depth");
+    const QDateTime written = QFileInfo(scen + "hfprof.zkv").lastModified();
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        for (const char* code : {"hf", "hs"}) {
+            const Status st = runsteps::writekind(code, [&](data::Dataset& prof, data::Dataset& surf) {
+                for (data::Dataset* ds : {&prof, &surf}) {
+                    ds->emptyDataSet();
+                    for (int r = 0; r < 3; ++r) {
+                        ds->append();
+                        ds->setValue("depth", 100.0 * r);
+                        ds->setValue("ecd1", ds == &surf && r == 2 ? bad : 10.5);
+                        ds->post();
+                    }
+                }
+            });
+            ASSERT_FALSE(st.ok()) << code;
+            EXPECT_EQ(st.message(), QString("The calculation gave a value that is not a number: table %1surf, row 3, "
+                                            "field ECD1")
+                                        .arg(code));
+        }
+    EXPECT_EQ(QFileInfo(scen + "hfprof.zkv").lastModified(), written);
+    EXPECT_EQ(column("hfprof", "ecd1"), ecd);
+    EXPECT_EQ(column("hfsurf", "depth"), depths);
+    EXPECT_FALSE(saved("hsprof"));
+    EXPECT_FALSE(saved("hssurf"));
+    EXPECT_EQ(data::table("hsprof").recordCount(), 0);
+    // Any other save of a result table refuses it as well; other tables keep
+    // writing such a value as an empty cell.
+    data::Dataset& hs = data::table("hssurf");
+    hs.append();
+    hs.setValue("ecd2", -std::numeric_limits<double>::infinity());
+    hs.post();
+    EXPECT_EQ(data::savescen(hs, "hssurf").message(),
+              "The calculation gave a value that is not a number: table hssurf, row 1, field ECD2");
+    EXPECT_FALSE(saved("hssurf"));
 }
 
 TEST_F(HydRunTables, AnalysisAppliesTheMeasuredValues) {

@@ -110,6 +110,13 @@ TEST(RheologyCalculators, BothWaysWithTheirOwnFactors) {
     EXPECT_DOUBLE_EQ(r.r300, 20);
     EXPECT_FALSE(pvypfromfann(30, 0, 1, 1, r, message));
     EXPECT_EQ(message, "RPM 600 and 300 must be >0");
+    // A 600 rpm reading above twice the 300 rpm one has no Bingham fit: nothing is written.
+    r = Rheology{};
+    EXPECT_FALSE(pvypfromfann(60, 25, 1, 1, r, message));
+    EXPECT_EQ(message, "The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 60, 300 rpm 25");
+    EXPECT_EQ(r.yp, 0);
+    ASSERT_TRUE(pvypfromfann(50, 25, 1, 1, r, message));
+    EXPECT_DOUBLE_EQ(r.yp, 0);
     EXPECT_FALSE(fannfrompvyp(10, -1, 1, 1, r, message));
     EXPECT_EQ(message, "PV and YP must be >0");
 }
