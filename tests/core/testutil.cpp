@@ -1,4 +1,5 @@
 #include "core/testutil.h"
+#include "testpaths.h"
 
 #include "data/dataset.h"
 

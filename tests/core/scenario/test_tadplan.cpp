@@ -7,6 +7,7 @@
 #include "calc/tadcalcs.h"
 #include "core/data/sysdirfixture.h"
 #include "core/testutil.h"
+#include "testpaths.h"
 #include "data/tablesets.h"
 #include "scenario/hydrun.h"
 #include "scenario/tadengine.h"
