@@ -481,10 +481,7 @@ void ResultWindow::selectKind(int index) {
         }
     }
     showKindTable();
-    if (spec_.family == 'd' && spec_.profile && editpdep_ && table1_.recordCount() > 0) {
-        runGuarded([&] { table1_.last(); });
-        editpdep_->setText(data::floattext(table1_.value("DEPTH"), 8, 2).trimmed());
-    }
+    showProfileDepth();
     if (spec_.hookloads)
         applySwitches();
 }
@@ -579,12 +576,20 @@ void ResultWindow::refreshPanel() {
     }
 }
 
+void ResultWindow::showProfileDepth() {
+    double depth = 0;
+    if (spec_.profile && editpdep_ && calc::profiledepthof(data::table(kindTable()), depth))
+        editpdep_->setText(data::floattext(depth * units().lnfac(), 8, 2).trimmed());
+}
+
 void ResultWindow::recalc() {
     if (current_ < 0 || !editpdep_)
         return;
     if (refusebusy())
         return;
-    const double bit = data::texttofloat(editpdep_->text()) / units().lnfac();
+    double bit = 0;
+    if (showfailure(calc::profiledepthfromtext(editpdep_->text(), calc::readScenarioValues().num("depth"), bit)))
+        return;
     const QString table = kindTable();
     {
         const HourglassCursor hourglass;

@@ -96,6 +96,8 @@ public:
 
     // Recalculation of the checked kind's profile at the bit depth typed.
     void recalc();
+    // The box shows the depth the shown profile was computed at.
+    void showProfileDepth();
     void recalcAtTd();
     void recalcAtCasing();
     // Recalculates with the bit at the scenario's depth in field.

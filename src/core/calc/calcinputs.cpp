@@ -254,6 +254,7 @@ CalcInputs readCalcInputs(const QString& pathTable) {
     in.casing = readGlobal<CasingRow>(QStringLiteral("casing"), readCasingRows);
     in.matlib = readGlobal<MaterialRow>(QStringLiteral("matlib"), readMaterialRows);
     in.grades = readGlobal<GradeRow>(QStringLiteral("grades"), readGradeRows);
+    in.prog = readproginputs();
     if (!data::store().dirs.scen.isEmpty())
         in.trace = TraceDir(data::store().dirs.scen);
     return in;

@@ -12,6 +12,7 @@
 // lb/ft, moduli and yields in psi, areas in in^2. A null field reads as 0,
 // false or "" (vartofloat, vartobool, vartotext), as the engines expect.
 
+#include "calc/progarray.h"
 #include "wellbore/pathcalcs.h"
 #include "wellbore/surveycalcs.h"
 
@@ -236,6 +237,9 @@ struct CalcInputs {
     std::vector<CasingRow> casing;
     std::vector<MaterialRow> matlib;
     std::vector<GradeRow> grades;
+    // The operating programmes (mud, WOB, overpull, reaming), which a profile
+    // recalculated at a bit depth applies as the run that wrote it did.
+    ProgInputs prog;
     // Where the engines write their trace files: the scenario directory of the
     // snapshot, or nowhere (tests, benchmarks).
     TraceDir trace;

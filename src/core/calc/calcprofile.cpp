@@ -3,50 +3,80 @@
 #include "calc/calcprofile.h"
 
 #include "calc/hydcalcs.h"
+#include "calc/progarray.h"
 #include "calc/sascalcs.h"
 #include "calc/tadcalcs.h"
 #include "data/dataset.h"
 #include "data/hbqutils.h"
+#include "data/sink.h"
 #include "data/store.h"
+#include "data/units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelkor::calc {
 
 namespace {
 
-// The series a torque-and-drag profile table applies, in call order.
+// The series a torque-and-drag profile table applies, in call order, and the
+// programme its planning run applies at its bit depths: the drag kinds take the
+// WOB, overpull and reaming of the programme entries, one of them in five
+// case values; the reaming kinds none.
+enum class TadProg { None, Drag, DragWobCases, DragOpullCases };
 struct TadProfileKind {
     const char* table;
     void (*series)(TadState&);
-    bool reaming; // drag tables follow the reaming intervals
+    TadProg prog;
 };
 
 const TadProfileKind kTadKinds[] = {
-    {"dfprof", [](TadState& s) { tad_ffseries(s, true); }, true},
-    {"dwprof", [](TadState& s) { tad_wobseries(s, true); }, true},
-    {"doprof", [](TadState& s) { tad_opullseries(s, true); }, true},
+    {"dfprof", [](TadState& s) { tad_ffseries(s, true); }, TadProg::Drag},
+    {"dwprof", [](TadState& s) { tad_wobseries(s, true); }, TadProg::DragWobCases},
+    {"doprof", [](TadState& s) { tad_opullseries(s, true); }, TadProg::DragOpullCases},
     {"rfprof",
      [](TadState& s) {
          tad_ffseries(s, true);
          tad_rpmropseries(s, true, false, false);
      },
-     false},
+     TadProg::None},
     {"rwprof",
      [](TadState& s) {
          tad_wobseries(s, true);
          tad_rpmropseries(s, true, false, false);
      },
-     false},
+     TadProg::None},
     {"roprof",
      [](TadState& s) {
          tad_rpmropseries(s, true, false, false);
          tad_opullseries(s, true);
      },
-     false},
-    {"rrprof", [](TadState& s) { tad_rpmropseries(s, true, true, false); }, false},
-    {"rsprof", [](TadState& s) { tad_rpmropseries(s, true, false, true); }, false},
+     TadProg::None},
+    {"rrprof", [](TadState& s) { tad_rpmropseries(s, true, true, false); }, TadProg::None},
+    {"rsprof", [](TadState& s) { tad_rpmropseries(s, true, false, true); }, TadProg::None},
 };
+
+// The engine's setters under the names the programme routine calls.
+struct TadSetters {
+    TadState& s;
+    void setwob(double v) { tad_setwob(s, v); }
+    void setwobs(const Cases& v) { tad_setwobs(s, v); }
+    void setopull(double v) { tad_setopull(s, v); }
+    void setopulls(const Cases& v) { tad_setopulls(s, v); }
+    void rpmropseries(bool rotating, bool rpm, bool rop) { tad_rpmropseries(s, rotating, rpm, rop); }
+    void setrpmrop(double rpm, double rop) { tad_setrpmrop(s, rpm, rop); }
+};
+
+// The programme entry a planning run had applied with its bit at bitDepth;
+// throughTd: the run steps through TD (torque and drag) or stops short of it
+// (hydraulics). An analysis scenario run as a hindcast (hindcastFlag) took the
+// measured values instead, and no entry.
+const tprogrec* runpoint(const ProgList& list, const ScenarioValues& scen, double bitDepth, bool throughTd,
+                         const char* hindcastFlag) {
+    if (scen.text("type").trimmed().toUpper() == QLatin1String("A") && scen.flag(QLatin1String(hindcastFlag)))
+        return nullptr;
+    return ProgCursor(list, progreach(scen.num("depth"), progstep(scen.num("trpint")), throughTd)).at(bitDepth);
+}
 
 struct HydProfileKind {
     const char* table;
@@ -75,17 +105,6 @@ bool sasKind(const QString& table, SasKind& kind) {
     return table.size() == 6 && table.endsWith(QLatin1String("prof")) && sasKindFromCode(table.left(2), kind);
 }
 
-// The last row's depth, or nothing when the table is empty.
-bool lastDepth(const data::Dataset& ds, double& depth) {
-    if (!ds.active() || ds.recordCount() == 0)
-        return false;
-    const int f = ds.fieldIndex(QStringLiteral("depth"));
-    if (f < 0)
-        return false;
-    depth = data::vartofloat(ds.cell(ds.physicalRow(ds.recordCount()), f));
-    return true;
-}
-
 // The global dataset of a table, defined as its result table when it is not yet.
 data::Dataset* resultTable(const QString& table) {
     data::Dataset* ds = data::store().find(table);
@@ -105,6 +124,36 @@ bool is_hydprofile(const QString& table) {
 bool is_sasprofile(const QString& table) {
     SasKind k;
     return sasKind(table, k);
+}
+
+bool profiledepthof(const data::Dataset& ds, double& depth) {
+    if (!ds.active() || ds.recordCount() == 0)
+        return false;
+    const int f = ds.fieldIndex(QStringLiteral("depth"));
+    if (f < 0)
+        return false;
+    depth = data::vartofloat(ds.cell(ds.physicalRow(ds.recordCount()), f));
+    return true;
+}
+
+Status profiledepthfromtext(const QString& text, double td, double& bitDepth) {
+    QString t = data::alltrim(text);
+    t.remove(u',');
+    if (t.isEmpty())
+        return Status::error(data::translatetext(QStringLiteral("Enter the profile depth")));
+    const data::UnitSystem& u = data::units();
+    if (!data::isnumber(t))
+        return Status::error(data::translatetext(QStringLiteral("The profile depth is not a number: ")) +
+                             data::messagestart(text));
+    const double depth = data::texttofloat(t) / u.lnfac();
+    // The box shows depths to two decimals in either unit: a depth within a
+    // tenth of a foot of TD is TD.
+    if (!std::isfinite(depth) || depth <= 0.0 || depth > td + 0.1)
+        return Status::error(
+            data::translatetext(QStringLiteral("The profile depth must lie below the surface and not below TD")) +
+            QStringLiteral(" (") + data::floattrim(td * u.lnfac(), 8, 2).trimmed() + u.lnlab() + QStringLiteral(")"));
+    bitDepth = std::min(depth, td);
+    return Status::success();
 }
 
 namespace {
@@ -158,14 +207,18 @@ Status tadprofileIn(TadState& s, const CalcInputs& in, const QString& table, dou
     const TadProfileKind* kind = tadKind(table);
     if (!kind)
         return Status::success();
-    if (double last = 0.0; lastDepth(out, last) && std::fabs(last - bitDepth) <= 1.0) {
+    if (double last = 0.0; profiledepthof(out, last) && std::fabs(last - bitDepth) <= 1.0) {
         if (unchanged)
             *unchanged = true;
         return Status::success();
     }
     kind->series(s);
-    if (kind->reaming)
-        set_reaming(s, bitDepth);
+    const ProgList list = create_prog_array(in.prog);
+    if (kind->prog != TadProg::None)
+        if (const tprogrec* p = runpoint(list, in.scen, bitDepth, true, "thc")) {
+            TadSetters e{s};
+            applytadpoint(e, kind->prog == TadProg::DragWobCases, kind->prog == TadProg::DragOpullCases, *p);
+        }
     if (Status st = tad_calc(s, -1, bitDepth); !st)
         return st;
     tad_writeprof(s, out);
@@ -182,6 +235,10 @@ Status hydprofileIn(HydState& s, const CalcInputs& in, const QString& table, dou
     hyd_apply(s, kind->kind);
     // The circulating sub of the scenario, as the run that wrote the table had it.
     hyd_setscenbypass(s, in.scen);
+    const ProgList list = create_hprog_array(in.prog);
+    if (hyd_takesprogramme(kind->kind))
+        if (const tprogrec* p = runpoint(list, in.scen, bitDepth, false, "hhc"))
+            hyd_applypoint(s, *p);
     if (Status st = hyd_calc(s, -1, true, bitDepth); !st)
         return st;
     hyd_writeprof(s, out);
@@ -198,6 +255,10 @@ Status sasprofileIn(SasState& s, const CalcInputs& in, const QString& table, dou
         return st;
     sas_reset(s);
     sas_apply(s, kind);
+    // Every swab/surge kind takes the mud programme, up to TD.
+    const ProgList list = create_hprog_array(in.prog);
+    if (const tprogrec* p = ProgCursor(list, in.scen.num("depth")).at(bitDepth))
+        sas_applypoint(s, *p);
     if (Status st = sas_calc(s, -1, surge, true, bitDepth); !st)
         return st;
     sas_writeprof(s, out);

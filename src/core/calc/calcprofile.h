@@ -46,6 +46,16 @@ Status calc_profile(const QString& table);
 // A failure leaves the table and its file as they were.
 Status calc_profileat(const QString& table, double bitDepth);
 
+// The bit depth a profile table was computed at: its deepest row (the tables
+// are indexed on depth). False when the table has no rows.
+bool profiledepthof(const data::Dataset& ds, double& depth);
+
+// The bit depth typed in a result window's "Profile depth" box, in display
+// units, as a stored depth (ft). An empty box, a text that is not a number,
+// or a depth at or above the surface or below the total depth td (ft) is refused
+// with a message naming the problem.
+Status profiledepthfromtext(const QString& text, double td, double& bitDepth);
+
 // The reaming state of the reaming intervals at a bit depth, given to the
 // torque-and-drag series. Reads the snapshot of the state's last load:
 // nothing happens unless the scenario's `reamint` flag is on and the bit is at

@@ -235,6 +235,7 @@ Status sas_loadhole(SasState& s, const CalcInputs& in) {
 
 void sas_loadcolumns(SasState& s, const CalcInputs& in) {
     s.columns.clear();
+    s.scenColumn = -1;
     const std::vector<FluidRow>& rows = s.surge ? in.srgcol : in.swbcol;
     if (s.column)
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -249,8 +250,25 @@ void sas_loadcolumns(SasState& s, const CalcInputs& in) {
         SasFluidRow r;
         r.cmw = s.scen.mudwt;
         r.c = s.scen.fann;
+        s.scenColumn = int(s.columns.size());
         s.columns.push_back(r);
     }
+}
+
+void sas_setmud(SasState& s, double mw, const FannReadings& fann) {
+    if (s.scenColumn < 0 || s.scenColumn >= int(s.columns.size()))
+        return;
+    auto take = [](double& held, double v) {
+        if (v > 0.0)
+            held = v;
+    };
+    take(s.scen.mudwt, mw);
+    for (std::size_t i = 0; i < fann.size(); ++i)
+        take(s.scen.fann[i], fann[i]);
+    SasFluidRow& col = s.columns[std::size_t(s.scenColumn)];
+    col.cmw = s.scen.mudwt;
+    col.c = s.scen.fann;
+    s.fluid.mw = s.scen.mudwt;
 }
 
 namespace {

@@ -174,6 +174,7 @@ struct SasState {
     std::vector<wellbore::SurveyPoint> path;
     std::vector<SasHoleNode> hole;
     std::vector<SasFluidRow> columns;
+    int scenColumn = -1; // the column of the scenario's mud (from the surface), -1 when the fluid columns fill the hole
     std::vector<SasStringNode> string;
 
     // Case series.
@@ -230,6 +231,10 @@ void sas_setstringdepths(SasState& s, double bitDepth);
 
 // --- Case series ------------------------------------------------------------------
 void sas_reset(SasState& s);
+// The base mud from here on (a mud programme): weight and readings above 0
+// replace the held ones. Fluid columns that fill the hole from the surface keep
+// their own muds, and nothing changes then.
+void sas_setmud(SasState& s, double mw, const FannReadings& fann);
 void sas_speedseries(SasState& s, const ScenarioValues& scen);
 void sas_applyspeed(SasState& s);
 void sas_applymud(SasState& s);

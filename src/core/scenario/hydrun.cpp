@@ -133,18 +133,22 @@ RunResult hydrun(const calc::CalcInputs& ein, const HydRunInputs& in, const TadP
                 return title + QStringLiteral(" @ ") + depthText(r.depth);
             return (r.forecast ? fore : hind) + QStringLiteral(" ") + depthText(r.depth) + data::units().lnlab();
         });
-        job.compute = [&in, &result, &sc, &job, &st, analysis, kind = k.kind](std::atomic<int>& at) {
+        job.compute = [&in, &result, &sc, &job, &st, analysis, td, s, kind = k.kind](std::atomic<int>& at) {
             calc::hyd_initsurf(st, int(job.rows.size()));
             calc::hyd_reset(st);
             calc::hyd_apply(st, kind);
             calc::hyd_setscenbypass(st, sc);
+            // The mud programme, in every planning kind but the mud kind (whose
+            // bit depths hold no programme point).
+            calc::ProgCursor prog(result.prog, calc::progreach(td, s, false));
+            const bool programme = !analysis && calc::hyd_takesprogramme(kind);
             for (size_t r = 0; r < job.rows.size(); ++r) {
                 const RunRow& row = job.rows[r];
                 at = int(r);
-                if (row.point >= 0 && !analysis) {
-                    const tprogrec& p = result.prog.progarray[size_t(row.point)];
-                    calc::hyd_setmud(st, p.mwt, p.r600, p.r300, p.r200, p.r100, p.r6, p.r3);
-                } else if (row.point >= 0) {
+                if (programme) {
+                    if (const tprogrec* p = prog.at(row.depth))
+                        calc::hyd_applypoint(st, *p);
+                } else if (analysis && row.point >= 0) {
                     applyMeasured(st, kind, in.measured[size_t(row.point)]);
                 }
                 if (Status e = calc::hyd_calc(st, int(r), row.profile, row.depth); !e)
@@ -212,19 +216,16 @@ std::vector<RunRow> analysisrows(const std::vector<double>& measured, double td,
     for (size_t m = 0; m < measured.size(); ++m)
         rows.push_back({measured[m], int(m)});
     const double last = measured.empty() ? 0.0 : measured.back();
-    // The first step below the deepest measured depth: a measured depth on a
-    // step is computed once, with its measured values. Without measured rows
-    // the forecast starts at the surface.
+    // The first step at or below the deepest measured depth: a measured depth
+    // on a step is computed again as the forecast's first row, with the
+    // forecast's settings (the overpull kind's forecast rotation and mud).
+    // Without measured rows the forecast starts at the surface.
     double d = std::trunc(last / s) * s;
-    if (d < last || (!measured.empty() && d <= last))
+    if (d < last)
         d += s;
     for (long k = 0; d + double(k) * s < td && rows.size() <= kMaxRows; ++k)
         rows.push_back({d + double(k) * s, -1, true, true});
-    // A last measured depth at TD is the TD row itself.
-    if (!measured.empty() && std::abs(last - td) <= 0.001 && rows.back().point >= 0)
-        rows.back().profile = true;
-    else
-        rows.push_back({td, -1, true, true, true});
+    rows.push_back({td, -1, true, true, true});
     return rows;
 }
 
@@ -314,6 +315,7 @@ SasRunInputs readsasruninputs() {
     readkinds(sc, saskinds(), in.kinds);
     in.surge = sc.flag("sucalc");
     in.swab = sc.flag("swcalc");
+    in.prog = readproginputs();
     return in;
 }
 
@@ -342,6 +344,7 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
     const std::vector<RunRow> rows = sasrows(td, in.casing, s);
     if (tooMany(rows, hooks))
         return result;
+    result.prog = create_hprog_array(in.prog);
 
     // The kinds and directions that run, in order: surge before swab.
     struct Part {
@@ -383,12 +386,15 @@ RunResult sasplan(const calc::CalcInputs& ein, const SasRunInputs& in, const Tad
         job->labelrows([title](const RunRow& r) { return title + QStringLiteral(" @ ") + depthText(r.depth); });
         calc::SasState& st = *states[j];
         const calc::SasKind kind = surge ? k.surge : k.swab;
-        job->compute = [&st, &rows, kind, surge](std::atomic<int>& at) {
+        job->compute = [&st, &rows, &result, td, kind, surge](std::atomic<int>& at) {
             calc::sas_initsurf(st, int(rows.size()));
             calc::sas_reset(st);
             calc::sas_apply(st, kind);
+            calc::ProgCursor prog(result.prog, td);
             for (size_t r = 0; r < rows.size(); ++r) {
                 at = int(r);
+                if (const tprogrec* p = prog.at(rows[r].depth))
+                    calc::sas_applypoint(st, *p);
                 if (Status e = calc::sas_calc(st, int(r), surge, rows[r].profile, rows[r].depth); !e)
                     return e;
             }

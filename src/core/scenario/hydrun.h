@@ -47,9 +47,9 @@ std::vector<RunRow> hydplanrows(double td, double trpint, const ProgList& prog);
 // casing depth, the steps from there on shallower than TD, and TD.
 std::vector<RunRow> hydmudrows(double td, double casing, double trpint);
 // The analysis runs: every measured depth in table order, then forecast steps
-// from the first step below the deepest (last) measured depth while shallower
-// than TD, then TD with the profile (a last measured depth at TD keeps the
-// profile itself, so no depth is computed twice).
+// from the first step at or below the deepest (last) measured depth while
+// shallower than TD, then TD with the profile. A last measured depth on a step
+// (or at TD) is thus computed twice: measured, then forecast.
 std::vector<RunRow> analysisrows(const std::vector<double>& measured, double td, double trpint);
 // Swab/surge: the steps from the first one (the surface has no row) shallower
 // than the casing, the casing depth, the further steps shallower than TD, and
@@ -114,10 +114,13 @@ struct SasRunInputs {
     double speedmin = 0, speedinc = 0;
     std::array<bool, 3> kinds{}; // SV, SM, SH
     bool surge = false, swab = false;
+    ProgInputs prog; // the mud programme: every kind takes the mud in force at each bit depth
 };
 SasRunInputs readsasruninputs();
 
-// The swab/surge run. False when no direction is ticked, TD is below 10, a load
+// The swab/surge run: every bit depth takes the mud of the programme entry in
+// force there (the list of the hydraulics run), as a recalculation at that
+// depth does. False when no direction is ticked, TD is below 10, a load
 // fails or a calculation stops with an error.
 RunResult sasplan(const calc::CalcInputs& engineInputs, const SasRunInputs& in, const TadPlanHooks& hooks);
 

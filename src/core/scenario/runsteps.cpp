@@ -13,7 +13,7 @@
 namespace zelkor::scenario::runsteps {
 
 double stepOf(double trpint) {
-    return trpint > 0 ? trpint : 100;
+    return calc::progstep(trpint);
 }
 
 QString depthText(double depth) {

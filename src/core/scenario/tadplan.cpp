@@ -40,22 +40,6 @@ bool flag(const Dataset& ds, const char* name) {
     return f && data::vartobool(f->value());
 }
 
-// The settings of a programme point in a tripping kind: the kind's own
-// quantity keeps five case values, taken from the point.
-void applyPoint(TadEngine& e, TadKind k, const tprogrec& p) {
-    if (k == TadKind::DW)
-        e.setwobs(p.awob);
-    else
-        e.setwob(p.wob);
-    if (k == TadKind::DO)
-        e.setopulls(p.aopl);
-    else
-        e.setopull(p.opl);
-    e.rpmropseries(p.reaming, false, false);
-    if (p.reaming)
-        e.setrpmrop(p.rpm, p.rop);
-}
-
 } // namespace
 
 const std::array<TadKindInfo, 8>& tadkinds() {
@@ -231,10 +215,14 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         TadEngine& e = *engines[j];
         tadseries(e, kinds[i].kind, false);
         const std::vector<PlanRow>& rows = plans[i];
+        // The drag kinds take the programme at its points; the reaming kinds
+        // stay on the scenario's values.
+        calc::ProgCursor prog(result.prog, calc::progreach(td, trpint, true));
         for (size_t r = 0; r < rows.size(); ++r) {
             const PlanRow& row = rows[r];
-            if (row.point >= 0)
-                applyPoint(e, kinds[i].kind, result.prog.progarray[size_t(row.point)]);
+            if (!kinds[i].reaming)
+                if (const tprogrec* p = prog.at(row.depth))
+                    calc::applytadpoint(e, kinds[i].kind == TadKind::DW, kinds[i].kind == TadKind::DO, *p);
             if (onRow && row.progress)
                 onRow(int(r));
             if (Status st = e.calc(int(r), row.depth); !st)

@@ -27,6 +27,7 @@
 
 #include "app/shell/examplesession.h"
 #include "app/shell/modal.h"
+#include "core/testutil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -637,4 +639,55 @@ TEST(ExampleWell, APathPlotButtonMakesTheStandardPathPlotsWhenNoneAreDefined) {
     ASSERT_TRUE(pathwindow);
     pathwindow->close();
     EXPECT_GT(data::table("pplhdr").recordCount(), 0);
+}
+
+// The hydraulics and the swab/surge profile windows, opened from the Calculated
+// data menu after their runs, show the depth their profile was computed at;
+// Recalc refuses an empty or impossible depth with a message and writes nothing.
+TEST(ExampleWell, ProfileWindowsOpenAtTheirDepthAndRefuseAnImpossibleOne) {
+    test::ExampleSession session;
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    const QString dir = session.scendir();
+    // The example ticks HF, and SV in both directions.
+    ASSERT_TRUE(test::runfromscenario(*w, {}, "btnhydcalc"));
+    ASSERT_TRUE(test::runfromscenario(*w, {}, "btnsascalc"));
+    struct Case {
+        const char *item, *form, *table;
+    } const cases[] = {{"mihydprof", "tfhyprof", "hfprof"}, {"misasprof", "tfssprof", "uvprof"}};
+    for (const Case& c : cases) {
+        QAction* item = w->menuitem(c.item);
+        ASSERT_TRUE(item && item->isEnabled()) << c.item;
+        item->trigger();
+        QPointer<app::ResultWindow> prof = w->findChild<app::ResultWindow*>(c.form);
+        ASSERT_TRUE(prof) << c.form;
+        EXPECT_EQ(prof->depthEdit()->text(), "12000.00") << c.form;
+        const QString file = dir + c.table + ".zkv";
+        const QByteArray before = test::readAll(file);
+        ASSERT_FALSE(before.isEmpty()) << c.table;
+        const int rows = prof->table1().recordCount();
+        ASSERT_GT(rows, 100) << c.table;
+        auto* recalc = prof->findChild<QPushButton*>("btnrecalc");
+        ASSERT_TRUE(recalc);
+        for (const char* typed : {"", "   ", "deep", "-100", "0", "12500"}) {
+            messages.messages.clear();
+            prof->depthEdit()->setText(typed);
+            recalc->click();
+            ASSERT_EQ(messages.messages.size(), 1) << c.form << " '" << typed << "'";
+            EXPECT_TRUE(messages.messages[0].contains("profile depth")) << messages.messages[0].toStdString();
+            EXPECT_EQ(test::readAll(file), before) << c.form << " '" << typed << "'";
+            EXPECT_EQ(prof->table1().recordCount(), rows) << c.form << " '" << typed << "'";
+        }
+        // A depth with a thousands separator is a depth.
+        messages.messages.clear();
+        prof->depthEdit()->setText("10,000");
+        recalc->click();
+        EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+        EXPECT_NE(test::readAll(file), before) << c.table;
+        QTest::keyClick(prof->grid(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return prof.isNull() || !prof->isVisible(); }, 2000)) << c.form;
+    }
+    EXPECT_TRUE(w->close());
+    w.reset();
 }

@@ -7,12 +7,14 @@
 #include "calc/sascalcs.h"
 #include "core/calc/sasfixture.h"
 #include "core/data/sysdirfixture.h"
+#include "core/testutil.h"
 #include "scenario/hydrun.h"
 #include "scenario/runsteps.h"
 
 #include <QFileInfo>
 
 #include <limits>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -99,8 +101,8 @@ TEST(HydRunRows, AnalysisHindcastThenForecast) {
     };
     const Case cases[] = {
         {{1000, 1100, 1250}, 1500, {1000, 1100, 1250, 1300, 1400, 1500}},
-        {{1000, 1200}, 1500, {1000, 1200, 1300, 1400, 1500}}, // 1200 on a step: once
-        {{1000, 1500}, 1500, {1000, 1500}},                   // the last measured depth is TD
+        {{1000, 1200}, 1500, {1000, 1200, 1200, 1300, 1400, 1500}}, // 1200 on a step: measured, then forecast
+        {{1000, 1500}, 1500, {1000, 1500, 1500}},                   // the last measured depth is TD
         {{}, 300, {0, 100, 200, 300}},
         {{1000, 1600}, 1500, {1000, 1600, 1500}}, // measured beyond TD: no forecast step
     };
@@ -147,6 +149,24 @@ protected:
         in.prog.td = 10000;
         in.prog.casing = 5000;
         return in;
+    }
+    // A mud programme that weighs the scenario's mud up by 1.5 from 6,550 ft, a
+    // depth between two steps, with 20 % higher readings.
+    static calc::ProgInputs mudProgramme(const calc::ScenarioValues& sc, calc::ProgInputs prog) {
+        prog.mudprog = true;
+        calc::ProgRow base, heavy;
+        heavy.depth = 6550;
+        for (auto [v, mw, f] : {std::tuple{&base.values, 0.0, 1.0}, {&heavy.values, 1.5, 1.2}}) {
+            v->mwt = sc.num("mudwt") + mw;
+            v->r600 = sc.num("rpm600") * f;
+            v->r300 = sc.num("rpm300") * f;
+            v->r200 = sc.num("rpm200") * f;
+            v->r100 = sc.num("rpm100") * f;
+            v->r6 = sc.num("rpm6") * f;
+            v->r3 = sc.num("rpm3") * f;
+        }
+        prog.mud = {base, heavy};
+        return prog;
     }
     QStringList progress, shown;
 };
@@ -277,10 +297,12 @@ TEST_F(HydRunTables, AnalysisAppliesTheMeasuredValues) {
 // A profile recalculated at the run's own final bit depth (the result window's
 // "TD", a plot's profile) is the profile the run wrote, whatever the options of
 // the hydraulics page: a circulating sub of each type, managed pressure, an
-// applied surface pressure.
+// applied surface pressure, a mud programme.
 TEST_F(HydRunTables, RecalculationAtTheRunsDepthReproducesItsProfile) {
     HydRunInputs in = planInputs();
     in.kinds = {true, true, true, true, true};
+    const calc::ScenarioValues sc = test::hydWell().scen;
+    const calc::ProgInputs programme = mudProgramme(sc, in.prog);
     using Values = std::vector<std::pair<const char*, QVariant>>;
     const std::pair<const char*, Values> options[] = {
         {"none", {}},
@@ -291,14 +313,20 @@ TEST_F(HydRunTables, RecalculationAtTheRunsDepthReproducesItsProfile) {
         {"sub balanced by pressure", {{"bytype", 3}, {"bylfb", 700}, {"byefa", 0.5}}},
         {"managed pressure", {{"dapc", true}, {"targloc", "B"}, {"targecd", 13}}},
         {"applied pressure", {{"fixap", true}, {"chkfix", 150}}},
+        {"mud programme", {}},
     };
     for (const auto& [name, values] : options) {
         calc::CalcInputs ein = test::hydWell();
         for (const auto& [f, v] : values)
             ein.scen.set(QString::fromLatin1(f), v);
+        const bool withProgramme = std::string(name) == "mud programme";
+        in.prog = ein.prog = withProgramme ? programme : planInputs().prog;
         const RunResult r = hydplan(ein, in, hooks());
         ASSERT_TRUE(r.ok) << name << shown.join('|').toStdString();
         ASSERT_EQ(r.computed.size(), 5) << name;
+        if (withProgramme) { // the heavier mud reached TD in the run
+            EXPECT_NEAR(column("hfprof", "esd1").back(), sc.num("mudwt") + 1.5, 1e-3);
+        }
         for (const QString& code : r.computed) {
             const QString table = code + "prof";
             data::Dataset& run = data::table(table);
@@ -306,20 +334,9 @@ TEST_F(HydRunTables, RecalculationAtTheRunsDepthReproducesItsProfile) {
             ASSERT_TRUE(data::definetable(again, table));
             calc::HydState st;
             ASSERT_TRUE(calc::hydprofileIn(st, ein, table, 10000, again).ok());
-            ASSERT_EQ(again.recordCount(), run.recordCount()) << name << " " << table.toStdString();
-            int differ = 0;
-            for (int row = 1; row <= run.recordCount(); ++row)
-                for (int f = 0; f < run.fieldCount(); ++f) {
-                    const QVariant a = run.valueAt(row, f), b = again.valueAt(row, f);
-                    const bool same = a.typeId() == QMetaType::QString ? a == b
-                                                                       : std::abs(a.toDouble() - b.toDouble()) <=
-                                                                             1e-9 * (1 + std::abs(a.toDouble()));
-                    if (!same && ++differ <= 3)
-                        ADD_FAILURE() << name << " " << table.toStdString() << " row " << row << " "
-                                      << run.field(f).name().toStdString() << ": " << a.toString().toStdString()
-                                      << " against " << b.toString().toStdString();
-                }
-            EXPECT_EQ(differ, 0) << name << " " << table.toStdString();
+            const QStringList differ = test::tabledifferences(run, again);
+            EXPECT_TRUE(differ.isEmpty())
+                << name << " " << table.toStdString() << ": " << differ.mid(0, 3).join("; ").toStdString();
         }
     }
 }
@@ -354,6 +371,35 @@ TEST_F(SasRunTables, SurgeOnlyWritesTheSurgeTables) {
     EXPECT_GT(uv.asFloat("ecd5"), uv.asFloat("ecd1"));
     EXPECT_GT(uv.asFloat("ecd1"), 10.0);
     EXPECT_TRUE(progress.last().startsWith("Surge and Swab Risk on Mud @ ")) << progress.last().toStdString();
+}
+
+// Swab and surge take the mud programme, as the hydraulics do: the heavier mud
+// reaches TD, and a profile recalculated at TD is the run's.
+TEST_F(SasRunTables, MudProgrammeAppliedAndReproducedAtTd) {
+    SasRunInputs in = sasInputs();
+    in.kinds = {true, true, true};
+    in.surge = in.swab = true;
+    calc::CalcInputs ein = test::sasWell();
+    in.prog.td = in.td;
+    in.prog.casing = in.casing;
+    in.prog = ein.prog = mudProgramme(ein.scen, in.prog);
+    const RunResult r = sasplan(ein, in, hooks());
+    ASSERT_TRUE(r.ok) << shown.join('|').toStdString();
+    ASSERT_EQ(r.computed, (QStringList{"uv", "wv", "um", "wm", "uh", "wh"}));
+    data::Dataset& uv = data::table("uvsurf");
+    uv.first();
+    EXPECT_NEAR(uv.asFloat("esd1"), ein.scen.num("mudwt"), 1e-3); // 1,000 ft: the base mud
+    uv.last();
+    EXPECT_NEAR(uv.asFloat("esd1"), ein.scen.num("mudwt") + 1.5, 1e-3);
+    for (const QString& code : r.computed) {
+        const QString table = code + "prof";
+        data::Dataset again(table);
+        ASSERT_TRUE(data::definetable(again, table));
+        calc::SasState st;
+        ASSERT_TRUE(calc::sasprofileIn(st, ein, table, in.td, again).ok());
+        const QStringList differ = test::tabledifferences(data::table(table), again);
+        EXPECT_TRUE(differ.isEmpty()) << table.toStdString() << ": " << differ.mid(0, 3).join("; ").toStdString();
+    }
 }
 
 TEST_F(SasRunTables, RefusalsAndFailures) {

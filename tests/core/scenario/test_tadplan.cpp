@@ -1,9 +1,15 @@
 // The torque-and-drag planning run on a recording engine: the bit depths of
 // every kind, the calling order, the tables written and saved, the failures.
 
+#include "calc/calcprofile.h"
+#include "calc/hydcalcs.h"
+#include "calc/sascalcs.h"
+#include "calc/tadcalcs.h"
 #include "core/data/sysdirfixture.h"
+#include "core/testutil.h"
 #include "testpaths.h"
 #include "data/tablesets.h"
+#include "scenario/hydrun.h"
 #include "scenario/tadengine.h"
 #include "scenario/tadplan.h"
 
@@ -311,6 +317,42 @@ TEST_F(TadPlanRun, AnalysisHindcastsTheMeasuredRowsThenForecastsToTd) {
     EXPECT_EQ(h.calls.mid(forecast + 1, 3), (QStringList{"setseries", "opullseries 1", "rpmrop 000"}));
 }
 
+// A last measured depth on a step is computed twice: as the hindcast's last
+// row, then as the forecast's first, the overpull kind with its forecast rotation.
+TEST_F(TadPlanRun, ForecastStartsAtALastMeasuredDepthOnAStep) {
+    TadAnalInputs in;
+    in.td = 12000;
+    in.trpint = 100;
+    in.ffmin = 0.15;
+    in.ffinc = 0.05;
+    in.mudwt = 10.5;
+    in.hcream = true;
+    in.fcrpm = 80;
+    in.fcrop = 30;
+    in.kinds[0] = in.kinds[2] = in.kinds[7] = true; // DF, DO, RS
+    for (double d = 9900; d <= 10800; d += 100) {
+        MeasuredTad m;
+        m.depth = d;
+        m.wob = 20;
+        in.measured.push_back(m);
+    }
+    RecordingEngine e;
+    ASSERT_TRUE(tadanal(e, in, hooks()).ok);
+    std::vector<double> expected;
+    for (double d = 9900; d <= 10800; d += 100)
+        expected.push_back(d);
+    for (double d = 10800; d <= 12000; d += 100)
+        expected.push_back(d);
+    ASSERT_EQ(expected.size(), 23u);
+    for (const char* t : {"dfsurf", "dosurf", "rssurf"})
+        EXPECT_EQ(surfDepths(data::table(t)), expected) << t;
+    // DO: the measured 10,800 ft row, the forecast set-up, the forecast row at 10,800 ft.
+    const qsizetype measured = e.calls.indexOf("calc 9 10800 wob 20", e.calls.indexOf("opullseries 1"));
+    ASSERT_GE(measured, 0);
+    EXPECT_EQ(e.calls.mid(measured + 1, 6), (QStringList{"setseries", "opullseries 1", "rpmrop 100", "setrpmrop 80 30",
+                                                         "fillmw 10.5", "calc 10 10800 wob 20"}));
+}
+
 TEST_F(TadPlanRun, ApparentWobTablesAtTheWobDepth) {
     TadPlanInputs in = inputs();
     in.dacalc = in.racalc = true;
@@ -484,32 +526,45 @@ QList<QVariantList> rowsOf(data::Dataset& ds) {
 
 } // namespace
 
+// The delivered example well in a start-up directory of its own, loaded as
+// the current scenario; messages are gathered.
+class TadPlanExampleWell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        const QString sys = tmp.path() + "/";
+        QDirIterator it(QStringLiteral(ZELKOR_SYSDIR_BUILD), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            const QString target = sys + QDir(QStringLiteral(ZELKOR_SYSDIR_BUILD)).relativeFilePath(f);
+            QDir().mkpath(QFileInfo(target).path());
+            ASSERT_TRUE(QFile::copy(f, target));
+        }
+        const QString scen = sys + "EXAMPLE/PLAN1/";
+        data::uiSink().message = [this](const QString& m) { shown << m; };
+        data::getdirectories({sys, sys + "EXAMPLE/", scen, scen + "backup/", "P"});
+        data::initdatasets();
+        data::initunits();
+        ASSERT_TRUE(data::loadscenario());
+        hooks.message = [this](const QString& m) { shown << m; };
+    }
+    void TearDown() override {
+        data::uiSink().message = nullptr;
+        data::getdirectories({});
+    }
+    QTemporaryDir tmp;
+    QStringList shown;
+    TadPlanHooks hooks;
+};
+
 // The delivered example well on the program's engine: the kinds computed side
 // by side give exactly the tables of a run that computes them one by one.
-TEST(TadPlanExampleWell, KindsSideBySideMatchOneAfterAnother) {
-    QTemporaryDir tmp;
-    const QString sys = tmp.path() + "/";
-    QDirIterator it(QStringLiteral(ZELKOR_SYSDIR_BUILD), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString target = sys + QDir(QStringLiteral(ZELKOR_SYSDIR_BUILD)).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(f, target));
-    }
-    const QString scen = sys + "EXAMPLE/PLAN1/";
-    QStringList shown;
-    data::uiSink().message = [&](const QString& m) { shown << m; };
-    data::getdirectories({sys, sys + "EXAMPLE/", scen, scen + "backup/", "P"});
-    data::initdatasets();
-    data::initunits();
-    ASSERT_TRUE(data::loadscenario());
+TEST_F(TadPlanExampleWell, KindsSideBySideMatchOneAfterAnother) {
     TadPlanInputs in = readtadplaninputs();
     EXPECT_DOUBLE_EQ(in.td, 12000);
     in.kinds.fill(false);
     in.kinds[0] = in.kinds[1] = in.kinds[3] = in.kinds[6] = true; // DF DW RF RR
     in.dacalc = in.racalc = false;
-    TadPlanHooks hooks;
-    hooks.message = [&](const QString& m) { shown << m; };
 
     Sequential one(maketadengine());
     ASSERT_TRUE(tadplan(one, in, hooks).ok);
@@ -526,6 +581,87 @@ TEST(TadPlanExampleWell, KindsSideBySideMatchOneAfterAnother) {
         EXPECT_TRUE(rowsOf(data::table(t)) == rows) << t.toStdString();
     }
     EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
-    data::uiSink().message = nullptr;
-    data::getdirectories({});
+}
+
+// A profile recalculated at TD, as the result windows and the plots do, is the
+// profile the run wrote, with every programme of the scenario pages on: the
+// example's mud programme and WOB intervals, overpull and reaming intervals
+// besides. The run and the recalculation both carry the heavier mud to TD.
+TEST_F(TadPlanExampleWell, RecalculationAtTdReproducesEveryRun) {
+    data::Dataset& sc = data::table("scenario");
+    sc.edit();
+    sc.setValue("opullint", true);
+    sc.setValue("reamint", true);
+    sc.post();
+    data::Dataset& opl = data::table("oplint");
+    if (opl.fieldCount() == 0) {
+        ASSERT_TRUE(data::definetable(opl, "oplint"));
+    }
+    opl.emptyDataSet();
+    for (const auto& [depth, pull] : {std::pair{0.0, 50000.0}, {5050.0, 80000.0}}) {
+        opl.append();
+        opl.setValue("depth", depth);
+        opl.setValue("opull", pull);
+        for (int k = 1; k <= 5; ++k)
+            opl.setValue(QStringLiteral("opull%1").arg(k), pull * k / 3);
+        opl.post();
+    }
+    const calc::ProgInputs prog = calc::readproginputs();
+    ASSERT_TRUE(prog.mudprog && prog.wobint && prog.opullint && prog.reamint);
+    ASSERT_EQ(prog.ream.size(), 2u);
+    const calc::CalcInputs ein = calc::readCalcInputs();
+    const double td = 12000;
+
+    // Each computed kind's profile against its recalculation at TD.
+    auto same = [&](const QStringList& codes, auto recalc) {
+        for (const QString& code : codes) {
+            const QString table = code + "prof";
+            data::Dataset again(table);
+            ASSERT_TRUE(data::definetable(again, table));
+            const Status st = recalc(table, again);
+            ASSERT_TRUE(st.ok()) << table.toStdString() << ": " << st.message().toStdString();
+            const QStringList differ = test::tabledifferences(data::table(table), again);
+            EXPECT_TRUE(differ.isEmpty()) << table.toStdString() << ": " << differ.mid(0, 3).join("; ").toStdString();
+        }
+    };
+
+    TadPlanInputs tin = readtadplaninputs();
+    tin.kinds.fill(false);
+    tin.kinds[0] = tin.kinds[1] = tin.kinds[2] = tin.kinds[7] = true; // DF DW DO RS
+    tin.dacalc = tin.racalc = false;
+    auto engine = maketadengine();
+    const TadPlanResult t = tadplan(*engine, tin, hooks);
+    ASSERT_TRUE(t.ok) << shown.join('|').toStdString();
+    ASSERT_EQ(t.computed, (QStringList{"df", "dw", "do", "rs"}));
+    same(t.computed, [&](const QString& table, data::Dataset& out) {
+        calc::TadState st;
+        return calc::tadprofileIn(st, ein, table, td, out);
+    });
+
+    HydRunInputs hin = readhydruninputs(false);
+    hin.kinds.fill(true);
+    const RunResult h = hydplan(ein, hin, hooks);
+    ASSERT_TRUE(h.ok) << shown.join('|').toStdString();
+    ASSERT_EQ(h.computed.size(), 5);
+    data::Dataset& hf = data::table("hfprof");
+    hf.last();
+    EXPECT_NEAR(hf.asFloat("esd1"), 11.2, 1e-3); // the programme's mud from 9,000 ft
+    same(h.computed, [&](const QString& table, data::Dataset& out) {
+        calc::HydState st;
+        return calc::hydprofileIn(st, ein, table, td, out);
+    });
+
+    SasRunInputs sin = readsasruninputs();
+    sin.kinds.fill(true);
+    sin.surge = sin.swab = true;
+    const RunResult u = sasplan(ein, sin, hooks);
+    ASSERT_TRUE(u.ok) << shown.join('|').toStdString();
+    ASSERT_EQ(u.computed.size(), 6);
+    data::Dataset& uv = data::table("uvsurf");
+    uv.last();
+    EXPECT_NEAR(uv.asFloat("esd1"), 11.2, 1e-3);
+    same(u.computed, [&](const QString& table, data::Dataset& out) {
+        calc::SasState st;
+        return calc::sasprofileIn(st, ein, table, td, out);
+    });
 }

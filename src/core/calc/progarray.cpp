@@ -1,11 +1,15 @@
-#include "scenario/progarray.h"
+#include "calc/progarray.h"
 
+#include "calc/hydcalcs.h"
+#include "calc/sascalcs.h"
+#include "data/dataset.h"
 #include "data/hbqutils.h"
 #include "data/store.h"
 
 #include <algorithm>
+#include <cmath>
 
-namespace zelkor::scenario {
+namespace zelkor::calc {
 
 using data::Dataset;
 using data::vartobool;
@@ -244,4 +248,43 @@ ProgList create_hprog_array(const ProgInputs& in) {
     return walk(in, false);
 }
 
-} // namespace zelkor::scenario
+double progstep(double trpint) {
+    return trpint > 0 ? trpint : 100;
+}
+
+double progreach(double td, double step, bool throughTd) {
+    if (!(step > 0) || !(td >= 0))
+        return -1;
+    // The comparisons of the runs' own step loops, on multiples of the step.
+    auto reached = [&](double i) { return throughTd ? i * step <= td : i * step < td; };
+    double n = std::floor(td / step);
+    while (n > 0 && !reached(n))
+        n -= 1;
+    if (!reached(n))
+        return -1;
+    while (reached(n + 1))
+        n += 1;
+    return n * step;
+}
+
+int progpointat(const ProgList& prog, double bitDepth, double reach) {
+    const double limit = std::min(bitDepth, reach);
+    int at = -1;
+    for (int k = 0; k < prog.lastprog && prog.progarray[size_t(k)].depth <= limit; ++k)
+        at = k;
+    return at;
+}
+
+bool hyd_takesprogramme(HydKind kind) {
+    return kind != HydKind::Mud;
+}
+
+void hyd_applypoint(HydState& s, const tprogrec& p) {
+    hyd_setmud(s, p.mwt, p.r600, p.r300, p.r200, p.r100, p.r6, p.r3);
+}
+
+void sas_applypoint(SasState& s, const tprogrec& p) {
+    sas_setmud(s, p.mwt, {p.r600, p.r300, p.r200, p.r100, p.r6, p.r3});
+}
+
+} // namespace zelkor::calc
