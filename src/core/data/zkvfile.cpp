@@ -900,88 +900,6 @@ bool readInTurn(std::string_view all, std::vector<Piece>& pieces, const std::vec
     return true;
 }
 
-// Reads a plain file into tmp. False (tmp in any state) when the file is not
-// plain or the fast reader met anything it leaves to the document reader.
-bool readFast(std::string_view all, const QString& name, const PacketReadOptions& opt, const MapAdvice& advise,
-              Dataset& tmp) {
-    Plain plain;
-    if (!findPlain(all, plain))
-        return false;
-    std::vector<PacketField> pf;
-    if (!plainFields(plain, name, pf))
-        return false;
-
-    int threads = opt.threads > 0 ? opt.threads : int(std::thread::hardware_concurrency());
-    threads = std::max(threads, 1);
-    const size_t rowsBytes = plain.rowsEnd - plain.rowsBegin;
-    size_t pieceBytes = opt.pieceBytes;
-    // On one thread a piece is read twice in a row (counted, then parsed): it
-    // is kept small enough to stay in the cache in between.
-    if (pieceBytes == 0)
-        pieceBytes = threads == 1 ? size_t(1) << 20
-                                  : std::clamp<size_t>(rowsBytes / (size_t(threads) * 4), size_t(256) << 10,
-                                                       size_t(8) << 20);
-    // Pieces begin at a "<" (a row's start in a plain file).
-    std::vector<Piece> pieces;
-    for (size_t at = plain.rowsBegin; at < plain.rowsEnd;) {
-        Piece piece;
-        piece.begin = at;
-        size_t cut = std::min(plain.rowsEnd, at + pieceBytes);
-        if (cut < plain.rowsEnd) {
-            const size_t lt = all.find('<', cut);
-            cut = lt == std::string_view::npos || lt > plain.rowsEnd ? plain.rowsEnd : lt;
-        }
-        piece.end = cut;
-        pieces.push_back(piece);
-        at = cut;
-    }
-
-    if (threads == 1 || pieces.size() == 1)
-        return readInTurn(all, pieces, pf, advise, tmp);
-
-    // Count the rows of every piece, then size the columns once.
-    std::atomic<bool> stop{false};
-    runParallel(pieces.size(), threads, stop, [&](size_t i) {
-        Piece& piece = pieces[i];
-        piece.rows = countRows(all, piece);
-        if (advise)
-            advise(piece.begin, piece.end, Reading::Done);
-    });
-    size_t total = 0;
-    for (Piece& piece : pieces) {
-        piece.firstRow = total;
-        total += piece.rows;
-    }
-    if (total > maxRows(pf, all.size()))
-        return false; // the document reader tells what is wrong
-    defineLike(pf, tmp);
-    std::vector<Dataset::Column*> cols;
-    for (int i = 0; i < int(pf.size()); ++i)
-        cols.push_back(&tmp.column(i));
-    // The columns' pages made ready on every thread: zeroing them is a
-    // good part of the memory the read writes.
-    for (Dataset::Column* c : cols)
-        c->reserve(total);
-    runParallel(cols.size(), threads, stop, [&](size_t i) {
-        Dataset::Column* c = cols[i];
-        prepareCellPages(c->f.data(), c->f.capacity() * sizeof(double));
-        prepareCellPages(c->n.data(), c->n.capacity() * sizeof(qint64));
-        prepareCellPages(c->null.data(), c->null.capacity());
-    });
-    tmp.setPhysicalCount(int(total));
-    const FieldLookup lookup(pf);
-
-    // Here the pages of a piece are faulted in as it is read: made ready in
-    // advance, those of every thread's piece would be held at once.
-    runParallel(pieces.size(), threads, stop, [&](size_t i) {
-        if (!parsePiece(all, pieces[i], pf, lookup, cols))
-            stop = true;
-        if (advise)
-            advise(pieces[i].begin, pieces[i].end, Reading::Done);
-    });
-    return !stop.load();
-}
-
 // --- What a packet may be, seen before it is read whole -------------------------
 //
 // The document reader needs the file in memory, and pugixml's tree beside it.
@@ -1140,6 +1058,92 @@ Status checkMarkupOnly(std::string_view all, const QString& name) {
             break;
     }
     return Status::success();
+}
+
+// Reads a plain file into tmp. False (tmp in any state) when the file is not
+// plain or the fast reader met anything it leaves to the document reader.
+bool readFast(std::string_view all, const QString& name, const PacketReadOptions& opt, const MapAdvice& advise,
+              Dataset& tmp) {
+    Plain plain;
+    if (!findPlain(all, plain))
+        return false;
+    // The rows are held to the plain layout below; the head and the metadata
+    // to what the document reader would take.
+    if (!checkMarkupOnly(all.substr(0, plain.metaEnd), name))
+        return false;
+    std::vector<PacketField> pf;
+    if (!plainFields(plain, name, pf))
+        return false;
+
+    int threads = opt.threads > 0 ? opt.threads : int(std::thread::hardware_concurrency());
+    threads = std::max(threads, 1);
+    const size_t rowsBytes = plain.rowsEnd - plain.rowsBegin;
+    size_t pieceBytes = opt.pieceBytes;
+    // On one thread a piece is read twice in a row (counted, then parsed): it
+    // is kept small enough to stay in the cache in between.
+    if (pieceBytes == 0)
+        pieceBytes = threads == 1 ? size_t(1) << 20
+                                  : std::clamp<size_t>(rowsBytes / (size_t(threads) * 4), size_t(256) << 10,
+                                                       size_t(8) << 20);
+    // Pieces begin at a "<" (a row's start in a plain file).
+    std::vector<Piece> pieces;
+    for (size_t at = plain.rowsBegin; at < plain.rowsEnd;) {
+        Piece piece;
+        piece.begin = at;
+        size_t cut = std::min(plain.rowsEnd, at + pieceBytes);
+        if (cut < plain.rowsEnd) {
+            const size_t lt = all.find('<', cut);
+            cut = lt == std::string_view::npos || lt > plain.rowsEnd ? plain.rowsEnd : lt;
+        }
+        piece.end = cut;
+        pieces.push_back(piece);
+        at = cut;
+    }
+
+    if (threads == 1 || pieces.size() == 1)
+        return readInTurn(all, pieces, pf, advise, tmp);
+
+    // Count the rows of every piece, then size the columns once.
+    std::atomic<bool> stop{false};
+    runParallel(pieces.size(), threads, stop, [&](size_t i) {
+        Piece& piece = pieces[i];
+        piece.rows = countRows(all, piece);
+        if (advise)
+            advise(piece.begin, piece.end, Reading::Done);
+    });
+    size_t total = 0;
+    for (Piece& piece : pieces) {
+        piece.firstRow = total;
+        total += piece.rows;
+    }
+    if (total > maxRows(pf, all.size()))
+        return false; // the document reader tells what is wrong
+    defineLike(pf, tmp);
+    std::vector<Dataset::Column*> cols;
+    for (int i = 0; i < int(pf.size()); ++i)
+        cols.push_back(&tmp.column(i));
+    // The columns' pages made ready on every thread: zeroing them is a
+    // good part of the memory the read writes.
+    for (Dataset::Column* c : cols)
+        c->reserve(total);
+    runParallel(cols.size(), threads, stop, [&](size_t i) {
+        Dataset::Column* c = cols[i];
+        prepareCellPages(c->f.data(), c->f.capacity() * sizeof(double));
+        prepareCellPages(c->n.data(), c->n.capacity() * sizeof(qint64));
+        prepareCellPages(c->null.data(), c->null.capacity());
+    });
+    tmp.setPhysicalCount(int(total));
+    const FieldLookup lookup(pf);
+
+    // Here the pages of a piece are faulted in as it is read: made ready in
+    // advance, those of every thread's piece would be held at once.
+    runParallel(pieces.size(), threads, stop, [&](size_t i) {
+        if (!parsePiece(all, pieces[i], pf, lookup, cols))
+            stop = true;
+        if (advise)
+            advise(pieces[i].begin, pieces[i].end, Reading::Done);
+    });
+    return !stop.load();
 }
 
 // Reads the packet into tmp, a dataset of its own: its fields and rows only.

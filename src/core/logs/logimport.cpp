@@ -266,6 +266,12 @@ Piece sub(Piece s, qsizetype from, qsizetype count) {
     return {s.p + from, std::min(count, s.n - from)};
 }
 
+// The bytes below a blank that text holds: tab, form feed and the old
+// end-of-file mark (Ctrl-Z). Any other (a byte 0 above all) is no text.
+inline bool textControl(unsigned char c) {
+    return c == '\t' || c == '\f' || c == 0x1A;
+}
+
 // How a line's bytes are read: as they are (plain ASCII), decoded (other
 // characters, or quotes that the field splitting must see), or not at all
 // (control characters of a UTF-16 or binary file).
@@ -303,12 +309,6 @@ LineBytes classify(Piece s, bool quotes, bool apostrophes, bool utf8Only) {
     if (high && !wellbore::istextline(QByteArrayView(s.p, s.n), utf8Only))
         return LineBytes::NotText;
     return high || quoted ? LineBytes::Decoded : LineBytes::Plain;
-}
-
-// The bytes below a blank that text holds: tab, form feed and the old
-// end-of-file mark (Ctrl-Z). Any other (a byte 0 above all) is no text.
-inline bool textControl(unsigned char c) {
-    return c == '\t' || c == '\f' || c == 0x1A;
 }
 
 // A line of blanks (and tabs and form feeds) only. A line holding another
@@ -917,6 +917,12 @@ struct FileBytes {
     }
 };
 
+// A line that stops the import, by its number.
+Status lineFailure(int lineNo, const QString& why) {
+    return Status::error(data::translatetext(QStringLiteral("Line %1: ")).arg(lineNo) + why + u'\n' +
+                         data::translatetext(QStringLiteral("Nothing was imported; the log table is as it was.")));
+}
+
 } // namespace
 
 LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Dataset& out,
@@ -966,7 +972,7 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
             int lineNo = skipped + 1;
             for (const char* p = data + start; p < bad; ++p)
                 lineNo += *p == '\n' || (*p == '\r' && p[1] != '\n') ? 1 : 0; // p + 1 <= bad: in the file
-            r.status = Status::error(wellbore::nottextmessage(lineNo, fileName));
+            r.status = lineFailure(lineNo, wellbore::nottextreason());
             return r;
         }
     }
@@ -1083,9 +1089,7 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     int lineBase = skipped;
     for (const Chunk& c : chunks) {
         if (c.failed) {
-            r.status = Status::error(
-                data::translatetext(QStringLiteral("Line %1: ")).arg(lineBase + c.errorLine) + c.error + u'\n' +
-                data::translatetext(QStringLiteral("Nothing was imported; the log table is as it was.")));
+            r.status = lineFailure(lineBase + c.errorLine, c.error);
             failed();
             out.emptyDataSet();
             return r;

@@ -231,8 +231,9 @@ TEST_F(Help, AnUnreadableExchangeFileSaysWhyAndImportsNothing) {
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
-        if (size >= 0)
+        if (size >= 0) {
             EXPECT_TRUE(f.resize(size)); // sparse: nothing written past the bytes
+        }
         return file;
     };
     QFile in(good);
