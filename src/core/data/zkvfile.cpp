@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -975,8 +975,8 @@ Status checkPacketStart(std::string_view all, const QString& name) {
         return damaged(name, QStringLiteral("its declarations never end"));
     constexpr std::string_view kRoot = "<DATAPACKET";
     if (all.substr(root, kRoot.size()) != kRoot ||
-        (root + kRoot.size() < all.size() && !isSpace(all[root + kRoot.size()]) &&
-         all[root + kRoot.size()] != '>' && all[root + kRoot.size()] != '/'))
+        (root + kRoot.size() < all.size() && !isSpace(all[root + kRoot.size()]) && all[root + kRoot.size()] != '>' &&
+         all[root + kRoot.size()] != '/'))
         return notAPacketAt(name, all, root, QStringLiteral("it is not a table file: no data packet begins"));
     return Status::success();
 }

@@ -329,10 +329,9 @@ const char* firstControl(const char* p, const char* e) {
                   eof = _mm_set1_epi8(0x1A), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     for (; e - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i allowed =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, feed)),
-                                      _mm_cmpeq_epi8(v, eof)),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        const __m128i allowed = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, feed)), _mm_cmpeq_epi8(v, eof)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
         // Bytes from 0x80 on are negative here: the sign bits leave them out.
         const int below =
             _mm_movemask_epi8(_mm_andnot_si128(allowed, _mm_cmplt_epi8(v, blank))) & ~_mm_movemask_epi8(v);

@@ -196,7 +196,6 @@ TEST_F(Backup, ACopyOfAnotherTableRestoresNothing) {
     EXPECT_EQ(data::table("hole").recordCount(), 1);
     EXPECT_EQ(data::table("hole").asString("desc"), "Hole live");
     EXPECT_TRUE(QDir(scen).entryList({"*.restoring"}, QDir::Files).isEmpty());
-
 }
 
 namespace {
@@ -223,8 +222,7 @@ std::vector<data::FieldDef> ownFieldsWith(const QString& table,
 // (here anncirc's, whose fields are all among the scenario's): refused with
 // the reason, the live file and the record in memory as they were.
 TEST_F(Backup, AnotherTablesRowsUnderTheScenariosNameRestoreNothing) {
-    writeTable(scen, "scenario",
-               {{"desc", "Live scenario"}, {"depth", 12000.0}, {"casing", 7000.0}, {"mudwt", 10.5}});
+    writeTable(scen, "scenario", {{"desc", "Live scenario"}, {"depth", 12000.0}, {"casing", 7000.0}, {"mudwt", 10.5}});
     ASSERT_TRUE(data::loadscenario().ok());
     ASSERT_TRUE(backupscenario({false, true, false}).ok());
     ASSERT_TRUE(QFile::remove(bak() + "scenario.zkv"));
@@ -267,10 +265,12 @@ TEST_F(Backup, OnlyTheTablesOwnFieldsRestore) {
         {"dplhdr", "pplhdr", {}, "it lacks the fields of dplhdr"},
         {"pplhdr", "dplhdr", {}, "it has fields that pplhdr does not have"},
         {"anncirc", "scenario", {}, "it has fields that anncirc does not have"},
-        {"hole", "hole",
-         [&](auto& d) { d.erase(d.begin() + (&field(d, "desc") - d.data())); },
+        {"hole", "hole", [&](auto& d) { d.erase(d.begin() + (&field(d, "desc") - d.data())); },
          "it lacks the fields of hole: desc"},
-        {"hole", "hole", [](auto& d) { d.push_back({"EXTRA", data::FieldType::Float, 0, {}}); },
+        {"hole", "hole",
+         [](auto& d) {
+             d.push_back({"EXTRA", data::FieldType::Float, 0, {}});
+         },
          "it has fields that hole does not have: EXTRA"},
         {"hole", "hole", [&](auto& d) { field(d, "desc").size += 1; }, "desc"},
         {"hole", "hole", [&](auto& d) { field(d, "desc").type = data::FieldType::Memo; }, "desc"},
