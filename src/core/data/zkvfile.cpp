@@ -569,10 +569,22 @@ struct Plain {
 };
 
 bool findPlain(std::string_view all, Plain& p) {
+    // The packet ends in "</ROWDATA>", blanks, "</DATAPACKET>" and blanks:
+    // read from the end, so that a file of another kind is not searched through.
+    size_t end = all.size();
+    while (end > 0 && isSpace(all[end - 1]))
+        --end;
+    if (end < 13 || all.substr(end - 13, 13) != "</DATAPACKET>")
+        return false;
+    end -= 13;
+    while (end > 0 && isSpace(all[end - 1]))
+        --end;
+    if (end < 10 || all.substr(end - 10, 10) != "</ROWDATA>")
+        return false;
+    const size_t rowsEnd = end - 10;
     const size_t meta = all.find("<METADATA");
     const size_t metaEnd = all.find("</METADATA>");
     const size_t rowsTag = all.find("<ROWDATA>");
-    const size_t rowsEnd = all.rfind("</ROWDATA>");
     if (meta == std::string_view::npos || metaEnd == std::string_view::npos || rowsTag == std::string_view::npos ||
         rowsEnd == std::string_view::npos || !(meta < metaEnd && metaEnd < rowsTag && rowsTag < rowsEnd))
         return false;
@@ -588,14 +600,6 @@ bool findPlain(std::string_view all, Plain& p) {
             return false;
     for (size_t i = metaEnd + 11; i < rowsTag; ++i)
         if (!isSpace(all[i]))
-            return false;
-    size_t tail = rowsEnd + 10;
-    while (tail < all.size() && isSpace(all[tail]))
-        ++tail;
-    if (all.substr(tail, 13) != "</DATAPACKET>")
-        return false;
-    for (tail += 13; tail < all.size(); ++tail)
-        if (!isSpace(all[tail]))
             return false;
     p.all = all;
     p.metaEnd = metaEnd + 11;
