@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace zelkor::data {
 
@@ -129,25 +130,36 @@ QString logtablefilename(const QString& table) {
     return table.toLower() + QStringLiteral(".zkv");
 }
 
+bool logtablefields(const QString& table, std::vector<FieldDef>& out) {
+    out.clear();
+    std::vector<FieldRow> rows;
+    if (!logRows(table.toUpper(), rows))
+        return false;
+    QSet<QString> seen;
+    for (const FieldRow& r : rows) {
+        if (r.field.isEmpty() || seen.contains(r.field.toLower()))
+            continue;
+        seen.insert(r.field.toLower());
+        const FieldType type = fieldTypeFromLetter(r.type, true);
+        out.push_back({r.field, type, type == FieldType::WideString || type == FieldType::String ? r.size : 0, {}});
+    }
+    return true;
+}
+
 bool definelogtable(Dataset& ds, const QString& table) {
     if (ds.active())
         ds.close();
     ds.clearFields();
     ds.setIndexFieldNames(QString());
-    const QString upper = table.toUpper();
-    std::vector<FieldRow> rows;
-    if (!logRows(upper, rows)) {
-        missingLogDefinition(upper);
+    std::vector<FieldDef> defs;
+    if (!logtablefields(table, defs)) {
+        missingLogDefinition(table.toUpper());
         return false;
     }
     if (!checkName(table))
         return false;
-    for (const FieldRow& r : rows) {
-        if (r.field.isEmpty() || ds.findField(r.field))
-            continue;
-        const FieldType type = fieldTypeFromLetter(r.type, true);
-        ds.addField(r.field, type, type == FieldType::WideString || type == FieldType::String ? r.size : 0);
-    }
+    for (const FieldDef& d : defs)
+        ds.addField(d);
     ds.createDataSet();
     const QString dir = store().dirs.scen;
     if (!dir.isEmpty() && !QFileInfo::exists(tablefile(dir, table.toLower())))

@@ -20,6 +20,9 @@
 
 namespace zelkor::data {
 
+// The fields of a log table from logfld, in their order, as its file holds
+// them; false, without a message, when logfld has no rows for it.
+bool logtablefields(const QString& table, std::vector<FieldDef>& out);
 // Gives ds the fields of table from logfld and writes its empty file when the
 // scenario has none. False, with a message, when logfld has no rows for it or
 // the name cannot be a file name.

@@ -228,30 +228,49 @@ void initdatasets() {
             definetable(s[n], definitionname(n));
 }
 
-bool definetable(Dataset& ds, const QString& tableName, bool wideStrings) {
-    const QString def = resultdefname(tableName);
-    ds.clearFields();
+namespace {
+
+// The fields of the definition def, in its order; false when it has none.
+bool fieldsOf(const QString& def, bool wideStrings, std::vector<FieldDef>& out) {
+    out.clear();
     Dataset& fields = table("fields");
-    if (!findDefinition(fields, def)) {
-        reportMissingDefinition(def);
+    if (!findDefinition(fields, def))
         return false;
-    }
     const int fTable = fields.fieldIndex("table"), fField = fields.fieldIndex("field"),
               fType = fields.fieldIndex("type"), fSize = fields.fieldIndex("size");
-    if (fField < 0 || fType < 0) {
-        reportMissingDefinition(def);
+    if (fField < 0 || fType < 0)
         return false;
-    }
+    QSet<QString> seen;
     for (int r = fields.recNo(); r <= fields.recordCount(); ++r) {
         if (fields.valueAt(r, fTable).toString() != def)
             break;
-        QString name = fields.valueAt(r, fField).toString();
-        FieldType type = fieldTypeFromLetter(fields.valueAt(r, fType).toString(), wideStrings);
-        int size = fSize >= 0 ? fields.valueAt(r, fSize).toInt() : 0;
-        if (ds.findField(name))
+        const QString name = fields.valueAt(r, fField).toString();
+        if (seen.contains(name.toLower()))
             continue; // a repeated definition row adds nothing
-        ds.addField(name, type, (type == FieldType::String || type == FieldType::WideString) ? size : 0);
+        seen.insert(name.toLower());
+        const FieldType type = fieldTypeFromLetter(fields.valueAt(r, fType).toString(), wideStrings);
+        const int size = fSize >= 0 ? fields.valueAt(r, fSize).toInt() : 0;
+        out.push_back({name, type, (type == FieldType::String || type == FieldType::WideString) ? size : 0, {}});
     }
+    return true;
+}
+
+} // namespace
+
+bool definitionfields(const QString& tableName, std::vector<FieldDef>& out) {
+    return fieldsOf(definitionname(tableName), false, out) || fieldsOf(deftablename(tableName), false, out);
+}
+
+bool definetable(Dataset& ds, const QString& tableName, bool wideStrings) {
+    const QString def = resultdefname(tableName);
+    ds.clearFields();
+    std::vector<FieldDef> defs;
+    if (!fieldsOf(def, wideStrings, defs)) {
+        reportMissingDefinition(def);
+        return false;
+    }
+    for (const FieldDef& d : defs)
+        ds.addField(d);
     ds.createDataSet();
     Dataset& indexes = table("indexes");
     if (indexes.active() && indexes.findField("fieldnames") && findDefinition(indexes, def)) {
@@ -512,53 +531,45 @@ bool loadrecords(Dataset& buffer, Dataset& ds, const QString& tableName) {
     return copyRecords(buffer, ds, tableName) == CopyResult::Changed;
 }
 
-Status checkstructure(const Dataset& packet, const QString& tableName, const QString& file) {
-    Dataset& fields = table("fields");
-    QString def = resultdefname(tableName);
-    if (!findDefinition(fields, def)) {
-        def = deftablename(tableName);
-        if (!findDefinition(fields, def))
-            return Status::success(); // nothing to compare with
-    }
-    const int fTable = fields.fieldIndex("table"), fField = fields.fieldIndex("field");
-    if (fField < 0)
-        return Status::success();
-    QSet<QString> defined;
-    for (int r = fields.recNo(); r <= fields.recordCount(); ++r) {
-        if (fields.valueAt(r, fTable).toString() != def)
-            break;
-        defined.insert(fields.valueAt(r, fField).toString().trimmed().toLower());
-    }
-    QStringList unknown, lacking;
-    QSet<QString> held;
-    for (const FieldDef& d : packet.fieldDefs()) {
-        held.insert(d.name.toLower());
-        if (!defined.contains(d.name.toLower()))
+Status checkstructure(const std::vector<FieldDef>& held, const std::vector<FieldDef>& expected,
+                      const QString& tableName, const QString& file) {
+    const auto kind = [](const FieldDef& d) {
+        const bool sized = d.type == FieldType::String || d.type == FieldType::WideString;
+        return QString(letterFromFieldType(d.type)) + (sized ? QStringLiteral(" %1").arg(d.size) : QString());
+    };
+    std::map<QString, const FieldDef*> wanted;
+    for (const FieldDef& d : expected)
+        wanted.emplace(d.name.toLower(), &d);
+    QStringList unknown, lacking, differing;
+    QSet<QString> seen;
+    for (const FieldDef& d : held) {
+        const auto it = wanted.find(d.name.toLower());
+        if (it == wanted.end()) {
             unknown << d.name;
+            continue;
+        }
+        seen.insert(it->first);
+        const FieldDef& w = *it->second;
+        if (kind(d) != kind(w))
+            differing << translatetext(QStringLiteral("%1 (%2 here, %3 in the table)")).arg(w.name, kind(d), kind(w));
     }
-    // A field added to the definition since the file was written takes its
-    // default as at every load; a key field cannot.
-    QStringList keys;
-    Dataset& indexes = table("indexes");
-    if (indexes.active() && indexes.findField("fieldnames") && findDefinition(indexes, def))
-        keys = indexes.asString("fieldnames").split(u';', Qt::SkipEmptyParts);
-    for (const QString& k : keys)
-        if (!held.contains(k.trimmed().toLower()))
-            lacking << k.trimmed();
-    const bool shared = std::any_of(held.begin(), held.end(), [&](const QString& f) { return defined.contains(f); });
-    if (unknown.isEmpty() && lacking.isEmpty() && (shared || defined.isEmpty()))
-        return Status::success();
-    QString why;
+    for (const FieldDef& d : expected)
+        if (!seen.contains(d.name.toLower()))
+            lacking << d.name;
+    QStringList why;
     if (!unknown.isEmpty())
-        why = translatetext(QStringLiteral("it has fields that %1 does not have:")).arg(tableName) + u' ' +
-              unknown.join(QStringLiteral(", "));
-    else if (!lacking.isEmpty())
-        why = translatetext(QStringLiteral("it lacks the key fields of %1:")).arg(tableName) + u' ' +
-              lacking.join(QStringLiteral(", "));
-    else
-        why = translatetext(QStringLiteral("it has none of the fields of %1")).arg(tableName);
-    return Status::error(
-        translatetext(QStringLiteral("%1 is not a copy of the table %2: %3")).arg(file, tableName, why));
+        why << translatetext(QStringLiteral("it has fields that %1 does not have:")).arg(tableName) + u' ' +
+                   unknown.join(QStringLiteral(", "));
+    if (!lacking.isEmpty())
+        why << translatetext(QStringLiteral("it lacks the fields of %1:")).arg(tableName) + u' ' +
+                   lacking.join(QStringLiteral(", "));
+    if (!differing.isEmpty())
+        why << translatetext(QStringLiteral("its fields differ in kind or size:")) + u' ' +
+                   differing.join(QStringLiteral(", "));
+    if (why.isEmpty())
+        return Status::success();
+    return Status::error(translatetext(QStringLiteral("%1 is not a copy of the table %2: %3"))
+                             .arg(file, tableName, why.join(QStringLiteral("; "))));
 }
 
 Status loadsys(Dataset& ds, const QString& name) {

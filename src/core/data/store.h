@@ -82,11 +82,15 @@ Status loadfrom(Dataset& ds, const QString& name, const QString& dir);
 // Copies buffer's rows into ds by the definition of table; true when the
 // structures differ and ds should be saved again.
 bool loadrecords(Dataset& buffer, Dataset& ds, const QString& table);
-// Whether a table read from file (packet) can stand for table: refused, with a
-// message naming the file, when it has a field the definition does not know,
-// lacks a key field, or shares no field with it. A field missing from an older
-// file is allowed (the load gives it its default). No definition: success.
-Status checkstructure(const Dataset& packet, const QString& table, const QString& file);
+// The fields of a table's definition, in their order, as its file holds
+// them (the result and path tables' under the name they are defined by);
+// false, without a message, when it has none.
+bool definitionfields(const QString& table, std::vector<FieldDef>& out);
+// Whether a file's fields (held) are exactly the table's (expected): the
+// same names, each of the same kind and size, in any order. Refused with a
+// message naming the file and every difference.
+Status checkstructure(const std::vector<FieldDef>& held, const std::vector<FieldDef>& expected, const QString& table,
+                      const QString& file);
 
 // One field of a planned copy: ds's field dst takes buffer's field src, or
 // defaultValue for every row when src is -1.

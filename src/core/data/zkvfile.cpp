@@ -23,11 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -567,10 +569,22 @@ struct Plain {
 };
 
 bool findPlain(std::string_view all, Plain& p) {
+    // The packet ends in "</ROWDATA>", blanks, "</DATAPACKET>" and blanks:
+    // read from the end, so that a file of another kind is not searched through.
+    size_t end = all.size();
+    while (end > 0 && isSpace(all[end - 1]))
+        --end;
+    if (end < 13 || all.substr(end - 13, 13) != "</DATAPACKET>")
+        return false;
+    end -= 13;
+    while (end > 0 && isSpace(all[end - 1]))
+        --end;
+    if (end < 10 || all.substr(end - 10, 10) != "</ROWDATA>")
+        return false;
+    const size_t rowsEnd = end - 10;
     const size_t meta = all.find("<METADATA");
     const size_t metaEnd = all.find("</METADATA>");
     const size_t rowsTag = all.find("<ROWDATA>");
-    const size_t rowsEnd = all.rfind("</ROWDATA>");
     if (meta == std::string_view::npos || metaEnd == std::string_view::npos || rowsTag == std::string_view::npos ||
         rowsEnd == std::string_view::npos || !(meta < metaEnd && metaEnd < rowsTag && rowsTag < rowsEnd))
         return false;
@@ -586,14 +600,6 @@ bool findPlain(std::string_view all, Plain& p) {
             return false;
     for (size_t i = metaEnd + 11; i < rowsTag; ++i)
         if (!isSpace(all[i]))
-            return false;
-    size_t tail = rowsEnd + 10;
-    while (tail < all.size() && isSpace(all[tail]))
-        ++tail;
-    if (all.substr(tail, 13) != "</DATAPACKET>")
-        return false;
-    for (tail += 13; tail < all.size(); ++tail)
-        if (!isSpace(all[tail]))
             return false;
     p.all = all;
     p.metaEnd = metaEnd + 11;
@@ -812,8 +818,23 @@ using MapAdvice = std::function<void(size_t begin, size_t end, Reading)>;
 
 // Runs work(i) for i in [0, n) on up to `threads` threads; stops handing out
 // work once stop is set.
+// Memory running out in a part stops the others and is thrown again here, on
+// the calling thread, where the read turns it into a message.
 void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::function<void(size_t)>& work) {
-    runParts(n, std::max(threads, 1), stop, work);
+    std::exception_ptr first;
+    std::mutex guard;
+    runParts(n, std::max(threads, 1), stop, [&](size_t i) {
+        try {
+            work(i);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(guard);
+            if (!first)
+                first = std::current_exception();
+            stop = true;
+        }
+    });
+    if (first)
+        std::rethrow_exception(first);
 }
 
 size_t countRows(std::string_view all, const Piece& piece) {
@@ -883,12 +904,176 @@ bool readInTurn(std::string_view all, std::vector<Piece>& pieces, const std::vec
     return true;
 }
 
+// --- What a packet may be, seen before it is read whole -------------------------
+//
+// The document reader needs the file in memory, and pugixml's tree beside it.
+// A file that is no packet (a picture, a log, bytes of nothing) is refused at
+// the first bytes that show it, so that it is never copied or parsed whole.
+
+// A packet in another encoding than ASCII or UTF-8 (UTF-16 or UTF-32, told by
+// its first bytes): pugixml converts those, and the checks below cannot read them.
+bool otherEncoding(std::string_view all) {
+    const auto at = [&](size_t i) { return i < all.size() ? static_cast<unsigned char>(all[i]) : 0x100u; };
+    return (at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) == '<') ||
+           (at(0) == '<' && at(1) == 0) || (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<') ||
+           (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF);
+}
+
+// The first bytes of a value, for a message: printable ASCII as it stands,
+// other bytes in hex.
+QString shownBytes(std::string_view all, size_t at) {
+    QString out;
+    for (size_t i = at; i < all.size() && i < at + 16; ++i) {
+        const auto c = static_cast<unsigned char>(all[i]);
+        out += c >= 0x20 && c < 0x7F ? QString(QChar(c)) : QStringLiteral("\\x%1").arg(c, 2, 16, QChar('0'));
+    }
+    return out;
+}
+
+Status notAPacketAt(const QString& name, std::string_view all, size_t at, const QString& what) {
+    return damaged(name, QStringLiteral("%1 at offset %2 (\"%3\")").arg(what).arg(qint64(at)).arg(shownBytes(all, at)));
+}
+
+// Where the declarations, comments and document type before the root element
+// end; npos when one of them does not end.
+size_t prologEnd(std::string_view all, size_t p) {
+    for (;;) {
+        while (p < all.size() && isSpace(all[p]))
+            ++p;
+        if (all.substr(p, 2) == "<?") {
+            const size_t e = all.find("?>", p + 2);
+            if (e == std::string_view::npos)
+                return e;
+            p = e + 2;
+        } else if (all.substr(p, 4) == "<!--") {
+            const size_t e = all.find("-->", p + 4);
+            if (e == std::string_view::npos)
+                return e;
+            p = e + 3;
+        } else if (all.substr(p, 9) == "<!DOCTYPE") {
+            // An internal subset between brackets may hold ">".
+            const size_t gt = all.find('>', p), open = all.find('[', p);
+            size_t e = gt;
+            if (open != std::string_view::npos && open < gt) {
+                const size_t close = all.find(']', open);
+                e = close == std::string_view::npos ? close : all.find('>', close);
+            }
+            if (e == std::string_view::npos)
+                return e;
+            p = e + 1;
+        } else {
+            return p;
+        }
+    }
+}
+
+// The file begins as a packet: its root element is DATAPACKET.
+Status checkPacketStart(std::string_view all, const QString& name) {
+    if (all.empty())
+        return damaged(name, QStringLiteral("it is empty"));
+    if (otherEncoding(all))
+        return Status::success();
+    const size_t bom = all.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const size_t root = prologEnd(all, bom);
+    if (root == std::string_view::npos)
+        return damaged(name, QStringLiteral("its declarations never end"));
+    constexpr std::string_view kRoot = "<DATAPACKET";
+    if (all.substr(root, kRoot.size()) != kRoot ||
+        (root + kRoot.size() < all.size() && !isSpace(all[root + kRoot.size()]) && all[root + kRoot.size()] != '>' &&
+         all[root + kRoot.size()] != '/'))
+        return notAPacketAt(name, all, root, QStringLiteral("it is not a table file: no data packet begins"));
+    return Status::success();
+}
+
+// Past the packet's start, a packet is elements and white space: no text
+// between elements, and no byte 0 anywhere. Checked over the mapped file
+// before the document reader copies it, so that a file of some other kind
+// behind a packet's first line is refused where it begins, and holds no memory.
+Status checkMarkupOnly(std::string_view all, const QString& name) {
+    if (otherEncoding(all))
+        return Status::success();
+    const char* const d = all.data();
+    const size_t n = all.size();
+    const auto zeroAt = [&](size_t at) {
+        return notAPacketAt(name, all, at, QStringLiteral("it holds a byte 0, which no table file holds,"));
+    };
+    const auto zeroIn = [&](size_t from, size_t to) -> size_t {
+        const void* z = std::memchr(d + from, 0, to - from);
+        return z ? size_t(static_cast<const char*>(z) - d) : std::string_view::npos;
+    };
+    const size_t bom = all.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    size_t p = prologEnd(all, bom);
+    if (p != std::string_view::npos)
+        if (const size_t z = zeroIn(0, p); z != std::string_view::npos)
+            return zeroAt(z);
+    // Past the packet's end the document reader reads nothing (it ends at a
+    // byte 0 too): what stands there is its to judge.
+    int depth = 0;
+    while (p != std::string_view::npos && p < n) {
+        if (isSpace(d[p])) {
+            ++p;
+            continue;
+        }
+        if (d[p] == 0)
+            return zeroAt(p);
+        if (d[p] != '<')
+            return notAPacketAt(name, all, p, QStringLiteral("it holds text where only elements may stand"));
+        const size_t at = p;
+        std::string_view end = ">";
+        if (all.substr(p, 4) == "<!--")
+            end = "-->";
+        else if (all.substr(p, 2) == "<?")
+            end = "?>";
+        else if (all.substr(p, 2) == "<!")
+            return notAPacketAt(name, all, p, QStringLiteral("it holds text where only elements may stand"));
+        if (end != ">") {
+            p = all.find(end, p + 2);
+            if (p == std::string_view::npos)
+                return notAPacketAt(name, all, at, QStringLiteral("a comment or declaration never ends"));
+            if (const size_t z = zeroIn(at, p); z != std::string_view::npos)
+                return zeroAt(z);
+            p += end.size();
+            continue;
+        }
+        // A tag: to its ">", values in quotes passed over whole.
+        const bool closing = p + 1 < n && d[p + 1] == '/';
+        for (++p; p < n && d[p] != '>'; ++p) {
+            if (d[p] == 0)
+                return zeroAt(p);
+            if (d[p] == '<')
+                return notAPacketAt(name, all, at, QStringLiteral("an element never ends"));
+            if (d[p] == '"' || d[p] == '\'') {
+                const char q = d[p];
+                size_t v = p + 1;
+                while (v < n && d[v] != q && d[v] != 0)
+                    ++v;
+                if (v == n)
+                    return notAPacketAt(name, all, p, QStringLiteral("a value never ends"));
+                if (d[v] == 0)
+                    return zeroAt(v);
+                p = v;
+            }
+        }
+        if (p >= n)
+            return notAPacketAt(name, all, at, QStringLiteral("an element never ends"));
+        depth += closing ? -1 : d[p - 1] == '/' ? 0 : 1;
+        ++p;
+        if (depth <= 0)
+            break;
+    }
+    return Status::success();
+}
+
 // Reads a plain file into tmp. False (tmp in any state) when the file is not
 // plain or the fast reader met anything it leaves to the document reader.
 bool readFast(std::string_view all, const QString& name, const PacketReadOptions& opt, const MapAdvice& advise,
               Dataset& tmp) {
     Plain plain;
     if (!findPlain(all, plain))
+        return false;
+    // The rows are held to the plain layout below; the head and the metadata
+    // to what the document reader would take.
+    if (!checkMarkupOnly(all.substr(0, plain.metaEnd), name))
         return false;
     std::vector<PacketField> pf;
     if (!plainFields(plain, name, pf))
@@ -968,12 +1153,16 @@ bool readFast(std::string_view all, const QString& name, const PacketReadOptions
 // Reads the packet into tmp, a dataset of its own: its fields and rows only.
 Status readRows(std::string_view all, QByteArray* owned, const QString& name, const PacketReadOptions& opt,
                 const MapAdvice& advise, Dataset& tmp) {
+    if (Status s = checkPacketStart(all, name); !s)
+        return s;
     bool fast = false;
     if (!opt.documentOnly)
         fast = readFast(all, name, opt, advise, tmp);
     if (opt.tookFastPath)
         *opt.tookFastPath = fast;
     if (!fast) {
+        if (Status s = checkMarkupOnly(all, name); !s)
+            return s;
         // The document reader parses in place: it needs bytes of its own.
         QByteArray copy;
         if (!owned) {
@@ -1095,9 +1284,20 @@ private:
 
 } // namespace
 
+namespace {
+Status outOfMemory(const QString& name) {
+    return Status::error(
+        data::translatetext(QStringLiteral("Cannot read the table file %1: there is not enough memory")).arg(name));
+}
+} // namespace
+
 Status readPacketBytes(QByteArray bytes, const QString& name, Dataset& ds, const PacketReadOptions& options) {
     const PacketReadOptions opt = optionsFromEnvironment(options);
-    return readText(std::string_view(bytes.constData(), size_t(bytes.size())), &bytes, name, opt, {}, ds);
+    try {
+        return readText(std::string_view(bytes.constData(), size_t(bytes.size())), &bytes, name, opt, {}, ds);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(name); // the dataset is handed the rows only once all are read
+    }
 }
 
 namespace {
@@ -1202,7 +1402,7 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
             ::madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
     };
     Status s;
-    {
+    try {
         const MappingGuard guard(map, size);
         if (opt.afterMap)
             opt.afterMap();
@@ -1214,6 +1414,8 @@ Status readPacket(const QString& path, Dataset& ds, const PacketReadOptions& opt
                     .arg(path));
         else if (s)
             ds.takeFrom(read);
+    } catch (const std::bad_alloc&) {
+        s = outOfMemory(path);
     }
     ::munmap(map, size);
     return s;

@@ -266,6 +266,12 @@ Piece sub(Piece s, qsizetype from, qsizetype count) {
     return {s.p + from, std::min(count, s.n - from)};
 }
 
+// The bytes below a blank that text holds: tab, form feed and the old
+// end-of-file mark (Ctrl-Z). Any other (a byte 0 above all) is no text.
+inline bool textControl(unsigned char c) {
+    return c == '\t' || c == '\f' || c == 0x1A;
+}
+
 // How a line's bytes are read: as they are (plain ASCII), decoded (other
 // characters, or quotes that the field splitting must see), or not at all
 // (control characters of a UTF-16 or binary file).
@@ -294,7 +300,7 @@ LineBytes classify(Piece s, bool quotes, bool apostrophes, bool utf8Only) {
 #endif
     for (; i < s.n; ++i) {
         const unsigned char c = static_cast<unsigned char>(s.p[i]);
-        control = control || (c < 32 && c != '\t' && c != '\f' && c != 0x1A);
+        control = control || (c < 32 && !textControl(c));
         high = high || c >= 0x80;
         quoted = quoted || (quotes && c == '"') || (apostrophes && c == '\'');
     }
@@ -305,11 +311,40 @@ LineBytes classify(Piece s, bool quotes, bool apostrophes, bool utf8Only) {
     return high || quoted ? LineBytes::Decoded : LineBytes::Plain;
 }
 
+// A line of blanks (and tabs and form feeds) only. A line holding another
+// byte below a blank is not blank: it is read, and refused as no text.
 bool isBlank(Piece s) {
-    for (qsizetype i = 0; i < s.n; ++i)
-        if (static_cast<unsigned char>(s.p[i]) > 32)
+    for (qsizetype i = 0; i < s.n; ++i) {
+        const auto c = static_cast<unsigned char>(s.p[i]);
+        if (c != ' ' && !textControl(c))
             return false;
+    }
     return true;
+}
+
+// Where the first byte below a blank that no text holds stands in [p, e); e when none.
+const char* firstControl(const char* p, const char* e) {
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), feed = _mm_set1_epi8('\f'),
+                  eof = _mm_set1_epi8(0x1A), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; e - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i allowed = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, feed)), _mm_cmpeq_epi8(v, eof)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        // Bytes from 0x80 on are negative here: the sign bits leave them out.
+        const int below =
+            _mm_movemask_epi8(_mm_andnot_si128(allowed, _mm_cmplt_epi8(v, blank))) & ~_mm_movemask_epi8(v);
+        if (below != 0)
+            return p + std::countr_zero(unsigned(below));
+    }
+#endif
+    for (; p < e; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 32 && !textControl(c) && c != '\n' && c != '\r')
+            return p;
+    }
+    return e;
 }
 
 // A number as the import reads it: blanks around it and everything after its
@@ -492,7 +527,8 @@ struct Chunk {
     int records = 0;
     int recordBase = 0;
     bool failed = false;
-    int errorLine = 0; // within the chunk, from 1
+    bool notText = false; // the count stopped at a line that is no text
+    int errorLine = 0;    // within the chunk, from 1
     QString error;     // without the line
     std::vector<OtherValue> others;
 };
@@ -565,8 +601,14 @@ public:
     void count(const char* data, Chunk& c) {
         eachLineIn(data, c.begin, c.end, [&](Piece line) {
             ++c.lines;
-            if (!isBlank(line))
-                ++c.records;
+            if (isBlank(line))
+                return true;
+            ++c.records;
+            // A line that is no text stops the count: the read stops there too.
+            if (firstControl(line.p, line.p + line.n) != line.p + line.n) {
+                c.notText = true;
+                return false;
+            }
             return true;
         });
     }
@@ -880,6 +922,12 @@ struct FileBytes {
     }
 };
 
+// A line that stops the import, by its number.
+Status lineFailure(int lineNo, const QString& why) {
+    return Status::error(data::translatetext(QStringLiteral("Line %1: ")).arg(lineNo) + why + u'\n' +
+                         data::translatetext(QStringLiteral("Nothing was imported; the log table is as it was.")));
+}
+
 } // namespace
 
 LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Dataset& out,
@@ -920,6 +968,19 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
         start = lineAt(data, start, size).next;
         ++skipped;
     }
+    // A file that is no text (bytes 0, a binary file) is refused at the first
+    // such line of its beginning, before its lines are looked for.
+    {
+        constexpr qsizetype kHead = qsizetype(64) << 10;
+        const char* const headEnd = data + std::min(size, start + kHead);
+        if (const char* bad = firstControl(data + start, headEnd); bad != headEnd) {
+            int lineNo = skipped + 1;
+            for (const char* p = data + start; p < bad; ++p)
+                lineNo += *p == '\n' || (*p == '\r' && p[1] != '\n') ? 1 : 0; // p + 1 <= bad: in the file
+            r.status = lineFailure(lineNo, wellbore::nottextreason());
+            return r;
+        }
+    }
 
     if (threads <= 0)
         threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -949,15 +1010,29 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     };
     Reader reader(plan, out, utf8Only);
     tick(); // a cancel before anything is read is seen however small the file
+    // Chunks after one that holds a line of no text are not counted: the
+    // read stops at that line.
+    std::atomic<int> firstNotText{INT_MAX};
     runChunks(
         int(chunks.size()), threads,
         [&](int i) {
-            if (cancelled.load())
+            if (cancelled.load() || firstNotText.load() < i)
                 return;
             reader.count(data, chunks[size_t(i)]);
+            if (chunks[size_t(i)].notText) {
+                int seen = firstNotText.load();
+                while (i < seen && !firstNotText.compare_exchange_weak(seen, i)) {
+                }
+            }
             bytesDone.fetch_add(chunks[size_t(i)].end - chunks[size_t(i)].begin);
         },
         progress ? std::function<void()>(tick) : std::function<void()>());
+    if (firstNotText.load() != INT_MAX) {
+        // The chunks after it were not counted: none of them is read.
+        for (size_t i = size_t(firstNotText.load()) + 1; i < chunks.size(); ++i)
+            chunks[i].records = chunks[i].lines = 0;
+        firstFailed.store(firstNotText.load());
+    }
 
     qint64 records = 0;
     int lines = skipped;
@@ -1019,9 +1094,7 @@ LogReadResult readlogfile(const QString& fileName, const LogImportPlan& plan, Da
     int lineBase = skipped;
     for (const Chunk& c : chunks) {
         if (c.failed) {
-            r.status = Status::error(
-                data::translatetext(QStringLiteral("Line %1: ")).arg(lineBase + c.errorLine) + c.error + u'\n' +
-                data::translatetext(QStringLiteral("Nothing was imported; the log table is as it was.")));
+            r.status = lineFailure(lineBase + c.errorLine, c.error);
             failed();
             out.emptyDataSet();
             return r;

@@ -89,6 +89,21 @@ Status failures(const QStringList& failed) {
                          failed.join('\n'));
 }
 
+// The table's fields: its definition's, a log table's from logfld, or for
+// a table defined nowhere those of its live file.
+Status restorablefields(const Dataset& backup, const QString& table, const QString& file, const QString& live) {
+    std::vector<data::FieldDef> fields;
+    if (!data::definitionfields(table, fields) && !data::logtablefields(table, fields)) {
+        if (!QFileInfo::exists(live))
+            return Status::success(); // nothing to compare with
+        Dataset current;
+        if (Status st = current.loadFromFile(live); !st)
+            return Status::success(); // the backup is what mends it
+        fields = current.fieldDefs();
+    }
+    return data::checkstructure(backup.fieldDefs(), fields, table, file);
+}
+
 } // namespace
 
 QString systembackupdir() {
@@ -213,13 +228,14 @@ Status restorebackups(const std::vector<BackupEntry>& entries, const std::functi
             failed << translatetext(QStringLiteral("Cannot read %1: %2")).arg(src, st.message());
             continue;
         }
-        // A copy of another table would load as rows of defaults over the live one.
-        if (Status st = data::checkstructure(probe, e.table, src); !st) {
+        Step s{e.table, to + e.table + QStringLiteral(".zkv.restoring"), to + e.table + QStringLiteral(".zkv"),
+               e.system};
+        // A copy of another table would load as rows of defaults over the live
+        // one: only a copy with exactly the table's fields is restored.
+        if (Status st = restorablefields(probe, e.table, src, s.live); !st) {
             failed << st.message();
             continue;
         }
-        Step s{e.table, to + e.table + QStringLiteral(".zkv.restoring"), to + e.table + QStringLiteral(".zkv"),
-               e.system};
         if (Status st = data::filecopy(src, s.staged); !st) {
             failed << st.message();
             continue;

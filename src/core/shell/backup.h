@@ -45,11 +45,12 @@ struct BackupEntry {
 std::vector<BackupEntry> backupentries();
 
 // Copies the chosen backups over the live files, all or none: a copy that
-// cannot be read or does not have its table's structure refuses the whole
-// restore, and every copy is first written beside its live file, and only when all are written are they
-// put in place. Then the tables in memory are read again: restored start-up
-// directory tables at once (so that shutdown does not write the old rows
-// back), the log pool is released and the scenario is loaded again.
+// cannot be read or whose fields are not exactly its table's (the same names,
+// kinds and sizes) refuses the whole restore, and every copy is first written
+// beside its live file, and only when all are written are they put in place.
+// Then the tables in memory are read again: restored start-up directory
+// tables at once (so that shutdown does not write the old rows back), the log
+// pool is released and the scenario is loaded again.
 // progress is told the name of each table put in place.
 Status restorebackups(const std::vector<BackupEntry>& entries,
                       const std::function<void(const QString&)>& progress = {});

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <new>
+
 namespace zelkor::shell {
 
 using data::Dataset;
@@ -146,14 +148,40 @@ Status storehelpimportchoices(const HelpImport& choices) {
     return data::savesys(*lang, QStringLiteral("language"));
 }
 
+namespace {
+
+Status importfrom(const HelpImport& c, QString* reportFile);
+
+} // namespace
+
 Status importhelp(const HelpImport& c, QString* reportFile) {
+    // The help table takes the imported pages only at the end: memory running
+    // out on the way leaves it as it was.
+    try {
+        return importfrom(c, reportFile);
+    } catch (const std::bad_alloc&) {
+        return Status::error(translatetext(QStringLiteral("Nothing was imported from %1:")).arg(c.file) + u'\n' +
+                             translatetext(QStringLiteral("there is not enough memory")));
+    }
+}
+
+namespace {
+
+Status importfrom(const HelpImport& c, QString* reportFile) {
     if (!c.english && !c.alternate)
         return Status::error(translatetext(QStringLiteral("No language selected")));
     if (c.pages == u'C' && !c.since.isValid())
         return Status::error(translatetext(QStringLiteral("Enter a valid date for changed pages")));
+    const auto unreadable = [&c](const QString& why) {
+        return Status::error(translatetext(QStringLiteral("Unable to read the import file ")) + c.file + u'\n' + why);
+    };
+    if (const QFileInfo info(c.file); info.isFile() && info.size() > kHelpFileMaxBytes)
+        return unreadable(translatetext(QStringLiteral("At %1 MB it is larger than any help file (%2 MB)."))
+                              .arg(info.size() >> 20)
+                              .arg(kHelpFileMaxBytes >> 20));
     Dataset in(QStringLiteral("help"));
     if (Status st = in.loadFromFile(c.file); !st)
-        return Status::error(translatetext(QStringLiteral("Unable to read the import file ")) + c.file);
+        return unreadable(st.message());
     if (in.isEmpty())
         return Status::error(translatetext(QStringLiteral("Import file is empty")));
     Dataset& help = helptable();
@@ -240,5 +268,7 @@ Status importhelp(const HelpImport& c, QString* reportFile) {
         *reportFile = report;
     return Status::success();
 }
+
+} // namespace
 
 } // namespace zelkor::shell

@@ -46,6 +46,10 @@ QString helpexportname(const QDateTime& when);
 // its full name in file.
 Status exporthelp(const QDateTime& when, QString* file);
 
+// An exchange file is a copy of the help table, a few megabytes: a file far
+// larger is refused before it is read.
+inline constexpr qint64 kHelpFileMaxBytes = qint64(256) << 20;
+
 struct HelpImport {
     QString file;
     bool english = true;   // `impcont`

@@ -802,3 +802,93 @@ TEST(ZkvFile, NumbersAndDaysAreWrittenAsTheGeneralFormattersWriteThemInRowOrder)
     EXPECT_EQ(test::readAll(path), packetBytes(ds));
     EXPECT_FALSE(QFile::exists(path + ".tmp"));
 }
+
+// A file that is no packet is refused at the first bytes that show it, with
+// where and what they are, whichever reader would have read it; what follows
+// (megabytes of it here) is never read into memory. The dataset keeps its rows.
+TEST(ZkvFile, AFileThatIsNoPacketIsRefusedWhereItShows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("junk.zkv");
+    const QByteArray head = "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">";
+    const QByteArray meta = "<METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"r8\"/></FIELDS></METADATA><ROWDATA>";
+    std::mt19937 rng(59);
+    QByteArray noise(4 << 20, '\0');
+    for (char& c : noise)
+        c = char(rng());
+    struct Case {
+        QByteArray bytes;
+        qint64 offset;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"PK\x03\x04" + noise, 0, "it is not a table file: no data packet begins"},
+        {"<?xml version=\"1.0\"?>\n<html>" + noise, 22, "it is not a table file: no data packet begins"},
+        {"\xEF\xBB\xBF  <!-- a note -->\n<DATAPACKETS>" + noise, 21, "no data packet begins"},
+        {head + QByteArray(4 << 20, 'A'), head.size(), "it holds text where only elements may stand"},
+        {head + meta + "<ROW A=\"1\"/>" + QByteArray(4 << 20, '\0'), head.size() + meta.size() + 12,
+         "it holds a byte 0"},
+        {head + meta + "<ROW A=\"1\"/><ROW A=\"2" + QByteArray(1 << 20, '\0'), head.size() + meta.size() + 21,
+         "it holds a byte 0"},
+        {head + meta + "<ROW A=\"1\"/><ROW A=\"2\" B>" + QByteArray(1 << 20, '9'), head.size() + meta.size() + 25,
+         "it holds text"},
+        {QByteArray(4 << 20, '\0'), 0, "no data packet begins"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.left(40).toStdString());
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        }
+        for (const bool documentOnly : {false, true}) {
+            Dataset ds("t");
+            ds.addField("a", FieldType::Float);
+            ds.createDataSet();
+            ds.append();
+            ds.setValue("a", 1.0);
+            ds.post();
+            PacketReadOptions o;
+            o.documentOnly = documentOnly;
+            for (const bool fromFile : {true, false}) {
+                const Status s = fromFile ? readPacket(path, ds, o) : readPacketBytes(c.bytes, path, ds, o);
+                ASSERT_FALSE(s.ok());
+                const QString m = s.message();
+                EXPECT_TRUE(m.startsWith("The table file " + path + " is damaged: ")) << m.toStdString();
+                EXPECT_TRUE(m.contains(c.what)) << m.toStdString();
+                EXPECT_TRUE(m.contains(QString("at offset %1 ").arg(c.offset))) << m.toStdString();
+                ASSERT_EQ(ds.fieldCount(), 1);
+                EXPECT_EQ(ds.asFloat("a"), 1.0);
+            }
+        }
+    }
+}
+
+// Memory running out while a table file is read is a message naming the file
+// and saying so; the dataset keeps what it had, and the next read works.
+TEST(ZkvFile, RunningOutOfMemoryWhileReadingIsAMessage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.zkv");
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("a", 1.0);
+    ds.post();
+    ASSERT_TRUE(writePacket(ds, path).ok());
+    ds.edit();
+    ds.setValue("a", 2.0);
+    ds.post();
+    for (const bool documentOnly : {false, true}) {
+        PacketReadOptions o;
+        o.documentOnly = documentOnly;
+        o.afterMap = [] { throw std::bad_alloc(); };
+        Status s;
+        ASSERT_NO_THROW(s = readPacket(path, ds, o));
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.message(), "Cannot read the table file " + path + ": there is not enough memory")
+            << s.message().toStdString();
+        EXPECT_EQ(ds.asFloat("a"), 2.0);
+    }
+    ASSERT_TRUE(readPacket(path, ds).ok());
+    EXPECT_EQ(ds.asFloat("a"), 1.0);
+}

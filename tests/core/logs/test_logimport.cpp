@@ -496,3 +496,55 @@ TEST_F(LogImport, FormatsSaveLoadAndClearWhatTheyDoNotName) {
 }
 
 } // namespace
+
+// A line of byte 0 (or other control characters) is no blank line: the import
+// stops there and names it, as for any line that is not text; blanks, tabs
+// and form feeds alone still make a blank line. A file that is byte 0 from
+// its start is refused at its first line, without its records being counted.
+TEST_F(LogImport, ALineOfControlBytesIsRefusedNotPassedOverAsBlank) {
+    addTable("DEPTHLOG", "Depth based");
+    addField("DEPTHLOG", 1, "DEPTH", "F", 1);
+    addField("DEPTHLOG", 2, "ROP", "F", 17);
+    addField("DEPTHLOG", 3, "WOB", "F", 0);
+    const int h = openlogpool("DEPTHLOG");
+    ASSERT_TRUE(loadpooled(h).ok());
+    LogImportTable t = logimporttable("DEPTHLOG");
+    for (int i = 0; i < 3; ++i)
+        t.fields[size_t(i)].spos = i + 1;
+    LogImportSettings s;
+    s.layout = ImportLayout::Csv;
+    s.units[1] = 1;
+    s.units[17] = 1;
+    const QByteArray three = "100,1.5,20\n100,1.5,20\n100,1.5,20\n";
+    struct Case {
+        QByteArray bytes;
+        int line; // the line refused; 0: imported
+        int records;
+    };
+    const Case cases[] = {
+        {three + QByteArray(100, '\0') + "\n200,1,2\n", 4, 0},
+        {three + QByteArray(3, ' ') + '\x01' + "\n200,1,2\n", 4, 0},
+        {three + "\x1B\n200,1,2\n", 4, 0},
+        {three + QByteArray(4 << 20, '\0'), 4, 0},
+        {QByteArray(4 << 20, '\0'), 1, 0},
+        {QByteArray(10, '\0') + '\n' + QByteArray(4 << 20, '\0'), 1, 0},
+        {three + " \t\f \n\n200,1,2\n", 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString file = write(c.bytes, "nul.csv");
+        const LogReadResult r = importlogfile(h, file, t, s);
+        if (c.line == 0) {
+            ASSERT_TRUE(r.status.ok()) << r.status.message().toStdString();
+            EXPECT_EQ(logpoolset(h)->physicalCount(), c.records);
+            continue;
+        }
+        ASSERT_FALSE(r.status.ok()) << "imported " << r.records << " records";
+        const QString m = r.status.message();
+        EXPECT_TRUE(m.startsWith(QString("Line %1:").arg(c.line)) || m.startsWith(QString("Line %1 of").arg(c.line)))
+            << m.toStdString();
+        EXPECT_TRUE(r.status.message().contains("not text")) << r.status.message().toStdString();
+        EXPECT_EQ(logpoolset(h)->physicalCount(), 0);
+    }
+    freelogpool(h);
+}

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace zelkor;
 using namespace zelkor::shell;
 using data::Dataset;
@@ -193,17 +196,117 @@ TEST_F(Backup, ACopyOfAnotherTableRestoresNothing) {
     EXPECT_EQ(data::table("hole").recordCount(), 1);
     EXPECT_EQ(data::table("hole").asString("desc"), "Hole live");
     EXPECT_TRUE(QDir(scen).entryList({"*.restoring"}, QDir::Files).isEmpty());
+}
 
-    // The table's own backup lacking a field that is not a key still restores.
+namespace {
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The fields of a table's definition with one of them changed by change.
+std::vector<data::FieldDef> ownFieldsWith(const QString& table,
+                                          const std::function<void(std::vector<data::FieldDef>&)>& change) {
     Dataset own;
-    ASSERT_TRUE(data::definetable(own, "hole"));
-    Dataset older("hole");
-    for (const auto& d : own.fieldDefs())
-        if (d.name.compare("desc", Qt::CaseInsensitive) != 0)
-            older.addField(d);
-    older.createDataSet();
-    older.append();
-    older.post();
-    ASSERT_TRUE(older.saveToFile(bak() + "hole.zkv").ok());
+    EXPECT_TRUE(data::definetable(own, data::definitionname(table)));
+    std::vector<data::FieldDef> defs = own.fieldDefs();
+    if (change)
+        change(defs);
+    return defs;
+}
+
+} // namespace
+
+// The scenario record restored from a backup that holds another table's rows
+// (here anncirc's, whose fields are all among the scenario's): refused with
+// the reason, the live file and the record in memory as they were.
+TEST_F(Backup, AnotherTablesRowsUnderTheScenariosNameRestoreNothing) {
+    writeTable(scen, "scenario", {{"desc", "Live scenario"}, {"depth", 12000.0}, {"casing", 7000.0}, {"mudwt", 10.5}});
+    ASSERT_TRUE(data::loadscenario().ok());
+    ASSERT_TRUE(backupscenario({false, true, false}).ok());
+    ASSERT_TRUE(QFile::remove(bak() + "scenario.zkv"));
+    writeTable(bak(), "anncirc", {{"depth", 5000.0}, {"mudwt", 9.0}});
+    ASSERT_TRUE(QFile::rename(bak() + "anncirc.zkv", bak() + "scenario.zkv"));
+    const QByteArray before = bytesOf(scen + "scenario.zkv");
+
+    Status st = restorebackups({{false, "scenario", ""}});
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().contains(bak() + "scenario.zkv")) << st.message().toStdString();
+    EXPECT_TRUE(st.message().contains("it lacks the fields of scenario")) << st.message().toStdString();
+    EXPECT_TRUE(bytesOf(scen + "scenario.zkv") == before);
+    Dataset& live = data::table("scenario");
+    EXPECT_EQ(live.asString("desc"), "Live scenario");
+    EXPECT_DOUBLE_EQ(live.asFloat("depth"), 12000.0);
+    EXPECT_DOUBLE_EQ(live.asFloat("casing"), 7000.0);
+    EXPECT_TRUE(QDir(scen).entryList({"*.restoring"}, QDir::Files).isEmpty());
+}
+
+// A backup restores only over the table it was made from: every other
+// table's rows, and every field list that differs from the definition in a
+// name, a kind or a size, are refused with what differs.
+TEST_F(Backup, OnlyTheTablesOwnFieldsRestore) {
+    struct Case {
+        const char* table;
+        const char* backupOf; // the table whose definition the backup has
+        std::function<void(std::vector<data::FieldDef>&)> change;
+        const char* reason;
+    };
+    auto field = [](std::vector<data::FieldDef>& d, const char* name) -> data::FieldDef& {
+        for (auto& f : d)
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                return f;
+        ADD_FAILURE() << name;
+        return d.front();
+    };
+    const Case cases[] = {
+        {"annwts", "mudprog", {}, "annwts"},
+        {"mudprog", "annwts", {}, "mudprog"},
+        {"dplhdr", "pplhdr", {}, "it lacks the fields of dplhdr"},
+        {"pplhdr", "dplhdr", {}, "it has fields that pplhdr does not have"},
+        {"anncirc", "scenario", {}, "it has fields that anncirc does not have"},
+        {"hole", "hole", [&](auto& d) { d.erase(d.begin() + (&field(d, "desc") - d.data())); },
+         "it lacks the fields of hole: desc"},
+        {"hole", "hole",
+         [](auto& d) {
+             d.push_back({"EXTRA", data::FieldType::Float, 0, {}});
+         },
+         "it has fields that hole does not have: EXTRA"},
+        {"hole", "hole", [&](auto& d) { field(d, "desc").size += 1; }, "desc"},
+        {"hole", "hole", [&](auto& d) { field(d, "desc").type = data::FieldType::Memo; }, "desc"},
+        {"scenario", "scenario", [&](auto& d) { field(d, "depth").type = data::FieldType::Integer; }, "depth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " from " + c.backupOf);
+        const QString table = c.table;
+        writeTable(scen, table, {});
+        ASSERT_TRUE(QDir().mkpath(bak()));
+        Dataset backup(table);
+        for (const auto& d : ownFieldsWith(c.backupOf, c.change))
+            backup.addField(d);
+        backup.createDataSet();
+        backup.append();
+        backup.post();
+        ASSERT_TRUE(backup.saveToFile(bak() + table + ".zkv").ok());
+        const QByteArray before = bytesOf(scen + table + ".zkv");
+
+        Status st = restorebackups({{false, table, ""}});
+        EXPECT_FALSE(st.ok());
+        EXPECT_TRUE(st.message().contains(bak() + table + ".zkv")) << st.message().toStdString();
+        EXPECT_TRUE(st.message().contains(c.reason, Qt::CaseInsensitive)) << st.message().toStdString();
+        EXPECT_TRUE(bytesOf(scen + table + ".zkv") == before);
+    }
+    // The table's own fields, in another order, restore.
+    Dataset own(QStringLiteral("hole"));
+    auto defs = ownFieldsWith("hole", {});
+    std::reverse(defs.begin(), defs.end());
+    for (const auto& d : defs)
+        own.addField(d);
+    own.createDataSet();
+    own.append();
+    own.setValue("desc", "Own backup");
+    own.post();
+    ASSERT_TRUE(own.saveToFile(bak() + "hole.zkv").ok());
     EXPECT_TRUE(restorebackups({{false, "hole", ""}}).ok());
+    EXPECT_EQ(descIn(scen + "hole.zkv"), "Own backup");
 }

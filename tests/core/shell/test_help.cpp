@@ -10,6 +10,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zelkor;
 using namespace zelkor::shell;
 using data::Dataset;
@@ -215,6 +217,42 @@ TEST_F(Help, AnExchangeFileLackingAFieldImportsNothing) {
         EXPECT_EQ(textOf("MAIN", "content"), "Main page") << c.dropped;
         EXPECT_EQ(textOf("NEWPAGE", "content"), "<none>") << c.dropped;
         EXPECT_FALSE(QFileInfo::exists(report)) << c.dropped;
+    }
+}
+
+// An exchange file that cannot be read says why: a pipe, a file larger than
+// any help file, a damaged packet, a file of another kind. Nothing is imported.
+TEST_F(Help, AnUnreadableExchangeFileSaysWhyAndImportsNothing) {
+    const QString fifo = sys + "update_help_pipe.zkv";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString good = exchangeFile({{"NEWPAGE", "New", "", "From file", "", {}, {}}});
+    auto fileOf = [&](const QString& name, const QByteArray& bytes, qint64 size = -1) {
+        const QString file = sys + name;
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        if (size >= 0) {
+            EXPECT_TRUE(f.resize(size)); // sparse: nothing written past the bytes
+        }
+        return file;
+    };
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray packet = in.readAll();
+    const std::pair<QString, QString> cases[] = {
+        {fifo, "it is not a regular file"},
+        {fileOf("update_help_big.zkv", packet, kHelpFileMaxBytes + 1), "larger than any help file"},
+        {fileOf("update_help_cut.zkv", packet.left(packet.size() / 2)), "is damaged"},
+        {fileOf("update_help_pic.zkv", "GIF89a" + QByteArray(1 << 20, '\x7F')), "no data packet begins"},
+    };
+    for (const auto& [file, why] : cases) {
+        const Status st = importhelp({file, true, true, 'A', {}}, nullptr);
+        ASSERT_FALSE(st.ok()) << why.toStdString();
+        EXPECT_TRUE(st.message().startsWith("Unable to read the import file " + file)) << st.message().toStdString();
+        EXPECT_TRUE(st.message().contains(why)) << st.message().toStdString();
+        EXPECT_EQ(data::table("help").recordCount(), 2);
+        EXPECT_EQ(textOf("NEWPAGE", "content"), "<none>");
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + ".txt"));
     }
 }
 
