@@ -95,7 +95,7 @@ struct Closure {
     double a, b, c;
     double operator()(double x) const { return a * sind(x) - b * cosd(x) - c; }
 
-    // Every x in [0, 360) where it is zero: a sin x - b cos x is
+    // Every x in [0, 360) where it is zero, smallest first: a sin x - b cos x is
     // m sin(x - phi) with m = hypot(a, b) and phi = atan2(b, a).
     std::vector<double> roots() const {
         const double m = std::hypot(a, b);
@@ -106,6 +106,7 @@ struct Closure {
         std::vector<double> out;
         for (double x : {phi + s, phi + 180.0 - s})
             out.push_back(std::fmod(std::fmod(x, 360.0) + 360.0, 360.0));
+        std::sort(out.begin(), out.end());
         return out;
     }
 };
@@ -207,22 +208,33 @@ void targetFromH(Plan2d& p) {
     p.te = p.th * sind(p.az);
 }
 
+// Whether TD, as typed, can lie beyond the target on a last hold at incF:
+// where two angles reach the target, this picks the one the TD fits.
+bool tdFits(const Plan2d& p, double incF) {
+    if (p.tdByLength)
+        return p.off >= 0.0 && (!p.offIsTvd || p.off == 0.0 || incF < 90.0);
+    const double dZ = p.dz - p.tz;
+    return std::abs(dZ) <= 0.001 || (!horizontal(incF) && dZ * cosd(incF) > 0.0);
+}
+
 // The hold angle of a build and hold through the point vz below and th
 // beside the kick-off. The closed form first; where it has no angle, or one
 // whose hold would run away from the target (the closed form assumes the
 // target below the kick-off), every root of the closure that leaves a hold of
-// no negative length within 0 to 180 degrees is tried. -1 when none.
-double buildHoldAngle(double vz, double th, double br1) {
-    const double r1 = kRadiusConstant / br1;
-    const Closure f{vz, th - r1, r1};
-    std::vector<double> tries{vz > 0.0 ? inc2dv(vz, th, br1) : -1.0};
+// no negative length within 0 to 180 degrees is tried, one that TD fits
+// first. -1 when none.
+double buildHoldAngle(const Plan2d& p, double vz) {
+    const double r1 = kRadiusConstant / p.br1;
+    const Closure f{vz, p.th - r1, r1};
+    std::vector<double> tries{vz > 0.0 ? inc2dv(vz, p.th, p.br1) : -1.0};
     const std::vector<double> roots = f.roots();
     tries.insert(tries.end(), roots.begin(), roots.end());
-    for (double x : tries) {
-        const double hold = (vz - r1 * sind(x)) * cosd(x) + (th - r1 * (1.0 - cosd(x))) * sind(x);
-        if (x > 0.0 && x < 180.0 && hold >= -0.001 && std::abs(f(x)) < 0.01)
-            return x;
-    }
+    for (bool needTd : {true, false})
+        for (double x : tries) {
+            const double hold = (vz - r1 * sind(x)) * cosd(x) + (p.th - r1 * (1.0 - cosd(x))) * sind(x);
+            if (x > 0.0 && x < 180.0 && hold >= -0.001 && std::abs(f(x)) < 0.01 && (!needTd || tdFits(p, x)))
+                return x;
+        }
     return -1.0;
 }
 
@@ -245,7 +257,7 @@ Status solveBuildHold(Plan2d& p) {
             return fail("Unable to calculate build rate", "Increase hold angle or Decrease kick off");
         break;
     case Unknown2d::Hold:
-        p.inc1 = p.br1 > 0.0 ? buildHoldAngle(vz, p.th, p.br1) : -1.0;
+        p.inc1 = p.br1 > 0.0 ? buildHoldAngle(p, vz) : -1.0;
         if (!(p.inc1 > 0.0))
             return fail("Unable to calculate hold angle", "Increase build rate or Decrease kick off");
         break;
@@ -342,12 +354,18 @@ Status solveHold(Plan2d& p, const Closure& f, double r1, double r2, bool drop) {
 // final hold move the target pd across the first hold. The closed form
 // first; where it has no angle, or one that leaves the final angle outside
 // 0 to 180 or needs a first hold of negative length, every root of the
-// closure (l sin a - r2 cos a = pd - r2 for the angle change a) is tried.
+// closure (l sin a - r2 cos a = pd - r2 for the angle change a) is tried,
+// one that TD fits first.
 Status solveFinal(Plan2d& p, double pd, double r1, bool drop) {
     const double r2 = kRadiusConstant / p.br2;
     std::vector<double> tries{inc2dl(p.l, pd, p.br2)};
     const std::vector<double> roots = Closure{p.l, r2, pd - r2}.roots();
     tries.insert(tries.end(), roots.begin(), roots.end());
+    std::vector<double> fitting;
+    for (double d2 : tries)
+        if (tdFits(p, drop ? p.inc1 - d2 : p.inc1 + d2))
+            fitting.push_back(d2);
+    tries.insert(tries.begin(), fitting.begin(), fitting.end());
     bool inRange = false;
     for (double d2 : tries) {
         if (!(d2 > 0.0))

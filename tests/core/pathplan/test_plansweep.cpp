@@ -3,6 +3,7 @@
 // a plan that lands. Each accepted plan is re-surveyed here by minimum
 // curvature written apart from the program's own routine.
 
+#include "pathplan/single.h"
 #include "pathplan/solve2d.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +304,97 @@ TEST(Plan2dSweep, EveryInputBuiltFromAValidProfileGetsAPlanThatLands) {
         }
     }
     EXPECT_EQ(reported, 0) << "of " << solved << " solved";
+}
+
+namespace {
+
+struct V3 {
+    double n, e, v;
+};
+V3 add(V3 a, V3 b, double k = 1.0) {
+    return {a.n + k * b.n, a.e + k * b.e, a.v + k * b.v};
+}
+V3 dir(double inc, double azi) {
+    return {sn(inc) * cs(azi), sn(inc) * sn(azi), cs(inc)};
+}
+
+} // namespace
+
+// The single turn and hold from a station anywhere (the surface or down a
+// hole), built forward from a kick-off run, a turn in a plane at a toolface
+// and a hold; one of the run, the hold or the inclination at the target is
+// given and the solver finds the rest.
+TEST(PlanSingleTurnSweep, EveryInputBuiltFromAValidTurnGetsAPlanThatLands) {
+    std::mt19937 rng(551218);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double azimuths[] = {0.0, 0.01, 90.0, 180.0, 270.0, 359.99};
+    int solved = 0, reported = 0;
+    for (SingleFixed fixed : {SingleFixed::Kick, SingleFixed::Hold}) {
+        for (int n = 0; n < 400; ++n) {
+            SingleTurn p;
+            const bool surface = n % 3 == 0;
+            p.md0 = surface ? 0.0 : 500.0 + 4500.0 * u(rng);
+            p.inc0 = surface ? 0.0 : 60.0 * u(rng);
+            p.azi0 = azimuths[rng() % 6];
+            p.tvd0 = surface ? 0.0 : p.md0 * (0.6 + 0.4 * u(rng));
+            p.north0 = surface ? 0.0 : 2000.0 * (u(rng) - 0.5);
+            p.east0 = surface ? 0.0 : 2000.0 * (u(rng) - 0.5);
+            p.dls = 0.5 + 11.5 * u(rng);
+            const double kick = u(rng) < 0.1 ? 0.0 : 5000.0 * u(rng);
+            const double hold = u(rng) < 0.4 ? 20.0 + 300.0 * u(rng) : 300.0 + 8000.0 * u(rng);
+            // The turn: theta degrees towards the toolface, ending below horizontal.
+            const double theta = 3.0 + 80.0 * u(rng);
+            const double tf = 360.0 * u(rng);
+            const V3 t0 = dir(p.inc0, p.azi0);
+            // Unit vectors across t0: towards high side and to its right.
+            const V3 hs = p.inc0 < 1e-9 ? dir(90.0, p.azi0) : dir(p.inc0 - 90.0, p.azi0);
+            const V3 rs = {t0.e * hs.v - t0.v * hs.e, t0.v * hs.n - t0.n * hs.v, t0.n * hs.e - t0.e * hs.n};
+            const V3 across = add(V3{hs.n * cs(tf), hs.e * cs(tf), hs.v * cs(tf)}, rs, sn(tf));
+            const V3 t1 = add(V3{t0.n * cs(theta), t0.e * cs(theta), t0.v * cs(theta)}, across, sn(theta));
+            const double inc1 = std::atan2(std::hypot(t1.n, t1.e), t1.v) * 180.0 / kPi;
+            if (!(inc1 > 1.0 && inc1 < 89.0))
+                continue;
+            const double r = kRadiusConstant / p.dls;
+            const V3 k = add({p.north0, p.east0, p.tvd0}, t0, kick);
+            const V3 eob = add(add(k, t0, r * sn(theta)), across, r * (1.0 - cs(theta)));
+            const V3 t = add(eob, t1, hold);
+            p.tn = t.n, p.te = t.e, p.tz = t.v;
+            p.fixed = fixed;
+            p.kick = fixed == SingleFixed::Kick ? kick : 123.0;
+            p.hold = fixed == SingleFixed::Hold ? hold : 123.0;
+            p.incT = fixed == SingleFixed::TargetInc ? inc1 : 12.3;
+            PlanPath path(100.0);
+            path.plpadd("Start", true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+            const zelkor::Status st = calcsingle(p, path);
+            std::ostringstream what;
+            what << "fixed " << int(fixed) << " start " << p.md0 << " " << p.inc0 << " " << p.azi0 << " at " << p.north0
+                 << ", " << p.east0 << ", " << p.tvd0 << " rate " << p.dls << " kick " << kick << " theta " << theta
+                 << " toolface " << tf << " hold " << hold;
+            if (!st) {
+                if (++reported <= 20)
+                    ADD_FAILURE() << "refused: " << st.message().toStdString() << "\n  " << what.str();
+                continue;
+            }
+            ++solved;
+            // Re-surveyed from the start station, which keeps its position.
+            const std::vector<PlanStation>& s = path.stations();
+            std::vector<Point> at = resurvey(s);
+            std::ostringstream fault;
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                const double dn = at[i].north + p.north0, de = at[i].east + p.east0, dz = at[i].tvd + p.tvd0;
+                if (!(s[i].inc >= 0.0 && s[i].inc <= 180.0))
+                    fault << "inclination " << s[i].inc << "; ";
+                if (i > 0 && !(s[i].depth > s[i - 1].depth))
+                    fault << "MD " << s[i].depth << " after " << s[i - 1].depth << "; ";
+                if (s[i].remark == "Target" && std::hypot(std::hypot(dn - p.tn, de - p.te), dz - p.tz) > kAimTolerance)
+                    fault << "target missed by " << std::hypot(std::hypot(dn - p.tn, de - p.te), dz - p.tz) << "; ";
+            }
+            if (p.mdk < p.md0 - 0.001 || p.mde < p.mdk - 0.001 || p.mdt < p.mde - 0.001)
+                fault << "key points out of order; ";
+            if (!fault.str().empty() && ++reported <= 20)
+                ADD_FAILURE() << fault.str() << "\n  " << what.str();
+        }
+    }
+    EXPECT_EQ(reported, 0) << "of " << solved << " solved";
+    EXPECT_GT(solved, 600);
 }
