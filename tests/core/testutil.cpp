@@ -1,4 +1,5 @@
 #include "core/testutil.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 // torque-and-drag run.
 
 #include "../shell/modal.h"
+#include "testpaths.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "core/data/sysdirfixture.h"

@@ -6,6 +6,7 @@
 // Set ZELKOR_SHOT_DIR to a folder to keep a picture of every page for a look.
 
 #include "common/forms.h"
+#include "testpaths.h"
 #include "common/messages.h"
 #include "core/shell/shellfixture.h"
 #include "data/dataset.h"

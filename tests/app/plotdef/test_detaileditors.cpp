@@ -5,6 +5,7 @@
 // and a line added from the depth plot window and drawn on the rebuilt plot.
 
 #include "../common/editorfixture.h"
+#include "testpaths.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "core/plot/depthstandard.h"

@@ -1,4 +1,5 @@
 #include "app/shell/examplesession.h"
+#include "testpaths.h"
 
 #include "common/forms.h"
 #include "core/shell/shellfixture.h"

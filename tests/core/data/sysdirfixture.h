@@ -5,6 +5,7 @@
 // the data store would show are recorded instead.
 
 #include "data/sink.h"
+#include "testpaths.h"
 #include "data/store.h"
 #include "data/units.h"
 

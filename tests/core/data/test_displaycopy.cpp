@@ -1,4 +1,5 @@
 #include "data/displaycopy.h"
+#include "testpaths.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"

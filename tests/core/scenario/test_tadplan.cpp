@@ -2,6 +2,7 @@
 // every kind, the calling order, the tables written and saved, the failures.
 
 #include "core/data/sysdirfixture.h"
+#include "testpaths.h"
 #include "data/tablesets.h"
 #include "scenario/tadengine.h"
 #include "scenario/tadplan.h"

@@ -5,6 +5,7 @@
 // translation tables to their files and load them as the program does.
 
 #include "data/sink.h"
+#include "testpaths.h"
 #include "data/store.h"
 #include "data/units.h"
 #include "shell/context.h"

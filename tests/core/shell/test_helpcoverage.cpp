@@ -3,6 +3,7 @@
 // helpCode settings and the dialog helpers that take a code. Windows that
 // take their code from a table name are listed below by hand.
 #include <QDir>
+#include "testpaths.h"
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>

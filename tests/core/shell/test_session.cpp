@@ -1,4 +1,5 @@
 #include "core/shell/shellfixture.h"
+#include "testpaths.h"
 
 #include "data/store.h"
 #include "data/units.h"
