@@ -315,6 +315,17 @@ double firstHold(const Plan2d& p) {
     return (p.kop2H - p.eobH) * sind(p.inc1) + (p.kop2Tvd - p.eobTvd) * cosd(p.inc1);
 }
 
+// Whether the profile with these two angles keeps a first hold of no
+// negative length.
+bool holdFits(const Plan2d& p, double inc1, double inc2, double r1, double r2, bool drop) {
+    Plan2d q = p;
+    q.inc1 = inc1;
+    q.inc2 = inc2;
+    eob(q, r1);
+    secondCurve(q, r2, drop);
+    return firstHold(q) >= -0.001;
+}
+
 // The hold angle of a double build or an S shape. The bracketing search
 // comes first; where it finds no root, or one the profile cannot use, every
 // root of the closure is tried. A usable root lies below the final angle (a
@@ -331,11 +342,7 @@ Status solveHold(Plan2d& p, const Closure& f, double r1, double r2, bool drop) {
         if (!(x > lo && x < hi))
             continue;
         inRange = true;
-        Plan2d q = p;
-        q.inc1 = x;
-        eob(q, r1);
-        secondCurve(q, r2, drop);
-        if (firstHold(q) >= -0.001) {
+        if (holdFits(p, x, p.inc2, r1, r2, drop)) {
             p.inc1 = x;
             return Status::success();
         }
@@ -377,11 +384,7 @@ Status solveFinal(Plan2d& p, double pd, double r1, bool drop) {
         if (inc2 < 0.0 || inc2 > 180.0)
             continue;
         inRange = true;
-        Plan2d q = p;
-        q.inc2 = inc2;
-        eob(q, r1);
-        secondCurve(q, r2, drop);
-        if (firstHold(q) >= -0.001) {
+        if (holdFits(p, p.inc1, inc2, r1, r2, drop)) {
             p.inc2 = inc2;
             return Status::success();
         }
