@@ -85,10 +85,6 @@ template <class F> double bracket(F f, double finalInc) {
     return -1.0;
 }
 
-} // namespace
-
-namespace {
-
 // a sin x - b cos x - c: the closure of a build (or drop) to x, a hold at x
 // and a second curve onto a fixed point, as a function of the hold angle x.
 struct Closure {
