@@ -100,4 +100,39 @@ Status dogleg(std::vector<PlanStation>& path, double vsazi) {
     return Status::success();
 }
 
+Status checklanding(const PlanPath& path) {
+    const auto fail = [](const QString& why) {
+        return Status::error(QStringLiteral("Unable to calculate the path - ") + why);
+    };
+    for (const PlanStation& s : path.stations()) {
+        if (!std::isfinite(s.depth) || !std::isfinite(s.inc) || !std::isfinite(s.azi) || !std::isfinite(s.tvd) ||
+            !std::isfinite(s.north) || !std::isfinite(s.east))
+            return fail(QStringLiteral("a station has no finite value"));
+        if (s.inc < 0.0 || s.inc > 180.0)
+            return fail(QStringLiteral("an inclination of %1 at MD %2 lies outside 0 to 180 degrees")
+                            .arg(s.inc, 0, 'f', 3)
+                            .arg(s.depth, 0, 'f', 2));
+    }
+    const std::vector<PlanAim>& aims = path.aims();
+    for (std::size_t i = 1; i < aims.size(); ++i)
+        if (aims[i].md < aims[i - 1].md - 0.01)
+            return fail(QStringLiteral("%1 would lie above %2").arg(aims[i].remark, aims[i - 1].remark));
+    if (aims.empty())
+        return Status::success();
+    // Positions only: the vertical-section plane does not matter here.
+    std::vector<PlanStation> s = path.stations();
+    if (Status st = dogleg(s, 0.0); !st)
+        return st;
+    for (const PlanAim& a : aims) {
+        const auto at =
+            std::find_if(s.begin(), s.end(), [&](const PlanStation& p) { return std::abs(p.depth - a.md) <= 0.01; });
+        if (at == s.end())
+            return fail(QStringLiteral("no station at %1").arg(a.remark));
+        const double miss = std::hypot(std::hypot(at->north - a.north, at->east - a.east), at->tvd - a.tvd);
+        if (!(miss <= kAimTolerance))
+            return fail(QStringLiteral("the path misses %1 by %2 ft").arg(a.remark).arg(miss, 0, 'f', 2));
+    }
+    return Status::success();
+}
+
 } // namespace zelkor::pathplan

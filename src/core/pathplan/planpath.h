@@ -24,6 +24,18 @@ struct PlanStation : wellbore::SurveyStation {
     bool keypnt = false;
 };
 
+// A point a solver means its path to pass: the station at measured depth md,
+// once re-surveyed, must lie at north, east and tvd. A solver names its key
+// points in path order, so a section of negative length shows as an aim
+// above the one before it.
+struct PlanAim {
+    QString remark;
+    double md = 0.0, north = 0.0, east = 0.0, tvd = 0.0;
+};
+
+// How near a re-surveyed aim must lie to its point, feet.
+inline constexpr double kAimTolerance = 0.1;
+
 class PlanPath {
 public:
     // The interpolation interval of addcrv and addline, feet; above 0.
@@ -54,8 +66,15 @@ public:
     double planint() const { return planint_; }
     bool empty() const { return stations_.empty(); }
 
+    // Adds an aim after the ones already named.
+    void aim(const QString& remark, double md, double north, double east, double tvd) {
+        aims_.push_back({remark, md, north, east, tvd});
+    }
+    const std::vector<PlanAim>& aims() const { return aims_; }
+
 private:
     std::vector<PlanStation> stations_;
+    std::vector<PlanAim> aims_;
     double planint_;
 };
 
@@ -65,5 +84,11 @@ private:
 // column 0; a station with no horizontal offset takes the vertical-section
 // azimuth as its direction.
 Status dogleg(std::vector<PlanStation>& path, double vsazi);
+
+// The check a solver's path passes before it may be written: every station
+// finite with an inclination within [0, 180], the aims in depth order, and
+// each aim met by the stations re-surveyed by minimum curvature (a copy; the
+// path is not changed). The message names the first point that fails.
+Status checklanding(const PlanPath& path);
 
 } // namespace zelkor::pathplan

@@ -104,10 +104,9 @@ Status runplan(data::Dataset& planpath, const PlanRun& run, const PlanSolver& so
     if (run.recompute)
         if (Status st = dogleg(work.stations(), run.vsazi); !st)
             return st;
-    for (const PlanStation& p : work.stations())
-        if (!std::isfinite(p.depth) || !std::isfinite(p.inc) || !std::isfinite(p.azi) || !std::isfinite(p.tvd) ||
-            !std::isfinite(p.north) || !std::isfinite(p.east))
-            return Status::error(QStringLiteral("Unable to calculate the path"));
+    // Whatever the solver: nothing is written that does not reach the points it was planned through.
+    if (Status st = checklanding(work); !st)
+        return st;
     // The file first: the table in memory changes only once it is written.
     data::Dataset out(kPlanpath);
     if (!data::definetable(out, data::definitionname(kPlanpath)))

@@ -68,9 +68,10 @@ struct PlanRun {
     std::optional<PlanStation> surface;
 };
 
-// Runs the solver on a copy of planpath's stations, recomputes, writes the
-// file "planpath" in the scenario directory and only then replaces the
-// dataset's rows. Any failure leaves planpath and its file as they were.
+// Runs the solver on a copy of planpath's stations, recomputes, checks that
+// the path lands on the solver's aims (`checklanding`), writes the file
+// "planpath" in the scenario directory and only then replaces the dataset's
+// rows. Any failure leaves planpath and its file as they were.
 Status runplan(data::Dataset& planpath, const PlanRun& run, const PlanSolver& solver);
 
 // The station at measured depth (byTvd false) or TVD x along the path, stored

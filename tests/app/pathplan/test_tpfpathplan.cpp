@@ -248,7 +248,9 @@ TEST_F(PathPlanning, SShapeRefusalsNameTheirReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"rb2dinc1", "25", "Unable to calculate hold angle - A hold below the final angle cannot drop to it"},
+        {"rb2dinc1", "25",
+         "Unable to calculate hold angle - Every hold angle that reaches the target needs a first hold of negative "
+         "length"},
         {"rb2dtarget", "10",
          "Unable to calculate target - The target of an S shaped path cannot be calculated; calculate another "
          "quantity"},

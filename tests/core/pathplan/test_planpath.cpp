@@ -131,3 +131,44 @@ TEST(PlanDogleg, StationsCloserThanAThousandthRepeatThePreviousOne) {
     EXPECT_NEAR(c.tvd - b.tvd, 99.9995 * std::cos(20 * M_PI / 180), 1e-9);
     EXPECT_NEAR(c.east - b.east, 99.9995 * std::sin(20 * M_PI / 180), 1e-9);
 }
+
+// A straight hole at 30 degrees due east, and what the check says about aims
+// on it: met within 0.1 ft, missed, out of order, or inclinations out of range.
+TEST(PlanPath, ChecklandingMeetsAimsWithinATenthOfAFoot) {
+    auto hole = [](double inc) {
+        PlanPath p(100);
+        p.plpadd("Surface", true, 0, inc, 90, 0, 0, 0);
+        p.addline("Hold", false, 0, 1000, inc, 90, 0, 0, 0);
+        p.plpadd("TD", true, 1000, inc, 90, 0, 0, 0);
+        return p;
+    };
+    const double east = 1000 * std::sin(30 * M_PI / 180), tvd = 1000 * std::cos(30 * M_PI / 180);
+    struct Case {
+        const char* name;
+        double md, east, tvd, secondMd;
+        const char* message; // nullptr: lands
+    };
+    const Case cases[] = {
+        {"on the point", 1000, east, tvd, 500, nullptr},
+        {"0.09 ft off", 1000, east + 0.09, tvd, 500, nullptr},
+        {"0.11 ft off", 1000, east, tvd - 0.11, 500, "Unable to calculate the path - the path misses TD by 0.11 ft"},
+        {"out of order", 1000, east, tvd, 1200, "Unable to calculate the path - TD would lie above Mid"},
+        {"no station there", 950, east, tvd, 500, "Unable to calculate the path - no station at TD"},
+    };
+    for (const Case& c : cases) {
+        PlanPath p = hole(30);
+        p.aim("Mid", c.secondMd, 0, c.secondMd * 0.5, c.secondMd * std::cos(30 * M_PI / 180));
+        p.aim("TD", c.md, 0, c.east, c.tvd);
+        const zelkor::Status st = checklanding(p);
+        if (!c.message) {
+            EXPECT_TRUE(st) << c.name << ": " << st.message().toStdString();
+            continue;
+        }
+        ASSERT_FALSE(st) << c.name;
+        EXPECT_EQ(st.message().toStdString(), c.message) << c.name;
+    }
+    EXPECT_EQ(hole(30).stations().size(), 11u); // the check re-surveys a copy
+    EXPECT_FALSE(checklanding(hole(181)));
+    EXPECT_FALSE(checklanding(hole(-1)));
+    EXPECT_TRUE(checklanding(hole(180)));
+}

@@ -105,6 +105,17 @@ TEST_F(PlanRunFiles, AFailedSolverOrSaveChangesNothing) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(before);
     f.close();
+    // A path that misses the point its solver aimed at is not written.
+    EXPECT_FALSE(runplan(planpath, run, [](PlanPath& p) {
+        p.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+        p.plpadd("Target", true, 900, 0, 0, 900, 0, 0);
+        p.aim("Target", 900, 0, 0, 899.8);
+        return Status::success();
+    }));
+    EXPECT_EQ(planpath.recordCount(), 2);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
     // A kept path is extended.
     run.keepExisting = true;
     ASSERT_TRUE(runplan(planpath, run, [](PlanPath& p) {

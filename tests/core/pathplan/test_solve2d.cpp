@@ -210,9 +210,9 @@ TEST(Plan2d, FailuresLeaveThePathAndPlanAsTheyWere) {
     bdOrder.inc2 = 20;
     Plan2d bdFlat = defaults(Profile2d::SShape, Unknown2d::Hold);
     bdFlat.kop = 3900;
-    // The hold search brackets from vertical to the final angle; with a steep
-    // final angle its root lies below it, and the "drop" would be a build
-    // that misses the target (by 32, 376 and about 1010 ft).
+    // With a steep final angle the bracket's root lies below it, so the
+    // "drop" would be a build that misses the target (by 32, 376 and about
+    // 1010 ft); the roots above it need a first hold of negative length.
     Plan2d bdBuilds25 = defaults(Profile2d::SShape, Unknown2d::Hold);
     bdBuilds25.inc2 = 25;
     Plan2d bdBuilds30 = bdBuilds25;
@@ -235,9 +235,10 @@ TEST(Plan2d, FailuresLeaveThePathAndPlanAsTheyWere) {
         {"S shape angles", bdOrder, "Hold angle must be greater than final angle"},
         {"S shape without hold", bdFlat, "Unable"},
         {"S shape hold below final 25", bdBuilds25,
-         "Unable to calculate hold angle - A hold below the final angle cannot drop to it"},
-        {"S shape hold below final 30", bdBuilds30, "Unable to calculate hold angle - A hold below"},
-        {"S shape hold below final 40", bdBuilds40, "Unable to calculate hold angle - A hold below"},
+         "Unable to calculate hold angle - Every hold angle that reaches the target needs a first hold of negative "
+         "length"},
+        {"S shape hold below final 30", bdBuilds30, "Unable to calculate hold angle - Every hold angle"},
+        {"S shape hold below final 40", bdBuilds40, "Unable to calculate hold angle - Every hold angle"},
         {"double build kick-off above the surface", bbAboveSurface, "Unable to calculate kick off"},
         {"S shape target", bdTarget, "Unable to calculate target - The target of an S shaped path cannot"},
     };
@@ -325,4 +326,90 @@ TEST(Plan2d, EveryAcceptedPlanLandsOnItsTargetAndTd) {
                                 }
     EXPECT_GT(accepted, 300);
     EXPECT_TRUE(missedKeys.empty()) << first.str();
+}
+
+// Inputs that once gave a plan off its target, a TD before the target or no
+// plan at all: each lands with its sections in order, or is refused with the
+// reason.
+TEST(Plan2d, HardInputsLandInOrderOrAreRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        Plan2d plan;
+        const char* refusal; // nullptr: the plan must land
+        double hold;         // the hold angle it must find; 0 when any
+    };
+    auto plan = [](Profile2d prof, double tn, double te, double tz, double kop, double br1) {
+        Plan2d p;
+        p.profile = prof;
+        p.unknown = Unknown2d::Hold;
+        p.tn = tn, p.te = te, p.tz = tz, p.kop = kop, p.br1 = br1;
+        return p;
+    };
+    // The bracket left the angle range: 192.6 degrees and a tangent of -2,433.7 ft.
+    Plan2d sOver = plan(Profile2d::SShape, 7000, 0, 5000, 400, 3);
+    sOver.l = 3000, sOver.br2 = 4.5, sOver.inc2 = 3.5, sOver.off = 100;
+    // Sections hundreds of thousands of feet long, the target 423,077 ft away.
+    Plan2d sFar = plan(Profile2d::SShape, -8678.80, -8813.74, 3490.18, 1733.91, 10.464);
+    sFar.l = 2482.98, sFar.br2 = 6.588, sFar.inc2 = 6.877, sFar.off = 500;
+    // The bracket found no usable root though a 32.283 degree hold with a 277.7 ft tangent reaches the target.
+    Plan2d bbMissed = plan(Profile2d::DoubleBuild, 2942.72, 1350.51, 2607.17, 341.3, 11.336);
+    bbMissed.l = 1150.65, bbMissed.br2 = 1.696, bbMissed.inc2 = 73.685, bbMissed.off = 200;
+    // Reached only with a hold beyond horizontal, rising to the target; TD further up.
+    Plan2d bhRising = plan(Profile2d::BuildHold, -480.46, -2456.64, 3853.30, 3369.31, 6.881);
+    bhRising.tdByLength = false, bhRising.dz = 3800;
+    Plan2d bhRisingDeeperTd = bhRising;
+    bhRisingDeeperTd.dz = 3900;
+    Plan2d bhRisingTvdLength = bhRising;
+    bhRisingTvdLength.tdByLength = true, bhRisingTvdLength.offIsTvd = true, bhRisingTvdLength.off = 100;
+    // TD before the target.
+    Plan2d tdAbove = plan(Profile2d::BuildHold, 0, 1500, 4000, 300, 3);
+    tdAbove.tdByLength = false, tdAbove.dz = 3500;
+    Plan2d tdAboveTvd = tdAbove;
+    tdAboveTvd.offIsTvd = true;
+    Plan2d tdNegative = plan(Profile2d::BuildHold, 0, 1500, 4000, 300, 3);
+    tdNegative.off = -100;
+    Plan2d tdNegativeTvd = tdNegative;
+    tdNegativeTvd.offIsTvd = true;
+    Plan2d sTdAbove = sOver;
+    sTdAbove.tdByLength = false, sTdAbove.dz = 4990;
+    const Case cases[] = {
+        {"S shape over the top", sOver, nullptr, 117.758},
+        {"S shape far", sFar, nullptr, 100.873},
+        {"double build second root", bbMissed, nullptr, 32.283},
+        {"rising hold, TD above", bhRising, nullptr, 102.447},
+        {"rising hold, TD depth below target", bhRisingDeeperTd, "TD TVD must be above the target TVD", 0},
+        {"rising hold, TD by TVD length", bhRisingTvdLength, "TD cannot be given as a TVD length", 0},
+        {"TD depth above target", tdAbove, "TD TVD must be below the target TVD", 0},
+        {"TD TVD above target", tdAboveTvd, "TD TVD must be below the target TVD", 0},
+        {"negative length below target", tdNegative, "Length drilled below target must not be negative", 0},
+        {"negative TVD length below target", tdNegativeTvd, "Length drilled below target must not be negative", 0},
+        {"S shape TD above target", sTdAbove, "TD TVD must be below the target TVD", 0},
+    };
+    for (const Case& c : cases) {
+        Plan2d p = c.plan;
+        PlanPath path(100);
+        path.plpadd("Kept", true, 10, 0, 0, 10, 0, 0);
+        const zelkor::Status st = solve2d(p, path);
+        if (c.refusal) {
+            EXPECT_FALSE(st) << c.name;
+            EXPECT_TRUE(st.message().startsWith(c.refusal)) << c.name << ": " << st.message().toStdString();
+            EXPECT_EQ(path.stations().size(), 1u) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(st) << c.name << ": " << st.message().toStdString();
+        if (!st)
+            continue;
+        if (c.hold > 0) {
+            EXPECT_NEAR(p.inc1, c.hold, 0.001) << c.name;
+        }
+        EXPECT_GE(p.inc1, 0.0) << c.name;
+        EXPECT_LE(p.inc1, 180.0) << c.name;
+        const bool two = p.profile != Profile2d::BuildHold;
+        const double mds[] = {p.kop, p.eobMd, two ? p.kop2Md : p.eobMd, two ? p.eoc2Md : p.eobMd, p.tmd, p.dmd};
+        for (std::size_t i = 1; i < std::size(mds); ++i)
+            EXPECT_GE(mds[i], mds[i - 1] - 0.001) << c.name << " key point " << i;
+        zelkor::pathplan::test::expectLandsOn(path.stations(),
+                                              {{"Target", c.plan.tn, c.plan.te, c.plan.tz}, {"TD", p.dn, p.de, p.dz}});
+        EXPECT_TRUE(checklanding(path)) << c.name;
+    }
 }

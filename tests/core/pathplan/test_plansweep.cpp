@@ -1,0 +1,400 @@
+// A seeded sweep over the 2D planners: every input is built from a profile
+// known to reach its target, one quantity is hidden, and the solver must find
+// a plan that lands. Each accepted plan is re-surveyed here by minimum
+// curvature written apart from the program's own routine.
+
+#include "pathplan/single.h"
+#include "pathplan/solve2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+using namespace zelkor::pathplan;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+double rad(double deg) {
+    return deg * kPi / 180.0;
+}
+double sn(double deg) {
+    return std::sin(rad(deg));
+}
+double cs(double deg) {
+    return std::cos(rad(deg));
+}
+
+struct Point {
+    double north = 0, east = 0, tvd = 0;
+};
+
+// Positions of every station by minimum curvature from the surface.
+std::vector<Point> resurvey(const std::vector<PlanStation>& s) {
+    std::vector<Point> out(s.size());
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const PlanStation& a = s[i - 1];
+        const PlanStation& b = s[i];
+        const double dmd = b.depth - a.depth;
+        const double c = std::cos(rad(b.inc - a.inc)) - sn(a.inc) * sn(b.inc) * (1.0 - cs(b.azi - a.azi));
+        const double dl = std::acos(std::clamp(c, -1.0, 1.0));
+        const double f = dl < 1e-9 ? 1.0 : 2.0 / dl * std::tan(dl / 2.0);
+        out[i].north = out[i - 1].north + dmd / 2 * (sn(a.inc) * cs(a.azi) + sn(b.inc) * cs(b.azi)) * f;
+        out[i].east = out[i - 1].east + dmd / 2 * (sn(a.inc) * sn(a.azi) + sn(b.inc) * sn(b.azi)) * f;
+        out[i].tvd = out[i - 1].tvd + dmd / 2 * (cs(a.inc) + cs(b.inc)) * f;
+    }
+    return out;
+}
+
+enum class TdMode { MdLength, TvdLength, Depth };
+
+// A profile drawn forward from its design values, with the target and TD it
+// reaches.
+struct Geometry {
+    Profile2d profile = Profile2d::BuildHold;
+    double kop = 0, br1 = 0, inc1 = 0, lt = 0, br2 = 0, inc2 = 0, l = 0, az = 0;
+    double tn = 0, te = 0, tz = 0, th = 0;
+    TdMode td = TdMode::MdLength;
+    double off = 0; // MD beyond the target
+    double dn = 0, de = 0, dz = 0;
+};
+
+// Returns the shallowest TVD of the path below the kick-off.
+double forward(Geometry& g) {
+    const double r1 = kRadiusConstant / g.br1;
+    double v = g.kop + r1 * sn(g.inc1);
+    double h = r1 * (1.0 - cs(g.inc1));
+    v += g.lt * cs(g.inc1);
+    h += g.lt * sn(g.inc1);
+    double top = std::min(g.kop, v);
+    double fin = g.inc1;
+    if (g.profile != Profile2d::BuildHold) {
+        // A drop turns the other way round its centre.
+        const double r2 = (g.inc2 > g.inc1 ? 1.0 : -1.0) * kRadiusConstant / g.br2;
+        if (g.inc1 > 90.0 && g.inc2 < 90.0) // a drop back through horizontal peaks there
+            top = std::min(top, v + r2 * (1.0 - sn(g.inc1)));
+        v += r2 * (sn(g.inc2) - sn(g.inc1));
+        h += r2 * (cs(g.inc1) - cs(g.inc2));
+        top = std::min(top, v);
+        v += g.l * cs(g.inc2);
+        h += g.l * sn(g.inc2);
+        fin = g.inc2;
+    }
+    g.tz = v;
+    g.th = h;
+    g.tn = h * cs(g.az);
+    g.te = h * sn(g.az);
+    g.dz = v + g.off * cs(fin);
+    g.dn = (h + g.off * sn(fin)) * cs(g.az);
+    g.de = (h + g.off * sn(fin)) * sn(g.az);
+    return std::min({top, g.tz, g.dz});
+}
+
+// Draws a profile whose target lies 100 to 20,000 ft out; holds short and
+// long, kick-offs from the surface to 5,000 ft, rates 0.5 to 12.
+Geometry draw(std::mt19937& rng, Profile2d profile) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double azimuths[] = {0.0, 0.01, 90.0, 180.0, 270.0, 359.99};
+    auto hold = [&] { return u(rng) < 0.4 ? 20.0 + 300.0 * u(rng) : 300.0 + 8000.0 * u(rng); };
+    for (;;) {
+        Geometry g;
+        g.profile = profile;
+        g.kop = u(rng) < 0.1 ? 0.0 : 5000.0 * u(rng);
+        g.br1 = 0.5 + 11.5 * u(rng);
+        g.br2 = 0.5 + 11.5 * u(rng);
+        g.az = azimuths[rng() % 6];
+        g.lt = hold();
+        g.l = hold();
+        const double a = 3.0 + 84.0 * u(rng), b = 3.0 + 84.0 * u(rng);
+        if (std::abs(a - b) < 2.0)
+            continue;
+        if (profile == Profile2d::BuildHold) {
+            // Now and then horizontal, or beyond it and rising to the target.
+            const double w = u(rng);
+            g.inc1 = w < 0.05 ? 90.0 : w < 0.1 ? 90.0 + 30.0 * u(rng) : a;
+        } else if (profile == Profile2d::DoubleBuild) {
+            g.inc1 = std::min(a, b);
+            const double w = u(rng);
+            g.inc2 = w < 0.05 ? 90.0 : w < 0.1 ? 90.0 + 30.0 * u(rng) : std::max(a, b);
+        } else {
+            const double w = u(rng);
+            g.inc1 = w < 0.05 ? 90.0 : w < 0.1 ? 90.0 + 30.0 * u(rng) : std::max(a, b);
+            g.inc2 = u(rng) < 0.05 ? 0.0 : std::min(a, b);
+        }
+        const double fin = profile == Profile2d::BuildHold ? g.inc1 : g.inc2;
+        if (fin != 90.0 && std::abs(fin - 90.0) < 0.01)
+            continue; // horizontal to the planner, not to this geometry
+        const int td = static_cast<int>(rng() % 3);
+        // A horizontal hold has no TVD below the target; a rising one no TVD length.
+        g.td = fin == 90.0 || (fin > 90.0 && td == 1) ? TdMode::MdLength : static_cast<TdMode>(td);
+        g.off = u(rng) < 0.1 ? 0.0 : 2000.0 * u(rng);
+        // Never above the surface, the target no shallower than 100 ft.
+        if (forward(g) >= 0.0 && g.th >= 100.0 && g.th <= 20000.0 && g.tz >= 100.0)
+            return g;
+    }
+}
+
+// The page's inputs for a geometry with `unknown` hidden: the hidden box
+// holds a value that must not matter.
+Plan2d inputs(const Geometry& g, Unknown2d unknown, bool byCoordinates) {
+    Plan2d p;
+    p.profile = g.profile;
+    p.unknown = unknown;
+    p.byCoordinates = byCoordinates;
+    p.tn = g.tn;
+    p.te = g.te;
+    p.th = g.th;
+    p.az = g.az;
+    p.tz = g.tz;
+    p.kop = g.kop;
+    p.br1 = g.br1;
+    p.inc1 = g.inc1;
+    p.lt = g.lt;
+    p.l = g.l;
+    p.br2 = g.br2;
+    p.inc2 = g.inc2;
+    const double fin = g.profile == Profile2d::BuildHold ? g.inc1 : g.inc2;
+    switch (g.td) {
+    case TdMode::MdLength:
+        p.off = g.off;
+        break;
+    case TdMode::TvdLength:
+        p.offIsTvd = true;
+        p.off = g.off * cs(fin);
+        break;
+    case TdMode::Depth:
+        p.tdByLength = false;
+        p.offIsTvd = false;
+        p.dz = g.dz;
+        break;
+    }
+    switch (unknown) {
+    case Unknown2d::Kickoff:
+        p.kop = 777.0;
+        break;
+    case Unknown2d::Build1:
+        p.br1 = 4.321;
+        break;
+    case Unknown2d::Hold:
+        p.inc1 = 33.3;
+        break;
+    case Unknown2d::Length:
+        p.l = 55.5;
+        break;
+    case Unknown2d::Build2:
+        p.br2 = 4.321;
+        break;
+    case Unknown2d::Final:
+        p.inc2 = 44.4;
+        break;
+    case Unknown2d::Target:
+        // The target TVD from the first hold or as typed; north and east
+        // follow from the distance and azimuth.
+        p.byCoordinates = false;
+        // A horizontal hold reaches any TVD-less point: it needs its length.
+        p.targetByTangent = byCoordinates || (g.profile == Profile2d::BuildHold && g.inc1 == 90.0);
+        if (p.targetByTangent)
+            p.tz = 1234.5;
+        else
+            p.lt = 66.6;
+        p.th = 0.0;
+        p.tn = p.te = 0.0;
+        break;
+    }
+    return p;
+}
+
+const char* profileName(Profile2d p) {
+    return p == Profile2d::BuildHold ? "build and hold" : p == Profile2d::DoubleBuild ? "double build" : "S shape";
+}
+
+std::string describe(const Geometry& g, Unknown2d u) {
+    std::ostringstream o;
+    o.precision(10);
+    o << profileName(g.profile) << ", unknown " << int(u) << ", td mode " << int(g.td) << ": kop " << g.kop << " br1 "
+      << g.br1 << " inc1 " << g.inc1 << " lt " << g.lt << " br2 " << g.br2 << " inc2 " << g.inc2 << " l " << g.l
+      << " az " << g.az << " target " << g.tn << ", " << g.te << ", " << g.tz << " off " << g.off;
+    return o.str();
+}
+
+// What an accepted plan must be: key points in order, no section of negative
+// length, inclinations within [0, 180], and the target and TD where the
+// geometry put them.
+std::string faultOf(const Geometry& given, const Plan2d& p, const PlanPath& path) {
+    // Where the final angle was solved, another angle may reach the target
+    // too: TD then lies along the angle found, by the TD rule typed.
+    Geometry g = given;
+    const double fin = g.profile == Profile2d::BuildHold ? p.inc1 : p.inc2;
+    if (g.td == TdMode::TvdLength)
+        g.off = p.off / cs(fin);
+    else if (g.td == TdMode::Depth && std::abs(g.dz - g.tz) > 1e-9)
+        g.off = (g.dz - g.tz) / cs(fin);
+    const double along = fin == 90.0 ? g.off : (g.dz - g.tz) * std::tan(rad(fin));
+    if (g.td != TdMode::Depth)
+        g.dz = g.tz + g.off * cs(fin);
+    const double dh = g.th + (g.td == TdMode::Depth ? along : g.off * sn(fin));
+    g.dn = dh * cs(g.az);
+    g.de = dh * sn(g.az);
+    const std::vector<PlanStation>& s = path.stations();
+    const std::vector<Point> at = resurvey(s);
+    std::ostringstream o;
+    double lastKey = -1e300;
+    bool target = false, td = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!(s[i].inc >= 0.0 && s[i].inc <= 180.0))
+            o << "inclination " << s[i].inc << " at MD " << s[i].depth << "; ";
+        if (i > 0 && !(s[i].depth >= s[i - 1].depth))
+            o << "MD " << s[i].depth << " after " << s[i - 1].depth << "; ";
+        if (s[i].keypnt) {
+            if (s[i].depth < lastKey - 0.01)
+                o << s[i].remark.toStdString() << " above the key point before it; ";
+            lastKey = s[i].depth;
+        }
+        auto miss = [&](double n, double e, double z) {
+            return std::hypot(std::hypot(at[i].north - n, at[i].east - e), at[i].tvd - z);
+        };
+        // TD at the target's MD takes the target's place.
+        if (s[i].remark == "Target" || (s[i].remark == "TD" && g.off == 0.0)) {
+            target = true;
+            if (miss(g.tn, g.te, g.tz) > 0.1)
+                o << "target missed by " << miss(g.tn, g.te, g.tz) << " ft; ";
+        }
+        if (s[i].remark == "TD") {
+            td = true;
+            if (miss(g.dn, g.de, g.dz) > 0.1)
+                o << "TD missed by " << miss(g.dn, g.de, g.dz) << " ft; ";
+        }
+    }
+    if (!target || !td)
+        o << "no target or TD station; ";
+    return o.str();
+}
+
+} // namespace
+
+TEST(Plan2dSweep, EveryInputBuiltFromAValidProfileGetsAPlanThatLands) {
+    std::mt19937 rng(20261218);
+    const Unknown2d all[] = {Unknown2d::Kickoff, Unknown2d::Build1, Unknown2d::Hold,  Unknown2d::Length,
+                             Unknown2d::Build2,  Unknown2d::Final,  Unknown2d::Target};
+    int solved = 0, reported = 0;
+    for (Profile2d prof : {Profile2d::BuildHold, Profile2d::DoubleBuild, Profile2d::SShape}) {
+        for (Unknown2d u : all) {
+            const bool secondSection = u == Unknown2d::Length || u == Unknown2d::Build2 || u == Unknown2d::Final;
+            if (prof == Profile2d::BuildHold && secondSection)
+                continue;
+            if (prof == Profile2d::SShape && u == Unknown2d::Target)
+                continue; // refused by design: the S shape has no relation that gives its target
+            for (int n = 0; n < 250; ++n) {
+                const Geometry g = draw(rng, prof);
+                Plan2d p = inputs(g, u, n % 2 == 0);
+                PlanPath path(100.0);
+                const zelkor::Status st = solve2d(p, path);
+                if (!st) {
+                    if (++reported <= 20)
+                        ADD_FAILURE() << "refused: " << st.message().toStdString() << "\n  " << describe(g, u);
+                    continue;
+                }
+                ++solved;
+                const std::string fault = faultOf(g, p, path);
+                if (!fault.empty() && ++reported <= 20)
+                    ADD_FAILURE() << fault << "\n  " << describe(g, u);
+            }
+        }
+    }
+    EXPECT_EQ(reported, 0) << "of " << solved << " solved";
+}
+
+namespace {
+
+struct V3 {
+    double n, e, v;
+};
+V3 add(V3 a, V3 b, double k = 1.0) {
+    return {a.n + k * b.n, a.e + k * b.e, a.v + k * b.v};
+}
+V3 dir(double inc, double azi) {
+    return {sn(inc) * cs(azi), sn(inc) * sn(azi), cs(inc)};
+}
+
+} // namespace
+
+// The single turn and hold from a station anywhere (the surface or down a
+// hole), built forward from a kick-off run, a turn in a plane at a toolface
+// and a hold; one of the run, the hold or the inclination at the target is
+// given and the solver finds the rest.
+TEST(PlanSingleTurnSweep, EveryInputBuiltFromAValidTurnGetsAPlanThatLands) {
+    std::mt19937 rng(551218);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double azimuths[] = {0.0, 0.01, 90.0, 180.0, 270.0, 359.99};
+    int solved = 0, reported = 0;
+    for (SingleFixed fixed : {SingleFixed::Kick, SingleFixed::Hold}) {
+        for (int n = 0; n < 400; ++n) {
+            SingleTurn p;
+            const bool surface = n % 3 == 0;
+            p.md0 = surface ? 0.0 : 500.0 + 4500.0 * u(rng);
+            p.inc0 = surface ? 0.0 : 60.0 * u(rng);
+            p.azi0 = azimuths[rng() % 6];
+            p.tvd0 = surface ? 0.0 : p.md0 * (0.6 + 0.4 * u(rng));
+            p.north0 = surface ? 0.0 : 2000.0 * (u(rng) - 0.5);
+            p.east0 = surface ? 0.0 : 2000.0 * (u(rng) - 0.5);
+            p.dls = 0.5 + 11.5 * u(rng);
+            const double kick = u(rng) < 0.1 ? 0.0 : 5000.0 * u(rng);
+            const double hold = u(rng) < 0.4 ? 20.0 + 300.0 * u(rng) : 300.0 + 8000.0 * u(rng);
+            // The turn: theta degrees towards the toolface, ending below horizontal.
+            const double theta = 3.0 + 80.0 * u(rng);
+            const double tf = 360.0 * u(rng);
+            const V3 t0 = dir(p.inc0, p.azi0);
+            // Unit vectors across t0: towards high side and to its right.
+            const V3 hs = p.inc0 < 1e-9 ? dir(90.0, p.azi0) : dir(p.inc0 - 90.0, p.azi0);
+            const V3 rs = {t0.e * hs.v - t0.v * hs.e, t0.v * hs.n - t0.n * hs.v, t0.n * hs.e - t0.e * hs.n};
+            const V3 across = add(V3{hs.n * cs(tf), hs.e * cs(tf), hs.v * cs(tf)}, rs, sn(tf));
+            const V3 t1 = add(V3{t0.n * cs(theta), t0.e * cs(theta), t0.v * cs(theta)}, across, sn(theta));
+            const double inc1 = std::atan2(std::hypot(t1.n, t1.e), t1.v) * 180.0 / kPi;
+            if (!(inc1 > 1.0 && inc1 < 89.0))
+                continue;
+            const double r = kRadiusConstant / p.dls;
+            const V3 k = add({p.north0, p.east0, p.tvd0}, t0, kick);
+            const V3 eob = add(add(k, t0, r * sn(theta)), across, r * (1.0 - cs(theta)));
+            const V3 t = add(eob, t1, hold);
+            p.tn = t.n, p.te = t.e, p.tz = t.v;
+            p.fixed = fixed;
+            p.kick = fixed == SingleFixed::Kick ? kick : 123.0;
+            p.hold = fixed == SingleFixed::Hold ? hold : 123.0;
+            p.incT = fixed == SingleFixed::TargetInc ? inc1 : 12.3;
+            PlanPath path(100.0);
+            path.plpadd("Start", true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+            const zelkor::Status st = calcsingle(p, path);
+            std::ostringstream what;
+            what << "fixed " << int(fixed) << " start " << p.md0 << " " << p.inc0 << " " << p.azi0 << " at " << p.north0
+                 << ", " << p.east0 << ", " << p.tvd0 << " rate " << p.dls << " kick " << kick << " theta " << theta
+                 << " toolface " << tf << " hold " << hold;
+            if (!st) {
+                if (++reported <= 20)
+                    ADD_FAILURE() << "refused: " << st.message().toStdString() << "\n  " << what.str();
+                continue;
+            }
+            ++solved;
+            // Re-surveyed from the start station, which keeps its position.
+            const std::vector<PlanStation>& s = path.stations();
+            std::vector<Point> at = resurvey(s);
+            std::ostringstream fault;
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                const double dn = at[i].north + p.north0, de = at[i].east + p.east0, dz = at[i].tvd + p.tvd0;
+                if (!(s[i].inc >= 0.0 && s[i].inc <= 180.0))
+                    fault << "inclination " << s[i].inc << "; ";
+                if (i > 0 && !(s[i].depth > s[i - 1].depth))
+                    fault << "MD " << s[i].depth << " after " << s[i - 1].depth << "; ";
+                if (s[i].remark == "Target" && std::hypot(std::hypot(dn - p.tn, de - p.te), dz - p.tz) > kAimTolerance)
+                    fault << "target missed by " << std::hypot(std::hypot(dn - p.tn, de - p.te), dz - p.tz) << "; ";
+            }
+            if (p.mdk < p.md0 - 0.001 || p.mde < p.mdk - 0.001 || p.mdt < p.mde - 0.001)
+                fault << "key points out of order; ";
+            if (!fault.str().empty() && ++reported <= 20)
+                ADD_FAILURE() << fault.str() << "\n  " << what.str();
+        }
+    }
+    EXPECT_EQ(reported, 0) << "of " << solved << " solved";
+    EXPECT_GT(solved, 600);
+}
