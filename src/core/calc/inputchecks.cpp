@@ -399,7 +399,7 @@ QStringList depthrangeproblems(const data::Dataset& row, const std::function<QSt
             data::fieldunittype(row.name(), def.name) != kDepthUnit)
             continue;
         const double shown = row.field(f).asFloat();
-        if (shown == -999.0 || inRange(data::fromDisplay(kDepthUnit, shown), Range::Depth))
+        if (shown == -999.0 || inBound(data::fromDisplay(kDepthUnit, shown), kDepth))
             continue;
         const QString limit = data::showvalue(kMaxWellDepth, kDepthUnit);
         problems << tr("%1 must be from %2 to %3 %4")

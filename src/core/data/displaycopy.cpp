@@ -226,6 +226,10 @@ double storevalue(const QString& displayText, int unitType) {
 }
 
 int fieldunittype(const QString& table, const QString& field) {
+    // Without field definitions (a bare dataset) no field has a unit.
+    const Dataset* defs = data::store().find(QStringLiteral("fields"));
+    if (!defs || !defs->active())
+        return 0;
     std::vector<FieldRow> rows;
     if (!readDefinition(resultdefname(table), rows) && !readDefinition(deftablename(table), rows))
         return 0;
@@ -303,8 +307,10 @@ struct KeptValues {
     double operator()(size_t k, size_t i, double shown, double converted, const ShowNumbers& show) const {
         if (k >= byRow.size())
             return converted;
-        // Only the value of the same row: another row's value that shows the
-        // same is not what the user typed (12.5 shows as 13, but 13 was typed).
+        // Only the value of the same row (the copy's rows are the stored rows
+        // in their order, whatever order the copy is shown in): another row's
+        // value that shows the same is not what the user typed (12.5 shows as
+        // 13, but 13 was typed in a new row).
         if (i < byRow[k].size() && !std::isnan(byRow[k][i]) && show(byRow[k][i]) == shown)
             return byRow[k][i];
         return converted;
@@ -369,7 +375,7 @@ bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, size_t k, 
                 const double shown = number(r);
                 d.f[at + i] = keep && isresultmark(shown) ? shown
                               : s.null[r]                 ? store(shown)
-                                                          : (*kept)(k, i, shown, store(shown), show);
+                                                          : (*kept)(k, r, shown, store(shown), show);
                 d.null[at + i] = 0;
             }
         } else if (options.kind == CopyKind::Store) {
@@ -413,7 +419,7 @@ bool copyColumn(const Dataset& src, Dataset& dst, const PlanField& f, size_t k, 
 }
 
 // The value-by-value copy of one field into row d.
-void copyCell(Dataset& src, Dataset& dst, const PlanField& f, size_t k, size_t i, const CopyOptions& options,
+void copyCell(Dataset& src, Dataset& dst, const PlanField& f, size_t k, size_t, const CopyOptions& options,
               const KeptValues* kept, int s, int d) {
     if (options.keepNulls && (f.isFloat || f.isBool) && src.cellIsNull(s, f.src)) {
         dst.setCell(d, f.dst, QVariant());
@@ -427,7 +433,7 @@ void copyCell(Dataset& src, Dataset& dst, const PlanField& f, size_t k, size_t i
             } else {
                 v = readNumber(src, s, f.src, true, f.unitType);
                 if (kept && !src.cellIsNull(s, f.src))
-                    v = (*kept)(k, i, raw, v, ShowNumbers(f.unitType));
+                    v = (*kept)(k, size_t(s), raw, v, ShowNumbers(f.unitType));
             }
         }
         writeNumber(dst, d, f.dst, v, store ? -1 : (f.decimals < 0 ? kUnitlessDecimals : f.decimals));

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,12 @@ QFont fittedfont(const QFont& font, QPaintDevice* device, const QRectF& room, in
     for (int step = 0; step < 8; ++step) {
         const QFontMetricsF fm(f, device);
         const QRectF need = fm.boundingRect(QRectF(room.topLeft(), QSizeF(room.width(), 1e6)), flags, text);
-        const double kw = need.width() > room.width() ? room.width() / need.width() : 1.0;
+        // A word longer than the room is not wrapped: it is as wide as it is.
+        double width = wrapped ? need.width() : fm.horizontalAdvance(text);
+        if (wrapped)
+            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                width = std::max(width, fm.horizontalAdvance(word));
+        const double kw = width > room.width() ? room.width() / width : 1.0;
         const double kh = wrapped && need.height() > room.height() && room.height() > 0 ? room.height() / need.height()
                                                                                        : 1.0;
         const double k = std::min(kw, kh);

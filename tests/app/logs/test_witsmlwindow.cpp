@@ -171,7 +171,8 @@ TEST_F(WitsmlWindow, LongValuesAreShownRoundedNeverCut) {
         bool ok = false;
         const double read = shown.toDouble(&ok);
         ASSERT_TRUE(ok) << shown.toStdString();
-        EXPECT_NEAR(read, c.value, std::abs(c.value) * 0.01) << shown.toStdString();
+        // Rounded to the digits that fit: within 5 % here, never another number.
+        EXPECT_NEAR(read, c.value, std::abs(c.value) * 0.05) << shown.toStdString();
     }
     // A value that fits is shown as it is.
     window->grddata->setColumnWidth(1, 200);

@@ -203,8 +203,9 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     auto swab = tableIn(dir, "wvsurf");
     surge->last();
     swab->last();
-    EXPECT_GT(surge->asFloat("ecd1"), 10.5);
-    EXPECT_LT(swab->asFloat("ecd1"), 10.5);
+    // At TD the mud programme's 11.2 ppg is in the hole: surge above it, swab below.
+    EXPECT_GT(surge->asFloat("ecd1"), 11.2);
+    EXPECT_LT(swab->asFloat("ecd1"), 11.2);
 
     // Their notes take the casing depth and mud from the items torque-and-drag
     // notes share; the quantity each kind varies reads "as per legend".

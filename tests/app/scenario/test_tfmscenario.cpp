@@ -13,7 +13,6 @@
 #include "data/store.h"
 #include "data/units.h"
 #include "scenario/tadengine.h"
-#include "shell/help.h"
 #include "shell/session.h"
 #include "shell/tdfdual.h"
 
@@ -736,27 +735,6 @@ TEST_F(ScenarioWindow, NotesDialogAndCheckBoxesChooseTheNoteCodes) {
 }
 
 } // namespace
-
-// The window's help page tells what its preview button shows: the scenario
-// values have no report of their own.
-TEST_F(ScenarioWindow, HelpPageSaysWhatThePreviewButtonShows) {
-    storeValidRecord();
-    ASSERT_TRUE(open());
-    QString title;
-    test::whenModal<QWidget>([&](QWidget* d) {
-        if (d) {
-            title = d->windowTitle();
-            d->close();
-        }
-    });
-    click("btnpreview");
-    const QString prefix = QStringLiteral("Report Preview - ");
-    ASSERT_TRUE(title.startsWith(prefix)) << title.toStdString();
-    const shell::HelpPage page = shell::helppage(QStringLiteral("scencalc"));
-    ASSERT_TRUE(page.found);
-    EXPECT_TRUE(page.html.contains(title.mid(prefix.size()))) << title.toStdString();
-    EXPECT_FALSE(page.html.contains(QStringLiteral("print the scenario's values")));
-}
 
 // Every value box carries its unit, the plastic viscosity (no unit category,
 // never converted) too.

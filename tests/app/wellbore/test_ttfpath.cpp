@@ -308,8 +308,10 @@ TEST_F(PathEditor, OriginCheckOnClose) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(fileColumn("path", "DEPTH"), (std::vector<double>{0, 100, 200}));
-    // The origin takes the first station's azimuth as stored, not as shown.
-    EXPECT_EQ(fileColumn("path", "AZI")[0], 45.1234);
+    // The origin, a new row, takes the first station's azimuth as shown; the
+    // first station keeps its stored digits.
+    EXPECT_EQ(fileColumn("path", "AZI")[0], 45.123);
+    EXPECT_EQ(fileColumn("path", "AZI")[1], 45.1234);
     w->table1().first();
     EXPECT_EQ(w->table1().asString("REMARK"), "Surface");
     recorder->messages.clear();
@@ -434,10 +436,13 @@ TEST_F(PathEditor, PlotButtonsOpenTheirStandardPathPlot) {
     ASSERT_NE(plotwindow, nullptr);
     EXPECT_EQ(plot::current_plotcode(), "PLAN");
     plotwindow->close();
-    // A plot that was never generated is reported by the builder.
+    // A standard plot that was never generated is made first, then shown.
     click("btnreach");
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_EQ(shown().front(), "Path Plot definition not found for REACH");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(plot::current_plotcode(), "REACH");
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "pfpath" && t->isVisible())
+            t->close();
 }
 
 } // namespace

@@ -320,7 +320,7 @@ TEST(ReportPages, HeadingsAndValuesWiderThanTheirColumnsAreDrawnWhole) {
     report::setreportpaper(QSizeF(816, 1056));
     Report r;
     fill(r, 2);
-    r.add_field("Thickness %", "depth", 1, 30, "r");
+    r.add_field("Thickness %", "depth", 1, 40, "r");
     r.add_field("Wall", "depth", 1, 18, "r"); // narrower than "12.5"
     r.layout();
     TextRecorder rec;
@@ -354,7 +354,7 @@ TEST(ReportPages, HeadingsAndValuesWiderThanTheirColumnsAreDrawnWhole) {
                 EXPECT_LE(d.at.x() + width, room.right + 0.01) << d.text.toStdString();
             }
         }
-        if (d.text == "12.5" && d.at.x() >= wall->rect.left() - 40 && d.at.x() <= wall->rect.right()) {
+        if (d.text == "12.5" && d.at.x() >= wall->rect.left() - 10 && d.at.x() <= wall->rect.right()) {
             ++checked;
             EXPECT_GE(d.at.x(), wall->rect.left() - 0.01);
             EXPECT_LE(d.at.x() + width, wall->rect.right() + 0.01);

@@ -356,9 +356,9 @@ TEST(Calculators, NozzlesAddUpAndDescribeThemselves) {
     // Quantities are cut at the point; millimetre diameters go back to 32nds.
     t = nozzletotal({{"2.9", "9.525"}}, 0.7938, 1, "mm");
     EXPECT_EQ(t.description, "2x9.525 mm"); // the size as typed, never rounded to the unit's decimals
+    EXPECT_NEAR(t.area, 2 * M_PI / 4 * std::pow(9.525 / 0.7938 / 32, 2), 1e-12);
     t = nozzletotal({{"5", "9.525"}, {"1", "11"}}, 0.7938, 0, "mm");
     EXPECT_EQ(t.description, "5x9.525,1x11 mm");
-    EXPECT_NEAR(t.area, 2 * M_PI / 4 * std::pow(9.525 / 0.7938 / 32, 2), 1e-12);
     t = nozzletotal({{"0", "12"}}, 1, 0, "1/32 inch");
     EXPECT_EQ(t.area, 0);
     EXPECT_TRUE(t.description.isEmpty());
