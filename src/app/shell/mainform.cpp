@@ -915,9 +915,23 @@ private:
         auto* frame = qobject_cast<QMdiSubWindow*>(window_.data());
         if (!frame || frame->isMinimized() || frame->isShaded() || (inner_ && inner_->isVisibleTo(frame)))
             return;
+        // A window closed while maximised leaves the area in that mode: the
+        // window it returns to is shown maximised, as it was before this one
+        // opened over it.
+        const bool maximised = frame->isMaximized();
+        QMdiArea* area = frame->mdiArea();
         save();
         frame->hide();
         frame->deleteLater();
+        if (!maximised || !area)
+            return;
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            if (*it != frame && (*it)->isVisible() && !(*it)->isMinimized()) {
+                area->setActiveSubWindow(*it);
+                (*it)->showMaximized();
+                break;
+            }
     }
 
     QPointer<QWidget> window_;

@@ -521,3 +521,32 @@ TEST_F(ChildWindows, HelpPagesNameTheCaptionsTheirWindowsShow) {
         settle();
     }
 }
+
+// A window left maximised stays maximised when an editor it opened is closed
+// with its own Exit.
+TEST_F(ChildWindows, TheScenarioWindowStaysMaximisedWhenItsEditorCloses) {
+    ModalWatch watch(QStringLiteral("fmscenario"));
+    QAction* a = w->menuitem(QStringLiteral("midcalculations"));
+    ASSERT_TRUE(a && a->isEnabled());
+    a->trigger();
+    settle();
+    QMdiSubWindow* scen = w->mdiarea()->activeSubWindow();
+    ASSERT_TRUE(scen && scen->widget() && scen->widget()->objectName() == u"fmscenario");
+    scen->showMaximized();
+    settle();
+    ASSERT_TRUE(scen->isMaximized());
+    for (const char* button : {"btnstring", "btnhole"}) {
+        auto* b = scen->widget()->findChild<QAbstractButton*>(QLatin1String(button));
+        ASSERT_TRUE(b) << button;
+        b->click();
+        settle();
+        QMdiSubWindow* editor = w->mdiarea()->activeSubWindow();
+        ASSERT_TRUE(editor && editor != scen) << button;
+        QAbstractButton* exit = exitButton(editor->widget());
+        ASSERT_TRUE(exit) << button;
+        QTest::mouseClick(exit, Qt::LeftButton, {}, exit->rect().center());
+        settle();
+        EXPECT_EQ(w->mdiarea()->activeSubWindow(), scen) << button;
+        EXPECT_TRUE(scen->isMaximized()) << "after the editor of " << button << " closed";
+    }
+}
