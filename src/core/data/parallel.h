@@ -60,8 +60,9 @@ template <typename Work> void runParts(std::size_t count, int threads, std::atom
 // runParts for work that may throw (memory running out): the first exception
 // a part throws stops the handing out and is thrown again here, on the calling
 // thread, once every thread has finished, as if the parts had run in turn.
-template <typename Work> void runPartsOrThrow(std::size_t count, int threads, const Work& work) {
-    std::atomic<bool> stop{false};
+// The same with the caller's stop flag, which a part may also set.
+template <typename Work>
+void runPartsOrThrow(std::size_t count, int threads, std::atomic<bool>& stop, const Work& work) {
     std::exception_ptr first;
     std::mutex guard;
     runParts(count, threads, stop, [&](std::size_t i) {
@@ -76,6 +77,11 @@ template <typename Work> void runPartsOrThrow(std::size_t count, int threads, co
     });
     if (first)
         std::rethrow_exception(first);
+}
+
+template <typename Work> void runPartsOrThrow(std::size_t count, int threads, const Work& work) {
+    std::atomic<bool> stop{false};
+    runPartsOrThrow(count, threads, stop, work);
 }
 
 } // namespace zelkor::data

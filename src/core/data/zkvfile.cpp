@@ -821,20 +821,7 @@ using MapAdvice = std::function<void(size_t begin, size_t end, Reading)>;
 // Memory running out in a part stops the others and is thrown again here, on
 // the calling thread, where the read turns it into a message.
 void runParallel(size_t n, int threads, std::atomic<bool>& stop, const std::function<void(size_t)>& work) {
-    std::exception_ptr first;
-    std::mutex guard;
-    runParts(n, std::max(threads, 1), stop, [&](size_t i) {
-        try {
-            work(i);
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(guard);
-            if (!first)
-                first = std::current_exception();
-            stop = true;
-        }
-    });
-    if (first)
-        std::rethrow_exception(first);
+    runPartsOrThrow(n, std::max(threads, 1), stop, work);
 }
 
 size_t countRows(std::string_view all, const Piece& piece) {
