@@ -1878,7 +1878,9 @@ bool writeBlocks(const std::vector<const Dataset::Column*>& cols, const std::vec
                 held.lock();
                 slot.block = -1;
                 ++written;
-                stop = !ok;
+                // A worker may have stopped meanwhile (the filling failed):
+                // that stop holds whatever this block did.
+                stop = stop || !ok;
                 changed.notify_all();
                 if (!ok)
                     break;

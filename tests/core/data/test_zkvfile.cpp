@@ -18,10 +18,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace zelkor;
@@ -291,6 +294,41 @@ TEST(ZkvFile, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_FALSE(ds.saveToFile(path).ok());
     EXPECT_EQ(test::readAll(path), before);
     EXPECT_FALSE(ds.saveToFile(dir.filePath("missing/dir/t.zkv")).ok());
+}
+
+// A table written while another thread fills it: when the filling fails at
+// any point the save stops, reports the failure and leaves the old file whole,
+// however the failure falls between the blocks being formatted and written.
+TEST(ZkvFile, ASaveOfRowsStillBeingFilledStopsWhenTheFillingFails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.zkv");
+    Dataset ds("t");
+    ds.addField("a", FieldType::Float);
+    ds.createDataSet();
+    ASSERT_TRUE(ds.saveToFile(path).ok());
+    const QByteArray before = test::readAll(path);
+    const int rows = 8192 * 24;
+    ds.column(0).resize(size_t(rows));
+    ds.setPhysicalCount(rows);
+    std::mt19937 rng(61);
+    for (int round = 0; round < 200; ++round) {
+        const int failAt = int(rng() % unsigned(rows));
+        auto filling = std::make_shared<RowsInProgress>();
+        auto saved = std::make_shared<std::promise<bool>>();
+        std::future<bool> result = saved->get_future();
+        std::thread([&ds, path, filling, saved] { saved->set_value(writePacket(ds, path, filling.get()).ok()); })
+            .detach();
+        filling->rowsDone(failAt);
+        // Fail while the blocks before failAt are being written.
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        filling->fail();
+        if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << "the save never ended after the filling failed at row " << failAt;
+            std::_Exit(1); // the writer is stuck and holds the table
+        }
+        ASSERT_FALSE(result.get()) << "round " << round;
+        ASSERT_EQ(test::readAll(path), before) << "round " << round;
+    }
 }
 
 // A save killed before its rename leaves "<table>.zkv.tmp". Loading the table
