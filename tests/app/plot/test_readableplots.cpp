@@ -1,9 +1,13 @@
 // Every standard plot of the delivered example well, drawn after the
 // torque-and-drag, hydraulics and swab/surge runs of the scenario window: the
 // depth plots those runs write, the two apparent-WOB cross plots and the eight
-// path plots. No text on a page may print over another.
+// path plots, in oilfield units and again after File > Units > Default Metric
+// units and new runs. No text on a page may print over another, nor have a
+// drawn line through its letters.
 //
-// Set ZELKOR_SHOT_DIR to a folder to keep a picture of every page for a look.
+// Set ZELKOR_SHOT_DIR to a folder to keep a picture of every page for a look
+// (in its subfolders "ft" and "m"), at ZELKOR_SHOT_DPI dots per inch (100
+// unless set).
 
 #include "common/forms.h"
 #include "testpaths.h"
@@ -19,9 +23,14 @@
 #include "plot/pathplot.h"
 #include "plot/plotoutput.h"
 #include "plot/plotstate.h"
+#include "plot/textcheck.h"
 #include "scenario/tfmscenario.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
+#include "shell/tdfunits.h"
+
+#include "app/shell/modal.h"
+#include "data/units.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,8 +48,9 @@ using namespace zelkor;
 
 namespace {
 
-// The texts of a page that print over one another, as "code: 'a' / 'b'".
-QStringList overprinted(const QString& code, const std::function<void()>& draw) {
+// The texts of a page that print over one another, as "code: 'a' / 'b'", and
+// those with a line through them, as "code: 'a' struck by a line (x1,y1)-(x2,y2)".
+QStringList unreadable(const QString& code, const std::function<void()>& draw) {
     plot::RecordingCanvas rec;
     plot::plotinitpage();
     plot::plotsetprinting(false);
@@ -53,9 +63,18 @@ QStringList overprinted(const QString& code, const std::function<void()>& draw) 
     QStringList out;
     for (const auto& [a, b] : rec.overlappingtexts())
         out << code + ": '" + rec.ops[a].text + "' / '" + rec.ops[b].text + "'";
+    for (const auto& [t, l] : plot::struckthroughtexts(rec)) {
+        const std::vector<QPoint>& p = rec.ops[l].pixels;
+        out << code + ": '" + rec.ops[t].text + "' struck by a line through (" + QString::number(p.front().x()) + "," +
+                   QString::number(p.front().y()) + ")-(" + QString::number(p.back().x()) + "," +
+                   QString::number(p.back().y()) + ")";
+    }
     if (const QByteArray dir = qgetenv("ZELKOR_SHOT_DIR"); !dir.isEmpty()) {
+        const QString folder = QString::fromLocal8Bit(dir) + "/" + data::units().lnlab();
+        QDir().mkpath(folder);
         plot::plotinitpage();
-        plot::renderpicture(draw, 100).save(QString::fromLocal8Bit(dir) + "/" + code + ".png");
+        const int dpi = qEnvironmentVariableIntValue("ZELKOR_SHOT_DPI");
+        plot::renderpicture(draw, dpi > 0 ? dpi : 100).save(folder + "/" + code + ".png");
     }
     return out;
 }
@@ -70,7 +89,58 @@ QStringList plotcodes(const char* table) {
     return out;
 }
 
-TEST(ReadablePlots, NoTextOverprintsAnotherOnTheExampleWellsStandardPlots) {
+// Runs torque and drag, hydraulics and swab/surge from the scenario window,
+// every case ticked; false when a run gave a message.
+bool calculate(app::Tmfmain& w, app::MessageRecorder& messages) {
+    messages.messages.clear();
+    w.menuitem("midcalculations")->trigger();
+    auto* scen = w.findChild<app::Tfmscenario*>("fmscenario");
+    if (!scen)
+        return false;
+    scen->findChild<QPushButton*>("btnall")->click();
+    scen->findChild<QPushButton*>("btntadcalc")->click();
+    scen->pages()->setCurrentIndex(0);
+    scen->findChild<QPushButton*>("btnhydall")->click();
+    scen->findChild<QPushButton*>("btnhydcalc")->click();
+    scen->pages()->setCurrentIndex(0);
+    scen->findChild<QPushButton*>("btnsasall")->click();
+    scen->findChild<QPushButton*>("btnsascalc")->click();
+    return messages.messages.isEmpty();
+}
+
+// Every standard page drawn: the unreadable texts of all of them.
+QStringList unreadablepages() {
+    QStringList faults;
+    const QStringList depth = plotcodes("dplhdr");
+    EXPECT_GT(depth.size(), 150);
+    for (const QString& code : depth) {
+        if (!plot::build_depthplot(code)) {
+            faults << code + ": does not build";
+            continue;
+        }
+        faults << unreadable(code, [code] { plot::draw_depthplot(code); });
+    }
+    const QStringList cross = plotcodes("cplhdr");
+    EXPECT_TRUE(cross.contains("DFAWOB") && cross.contains("RFAWOB")) << cross.join(' ').toStdString();
+    for (const QString& code : cross) {
+        if (!plot::build_crossplot(code)) {
+            faults << code + ": does not build";
+            continue;
+        }
+        faults << unreadable(code, [code] { plot::draw_crossplot(code); });
+    }
+    for (const char* c : pathplan::kStdPathPlots) {
+        const QString code = QString::fromLatin1(c);
+        if (!plot::build_pathplot(code, false)) {
+            faults << code + ": does not build";
+            continue;
+        }
+        faults << unreadable(code, [code] { plot::draw_pathplot(code); });
+    }
+    return faults;
+}
+
+TEST(ReadablePlots, NoTextIsOverprintedOrStruckThroughOnTheExampleWellsStandardPlotsInEitherUnits) {
     QApplication::setQuitOnLastWindowClosed(false);
     app::registerAllForms();
     QTemporaryDir tmp;
@@ -93,48 +163,28 @@ TEST(ReadablePlots, NoTextOverprintsAnotherOnTheExampleWellsStandardPlots) {
     wells->setCurrentIndex(at);
     emit wells->activated(at);
     ASSERT_TRUE(QTest::qWaitFor([] { return shell::context().scenname == "PLAN1"; }, 5000));
-    w->menuitem("midcalculations")->trigger();
-    auto* scen = w->findChild<app::Tfmscenario*>("fmscenario");
-    ASSERT_TRUE(scen);
-    scen->findChild<QPushButton*>("btnall")->click();
-    scen->findChild<QPushButton*>("btntadcalc")->click();
-    scen->pages()->setCurrentIndex(0);
-    scen->findChild<QPushButton*>("btnhydall")->click();
-    scen->findChild<QPushButton*>("btnhydcalc")->click();
-    scen->pages()->setCurrentIndex(0);
-    scen->findChild<QPushButton*>("btnsasall")->click();
-    scen->findChild<QPushButton*>("btnsascalc")->click();
-    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join('|').toStdString();
+    const QString unitsBefore = data::getunits();
+    EXPECT_TRUE(calculate(*w, messages)) << messages.messages.join('|').toStdString();
+    const QStringList oilfield = unreadablepages();
+    EXPECT_TRUE(oilfield.isEmpty()) << oilfield.size() << " faults in oilfield units:\n"
+                                    << oilfield.join('\n').toStdString();
 
-    QStringList faults;
-    const QStringList depth = plotcodes("dplhdr");
-    EXPECT_GT(depth.size(), 150);
-    for (const QString& code : depth) {
-        if (!plot::build_depthplot(code)) {
-            faults << code + ": does not build";
-            continue;
-        }
-        faults << overprinted(code, [code] { plot::draw_depthplot(code); });
-    }
-    const QStringList cross = plotcodes("cplhdr");
-    EXPECT_TRUE(cross.contains("DFAWOB") && cross.contains("RFAWOB")) << cross.join(' ').toStdString();
-    for (const QString& code : cross) {
-        if (!plot::build_crossplot(code)) {
-            faults << code + ": does not build";
-            continue;
-        }
-        faults << overprinted(code, [code] { plot::draw_crossplot(code); });
-    }
-    for (const char* c : pathplan::kStdPathPlots) {
-        const QString code = QString::fromLatin1(c);
-        if (!plot::build_pathplot(code, false)) {
-            faults << code + ": does not build";
-            continue;
-        }
-        faults << overprinted(code, [code] { plot::draw_pathplot(code); });
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+    // File > Units > Default Metric units (it closes the windows first), and the runs again.
+    if (auto* scen = w->findChild<app::Tfmscenario*>("fmscenario"))
+        scen->close();
+    QCoreApplication::processEvents();
+    test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
+        ASSERT_NE(d, nullptr);
+        d->btnmetricClick();
+        d->OKBtnClick();
+    });
+    w->menuitem("miunits")->trigger();
+    ASSERT_EQ(data::units().lnlab(), "m");
+    EXPECT_TRUE(calculate(*w, messages)) << messages.messages.join('|').toStdString();
+    const QStringList metric = unreadablepages();
+    EXPECT_TRUE(metric.isEmpty()) << metric.size() << " faults in metric units:\n" << metric.join('\n').toStdString();
 
+    data::setunits(unitsBefore);
     plot::resetplotlayer();
     plot::reset_plotstate();
     EXPECT_TRUE(w->close());

@@ -1,5 +1,6 @@
 #include "data/hbqutils.h"
 #include "plot/hbqplot.h"
+#include "plot/textcheck.h"
 #include "plotfixture.h"
 
 #include <QImage>
@@ -387,6 +388,78 @@ TEST(PlotCanvasArc, EllipseArcEndsOnItsRays) {
         EXPECT_GT(inked, 20) << c.x4;
         EXPECT_NEAR(lo, c.lo, 2) << c.x3 << "," << c.x4;
         EXPECT_NEAR(hi, c.hi, 2) << c.x3 << "," << c.x4;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A line through a label's letters is found; one through the gap beside or
+// under it, hidden under a solid cell or a note's filled box, a faint grid
+// under the text, or a clear pen is not.
+TEST(TextCheck, FindsLinesThroughTheLettersOnly) {
+    struct Case {
+        const char* what;
+        double angle;              // the text's
+        double x1, y1, x2, y2;     // the line, in the text's own frame as fractions of its height (y down)
+        int width = 1, style = psSolid;
+        bool before = false, solidcell = false; // line drawn before the text; text on a solid cell
+        bool struck;
+        Rgb colour = 0;
+        bool boxed = false; // a filled box drawn between the line and the text
+    };
+    const Case cases[] = {
+        {"across the middle", 0, -2, 0.5, 5, 0.5, 1, psSolid, false, false, true},
+        {"down through a digit", 0, 1, -1, 1, 2, 1, psSolid, false, false, true},
+        {"under the baseline", 0, -2, 0.9, 5, 0.9, 1, psSolid, false, false, false},
+        {"thick, under the baseline", 0, -2, 0.9, 5, 0.9, 7, psSolid, false, false, true},
+        {"over the top", 0, -2, 0.05, 5, 0.05, 1, psSolid, false, false, false},
+        {"beside the first digit", 0, -0.05, -1, -0.05, 2, 1, psSolid, false, false, false},
+        {"ending short of it", 0, -2, 0.5, -0.2, 0.5, 1, psSolid, false, false, false},
+        {"dashed, across", 0, -2, 0.5, 5, 0.5, 1, psDash, false, false, true},
+        {"clear pen", 0, -2, 0.5, 5, 0.5, 1, psClear, false, false, false},
+        {"drawn before a solid cell", 0, -2, 0.5, 5, 0.5, 1, psSolid, true, true, false},
+        {"drawn after a solid cell", 0, -2, 0.5, 5, 0.5, 1, psSolid, false, true, true},
+        {"drawn before a clear cell", 0, -2, 0.5, 5, 0.5, 1, psSolid, true, false, true},
+        {"turned text, across", 90, -2, 0.5, 5, 0.5, 1, psSolid, false, false, true},
+        {"turned text, beside", 90, -2, 0.95, 5, 0.95, 1, psSolid, false, false, false},
+        {"slanted, through", 30, 0, 0, 2, 1, 1, psSolid, false, false, true},
+        {"faint grid under it", 0, -2, 0.5, 5, 0.5, 1, psSolid, true, false, false, 0xC0C0C0},
+        {"faint line over it", 0, -2, 0.5, 5, 0.5, 1, psSolid, false, false, true, 0xC0C0C0},
+        {"red line under it", 0, -2, 0.5, 5, 0.5, 1, psSolid, true, false, true, 0x0000FF},
+        {"under a note's box", 0, -2, 0.5, 5, 0.5, 1, psSolid, true, false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        RecordingCanvas rec;
+        rec.fontppi = 96;
+        rec.font.size = 10;
+        const QString text = QStringLiteral("3200");
+        const double h = rec.textheight(text);
+        // The text's own frame turned counter-clockwise about its corner (200, 200), y down.
+        const double cs = std::cos(c.angle * M_PI / 180), sn = std::sin(c.angle * M_PI / 180);
+        const auto at = [&](double u, double v) {
+            return QPoint(int(std::lround(200 + h * (u * cs + v * sn))), int(std::lround(200 + h * (-u * sn + v * cs))));
+        };
+        const auto drawline = [&] {
+            rec.pen.width = c.width;
+            rec.pen.style = c.style;
+            rec.pen.colour = c.colour;
+            const QPoint a = at(c.x1, c.y1), b = at(c.x2, c.y2);
+            rec.line(a.x(), a.y(), b.x(), b.y());
+        };
+        if (c.before)
+            drawline();
+        if (c.boxed) {
+            rec.pen.colour = 0;
+            rec.brush.style = bsSolid;
+            rec.rectangle(150, 150, 300, 300);
+        }
+        rec.brush.style = c.solidcell ? bsSolid : bsClear;
+        rec.text(200, 200, text, c.angle);
+        if (!c.before)
+            drawline();
+        EXPECT_EQ(!struckthroughtexts(rec).empty(), c.struck) << c.what;
     }
 }
 
