@@ -9,15 +9,16 @@
 #include "plot/pathplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
+#include "plot/textcheck.h"
 #include "shell/context.h"
 #include "shell/session.h"
 
 #include <QDate>
+#include <QLineF>
 #include <QRectF>
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace zelkor::plot {
 
@@ -142,7 +143,141 @@ const PathGraph& owner(const PathGraph& g) {
 
 // ---- 3-D axes -------------------------------------------------------------------------
 
-void axes3d(PathGraph& g, const GraphBox& b) {
+// A line drawn in a 3-D graph, page inches, and half its width beyond the
+// centre line: the graph's texts keep their letters clear of it.
+struct Ink {
+    QPointF a, b;
+    double half = 0;
+};
+
+// What a 1-pixel line takes beside its centre line, with a little to spare.
+constexpr double kInkMargin = 0.01;
+
+bool strikes(const QPolygonF& box, const std::vector<Ink>& ink) {
+    const QRectF near = box.boundingRect().adjusted(-0.05, -0.05, 0.05, 0.05);
+    return std::any_of(ink.begin(), ink.end(), [&](const Ink& i) {
+        if (std::max(i.a.x(), i.b.x()) < near.left() || std::min(i.a.x(), i.b.x()) > near.right() ||
+            std::max(i.a.y(), i.b.y()) < near.top() || std::min(i.a.y(), i.b.y()) > near.bottom())
+            return false;
+        return crossesletters(box, i.a, i.b, i.half + kInkMargin);
+    });
+}
+
+// The path table a curve row draws, or nullptr: only the stored upper-case letters name one.
+const data::Dataset* drawntable(const DefRow& c) {
+    const QString letter = data::alltrim(c.s("path"));
+    return letter == letter.toUpper() ? pathtable(c.s("path")) : nullptr;
+}
+
+// A station of a 3-D curve and its point on the floor, page inches of the current 3-D frame.
+struct Station3d {
+    double x, y, fx, fy;
+};
+
+std::vector<Station3d> stations3d(const data::Dataset& ds, double floortvd) {
+    const double lnfac = data::units().lnfac();
+    const int fn = ds.fieldIndex(QStringLiteral("north")), fe = ds.fieldIndex(QStringLiteral("east"));
+    const int ft = ds.fieldIndex(QStringLiteral("tvd"));
+    std::vector<Station3d> out;
+    if (fn < 0 || fe < 0 || ft < 0)
+        return out;
+    for (int r : pathrows(ds)) {
+        const double n = ds.cellFloat(r, fn), e = ds.cellFloat(r, fe), t = ds.cellFloat(r, ft);
+        if (isauto(n) || isauto(e) || isauto(t))
+            continue;
+        Station3d p{};
+        project_3d(p.x, p.y, n * lnfac, e * lnfac, t * lnfac);
+        project_3d(p.fx, p.fy, n * lnfac, e * lnfac, floortvd);
+        p.x = xpos_lin(p.x), p.y = ypos_lin(p.y), p.fx = xpos_lin(p.fx), p.fy = ypos_lin(p.fy);
+        out.push_back(p);
+    }
+    return out;
+}
+
+// The lines the curves of a 3-D graph draw over its axes (its own curves and
+// those of the graphs laid over it): the shadows, drop lines and paths.
+void curveink(const QString& code, int n, double floortvd, std::vector<Ink>& ink) {
+    const PathPlot& pp = pathplot();
+    for (int m = 1; m <= pp.count; ++m) {
+        const PathGraph& o = pp.graphs[size_t(m)];
+        if ((m != n && o.overlay != n) || o.type != QLatin1String("3"))
+            continue;
+        for (const DefRow& c : plotrows(QStringLiteral("pplcrv"), code, o.graph)) {
+            const data::Dataset* ds = c.b("visible") ? drawntable(c) : nullptr;
+            if (!ds)
+                continue;
+            const double half = std::max(1, c.i("thick")) / 200.0;
+            const std::vector<Station3d> st = stations3d(*ds, floortvd);
+            for (size_t i = 1; i < st.size(); ++i) {
+                ink.push_back({{st[i - 1].fx, st[i - 1].fy}, {st[i].fx, st[i].fy}, 0});
+                ink.push_back({{st[i].x, st[i].y}, {st[i].fx, st[i].fy}, 0});
+                ink.push_back({{st[i - 1].x, st[i - 1].y}, {st[i].x, st[i].y}, half});
+            }
+        }
+    }
+}
+
+// A text of the 3-D axes where it is drawn.
+struct Placed {
+    QString text, halign, valign;
+    double x = 0, y = 0, angle = 0;
+    QPolygonF box;
+};
+
+// Compass letters with no free place: printed on a clear patch over the
+// curves once they are drawn.
+std::vector<Placed> patchedletters;
+
+Placed textat(const QString& text, const QString& halign, const QString& valign, double x, double y, double angle) {
+    return {text, halign, valign, x, y, angle, QPolygonF()};
+}
+
+// The first of the candidates whose text stays in the room, off the lines and
+// clear of the texts placed before it (by a small gap); false when none is.
+bool place(std::vector<Placed> candidates, const QRectF& room, const std::vector<Ink>& ink,
+           const std::vector<QPolygonF>& taken, Placed& out) {
+    for (Placed& c : candidates) {
+        c.box = plottextbox(c.text, c.halign, c.valign, c.x, c.y, c.angle);
+        const QPolygonF spaced(c.box.boundingRect().adjusted(-0.02, -0.02, 0.02, 0.02));
+        if (inside(c.box, room) && !strikes(c.box, ink) && !overprintsany(spaced, taken)) {
+            out = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A floor ring's arc left open where it would run through a text: the pieces
+// between the texts, each drawn as an arc of the same ellipse.
+void ringarc(double x1, double y1, double x2, double y2, QPointF from, QPointF to, const std::vector<QPolygonF>& texts) {
+    const QPolygonF points = ellipsearc(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), from, to, 360);
+    std::vector<bool> open(size_t(points.size()), false); // piece k: points k - 1 .. k
+    bool gaps = false;
+    for (qsizetype k = 1; k < points.size(); ++k)
+        for (const QPolygonF& t : texts)
+            if (crossesletters(t, points[k - 1], points[k], 0.03)) {
+                open[size_t(k)] = gaps = true;
+                break;
+            }
+    if (!gaps) {
+        plotarc(x1, y1, x2, y2, from.x(), from.y(), to.x(), to.y());
+        return;
+    }
+    // Each run of closed pieces long enough to keep its ends apart on the device
+    // (an arc between equal rays would be the whole ellipse).
+    qsizetype first = 0;
+    for (qsizetype k = 1; k <= points.size(); ++k) {
+        if (k < points.size() && !open[size_t(k)])
+            continue;
+        const QPointF a = points[first], b = points[k - 1];
+        if (k - 1 > first && QLineF(a, b).length() > 0.05 &&
+            (plotxpix(a.x()) != plotxpix(b.x()) || plotypix(a.y()) != plotypix(b.y())))
+            plotarc(x1, y1, x2, y2, a.x(), a.y(), b.x(), b.y());
+        first = k;
+    }
+}
+
+void axes3d(PathGraph& g, const GraphBox& b, int n, const QString& code) {
     const View3d& v = pathplot().view;
     const double elev = v.elev3d;
     plotpencolour(0);
@@ -167,10 +302,31 @@ void axes3d(PathGraph& g, const GraphBox& b) {
     frame3d(g);
     const auto X = [](double x) { return xpos_lin(x); };
     const auto Y = [](double y) { return ypos_lin(y); };
+    const double px = X(0), py = Y(F);
+
+    // The floor window in projected units.
+    const double wxlo = std::max(-Rr, (b.x0 - g.ox) / s), wxhi = std::min(Rr, (b.x0 + b.width - g.ox) / s);
+    const double wylo = std::max(F - Rr, 0.0), wyhi = std::min(F + Rr, (b.y0 - g.oy) / s);
+    const double lastring = g.xinc > 0 ? g.xinc * std::min<double>(kMaxTicks, std::floor((Rr + 1e-9) / g.xinc)) : 0;
+    const bool topcut = elev > 0 && lastring > 0 && (F - wylo) / elev < lastring;
+    // The texts stay in the graph's box (above its legend band).
+    const QRectF room(QPointF(b.L, b.T), QPointF(b.R, b.y0 + 0.2));
+
+    // Every line but the rings, which leave gaps at the texts instead: the
+    // texts are placed clear of them. The TVD ticks stand on both sides here,
+    // as either side may take one.
+    std::vector<Ink> ink;
+    curveink(code, n, F, ink);
+    ink.push_back({{X(wxlo), py}, {X(wxhi), py}, 0});
+    ink.push_back({{X(0), Y(0)}, {px, py}, 0});
+    std::vector<double> tvddepths;
+    for (double t = 0; t <= F + 1e-9 && int(tvddepths.size()) < kMaxTicks; t += g.yinc) {
+        tvddepths.push_back(t);
+        ink.push_back({{px - 0.05, Y(t)}, {px + 0.05, Y(t)}, 0});
+    }
 
     // Compass on the floor centre: arms of half an inch, shorter where a letter
     // would leave the graph's box (into the legend below it, say).
-    const double px = X(0), py = Y(F);
     plotfont(QStringLiteral("Arial"), 12);
     const double hL = plottextheight(QStringLiteral("W"));
     double arm = 0.5;
@@ -183,64 +339,85 @@ void axes3d(PathGraph& g, const GraphBox& b) {
             arm = std::min(arm, roomy / cy);
     }
     arm = std::max(arm, 0.15);
-    // Every text of the axes: the ring labels keep clear of those placed before them.
-    std::vector<QPolygonF> taken;
-    plotpenrgb(kBlue);
-    plotpenwidth(2);
+    // The letters at the arms' ends; where a line runs through one there, it
+    // moves on along its arm or to the side of the end, the first free place.
+    struct Arm {
+        QPointF end;
+        Placed letter;
+    };
+    std::vector<Arm> arms;
     double a = 90 - v.rot3d;
     for (const auto& [first, second] : {std::pair{"S", "N"}, std::pair{"E", "W"}}) {
         const double dx = data::cosd(a) * arm, dy = data::sind(a) * elev * arm;
-        plotline(px - dx, py + dy, px + dx, py - dy);
-        for (const auto& [text, x, y] : {std::tuple{first, px - dx, py + dy}, std::tuple{second, px + dx, py - dy}}) {
-            const QString t = QString::fromLatin1(text);
-            plottextrot(t, QStringLiteral("C"), QStringLiteral("C"), x, y, -v.rot3d);
-            taken.push_back(plottextbox(t, QStringLiteral("C"), QStringLiteral("C"), x, y, -v.rot3d));
-        }
+        arms.push_back({{px - dx, py + dy}, textat(QString::fromLatin1(first), {}, {}, 0, 0, 0)});
+        arms.push_back({{px + dx, py - dy}, textat(QString::fromLatin1(second), {}, {}, 0, 0, 0)});
         a += 90;
     }
-    plotpenrgb(0);
-    plotpenwidth(1);
-
-    // The floor window in projected units.
-    const double wxlo = std::max(-Rr, (b.x0 - g.ox) / s), wxhi = std::min(Rr, (b.x0 + b.width - g.ox) / s);
-    const double wylo = std::max(F - Rr, 0.0), wyhi = std::min(F + Rr, (b.y0 - g.oy) / s);
-    const double lastring = g.xinc > 0 ? g.xinc * std::min<double>(kMaxTicks, std::floor((Rr + 1e-9) / g.xinc)) : 0;
-    const bool topcut = elev > 0 && lastring > 0 && (F - wylo) / elev < lastring;
+    std::vector<QPolygonF> taken;
+    const QPointF centre(px, py);
+    for (size_t i = 0; i < arms.size(); ++i) {
+        Arm& m = arms[i];
+        std::vector<Ink> others = ink;
+        for (size_t j = 0; j < arms.size(); ++j)
+            if (j != i)
+                others.push_back({centre, arms[j].end, 0.01});
+        const QPointF ray = m.end - centre;
+        const double len = std::hypot(ray.x(), ray.y());
+        const QPointF out = len > 1e-9 ? ray / len : QPointF(0, -1), side(-out.y(), out.x());
+        const double d = 0.55 * hL;
+        std::vector<Placed> candidates;
+        static constexpr int steps[][2] = {{0, 0}, {1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 0}, {0, 2}, {0, -2}};
+        for (const auto& [k1, k2] : steps) {
+            const QPointF at = m.end + (out * k1 + side * k2) * d;
+            candidates.push_back(textat(m.letter.text, QStringLiteral("C"), QStringLiteral("C"), at.x(), at.y(), -v.rot3d));
+        }
+        // No free place: the letter stays at its arm's end, on a patch of its own.
+        if (!place(candidates, room, others, taken, m.letter)) {
+            m.letter = candidates.front();
+            m.letter.box = plottextbox(m.letter.text, m.letter.halign, m.letter.valign, m.letter.x, m.letter.y,
+                                       m.letter.angle);
+            patchedletters.push_back(m.letter);
+        }
+        taken.push_back(m.letter.box);
+    }
+    for (const Arm& m : arms)
+        ink.push_back({centre, m.end, 0.01});
 
     // The TVD scale beside the vertical axis, on the side away from most of the
-    // path so the drop lines from the path to the floor do not run through it; a
-    // label on a compass letter goes to the other side, or is left off where the
-    // other side has a letter too. Placed before the ring labels, which give way to it.
+    // path so the drop lines from the path to the floor do not run through it;
+    // a label that meets a letter or a line there goes to the other side, then
+    // just above or below its tick, or is left off. Placed before the ring
+    // labels, which give way to it.
     plotfont(QStringLiteral("Arial"), 7);
+    const double h7 = plottextheight(QStringLiteral("0"));
     const bool awayside = topcut || g.pathxhi > -g.pathxlo; // true: left of the axis
     struct Tvd {
-        QString text;
         double y;
         bool left, shown;
+        Placed label;
     };
     std::vector<Tvd> tvds;
-    const std::vector<QPolygonF> letters = taken;
-    int ticks = 0;
-    for (double t = 0; t <= F + 1e-9 && ticks < kMaxTicks; t += g.yinc, ++ticks) {
-        Tvd tvd{data::intstr(int(std::lround(t)), 5), Y(t), awayside, false};
-        for (const bool left : {awayside, !awayside}) {
-            const QPolygonF box = plottextbox(tvd.text, left ? QStringLiteral("R") : QStringLiteral("L"), QString(),
-                                              left ? px - 0.06 : px + 0.06, tvd.y - hA / 2, 0);
-            if (overprintsany(box, letters))
-                continue;
-            tvd.left = left;
+    for (const double t : tvddepths) {
+        Tvd tvd{Y(t), awayside, false, textat({}, {}, {}, 0, 0, 0)};
+        const QString text = data::intstr(int(std::lround(t)), 5);
+        std::vector<Placed> candidates;
+        for (const double shift : {0.0, -0.6 * h7, 0.6 * h7})
+            for (const bool left : {awayside, !awayside})
+                candidates.push_back(textat(text, left ? QStringLiteral("R") : QStringLiteral("L"), QString(),
+                                            left ? px - 0.06 : px + 0.06, tvd.y - hA / 2 + shift, 0));
+        if (place(candidates, room, ink, taken, tvd.label)) {
             tvd.shown = true;
-            taken.push_back(box);
-            break;
+            tvd.left = tvd.label.halign == QLatin1String("R");
+            taken.push_back(tvd.label.box);
         }
         tvds.push_back(tvd);
     }
 
-    // Rings, cut to the window. At elevation 0 they lie on the floor line.
-    // Their labels stand on the floor line: the font shrinks (to 7 points) until
-    // neighbouring labels clear each other, then only every k-th ring is labelled.
-    // A label that would print over a compass letter or the TVD scale is left off
-    // on that side; the same radius stands on the other side when that is clear.
+    // Ring labels stand on the floor line (a hair above it): the font shrinks (to 7 points) until
+    // neighbouring labels clear each other, then only every k-th ring is
+    // labelled. A label stands up from the floor line at the ring's right end,
+    // else at its left end, else hangs below the line there; left off where it
+    // would meet a line or another text in all four places.
     int ringfont = 10;
     plotfont(QStringLiteral("Arial"), ringfont);
     const double spacing = g.xinc * s;
@@ -250,42 +427,76 @@ void axes3d(PathGraph& g, const GraphBox& b) {
     int every = 1;
     while (every < kMaxTicks && every * spacing < hR + 0.02)
         ++every;
-    plotlinestyle(1);
-    int rings = 0;
-    for (double r = g.xinc; r <= Rr + 1e-9 && rings < kMaxTicks; r += g.xinc, ++rings) {
-        if (elev > 0) {
-            const double dR = wxhi, dL = -wxlo, dT = (F - wylo) / elev, dB = (wyhi - F) / elev;
-            const QPointF rr = dR < r ? QPointF(dR, std::sqrt(r * r - dR * dR) * elev) : QPointF(r, 0);
-            const QPointF l = dL < r ? QPointF(dL, std::sqrt(r * r - dL * dL) * elev) : QPointF(dL, 0);
-            const QPointF t = dT < r ? QPointF(std::sqrt(r * r - dT * dT), dT * elev) : QPointF(0, r);
-            const QPointF bt = dB < r ? QPointF(std::sqrt(r * r - dB * dB), dB * elev) : QPointF(0, r * elev);
-            const double x1 = X(-r), y1 = Y(F - r * elev), x2 = X(r), y2 = Y(F + r * elev);
-            const auto arc = [&](QPointF from, QPointF to) {
-                plotarc(x1, y1, x2, y2, px + from.x() * s, py + from.y() * s, px + to.x() * s, py + to.y() * s);
-            };
-            if (rr.y() < t.y() && t.x() < rr.x())
-                arc({rr.x(), -rr.y()}, {t.x(), -t.y()});
-            if (l.y() < t.y() && t.x() < l.x())
-                arc({-t.x(), -t.y()}, {-l.x(), -l.y()});
-            if (l.y() < bt.y() && bt.x() < l.x())
-                arc({-l.x(), l.y()}, {-bt.x(), bt.y()});
-            if (rr.y() < bt.y() && bt.x() < rr.x())
-                arc({bt.x(), bt.y()}, {rr.x(), rr.y()});
-        }
-        plotpencolour(0);
-        if ((rings + 1) % every != 0)
+    std::vector<double> radii;
+    for (double r = g.xinc; r <= Rr + 1e-9 && int(radii.size()) < kMaxTicks; r += g.xinc)
+        radii.push_back(r);
+    std::vector<Placed> ringlabels;
+    for (size_t k = 0; k < radii.size(); ++k) {
+        if ((k + 1) % size_t(every) != 0)
             continue;
+        const double r = radii[k];
         const QString text = data::inttext(int(std::lround(r)), 6);
-        for (const double x : {r, -r}) {
-            if ((x > 0 && x > wxhi + 1e-9) || (x < 0 && x < wxlo - 1e-9))
-                continue;
-            const QPolygonF box = plottextbox(text, QStringLiteral("L"), QStringLiteral("C"), X(x), py, 90);
-            if (overprintsany(box, taken))
-                continue;
-            plottextrot(text, QStringLiteral("L"), QStringLiteral("C"), X(x), py, 90);
-            taken.push_back(box);
+        std::vector<Placed> candidates;
+        for (const bool up : {true, false})
+            for (const double x : {r, -r})
+                if ((x > 0 && x <= wxhi + 1e-9) || (x < 0 && x >= wxlo - 1e-9))
+                    candidates.push_back(textat(text, up ? QStringLiteral("L") : QStringLiteral("R"),
+                                                QStringLiteral("C"), X(x), up ? py - 0.02 : py + 0.02, 90));
+        Placed label;
+        if (place(candidates, room, ink, taken, label)) {
+            ringlabels.push_back(label);
+            taken.push_back(label.box);
         }
     }
+
+    // The compass, its arms stopping short of their letters.
+    plotpenrgb(kBlue);
+    plotpenwidth(2);
+    for (const Arm& m : arms) {
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (lo + hi) / 2;
+            (crossesletters(m.letter.box, centre, centre + (m.end - centre) * mid, 0.03) ? hi : lo) = mid;
+        }
+        const QPointF tip = centre + (m.end - centre) * lo;
+        plotline(px, py, tip.x(), tip.y());
+    }
+    plotfont(QStringLiteral("Arial"), 12);
+    for (const Arm& m : arms)
+        if (std::none_of(patchedletters.begin(), patchedletters.end(),
+                         [&](const Placed& p) { return p.box == m.letter.box; }))
+            plottextrot(m.letter.text, m.letter.halign, m.letter.valign, m.letter.x, m.letter.y, m.letter.angle);
+    plotpenrgb(0);
+    plotpenwidth(1);
+
+    // Rings, cut to the window and open where a text stands. At elevation 0
+    // they lie on the floor line.
+    plotlinestyle(1);
+    for (const double r : radii) {
+        if (elev <= 0)
+            break;
+        const double dR = wxhi, dL = -wxlo, dT = (F - wylo) / elev, dB = (wyhi - F) / elev;
+        const QPointF rr = dR < r ? QPointF(dR, std::sqrt(r * r - dR * dR) * elev) : QPointF(r, 0);
+        const QPointF l = dL < r ? QPointF(dL, std::sqrt(r * r - dL * dL) * elev) : QPointF(dL, 0);
+        const QPointF t = dT < r ? QPointF(std::sqrt(r * r - dT * dT), dT * elev) : QPointF(0, r);
+        const QPointF bt = dB < r ? QPointF(std::sqrt(r * r - dB * dB), dB * elev) : QPointF(0, r * elev);
+        const double x1 = X(-r), y1 = Y(F - r * elev), x2 = X(r), y2 = Y(F + r * elev);
+        const auto arc = [&](QPointF from, QPointF to) {
+            ringarc(x1, y1, x2, y2, centre + from * s, centre + to * s, taken);
+        };
+        if (rr.y() < t.y() && t.x() < rr.x())
+            arc({rr.x(), -rr.y()}, {t.x(), -t.y()});
+        if (l.y() < t.y() && t.x() < l.x())
+            arc({-t.x(), -t.y()}, {-l.x(), -l.y()});
+        if (l.y() < bt.y() && bt.x() < l.x())
+            arc({-l.x(), l.y()}, {-bt.x(), bt.y()});
+        if (rr.y() < bt.y() && bt.x() < rr.x())
+            arc({bt.x(), bt.y()}, {rr.x(), rr.y()});
+    }
+    plotpencolour(0);
+    plotfont(QStringLiteral("Arial"), ringfont);
+    for (const Placed& p : ringlabels)
+        plottextrot(p.text, p.halign, p.valign, p.x, p.y, p.angle);
 
     // Floor line, vertical axis and its TVD scale.
     plotlinestyle(0);
@@ -296,9 +507,9 @@ void axes3d(PathGraph& g, const GraphBox& b) {
     for (const Tvd& t : tvds) {
         plotline(px, t.y, t.left ? px - 0.05 : px + 0.05, t.y);
         if (t.shown && t.left)
-            plottextright(t.text, px - 0.06, t.y - hA / 2);
+            plottextright(t.label.text, t.label.x, t.label.y);
         else if (t.shown)
-            plottext(t.text, px + 0.06, t.y - hA / 2);
+            plottext(t.label.text, t.label.x, t.label.y);
     }
 }
 
@@ -404,25 +615,7 @@ void legendtext(const QString& legend) {
 }
 
 void draw_3dcurve(const data::Dataset& ds, double floortvd, int thick) {
-    const double lnfac = data::units().lnfac();
-    const int fn = ds.fieldIndex(QStringLiteral("north")), fe = ds.fieldIndex(QStringLiteral("east"));
-    const int ft = ds.fieldIndex(QStringLiteral("tvd"));
-    if (fn < 0 || fe < 0 || ft < 0)
-        return;
-    struct P {
-        double x, y, fx, fy;
-    };
-    std::vector<P> pts;
-    for (int r : pathrows(ds)) {
-        const double n = ds.cellFloat(r, fn), e = ds.cellFloat(r, fe), t = ds.cellFloat(r, ft);
-        if (isauto(n) || isauto(e) || isauto(t))
-            continue;
-        P p{};
-        project_3d(p.x, p.y, n * lnfac, e * lnfac, t * lnfac);
-        project_3d(p.fx, p.fy, n * lnfac, e * lnfac, floortvd);
-        p.x = xpos_lin(p.x), p.y = ypos_lin(p.y), p.fx = xpos_lin(p.fx), p.fy = ypos_lin(p.fy);
-        pts.push_back(p);
-    }
+    const std::vector<Station3d> pts = stations3d(ds, floortvd);
     // Shadow on the floor and the drop lines to it, then the path over them.
     const int style = plotgetpenstyle();
     for (size_t i = 1; i < pts.size(); ++i) {
@@ -577,11 +770,7 @@ void draw_pathcurves(const QString& codeIn) {
         for (const DefRow& c : plotrows(QStringLiteral("pplcrv"), code, g.graph)) {
             if (!c.b("visible"))
                 continue;
-            const data::Dataset* ds = pathtable(c.s("path"));
-            // Only the stored upper-case letters name a table for drawing.
-            const QString letter = data::alltrim(c.s("path"));
-            if (letter != letter.toUpper())
-                ds = nullptr;
+            const data::Dataset* ds = drawntable(c);
             plotpencolour(c.i("colour"));
             plotfontcolour(c.i("colour"));
             plotlinestyle(c.i("style"));
@@ -614,6 +803,7 @@ void draw_pathplot(const QString& codeIn) {
     const shell::Context& ctx = shell::context();
 
     plotbegin(nullptr);
+    patchedletters.clear();
     page.pw = plotpagewidth();
     page.ph = plotpageheight();
     page.W = page.pw - 1.0;
@@ -667,7 +857,7 @@ void draw_pathplot(const QString& codeIn) {
         if (g.overlay)
             continue;
         if (g.type == QLatin1String("3")) {
-            axes3d(g, b);
+            axes3d(g, b, n, code);
         } else {
             frame2d(g, b);
             axes2d(g, b);
@@ -687,6 +877,24 @@ void draw_pathplot(const QString& codeIn) {
     plottext(QStringLiteral(":  ") + e.location, 4.58, 0.75);
 
     draw_pathcurves(code);
+    // The compass letters that the curves would run through, over them.
+    for (const Placed& p : patchedletters) {
+        const QPointF mid = p.box.boundingRect().center();
+        plotpolystart(4);
+        for (const QPointF& c : p.box) {
+            const QPointF out = c - mid;
+            const double len = std::hypot(out.x(), out.y());
+            const QPointF at = len > 0 ? c + out / len * 0.015 : c;
+            plotpolyadd(at.x(), at.y());
+        }
+        plotpencolour(0);
+        plotpolyfill(0xFFFFFF, bsSolid, false);
+        plotbrushstyle(bsClear);
+        plotfont(QStringLiteral("Arial"), 12);
+        plotfontcolour(0);
+        plottextrot(p.text, p.halign, p.valign, p.x, p.y, p.angle);
+    }
+    patchedletters.clear();
     plotend();
 }
 

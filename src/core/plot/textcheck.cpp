@@ -46,25 +46,12 @@ void pieces(const RecordingCanvas::Op& op, std::size_t index, std::vector<Piece>
     case Kind::Arc: {
         if (p.size() != 4)
             break;
-        // As the painter draws it: counter-clockwise (y up) from the parameter
-        // of the first ray's point to that of the second, 64 pieces at most.
+        // The box as the painter takes it: its last row and column excluded.
         const QRectF r = QRectF(QPointF(std::min(p[0].x(), p[1].x()), std::min(p[0].y(), p[1].y())),
                                 QPointF(std::max(p[0].x(), p[1].x()) - 1, std::max(p[0].y(), p[1].y()) - 1));
-        const QPointF c = r.center();
-        const double rx = std::max(0.5, r.width() / 2), ry = std::max(0.5, r.height() / 2);
-        const auto parameter = [&](QPoint q) { return std::atan2(-(q.y() - c.y()) / ry, (q.x() - c.x()) / rx); };
-        const double from = parameter(p[2]);
-        double span = parameter(p[3]) - from;
-        while (span <= 0)
-            span += 2 * M_PI;
-        const int n = std::max(2, int(std::ceil(span / (2 * M_PI) * 64)));
-        QPointF last(c.x() + rx * std::cos(from), c.y() - ry * std::sin(from));
-        for (int i = 1; i <= n; ++i) {
-            const double t = from + span * i / n;
-            const QPointF next(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t));
-            add(last, next);
-            last = next;
-        }
+        const QPolygonF points = ellipsearc(r, p[2], p[3]);
+        for (qsizetype k = 1; k < points.size(); ++k)
+            add(points[k - 1], points[k]);
         break;
     }
     default:
@@ -143,6 +130,23 @@ bool faint(const CanvasPen& pen) {
 }
 
 } // namespace
+
+QPolygonF ellipsearc(const QRectF& box, QPointF from, QPointF to, int n) {
+    const QPointF c = box.center();
+    const double rx = std::max(0.5 * box.width(), 1e-9), ry = std::max(0.5 * box.height(), 1e-9);
+    const auto parameter = [&](QPointF q) { return std::atan2(-(q.y() - c.y()) / ry, (q.x() - c.x()) / rx); };
+    const double a = parameter(from);
+    double span = parameter(to) - a;
+    while (span <= 0)
+        span += 2 * M_PI;
+    const int pieces = std::max(1, int(std::ceil(span / (2 * M_PI) * std::max(n, 4))));
+    QPolygonF out;
+    for (int i = 0; i <= pieces; ++i) {
+        const double t = a + span * i / pieces;
+        out << QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t));
+    }
+    return out;
+}
 
 bool crossesletters(const QPolygonF& cell, QPointF a, QPointF b, double half) {
     Band band;

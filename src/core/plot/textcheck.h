@@ -8,6 +8,7 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 
 #include <cstddef>
 #include <utility>
@@ -29,5 +30,11 @@ std::vector<std::pair<std::size_t, std::size_t>> struckthroughtexts(const Record
 // and plottextbox give it (its top-left, top-right, bottom-right and
 // bottom-left corners in the text's own turn), in the units of a and b.
 bool crossesletters(const QPolygonF& cell, QPointF a, QPointF b, double half = 0);
+
+// Points along the arc of the ellipse in box, counter-clockwise (y upwards)
+// from the point where the ray towards from meets it to where the ray towards
+// to does, as a canvas draws an arc; at least two points, pieces at most 1/n
+// of a turn. Equal rays: the whole ellipse.
+QPolygonF ellipsearc(const QRectF& box, QPointF from, QPointF to, int n = 64);
 
 } // namespace zelkor::plot

@@ -1,10 +1,13 @@
 #include "data/units.h"
 #include "pathfixture.h"
 #include "plot/plotoutput.h"
+#include "plot/textcheck.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+
+#include <set>
 
 using namespace zelkor;
 using namespace zelkor::plot;
@@ -436,6 +439,57 @@ TEST_F(PathDraw, AlongHoleLabelsStayInsideTheFrame) {
             EXPECT_LE(box.bottom(), b + 1) << op.text.toStdString();
         }
         EXPECT_GE(labels, 3);
+    }
+}
+
+// The texts of a 3-D graph stand clear of its lines (the compass arms, the
+// floor line, the vertical axis, the rings, the path and its drop lines) and of
+// each other, in any view; each still reads its place: a TVD label beside its
+// depth, a ring label on its ring's end. Where the path's curtain of drop
+// lines lies behind the floor line, every ring has room for its label and gets it.
+TEST_F(PathDraw, ThreeDTextsStandClearOfTheLinesAndReadTheirPlaces) {
+    setpath(slanted(40));
+    standard("3D", "3");
+    const struct {
+        float rot, elev;
+        bool allrings;
+    } views[] = {{0, 0.5F, true}, {0, 0.2F, true}, {90, 0.5F, false}, {30, 1, false}, {200, 0.7F, false}};
+    for (const auto& v : views) {
+        set_3dview(false, v.rot, v.elev);
+        ASSERT_TRUE(build_pathplot("3D"));
+        draw("3D");
+        const std::string view = std::to_string(v.rot) + "/" + std::to_string(v.elev);
+        for (const auto& [t, l] : struckthroughtexts(rec))
+            ADD_FAILURE() << view << ": '" << rec.ops[t].text.toStdString() << "' struck";
+        for (const auto& [a, b] : rec.overlappingtexts())
+            ADD_FAILURE() << view << ": '" << rec.ops[a].text.toStdString() << "' over '"
+                          << rec.ops[b].text.toStdString() << "'";
+        for (const char* letter : {"N", "E", "S", "W"})
+            EXPECT_EQ(texts(letter).size(), 1u) << view << " " << letter;
+
+        const PathGraph& g = slot(1);
+        const double px = xpos_lin(0); // the 3-D graph is the current frame after the drawing
+        plotfont(QStringLiteral("Arial"), 7);
+        const double h7 = plottextheight(QStringLiteral("0"));
+        std::set<long> labelled;
+        for (const auto& c : rec.calls) {
+            const QString& text = c.call.text;
+            bool number = false;
+            const double value = text.trimmed().toDouble(&number);
+            if (!number)
+                continue;
+            if (c.call.name == "plottext" || c.call.name == "plottextright") {
+                // A TVD label: its middle less than a line above or below its tick, beside the axis.
+                EXPECT_NEAR(c.call.args[1] + h7 / 2, ypos_lin(value), h7) << view << " " << text.toStdString();
+                EXPECT_NEAR(std::abs(c.call.args[0] - px), 0.06, 1e-9) << view << " " << text.toStdString();
+            } else if (c.call.name == "plottextrot" && c.call.args[2] == 90) {
+                // A ring label: on the floor line at the ring's right or left end.
+                EXPECT_NEAR(std::abs(c.call.args[0] - px), value * g.scale, 1e-6) << view << " " << text.toStdString();
+                labelled.insert(std::lround(value));
+            }
+        }
+        for (double r = g.xinc; v.allrings && r <= g.radius + 1e-9; r += g.xinc)
+            EXPECT_TRUE(labelled.count(std::lround(r))) << view << ": ring " << r << " has no label";
     }
 }
 
