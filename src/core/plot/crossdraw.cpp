@@ -71,7 +71,7 @@ void legendentry(const QString& legend, bool newcol, int symbol, int thick) {
     plotfont(QStringLiteral("Arial"), 8);
     plotfontstyle(QString());
     plotfontcolour(0);
-    plottext(legend, lx + 0.32, ly);
+    legend_text(legend, lx + 0.32, ly);
 }
 
 // Clips the segment p-q to the current frame; false when nothing is to be drawn.

@@ -485,7 +485,7 @@ void draw_depthcurves(const QString& codeIn) {
                 plotfont(QStringLiteral("Arial"), 8);
                 plotfontcolour(0);
                 plotfontstyle(QString());
-                plottext(legend, lx + 0.32, ly);
+                legend_text(legend, lx + 0.32, ly);
                 plotpencolour(c.i("colour"));
                 plotlinestyle(c.i("style"));
             }
@@ -654,7 +654,7 @@ void draw_depthlines(const QString& codeIn) {
                 plotfont(QStringLiteral("Arial"), 8);
                 plotfontcolour(0);
                 plotfontstyle(QString());
-                plottext(legend, f.legx + 0.32, f.legy);
+                legend_text(legend, f.legx + 0.32, f.legy);
             }
             const auto ypos = [&](const char* d, const char* rel) {
                 return l.b(rel) ? f.areay - (1 - l.f(d)) * f.areaheight : ypos_depth(l.f(d) * e.lnfac);

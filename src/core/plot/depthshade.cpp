@@ -301,7 +301,7 @@ void draw_depthshading(const QString& codeIn) {
                 legendsample(code, s.graph, type.at(1), bno, false, x, y);
                 plotfont(QStringLiteral("Arial"), 8);
                 plotfontcolour(0);
-                plottext(legend, x + 0.32, y);
+                legend_text(legend, x + 0.32, y);
             }
             const int curves = int(type.count(QLatin1Char('C')));
             plotpolystart(10 + curves * ds.recordCount());

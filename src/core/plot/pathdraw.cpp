@@ -611,7 +611,7 @@ void legendtext(const QString& legend) {
     plotfont(QStringLiteral("Arial"), 8);
     plotfontcolour(0);
     plotpencolour(0);
-    plottext(legend, f.legx + 0.32, f.legy);
+    legend_text(legend, f.legx + 0.32, f.legy);
 }
 
 void draw_3dcurve(const data::Dataset& ds, double floortvd, int thick) {

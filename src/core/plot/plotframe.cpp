@@ -261,6 +261,17 @@ void next_legend(bool newcol) {
     f.legx = (f.legcol - 1) * f.legcolstep + f.legx0;
 }
 
+void legend_text(const QString& legend, double x, double y) {
+    const PlotFrame& f = plotframe();
+    // The next column's sample starts legcolstep from this one's, 0.32 in before x.
+    const double room = f.legcolstep - 0.32 - 0.04;
+    int size = 8;
+    while (size > 6 && plottextwidth(legend) > room)
+        plotfontsize(--size);
+    plottext(room > 0 ? plotshorttext(legend, room) : legend, x, y);
+    plotfontsize(8);
+}
+
 double nice_increment(int n, double a, double b) {
     if (n < 1)
         n = 10;

@@ -81,6 +81,10 @@ void emptyhook_close();
 // Steps to the next legend cell (a new column when newcol and the entry does
 // not already start one) and sets legx, legy.
 void next_legend(bool newcol);
+// A legend entry's text at (x, y) in the current font (Arial 8): made smaller
+// (not below 6 points), then shortened with a mark, until it ends before the
+// next legend column. The font is 8 points again afterwards.
+void legend_text(const QString& legend, double x, double y);
 
 // A note of depth and cross plots: its lines in the current font, line height
 // h apart, inside a box with margin m on every side.

@@ -159,6 +159,35 @@ TEST_F(DepthDraw, LegendColumnsBeyondThePageShareItsWidth) {
         EXPECT_LT(x, right - 0.32) << x;
 }
 
+// A legend text wider than its column ends before the next column's sample:
+// smaller first, then shortened with a mark; a short one stays as it is.
+TEST_F(DepthDraw, LegendTextsEndBeforeTheNextColumn) {
+    plot({{"orient", "L"}, {"legrows", 2}});
+    const QStringList legends = {"Pick up", "App WOB @ 25000 Act WOB", "App WOB @ 25000 Act WOB and a great deal more",
+                                 "WOB risk 1"};
+    for (int no = 1; no <= legends.size(); ++no)
+        curve("P1", 1, no, "puw1", {{"legend", legends[no - 1]}});
+    rec.perchar = rec.bysize = true; // 7 pixels a character at 8 points
+    plotsetcanvas(&rec);
+    draw_depthplot("P1");
+    const PlotFrame& f = plotframe();
+    QStringList shown;
+    for (const auto& op : rec.opsOf(RecordingCanvas::Kind::Text)) {
+        const double left = plotxinch(op.pixels.front().x());
+        const double right = plotxinch(int(std::ceil(op.outline.boundingRect().right())));
+        if (!op.text.startsWith("Pick") && !op.text.startsWith("App") && !op.text.startsWith("WOB"))
+            continue; // not a legend text
+        shown << op.text;
+        const double column = std::floor((left - 0.32 - f.legx0) / f.legcolstep + 0.01);
+        EXPECT_LT(right, f.legx0 + (column + 1) * f.legcolstep)
+            << op.text.toStdString();
+    }
+    ASSERT_EQ(shown.size(), 4) << shown.join('|').toStdString();
+    EXPECT_EQ(shown[0], "Pick up");
+    EXPECT_EQ(shown[3], "WOB risk 1");
+    EXPECT_TRUE(shown[2].startsWith("App WOB @") && shown[2].endsWith(QChar(0x2026))) << shown[2].toStdString();
+}
+
 TEST_F(DepthDraw, CurvesDecimateStepAndKeepTheirWindow) {
     // 5000 ft over about 7 inches: 1 ft is about 0.0014 inch.
     results("dfsurf", "puw1", {{0, 10}, {1000, 10}, {1002, 10.02}, {1100, 20}, {2000, 30}, {3000, 40}, {4000, -999}});
