@@ -23,6 +23,7 @@
 #include "report/tdfreport.h"
 #include "shell/mainform.h"
 
+#include "app/plot/recordedpage.h"
 #include "app/shell/examplesession.h"
 
 #include <QAbstractButton>
@@ -77,15 +78,7 @@ struct NoPrinter {
 // Every text drawn on the page of a depth plot, and the pairs printed over
 // one another.
 QStringList drawntexts(const QString& code, QStringList& overprinted) {
-    plot::RecordingCanvas rec;
-    plot::plotinitpage();
-    plot::plotsetprinting(false);
-    plot::plotsetbitmap(true, 100);
-    plot::plotsetcanvas(&rec);
-    plot::plotsetbitmapscale(int(plot::plotpageheight() * 100), plot::plotpageheight());
-    plot::draw_depthplot(code);
-    plot::plotsetcanvas(nullptr);
-    plot::plotsetbitmap(false, 0);
+    const plot::RecordingCanvas rec = test::recordpage([&] { plot::draw_depthplot(code); });
     QStringList out;
     for (const auto& op : rec.opsOf(plot::RecordingCanvas::Kind::Text))
         out << op.text.trimmed();
