@@ -24,6 +24,7 @@
 #include "plot/plotoutput.h"
 #include "plot/plotstate.h"
 #include "plot/textcheck.h"
+#include "app/plot/recordedpage.h"
 #include "scenario/tfmscenario.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
@@ -52,15 +53,7 @@ namespace {
 // with struck set those with a line through them, as "code: 'a' struck by a
 // line through (x1,y1)-(x2,y2)".
 QStringList unreadable(const QString& code, const std::function<void()>& draw, bool struck = false) {
-    plot::RecordingCanvas rec;
-    plot::plotinitpage();
-    plot::plotsetprinting(false);
-    plot::plotsetbitmap(true, 100);
-    plot::plotsetcanvas(&rec);
-    plot::plotsetbitmapscale(int(plot::plotpageheight() * 100), plot::plotpageheight());
-    draw();
-    plot::plotsetcanvas(nullptr);
-    plot::plotsetbitmap(false, 0);
+    const plot::RecordingCanvas rec = test::recordpage(draw);
     QStringList out;
     for (const auto& [a, b] : rec.overlappingtexts())
         out << code + ": '" + rec.ops[a].text + "' / '" + rec.ops[b].text + "'";
