@@ -28,9 +28,8 @@
 #include "scenario/tfmscenario.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
-#include "shell/tdfunits.h"
 
-#include "app/shell/modal.h"
+#include "app/shell/examplesession.h"
 #include "data/units.h"
 
 #include <QAction>
@@ -167,13 +166,7 @@ TEST(ReadablePlots, NoTextIsOverprintedOrStruckThroughOnTheExampleWellsStandardP
     if (auto* scen = w->findChild<app::Tfmscenario*>("fmscenario"))
         scen->close();
     QCoreApplication::processEvents();
-    test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
-        ASSERT_NE(d, nullptr);
-        d->btnmetricClick();
-        d->OKBtnClick();
-    });
-    w->menuitem("miunits")->trigger();
-    ASSERT_EQ(data::units().lnlab(), "m");
+    ASSERT_TRUE(test::choosemetric(*w));
     EXPECT_TRUE(calculate(*w, messages)) << messages.messages.join('|').toStdString();
     const QStringList metric = unreadablepages();
     EXPECT_TRUE(metric.isEmpty()) << metric.size() << " faults in metric units:\n" << metric.join('\n').toStdString();

@@ -23,10 +23,8 @@
 #include "scenario/plottexts.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
-#include "shell/tdfunits.h"
 
 #include "app/shell/examplesession.h"
-#include "app/shell/modal.h"
 #include "core/testutil.h"
 
 #include <QAction>
@@ -460,13 +458,7 @@ TEST(ExampleWell, PlotsWrittenInOilfieldUnitsShowMetricTextsWhenViewedInMetric) 
     // File > Units closes the windows first.
     ASSERT_TRUE(scen->close());
     QCoreApplication::processEvents();
-    test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
-        ASSERT_NE(d, nullptr);
-        d->btnmetricClick();
-        d->OKBtnClick();
-    });
-    w->menuitem("miunits")->trigger();
-    ASSERT_EQ(data::units().lnlab(), "m");
+    ASSERT_TRUE(test::choosemetric(*w));
 
     // Viewed from the Plots page: the hook-load plot's notes are in metres now.
     w->menuitem("midcalculations")->trigger();
@@ -533,13 +525,7 @@ TEST(ExampleWell, StandardPlotsInMetricHoldTheirDataAndShowMetricUnits) {
     const QString unitsBefore = data::getunits();
     ASSERT_TRUE(session.open());
     auto& w = session.window();
-    test::whenModal<app::Tdfunits>([](app::Tdfunits* d) {
-        ASSERT_NE(d, nullptr);
-        d->btnmetricClick();
-        d->OKBtnClick();
-    });
-    w->menuitem("miunits")->trigger();
-    ASSERT_EQ(data::units().lnlab(), "m");
+    ASSERT_TRUE(test::choosemetric(*w));
 
     auto* scen = test::runfromscenario(*w, {"chkdf"}, "btntadcalc");
     ASSERT_TRUE(scen);

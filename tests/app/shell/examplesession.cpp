@@ -3,6 +3,9 @@
 
 #include "common/forms.h"
 #include "core/shell/shellfixture.h"
+#include "app/shell/modal.h"
+#include "data/units.h"
+#include "shell/tdfunits.h"
 #include "shell/context.h"
 
 #include <QAction>
@@ -84,6 +87,23 @@ app::Tfmscenario* runfromscenario(app::Tmfmain& w, std::initializer_list<const c
     }
     run->click();
     return scen;
+}
+
+::testing::AssertionResult choosemetric(app::Tmfmain& w) {
+    bool shown = false;
+    whenModal<app::Tdfunits>([&shown](app::Tdfunits* d) {
+        if (!d)
+            return;
+        shown = true;
+        d->btnmetricClick();
+        d->OKBtnClick();
+    });
+    w.menuitem("miunits")->trigger();
+    if (!shown)
+        return ::testing::AssertionFailure() << "File > Units showed no units dialog";
+    if (data::units().lnlab() != QLatin1String("m"))
+        return ::testing::AssertionFailure() << "lengths are in " << data::units().lnlab().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace zelkor::test

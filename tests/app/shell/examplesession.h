@@ -53,4 +53,9 @@ private:
 // nullptr (with a failure) when a box or the button is missing.
 app::Tfmscenario* runfromscenario(app::Tmfmain& w, std::initializer_list<const char*> boxes, const char* button);
 
+// File > Units, "Default Metric units" and OK, as a user chooses them (close
+// the windows over the main window first, as the menu asks); fails unless
+// lengths are in metres afterwards.
+::testing::AssertionResult choosemetric(app::Tmfmain& w);
+
 } // namespace zelkor::test
