@@ -10,20 +10,36 @@ namespace zelkor::pathplan {
 
 namespace survey = wellbore::survey;
 
+namespace {
+
+void setStation(PlanStation& s, const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd,
+                double east, double north) {
+    s.depth = depth;
+    s.inc = inc;
+    s.azi = survey::wrap360(azi);
+    s.tvd = tvd;
+    s.east = east;
+    s.north = north;
+    s.remark = remark;
+    s.keypnt = keypnt;
+}
+
+} // namespace
+
 void PlanPath::plpadd(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd, double east,
                       double north) {
     auto it = std::lower_bound(stations_.begin(), stations_.end(), depth,
                                [](const PlanStation& s, double d) { return s.depth < d; });
     if (it == stations_.end() || it->depth != depth)
         it = stations_.insert(it, PlanStation{});
-    it->depth = depth;
-    it->inc = inc;
-    it->azi = survey::wrap360(azi);
-    it->tvd = tvd;
-    it->east = east;
-    it->north = north;
-    it->remark = remark;
-    it->keypnt = keypnt;
+    setStation(*it, remark, keypnt, depth, inc, azi, tvd, east, north);
+}
+
+void PlanPath::plpaddafter(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd,
+                           double east, double north) {
+    auto it = std::upper_bound(stations_.begin(), stations_.end(), depth,
+                               [](double d, const PlanStation& s) { return d < s.depth; });
+    setStation(*stations_.insert(it, PlanStation{}), remark, keypnt, depth, inc, azi, tvd, east, north);
 }
 
 void PlanPath::addcrv(const QString& remark, bool keypnt, double md1, double inc1, double azi1, double tvd1,

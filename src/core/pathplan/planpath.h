@@ -45,6 +45,11 @@ public:
     // depth order. The azimuth is brought into [0, 360).
     void plpadd(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd, double east,
                 double north);
+    // Adds a station after every one at the same depth instead of
+    // overwriting it: two key points at one depth (a TD with no length
+    // beyond its target) both stay, the later one second.
+    void plpaddafter(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd,
+                     double east, double north);
     // Intermediate stations of the minimum-curvature curve from station 1 to
     // station 2, at every multiple of the interval strictly inside it.
     void addcrv(const QString& remark, bool keypnt, double md1, double inc1, double azi1, double tvd1, double east1,

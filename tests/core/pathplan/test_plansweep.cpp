@@ -127,9 +127,10 @@ Geometry draw(std::mt19937& rng, Profile2d profile) {
         if (fin != 90.0 && std::abs(fin - 90.0) < 0.01)
             continue; // horizontal to the planner, not to this geometry
         const int td = static_cast<int>(rng() % 3);
-        // A horizontal hold has no TVD below the target; a rising one no TVD length.
-        g.td = fin == 90.0 || (fin > 90.0 && td == 1) ? TdMode::MdLength : static_cast<TdMode>(td);
-        g.off = u(rng) < 0.1 ? 0.0 : 2000.0 * u(rng);
+        // No TVD length below a hold at or beyond horizontal; TD by depth
+        // below a horizontal hold lies on the target.
+        g.td = fin >= 90.0 && td == 1 ? TdMode::MdLength : static_cast<TdMode>(td);
+        g.off = (fin == 90.0 && g.td == TdMode::Depth) || u(rng) < 0.1 ? 0.0 : 2000.0 * u(rng);
         // Never above the surface, the target no shallower than 100 ft.
         if (forward(g) >= 0.0 && g.th >= 100.0 && g.th <= 20000.0 && g.tz >= 100.0)
             return g;
@@ -255,8 +256,7 @@ std::string faultOf(const Geometry& given, const Plan2d& p, const PlanPath& path
         auto miss = [&](double n, double e, double z) {
             return std::hypot(std::hypot(at[i].north - n, at[i].east - e), at[i].tvd - z);
         };
-        // TD at the target's MD takes the target's place.
-        if (s[i].remark == "Target" || (s[i].remark == "TD" && g.off == 0.0)) {
+        if (s[i].remark == "Target") {
             target = true;
             if (miss(g.tn, g.te, g.tz) > 0.1)
                 o << "target missed by " << miss(g.tn, g.te, g.tz) << " ft; ";
@@ -297,7 +297,8 @@ TEST(Plan2dSweep, EveryInputBuiltFromAValidProfileGetsAPlanThatLands) {
                     continue;
                 }
                 ++solved;
-                const std::string fault = faultOf(g, p, path);
+                const zelkor::Status landed = checklanding(path);
+                const std::string fault = faultOf(g, p, path) + (landed ? "" : landed.message().toStdString());
                 if (!fault.empty() && ++reported <= 20)
                     ADD_FAILURE() << fault << "\n  " << describe(g, u);
             }
