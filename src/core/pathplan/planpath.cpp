@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zelkor::pathplan {
 
@@ -74,17 +75,22 @@ void PlanPath::pathclrfrom(double depth) {
     const double limit = depth - 0.01;
     while (!stations_.empty() && stations_.back().depth >= limit)
         stations_.pop_back();
+    std::erase_if(aims_, [limit](const PlanAim& a) { return a.md >= limit; });
 }
 
 void PlanPath::beginsection(const QString& remark, double md0, double inc0, double azi0, double tvd0, double east0,
                             double north0) {
     QString name = remark;
     bool key = true;
+    std::vector<PlanAim> kept; // the point the path ended on, when the section starts there
     if (!stations_.empty() && std::abs(stations_.back().depth - md0) <= 0.01) {
         name = stations_.back().remark;
         key = stations_.back().keypnt;
+        std::copy_if(aims_.begin(), aims_.end(), std::back_inserter(kept),
+                     [md0](const PlanAim& a) { return std::abs(a.md - md0) <= 0.01; });
     }
     pathclrfrom(md0);
+    aims_.insert(aims_.end(), kept.begin(), kept.end());
     plpadd(name, key, md0, inc0, azi0, tvd0, east0, north0);
 }
 
@@ -114,6 +120,33 @@ Status dogleg(std::vector<PlanStation>& path, double vsazi) {
         static_cast<wellbore::SurveyStation&>(path[i]) = d;
     }
     return Status::success();
+}
+
+void startonpath(const PlanPath& path, double md0, double inc0, double azi0, double& tvd, double& east,
+                 double& north) {
+    // What pathclrfrom(md0) keeps, then the start.
+    std::vector<PlanStation> s;
+    for (const PlanStation& p : path.stations()) {
+        if (!(p.depth < md0 - 0.01))
+            break;
+        s.push_back(p);
+    }
+    PlanStation start;
+    start.depth = md0;
+    start.inc = inc0;
+    start.azi = azi0;
+    start.tvd = tvd;
+    start.east = east;
+    start.north = north;
+    s.push_back(start);
+    // Positions only: the vertical-section plane does not matter here. A
+    // start that cannot be surveyed keeps its values; the landing check
+    // refuses the plan built on it.
+    if (!dogleg(s, 0.0))
+        return;
+    tvd = s.back().tvd;
+    east = s.back().east;
+    north = s.back().north;
 }
 
 Status checklanding(const PlanPath& path) {

@@ -114,6 +114,7 @@ void writeTurn(ToolfaceCurve& p, PlanPath& path, double startAzi, const Point& e
     out.plpadd(named(QStringLiteral("Start turn"), p.id), true, p.md0, p.inc0, startAzi, p.tvd0, p.east0, p.north0);
     stations(out, named(QStringLiteral("Turn"), p.id));
     out.plpadd(named(endWord, p.id), true, end.md, end.inc, end.azi, end.tvd, end.east, end.north);
+    out.aim(named(endWord, p.id), end.md, end.north, end.east, end.tvd);
     path = std::move(out);
     p.md1 = end.md;
     p.inc1 = end.inc;
@@ -189,6 +190,7 @@ Status calc3dt(Tangent& plan, PlanPath& path) {
     Tangent p = plan;
     if (!std::isfinite(p.x))
         return Status::error(QStringLiteral("The tangent limit is not a number"));
+    startonpath(path, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     double si, ci;
     data::sincosd(p.inc0, si, ci);
     double dmd = 0.0, dtvd = 0.0;
@@ -225,6 +227,7 @@ Status calc3dt(Tangent& plan, PlanPath& path) {
     out.beginsection(QStringLiteral("Start extension"), p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     out.plpadd(p.desc, false, p.md1, p.inc0, p.azi0, p.tvd1, p.east1, p.north1);
     out.addline(QStringLiteral("Extension"), false, p.md0, p.md1, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+    out.aim(p.desc, p.md1, p.north1, p.east1, p.tvd1);
     path = std::move(out);
     plan = p;
     return Status::success();
@@ -243,6 +246,8 @@ Status calc3dtf(ToolfaceCurve& plan, PlanPath& path) {
         return Status::error(QStringLiteral("A curve value is not a number"));
     // A toolface of 350 is one of -10.
     p.tf = survey::wrap180(p.tf);
+    // A vertical start is written with the toolface as its azimuth.
+    startonpath(path, p.md0, p.inc0, p.inc0 <= 0.001 ? p.tf : p.azi0, p.tvd0, p.east0, p.north0);
     if (p.inc0 <= 0.001) {
         if (Status st = kickoff(p, path); !st)
             return st;

@@ -28,6 +28,7 @@ double lineInc(Vec3 a, Vec3 b) {
 
 Status calcsingle(SingleTurn& plan, PlanPath& path) {
     SingleTurn p = plan;
+    startonpath(path, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     if (!(p.dls > 0.0))
         return Status::error(QStringLiteral("The turn rate must be above 0"));
     const double r = kRadiusConstant / p.dls;
@@ -128,6 +129,9 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
         out.plpadd(QStringLiteral("Kick off") + sfx, true, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n);
     out.plpadd(QStringLiteral("End build") + sfx, true, p.mde, p.inc1, p.az1, eob.v, eob.e, eob.n);
     out.plpadd(QStringLiteral("Target") + sfx, true, p.mdt, p.inc1, p.az1, t.v, t.e, t.n);
+    out.aim(QStringLiteral("Kick off") + sfx, p.mdk, k.n, k.e, k.v);
+    out.aim(QStringLiteral("End build") + sfx, p.mde, eob.n, eob.e, eob.v);
+    out.aim(QStringLiteral("Target") + sfx, p.mdt, t.n, t.e, t.v);
     // One station every interval of MD from the kick-off, short of the end of
     // the turn by more than 0.01 degree. The turn is planar, so the
     // minimum-curvature curve between its ends is the turn itself.

@@ -3,6 +3,7 @@
 // a plan that lands. Each accepted plan is re-surveyed here by minimum
 // curvature written apart from the program's own routine.
 
+#include "core/pathplan/landing.h"
 #include "pathplan/single.h"
 #include "pathplan/solve2d.h"
 
@@ -13,6 +14,7 @@
 #include <sstream>
 
 using namespace zelkor::pathplan;
+using zelkor::pathplan::test::aimsHold;
 
 namespace {
 
@@ -297,8 +299,7 @@ TEST(Plan2dSweep, EveryInputBuiltFromAValidProfileGetsAPlanThatLands) {
                     continue;
                 }
                 ++solved;
-                const zelkor::Status landed = checklanding(path);
-                const std::string fault = faultOf(g, p, path) + (landed ? "" : landed.message().toStdString());
+                const std::string fault = faultOf(g, p, path) + aimsHold(path, {"Target", "TD"}, n);
                 if (!fault.empty() && ++reported <= 20)
                     ADD_FAILURE() << fault << "\n  " << describe(g, u);
             }
@@ -392,6 +393,7 @@ TEST(PlanSingleTurnSweep, EveryInputBuiltFromAValidTurnGetsAPlanThatLands) {
             }
             if (p.mdk < p.md0 - 0.001 || p.mde < p.mdk - 0.001 || p.mdt < p.mde - 0.001)
                 fault << "key points out of order; ";
+            fault << aimsHold(path, {"Target"}, n);
             if (!fault.str().empty() && ++reported <= 20)
                 ADD_FAILURE() << fault.str() << "\n  " << what.str();
         }
