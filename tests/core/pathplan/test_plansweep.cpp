@@ -331,7 +331,7 @@ TEST(PlanSingleTurnSweep, EveryInputBuiltFromAValidTurnGetsAPlanThatLands) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const double azimuths[] = {0.0, 0.01, 90.0, 180.0, 270.0, 359.99};
     int solved = 0, reported = 0;
-    for (SingleFixed fixed : {SingleFixed::Kick, SingleFixed::Hold}) {
+    for (SingleFixed fixed : {SingleFixed::Kick, SingleFixed::Hold, SingleFixed::TargetInc}) {
         for (int n = 0; n < 400; ++n) {
             SingleTurn p;
             const bool surface = n % 3 == 0;
@@ -393,11 +393,13 @@ TEST(PlanSingleTurnSweep, EveryInputBuiltFromAValidTurnGetsAPlanThatLands) {
             }
             if (p.mdk < p.md0 - 0.001 || p.mde < p.mdk - 0.001 || p.mdt < p.mde - 0.001)
                 fault << "key points out of order; ";
+            if (fixed == SingleFixed::TargetInc && !(std::abs(p.inc1 - inc1) <= 0.01))
+                fault << "inclination at the target " << p.inc1 << " for " << inc1 << "; ";
             fault << aimsHold(path, {"Target"}, n);
             if (!fault.str().empty() && ++reported <= 20)
                 ADD_FAILURE() << fault.str() << "\n  " << what.str();
         }
     }
     EXPECT_EQ(reported, 0) << "of " << solved << " solved";
-    EXPECT_GT(solved, 600);
+    EXPECT_GT(solved, 900);
 }
