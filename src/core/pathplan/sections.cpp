@@ -57,7 +57,11 @@ public:
         if (std::abs(ctf_) < 1e-12)
             return azi0_ + stf_ * k_ * ds / data::sind(inc0_);
         // tan(a) / tan(b) - 1 = sin(a - b) / (cos a sin b): no cancellation near the start.
-        const double x = data::sind(ctf_ * k_ * ds / 2.0) / (data::cosd(incAt(md) / 2.0) * data::sind(inc0_ / 2.0));
+        // At vertical the ratio is 0 or infinite; a point a rounding error
+        // past it (the end of the last march step) counts as at it, where
+        // the azimuth is infinite, not undefined.
+        const double c = std::max(data::cosd(std::min(incAt(md), 180.0) / 2.0), 0.0);
+        const double x = std::max(data::sind(ctf_ * k_ * ds / 2.0) / (c * data::sind(inc0_ / 2.0)), -1.0);
         return azi0_ + data::rtd(std::log1p(x) * stf_ / ctf_);
     }
 

@@ -416,3 +416,22 @@ TEST(Sections, StartBetweenStationsIsWhereThePathIs) {
         EXPECT_NEAR(curve.back().tvd, 800, 0.01);
     }
 }
+
+// An azimuth limit the curve meets in its last march step before it would
+// reach vertical: the step's far end lies a rounding error past vertical,
+// where the azimuth has no value; the limit is found all the same.
+TEST(ToolfaceCurve, AzimuthLimitJustShortOfVertical) {
+    ToolfaceCurve c;
+    startAt(c, 4904.7370114912892, 58.097116044663309, 281.96827602234129, 4300, -500, 1240);
+    c.tf = 42.257972926977089;
+    c.dls = 8.1072322295550379;
+    c.limit = SectionLimit::TargetAzi;
+    c.x = 549.8838009916293;
+    c.id = "9";
+    PlanPath path(100);
+    const Status st = calc3dtf(c, path);
+    ASSERT_TRUE(st) << st.message().toStdString();
+    EXPECT_NEAR(c.md1, 4904.737011 + 2011.581335, 0.01);
+    EXPECT_NEAR(c.azi1, std::fmod(549.883801, 360.0), 0.005);
+    EXPECT_LT(c.inc1, 180.0);
+}
