@@ -131,14 +131,7 @@ void startonpath(const PlanPath& path, double md0, double inc0, double azi0, dou
             break;
         s.push_back(p);
     }
-    PlanStation start;
-    start.depth = md0;
-    start.inc = inc0;
-    start.azi = azi0;
-    start.tvd = tvd;
-    start.east = east;
-    start.north = north;
-    s.push_back(start);
+    setStation(s.emplace_back(), QString(), true, md0, inc0, azi0, tvd, east, north);
     // Positions only: the vertical-section plane does not matter here. A
     // start that cannot be surveyed keeps its values; the landing check
     // refuses the plan built on it.
