@@ -131,8 +131,9 @@ TEST_F(DepthBuild, FixedScalesShowTheSameStretchInEitherUnitSystem) {
 }
 
 // The standard hook-load plot of a 3000 m well with a pick-up of 114.268 t,
-// settled on a metric page and then shown in oilfield units: the whole well
-// (9842.52 ft) and the whole pick-up (251.92 klbs) stay on the page, within
+// settled on a metric page and then shown in oilfield units: the page holds
+// the metric page's stretch of hole and range of loads (so the whole well,
+// 9842.52 ft, and the whole pick-up, 251.92 klbs), rounded out by less than
 // one increment, and nothing is cut off.
 TEST_F(DepthBuild, HookLoadPlotSettledInMetricHoldsTheWellInOilfield) {
     const double m = 0.3048, t = 0.00045359237, td = 3000 / m, pickup = 114.268 / t;
@@ -161,14 +162,17 @@ TEST_F(DepthBuild, HookLoadPlotSettledInMetricHoldsTheWellInOilfield) {
 
     data::setunits("25" + QString(28, u'1')); // m, tonnes
     ASSERT_TRUE(build_depthplot("DFSUHL")) << messages.join("\n").toStdString();
-    EXPECT_GE(plotengine().dmax, 3000 - 1e-6);
+    // The metric page as settled (now the definition's fixed scale), in feet and klbs.
+    const double dmax = plotengine().dmax / m, vmax = plotengine().graphs[1].vmax / t * 0.001;
+    EXPECT_GE(dmax, td - 1e-6);
+    EXPECT_GE(vmax, pickup * 0.001 - 1e-6);
     data::setunits("14" + QString(28, u'1')); // ft, k lbs
     ASSERT_TRUE(build_depthplot("DFSUHL")) << messages.join("\n").toStdString();
     const PlotEngine& e = plotengine();
-    EXPECT_GE(e.dmax, td - 1e-6);
-    EXPECT_LT(e.dmax, td + e.dinc);
-    EXPECT_GE(e.graphs[1].vmax, pickup * 0.001 - 1e-6);
-    EXPECT_LT(e.graphs[1].vmax, pickup * 0.001 + e.graphs[1].vinc);
+    EXPECT_GE(e.dmax, dmax - 1e-6);
+    EXPECT_LT(e.dmax, dmax + e.dinc);
+    EXPECT_GE(e.graphs[1].vmax, vmax - 1e-6);
+    EXPECT_LT(e.graphs[1].vmax, vmax + e.graphs[1].vinc);
     drawpage("DFSUHL");
     draw_depthplot("DFSUHL");
     EXPECT_TRUE(calls("plotedgemark").empty());
