@@ -56,9 +56,8 @@ constexpr UnitOption kFrictionFactor[] = {{"", 1, 3}};
 constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 3}, {"\u00b0/30m", kThirtyM, 3}};
 constexpr UnitOption kAngle[] = {{"degrees", 1, 3}};
 constexpr UnitOption kViscosity[] = {{"Seconds", 1, 0}};
-constexpr UnitOption kFlowRate[] = {{"gpm", 1, 1},           {"lpm", kGal * 1000, 1},
-                                    {"m3/m", kGal, 3},   {"bpm", 1.0 / 42, 2},
-                                    {"gps", 1.0 / 60, 2}, {"lps", kGal * 1000 / 60, 2}};
+constexpr UnitOption kFlowRate[] = {{"gpm", 1, 1},        {"lpm", kGal * 1000, 1}, {"m3/m", kGal, 3},
+                                    {"bpm", 1.0 / 42, 2}, {"gps", 1.0 / 60, 2},    {"lps", kGal * 1000 / 60, 2}};
 // ksc is the kilogram-force per square centimetre, Atm the standard atmosphere.
 constexpr UnitOption kPressure[] = {{"psi", 1, 0},
                                     {"kPa", kPsi / 1000, 1},
@@ -69,12 +68,10 @@ constexpr UnitOption kPressure[] = {{"psi", 1, 0},
                                     {"Atm", kPsi / 101325, 1}};
 constexpr UnitOption kNozzleDiameter[] = {{"1/32 inch", 1, 0}, {"mm", 25.4 / 32, 0}};
 constexpr UnitOption kNozzleArea[] = {{"sq.in", 1, 3}, {"sq.mm", 645.16, 2}};
-constexpr UnitOption kNozzleVelocity[] = {{"ft/sec", 1, 2},  {"m/sec", kFt, 2},
-                                          {"ft/min", 60, 1},   {"m/min", kFt * 60, 1},
-                                          {"ft/hr", 3600, 0}, {"m/hr", kFt * 3600, 0}};
+constexpr UnitOption kNozzleVelocity[] = {{"ft/sec", 1, 2},       {"m/sec", kFt, 2},  {"ft/min", 60, 1},
+                                          {"m/min", kFt * 60, 1}, {"ft/hr", 3600, 0}, {"m/hr", kFt * 3600, 0}};
 constexpr UnitOption kHsi[] = {{"HSI", 1, 3}};
-constexpr UnitOption kRop[] = {
-    {"ft/hr", 1, 2}, {"m/hr", kFt, 2}, {"ft/min", 1.0 / 60, 1}, {"m/min", kFt / 60, 1}};
+constexpr UnitOption kRop[] = {{"ft/hr", 1, 2}, {"m/hr", kFt, 2}, {"ft/min", 1.0 / 60, 1}, {"m/min", kFt / 60, 1}};
 constexpr UnitOption kVolume[] = {{"c.ft", 1, 1},
                                   {"gallons", kCuFt / kGal, 1},
                                   {"litres", kCuFt * 1000, 1},
@@ -89,19 +86,14 @@ constexpr UnitOption kDisplacementRate[] = {{"bbl/min", 1, 2}, {"m3/min", kBbl, 
 constexpr UnitOption kTempGradient[] = {{"deg F/100ft", 1, 3}, {"deg C/30m", kThirtyM * 5 / 9, 3}};
 // Absolute temperature: deg C = (deg F - 32) x 5/9.
 constexpr UnitOption kTemperature[] = {{"deg F", 1, 3}, {"deg C", 5.0 / 9, 3, 32}};
-constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1},          {"m/min", kFt, 1},
-                                        {"ft/sec", 1.0 / 60, 2}, {"m/sec", kFt / 60, 2},
-                                        {"ft/hr", 60, 0},         {"m/hr", kFt * 60, 0}};
+constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1},       {"m/min", kFt, 1}, {"ft/sec", 1.0 / 60, 2},
+                                        {"m/sec", kFt / 60, 2}, {"ft/hr", 60, 0},  {"m/hr", kFt * 60, 0}};
 // Labels follow the factors: 25.4 converts inches to millimetres, 1/12 to feet.
-constexpr UnitOption kPitch[] = {
-    {"inches", 1, 1}, {"mm", 25.4, 2}, {"ft", 1.0 / 12, 1}, {"m", kIn, 3}};
+constexpr UnitOption kPitch[] = {{"inches", 1, 1}, {"mm", 25.4, 2}, {"ft", 1.0 / 12, 1}, {"m", kIn, 3}};
 constexpr UnitOption kPower[] = {{"HP", 1, 0}, {"kW", 550 * kLbf* kFt / 1000, 0}};
-constexpr UnitOption kMse[] = {{"psi", 1, 0},
-                               {"MPa", kPsi / 1e6, 2},
-                               {"Bar", kPsi / 1e5, 1},
-                               {"ksc", kPsi / 98066.5, 1},
-                               {"ksi", 0.001, 3},
-                               {"Atm", kPsi / 101325, 1}};
+constexpr UnitOption kMse[] = {{"psi", 1, 0},          {"MPa", kPsi / 1e6, 2},
+                               {"Bar", kPsi / 1e5, 1}, {"ksc", kPsi / 98066.5, 1},
+                               {"ksi", 0.001, 3},      {"Atm", kPsi / 101325, 1}};
 constexpr UnitOption kYieldPoint[] = {{"lbs/100sqft", 1, 1}, {"Pa", kLbf / (100 * kFt * kFt), 1}};
 constexpr UnitOption kAcceleration[] = {{"ft/sec2", 1, 3}, {"m/sec2", kFt, 3}};
 

@@ -666,7 +666,8 @@ void plotedgemark(double x, double y, int dx, int dy) {
     c.brush = {c.pen.colour, bsSolid};
     c.pen.style = psSolid;
     c.pen.width = 1;
-    c.polygon(QPolygon({QPoint(px, py), QPoint(bx + dy * half, by + dx * half), QPoint(bx - dy * half, by - dx * half)}));
+    c.polygon(
+        QPolygon({QPoint(px, py), QPoint(bx + dy * half, by + dx * half), QPoint(bx - dy * half, by - dx * half)}));
     c.brush = brush;
     c.pen = pen;
 }

@@ -322,8 +322,8 @@ EdgeMarks::EdgeMarks(double left, double right, double top, double bottom, bool 
     : left_(left), right_(right), top_(top), bottom_(bottom), cuttop_(cuttop), cutbottom_(cutbottom) {}
 
 namespace {
-constexpr double kEdgeSlack = 0.0005;   // inches: a point on the edge is inside
-constexpr double kMarkSpacing = 0.08;  // inches: marks closer than this are one mark
+constexpr double kEdgeSlack = 0.0005; // inches: a point on the edge is inside
+constexpr double kMarkSpacing = 0.08; // inches: marks closer than this are one mark
 } // namespace
 
 void EdgeMarks::end(double x, double y, double cx, double cy) {

@@ -85,7 +85,7 @@ TEST_F(DepthBuild, FixedScalesShowTheSameStretchInEitherUnitSystem) {
         double vmin, vmax, vinc; // stored
         double wantdmin, wantdmax, wantdinc, wantvmin, wantvmax, wantvinc;
     };
-    const QString metric = "25" + QString(28, u'1');   // m, tonnes
+    const QString metric = "25" + QString(28, u'1'); // m, tonnes
     const QString kpa = "2" + QString(10, u'1') + "2" + QString(18, u'1');
     const QString degc = "2" + QString(21, u'1') + "2" + QString(7, u'1');
     const QString klbs = "14" + QString(28, u'1');

@@ -86,7 +86,7 @@ TEST_F(DepthDraw, CurvesCutByAFixedScaleAreMarkedAtTheEdge) {
         int marks;
         double depth, value, dx, dy; // where the mark stands and which way it points
     } cases[] = {
-        {3000, 400, 1, 1500, 400, 1, 0}, // leaves the right edge at 400, depth 1500
+        {3000, 400, 1, 1500, 400, 1, 0},  // leaves the right edge at 400, depth 1500
         {2500, 1000, 1, 2500, 600, 0, 1}, // leaves the bottom at depth 2500, value 600
         {3000, 1000, 0, 0, 0, 0, 0},
     };

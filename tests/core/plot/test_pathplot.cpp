@@ -44,9 +44,11 @@ TEST_F(PathBuild, GivenBoundsRoundOutwardToTheirIncrementUnlessOnTheGrid) {
         standard("REACH", "T", "reach");
         set_pgraph_scale("REACH", 1, c.lo, c.hi, 500, 0, 8000, 1000);
         ASSERT_TRUE(build_pathplot("REACH"));
-        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmin"), c.wantlo) << c.lo;
-        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmax"), c.wanthi) << c.hi;
-        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "ymax"), 8000);
+        EXPECT_DOUBLE_EQ(slot(1).xmin, c.wantlo) << c.lo;
+        EXPECT_DOUBLE_EQ(slot(1).xmax, c.wanthi) << c.hi;
+        EXPECT_DOUBLE_EQ(slot(1).ymax, 8000);
+        // The definition keeps the given numbers (the page rounds them each time).
+        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmin"), c.lo);
     }
 }
 
