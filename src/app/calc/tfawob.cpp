@@ -1,6 +1,7 @@
 #include "calc/tfawob.h"
 
 #include "calc/calcinputs.h"
+#include "calc/ffcases.h"
 #include "common/busy.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -223,6 +224,7 @@ bool Ttfdfwob::btncalcClick() {
     scenario::WobPlotInputs wp;
     wp.ffmin = sc.num(QStringLiteral("ffmin"));
     wp.ffinc = sc.num(QStringLiteral("ffinc"));
+    wp.ffprof = calc::readffprof();
     wp.wobmax = max;
     wp.wobdepthtext = editwobdepth_->text().trimmed();
     wp.desc = QStringLiteral("Apparent WOB FF Risk");

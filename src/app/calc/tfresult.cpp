@@ -2,6 +2,8 @@
 
 #include "calc/tfresult.h"
 
+#include "calc/ffcases.h"
+
 #include "calc/calcinputs.h"
 #include "calc/calcprofile.h"
 #include "common/busy.h"
@@ -76,7 +78,8 @@ QString fieldStem(const QString& field) {
 
 } // namespace
 
-QString riskindexline(char family, QChar letter, bool surface, const calc::ScenarioValues& sc) {
+QString riskindexline(char family, QChar letter, bool surface, const calc::ScenarioValues& sc,
+                      const std::vector<calc::FrictionRow>& ffprof) {
     const data::UnitSystem& u = units();
     QString title, unit;
     bool titleHasUnit = false;
@@ -89,10 +92,18 @@ QString riskindexline(char family, QChar letter, bool surface, const calc::Scena
     const char l = char(letter.toLower().toLatin1());
     if (family == 'd') {
         switch (l) {
-        case 'f':
+        case 'f': {
             title = "Risk index for FF";
-            value = [&](int i) { return trim(series("ffmin", "ffinc", i), 6, 3); };
+            const calc::FfCases ff = calc::ffcases(ffprof, sc.num("ffmin"), sc.num("ffinc"));
+            if (ff.profile)
+                // One case five times: say which factors, and why.
+                return translatetext(title) + QStringLiteral(" :") + data::inttext(1, 4) + QStringLiteral(" to 5 = ") +
+                       ff.named(1) + QStringLiteral(" (") +
+                       translatetext(QStringLiteral("no interval is marked \"Replace in drag risk\"")) +
+                       QLatin1Char(')');
+            value = [ff](int i) { return ff.values.value(i - 1); };
             break;
+        }
         case 'w':
             title = "Risk index for WOB in";
             unit = u.wtlab();
@@ -466,7 +477,8 @@ void ResultWindow::selectKind(int index) {
         return; // these buttons choose no table in this window
     current_ = index;
     const HourglassCursor hourglass;
-    labrisk_->setText(riskindexline(spec_.family, code.at(1), !spec_.profile, calc::readScenarioValues()));
+    labrisk_->setText(
+        riskindexline(spec_.family, code.at(1), !spec_.profile, calc::readScenarioValues(), calc::readffprof()));
     const QString table = kindTable();
     data::Dataset& ds = data::table(table);
     if (spec_.profile && ds.physicalCount() == 0) {

@@ -16,21 +16,20 @@
 // its file when it is empty in memory; a profile is computed (at the total
 // depth, then saved) only when no saved rows exist.
 
+#include "calc/calcinputs.h"
 #include "common/tableeditor.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-
-namespace zelkor::calc {
-class ScenarioValues;
-}
 
 namespace zelkor::app {
 
@@ -73,8 +72,10 @@ const ResultWindowSpec* resultwindowspec(const QString& formName);
 const QList<ResultWindowSpec>& resultwindowspecs();
 
 // The red line under the kind buttons: the five cases of a kind, from the
-// scenario record in stored units, in the display units in force.
-QString riskindexline(char family, QChar letter, bool surface, const calc::ScenarioValues& scen);
+// scenario record in stored units, in the display units in force; friction
+// factors as the cases used them with the given profile (calc::ffcases).
+QString riskindexline(char family, QChar letter, bool surface, const calc::ScenarioValues& scen,
+                      const std::vector<calc::FrictionRow>& ffprof = {});
 
 class ResultWindow : public TableEditor {
     Q_OBJECT

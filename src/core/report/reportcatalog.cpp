@@ -1,6 +1,7 @@
 #include "report/reportcatalog.h"
 
 #include "calc/calcinputs.h"
+#include "calc/ffcases.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/resultmarks.h"
@@ -597,14 +598,13 @@ calc::ScenarioValues scenario() {
 
 // The case values of a torque-and-drag kind.
 QStringList tadcases(const QString& kind) {
+    if (kind == u"df" || kind == u"rf")
+        return calc::ffcases().values;
     const calc::ScenarioValues s = scenario();
     QStringList out;
     const data::UnitSystem& u = data::units();
     for (int i = 1; i <= 5; ++i) {
-        if (kind == u"df" || kind == u"rf") {
-            const float ffmin = float(s.num(QStringLiteral("ffmin"))), ffinc = float(s.num(QStringLiteral("ffinc")));
-            out << data::floattrim(double(ffmin + float(i - 1) * ffinc), 5, 3);
-        } else if (kind == u"dw" || kind == u"rw") {
+        if (kind == u"dw" || kind == u"rw") {
             out << data::ltrim(data::floattext(s.caseNum(QStringLiteral("wob"), i) * u.wtfac(), 12, u.wtdec()));
         } else if (kind == u"rr" || kind == u"rs") {
             const QString p = kind == u"rr" ? QStringLiteral("rpm") : QStringLiteral("rop");
@@ -689,6 +689,8 @@ Status tadreport(Report& r, const ReportRequest& req, int type, bool surface) {
         label = (surface || kind->labelTranslatedInProfile ? tr(kind->label) : QString::fromLatin1(kind->label)) +
                 QStringLiteral(" ->");
         cases = tadcases(QLatin1String(kind->code));
+        if (QLatin1String(kind->label) == u"FF" && calc::ffcases().profile)
+            label = tr("Profile FF") + QStringLiteral(" ->");
     }
     std::optional<QString> typetitle;
     std::span<const Group> groups;

@@ -1,5 +1,6 @@
 #include "scenario/tadplan.h"
 
+#include "calc/ffcases.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -113,6 +114,7 @@ TadPlanInputs readtadplaninputs() {
     in.trpint = field(scen, "trpint");
     in.ffmin = field(scen, "ffmin");
     in.ffinc = field(scen, "ffinc");
+    in.ffprof = calc::readffprof();
     in.wobmax = field(scen, "wobmax");
     in.wobinc = field(scen, "wobinc");
     in.wobdepth = field(scen, "wobdepth");
@@ -309,6 +311,7 @@ TadPlanResult tadplan(TadEngine& engine, const TadPlanInputs& in, const TadPlanH
         WobPlotInputs wp;
         wp.ffmin = in.ffmin;
         wp.ffinc = in.ffinc;
+        wp.ffprof = in.ffprof;
         wp.wobmax = in.wobmax;
         wp.wobdepthtext = in.wobdepthtext;
         wp.keep = in.keepplots;

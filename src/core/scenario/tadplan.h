@@ -10,6 +10,7 @@
 // The run talks to the engine only through TadEngine, so the window runs it
 // on the program's engine and tests run it on a recording one.
 
+#include "calc/calcinputs.h"
 #include "data/dataset.h"
 #include "data/status.h"
 #include "scenario/progarray.h"
@@ -98,6 +99,7 @@ std::vector<double> wobsteps(double wobmax, double wobinc);
 struct TadPlanInputs {
     double td = 0, casing = 0, trpint = 0;
     double ffmin = 0, ffinc = 0;
+    std::vector<calc::FrictionRow> ffprof; // for the cross plots' case names
     double wobmax = 0, wobinc = 0, wobdepth = 0;
     QString wobdepthtext;        // the WOB depth as shown (display units), for the cross plots' subtitle
     bool keepplots = false;      // plot creation option "Keep existing": kept cross plots stay

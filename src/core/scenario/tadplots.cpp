@@ -1,5 +1,6 @@
 #include "scenario/tadplots.h"
 
+#include "calc/ffcases.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -135,6 +136,7 @@ TadPlotOptions readtadplotoptions() {
         o.wob[size_t(i)] = num(scen, QStringLiteral("wob%1").arg(i + 1));
         o.opull[size_t(i)] = num(scen, QStringLiteral("opull%1").arg(i + 1));
     }
+    o.ffprof = calc::readffprof();
     return o;
 }
 
@@ -178,13 +180,12 @@ QStringList tadplotcodes(const QString& kind, bool analysis) {
 }
 
 QStringList tadcaselabels(QChar series, const TadPlotOptions& o) {
+    if (series == QLatin1Char('F'))
+        return calc::ffcases(o.ffprof, o.ffmin, o.ffinc).values;
     const data::UnitSystem& u = data::units();
     QStringList l;
     for (int i = 0; i < 5; ++i) {
         switch (series.toLatin1()) {
-        case 'F':
-            l << data::floattrim(double(float(o.ffmin + i * o.ffinc)), 5, 3);
-            break;
         case 'W':
             l << data::floattrim(o.wob[size_t(i)] * u.wtfac(), 8, u.wtdec());
             break;
@@ -229,6 +230,10 @@ bool add_tadplot(const QString& rawcode, const QString& notes, const QString& co
     const bool opkind = kind == QLatin1String("DO") || kind == QLatin1String("RO");
     const int n = (wobkind || opkind) ? 5 : 1;
     const QStringList labels = tadcaselabels(code[1], o);
+    // Friction-factor cases that all ran on the profile's own factors are one
+    // curve drawn five times: the legends give the profile's factors and only
+    // the first curve carries its label.
+    const bool onecase = code[1] == QLatin1Char('F') && calc::ffcases(o.ffprof, o.ffmin, o.ffinc).profile;
     const QString Q = translatetext(QString::fromLatin1(q->title));
     const QString T = translatetext(QString::fromLatin1(series));
     const QString P = translatetext(QString::fromLatin1(part->title));
@@ -302,30 +307,31 @@ bool add_tadplot(const QString& rawcode, const QString& notes, const QString& co
     const QString sp = QStringLiteral(" ");
     for (int i = 1; i <= 5; ++i) {
         const QString c = labels.value(i - 1);
+        const QString lab = onecase && i > 1 ? QString() : c; // the label at the curve's end
         const QString num = QString::number(i);
         if (qc == QLatin1String("TQ")) {
             caseCurve(i, QStringLiteral("OBT") + num, c + sp + translatetext(QStringLiteral("Rot Off Bottom")), 10, i,
-                      q->conv, c);
+                      q->conv, lab);
             if (!opkind)
                 caseCurve(i + 5, QStringLiteral("TQD") + num, c + sp + translatetext(QStringLiteral("Rot Down")), 9, i,
-                          q->conv, c);
+                          q->conv, lab);
             if (!wobkind)
                 caseCurve(i + 10, QStringLiteral("TQU") + num, c + sp + translatetext(QStringLiteral("Rot Up")), 12, i,
-                          q->conv, c);
+                          q->conv, lab);
         } else if (qc == QLatin1String("WR")) {
-            caseCurve(i, QStringLiteral("WRP") + num, c + sp + Q, 12, i, false, c);
+            caseCurve(i, QStringLiteral("WRP") + num, c + sp + Q, 12, i, false, lab);
         } else if (qc == QLatin1String("AO") || qc == QLatin1String("AW")) {
             const QString prefix = qc == QLatin1String("AO") ? QStringLiteral("AOP") : QStringLiteral("AWB");
             cv.add(i, prefix + num, Q + QStringLiteral(" @ ") + c + sp + T, i == 1, 9, i - 1);
-            plot::set_curvelabel(code, 1, i, c, labpos, QStringLiteral("C"), QStringLiteral("T"), 12, 0, 0.05);
+            plot::set_curvelabel(code, 1, i, lab, labpos, QStringLiteral("C"), QStringLiteral("T"), 12, 0, 0.05);
         } else {
             const QString L = QString(QLatin1Char(q->letter));
             caseCurve(i, QStringLiteral("PU") + L + num, c + sp + translatetext(QStringLiteral("P/U")) + sp + Q, 12, i,
-                      q->conv, c);
+                      q->conv, lab);
             if (wobkind)
                 cv.setflag(i, "visible", false);
             caseCurve(i + 5, QStringLiteral("SO") + L + num, c + sp + translatetext(QStringLiteral("S/O")) + sp + Q, 9,
-                      i, q->conv, c);
+                      i, q->conv, lab);
             if (opkind)
                 cv.setflag(i + 5, "visible", false);
             if (i <= n && qc != QLatin1String("SO")) {
@@ -333,9 +339,10 @@ bool add_tadplot(const QString& rawcode, const QString& notes, const QString& co
                 const QString rotdown = translatetext(QStringLiteral("Rot Down"));
                 if (n == 5) {
                     if (opkind)
-                        caseCurve(i + 10, QStringLiteral("RU") + L + num, c + sp + rotup + sp + Q, 18, i, q->conv, c);
+                        caseCurve(i + 10, QStringLiteral("RU") + L + num, c + sp + rotup + sp + Q, 18, i, q->conv, lab);
                     if (wobkind)
-                        caseCurve(i + 15, QStringLiteral("RD") + L + num, c + sp + rotdown + sp + Q, 38, i, q->conv, c);
+                        caseCurve(i + 15, QStringLiteral("RD") + L + num, c + sp + rotdown + sp + Q, 38, i, q->conv,
+                                  lab);
                 } else {
                     cv.add(11, QStringLiteral("RU") + L + QStringLiteral("1"), rotup + sp + Q, true, 18, 0);
                     cv.add(16, QStringLiteral("RD") + L + QStringLiteral("1"), rotdown + sp + Q, false, 38, 0);

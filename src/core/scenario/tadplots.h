@@ -7,6 +7,7 @@
 // six-letter code by add_tadplot (decoding tables in tadplots.cpp); the shared
 // steps are those of stdplots.h.
 
+#include "calc/calcinputs.h"
 #include "data/status.h"
 #include "scenario/stdplots.h"
 
@@ -37,6 +38,7 @@ struct TadPlotOptions {
     std::array<bool, 8> kinds{}; // dfcalc .. rscalc
     double ffmin = 0, ffinc = 0, rpmmin = 0, rpminc = 0, ropmin = 0, ropinc = 0;
     std::array<double, 5> wob{}, opull{}; // wob1..wob5, opull1..opull5
+    std::vector<calc::FrictionRow> ffprof; // which intervals take the friction-factor cases
 };
 // From the current scenario record; the interval width is 0 when neither
 // interval track is asked for.
@@ -59,7 +61,8 @@ const std::vector<TadPlotRow>& tadplotrows();
 // The codes written for one kind ("DF" ..), in order.
 QStringList tadplotcodes(const QString& kind, bool analysis);
 
-// The five case labels of a code's series (F, W, O, R, S) in display units.
+// The five case labels of a code's series (F, W, O, R, S) in display units;
+// friction factors as the cases used them (calc::ffcases).
 QStringList tadcaselabels(QChar series, const TadPlotOptions& o);
 
 // Writes one plot. False when nothing was written for the code (unknown code,

@@ -1,6 +1,7 @@
 #include "scenario/wobplot.h"
 
 #include "calc/calcinputs.h"
+#include "calc/ffcases.h"
 #include "scenario/tadnotes.h"
 
 #include "data/hbqutils.h"
@@ -28,9 +29,10 @@ bool wobcrossplot(bool reaming, const WobPlotInputs& in) {
         if (!plot::delete_crossplot(code))
             return false;
     }
+    const calc::FfCases ff = calc::ffcases(in.ffprof, in.ffmin, in.ffinc);
     QStringList cases;
-    for (int i = 0; i < 5; ++i)
-        cases << data::floattrim(in.ffmin + i * in.ffinc, 5, 3);
+    for (int i = 1; i <= 5; ++i)
+        cases << ff.named(i);
     QString desc =
         reaming ? QStringLiteral("Apparent WOB FF Reaming Risk") : QStringLiteral("Apparent WOB FF Drag Risk");
     QString subtitle = reaming ? QStringLiteral("Reaming Risk on FF") : QStringLiteral("Drag Risk on FF");
@@ -44,7 +46,8 @@ bool wobcrossplot(bool reaming, const WobPlotInputs& in) {
                          translatetext(QStringLiteral("Apparent WOB")), translatetext(QStringLiteral("Actual WOB")), 2,
                          2, QStringLiteral("P"));
     plot::add_crosscasecurves(code, 1, 1, QStringLiteral("appwob"), QStringLiteral("actwob"),
-                              translatetext(QStringLiteral("FF=")), cases, true, true, 9, 0, 2, QStringLiteral("SC"));
+                              ff.profile ? QString() : translatetext(QStringLiteral("FF=")), cases, true, true, 9, 0, 2,
+                              QStringLiteral("SC"));
     plot::set_cplot_orient(code, QStringLiteral("L"));
     const double inc = plot::nice_increment(10, 0, in.wobmax);
     plot::set_cgraph_yscale(code, 1, 0, in.wobmax, inc);

@@ -6,12 +6,15 @@
 // apparent-WOB table; a definition the user owns, or one kept by the plot
 // creation option "Keep existing", stays as it is.
 
+#include "calc/calcinputs.h"
+
 #include <QString>
 
 namespace zelkor::scenario {
 
 struct WobPlotInputs {
     double ffmin = 0, ffinc = 0; // the five cases: ffmin + (i - 1) ffinc
+    std::vector<calc::FrictionRow> ffprof; // which intervals take them (calc::ffcases)
     double wobmax = 0;           // stored units; the axes run from 0 to wobmax (y) and 2 wobmax (x)
     QString wobdepthtext;        // the WOB depth as the window shows it, display units
     bool keep = false;           // the plot creation option "Keep existing"

@@ -19,6 +19,7 @@
 #include "plot/pathplot.h"
 #include "plot/plotoutput.h"
 #include "plot/plotstate.h"
+#include "app/plot/recordedpage.h"
 #include "scenario/tfmscenario.h"
 #include "shell/context.h"
 #include "shell/mainform.h"
@@ -41,15 +42,7 @@ namespace {
 
 // The texts of a page that print over one another, as "code: 'a' / 'b'".
 QStringList overprinted(const QString& code, const std::function<void()>& draw) {
-    plot::RecordingCanvas rec;
-    plot::plotinitpage();
-    plot::plotsetprinting(false);
-    plot::plotsetbitmap(true, 100);
-    plot::plotsetcanvas(&rec);
-    plot::plotsetbitmapscale(int(plot::plotpageheight() * 100), plot::plotpageheight());
-    draw();
-    plot::plotsetcanvas(nullptr);
-    plot::plotsetbitmap(false, 0);
+    const plot::RecordingCanvas rec = test::recordpage(draw);
     QStringList out;
     for (const auto& [a, b] : rec.overlappingtexts())
         out << code + ": '" + rec.ops[a].text + "' / '" + rec.ops[b].text + "'";

@@ -7,6 +7,7 @@
 #include "core/shell/shellfixture.h"
 
 #include "common/forms.h"
+#include "common/plotprinterchoice.h"
 #include "common/tableeditor.h"
 #include "common/messages.h"
 #include "shell/context.h"
@@ -19,6 +20,8 @@
 #include "data/store.h"
 
 #include "app/shell/examplesession.h"
+#include "app/shell/modal.h"
+#include "report/tdfreport.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -520,6 +523,44 @@ TEST_F(ChildWindows, HelpPagesNameTheCaptionsTheirWindowsShow) {
         w->closeall();
         settle();
     }
+}
+
+// The scenario window's help page says what its print and preview buttons
+// give: what the preview shows, quoted as the page shows it, and what print
+// does without a printer.
+TEST_F(ChildWindows, ScenarioHelpPageSaysWhatItsPrintAndPreviewButtonsGive) {
+    ModalWatch watch(QStringLiteral("fmscenario print"));
+    app::setprinterlister([] { return QStringList(); });
+    w->menuitem(QStringLiteral("midcalculations"))->trigger();
+    settle();
+    auto* scen = w->findChild<QWidget*>(QStringLiteral("fmscenario"));
+    ASSERT_TRUE(scen);
+    QString previewed;
+    test::whenModal<app::Tdfreport>([&](app::Tdfreport* d) {
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->frp.data().recordCount(), 0);
+        previewed = d->frp.header()->cells.at(0).text;
+        d->close();
+    });
+    scen->findChild<QAbstractButton*>(QStringLiteral("btnpreview"))->click();
+    ASSERT_FALSE(previewed.isEmpty());
+    session->messages().messages.clear();
+    scen->findChild<QAbstractButton*>(QStringLiteral("btnprint"))->click();
+    settle();
+    const QStringList printed = session->messages().messages;
+    app::setprinterlister(nullptr);
+    ASSERT_EQ(printed.size(), 1) << printed.join('|').toStdString();
+    EXPECT_TRUE(printed[0].contains(QStringLiteral("PDF"))) << printed[0].toStdString();
+
+    // The page's words on the two buttons, tags taken out.
+    QString text = shell::helppage(QStringLiteral("scencalc")).html;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    const int at = text.indexOf(QStringLiteral("preview button"));
+    ASSERT_GE(at, 0) << "the page says nothing of the preview button";
+    const QString buttons = text.mid(at, text.indexOf(QStringLiteral("the help button"), at, Qt::CaseInsensitive) - at);
+    EXPECT_TRUE(buttons.contains(QLatin1Char('"') + previewed + QLatin1Char('"'))) << buttons.toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("print button"))) << buttons.toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("PDF"))) << buttons.toStdString();
 }
 
 // A window left maximised stays maximised when an editor it opened is closed
