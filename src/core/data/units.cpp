@@ -17,8 +17,7 @@ constexpr double kDefaultJointLength = 30.0;
 
 // Factors follow from the exact definitions: the international foot, inch and
 // pound, the US gallon of 231 cubic inches, the barrel of 42 gallons and
-// standard gravity. Plot-scale values (the third column) are round numbers on
-// purpose.
+// standard gravity.
 constexpr double kFt = 0.3048;                 // m
 constexpr double kIn = 0.0254;                 // m
 constexpr double kLb = 0.45359237;             // kg
@@ -30,81 +29,73 @@ constexpr double kCuFt = kFt * kFt * kFt;      // m3
 constexpr double kPsi = kLbf / (kIn * kIn);    // Pa
 constexpr double kThirtyM = 30 / kFt / 100;    // 30 m in units of 100 ft
 
-constexpr UnitOption kDepth[] = {{"ft", 1, 1, 2}, {"m", kFt, 0.5, 2}};
-constexpr UnitOption kForce[] = {{"lbs", 1, 1, 0},
-                                 {"kg", kLb, 0.5, 0},
-                                 {"daN", kLbf / 10, 0.5, 0},
-                                 {"k lbs", 0.001, 0.001, 3},
-                                 {"tonnes", kLb / 1000, 0.0005, 3},
-                                 {"k daN", kLbf / 10000, 0.0005, 3}};
+constexpr UnitOption kDepth[] = {{"ft", 1, 2}, {"m", kFt, 2}};
+constexpr UnitOption kForce[] = {{"lbs", 1, 0},
+                                 {"kg", kLb, 0},
+                                 {"daN", kLbf / 10, 0},
+                                 {"k lbs", 0.001, 3},
+                                 {"tonnes", kLb / 1000, 3},
+                                 {"k daN", kLbf / 10000, 3}};
 // Mud weight from pounds per US gallon; a pressure gradient takes the weight
 // under standard gravity.
 constexpr double kPpg = kLb / kGal;        // kg/m3
 constexpr double kPpgGradient = kPpg * kG; // Pa/m
 constexpr double kPpgPsiFt = kPpgGradient * kFt / kPsi;
-constexpr UnitOption kMudWeight[] = {{"ppg", 1, 1, 3},
-                                     {"s.g.", kPpg / 1000, 0.5, 4},
-                                     {"kg/m3", kPpg, 0.5, 1},
-                                     {"kPa/m", kPpgGradient / 1000, 0.001, 3},
-                                     {"psi/ft", kPpgPsiFt, 0.0005, 3},
-                                     {"lb/cft", kCuFt / kGal, 0.0005, 2},
-                                     {"pptf", kPpgPsiFt * 1000, 1, 1}};
-constexpr UnitOption kAirWeight[] = {{"lbs/ft", 1, 1, 2}, {"kg/m", kLb / kFt, 1, 2}};
+constexpr UnitOption kMudWeight[] = {{"ppg", 1, 3},
+                                     {"s.g.", kPpg / 1000, 4},
+                                     {"kg/m3", kPpg, 1},
+                                     {"kPa/m", kPpgGradient / 1000, 3},
+                                     {"psi/ft", kPpgPsiFt, 3},
+                                     {"lb/cft", kCuFt / kGal, 2},
+                                     {"pptf", kPpgPsiFt * 1000, 1}};
+constexpr UnitOption kAirWeight[] = {{"lbs/ft", 1, 2}, {"kg/m", kLb / kFt, 2}};
 constexpr UnitOption kTorque[] = {
-    {"ft-lbs", 1, 1, 0}, {"Nm", kLbf* kFt, 1, 0}, {"k ftlb", 0.001, 0.001, 3}, {"kN.m", kLbf* kFt / 1000, 0.001, 3}};
-constexpr UnitOption kDiameter[] = {{"inches", 1, 1, 3}, {"mm", 25.4, 25, 2}};
-constexpr UnitOption kFrictionFactor[] = {{"", 1, 1, 3}};
-constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 1, 3}, {"\u00b0/30m", kThirtyM, 1, 3}};
-constexpr UnitOption kAngle[] = {{"degrees", 1, 1, 3}};
-constexpr UnitOption kViscosity[] = {{"Seconds", 1, 1, 0}};
-constexpr UnitOption kFlowRate[] = {{"gpm", 1, 1, 1},           {"lpm", kGal * 1000, 4, 1},
-                                    {"m3/m", kGal, 0.004, 3},   {"bpm", 1.0 / 42, 0.025, 2},
-                                    {"gps", 1.0 / 60, 0.02, 2}, {"lps", kGal * 1000 / 60, 0.05, 2}};
+    {"ft-lbs", 1, 0}, {"Nm", kLbf* kFt, 0}, {"k ftlb", 0.001, 3}, {"kN.m", kLbf* kFt / 1000, 3}};
+constexpr UnitOption kDiameter[] = {{"inches", 1, 3}, {"mm", 25.4, 2}};
+constexpr UnitOption kFrictionFactor[] = {{"", 1, 3}};
+constexpr UnitOption kDogleg[] = {{"\u00b0/100ft", 1, 3}, {"\u00b0/30m", kThirtyM, 3}};
+constexpr UnitOption kAngle[] = {{"degrees", 1, 3}};
+constexpr UnitOption kViscosity[] = {{"Seconds", 1, 0}};
+constexpr UnitOption kFlowRate[] = {{"gpm", 1, 1},        {"lpm", kGal * 1000, 1}, {"m3/m", kGal, 3},
+                                    {"bpm", 1.0 / 42, 2}, {"gps", 1.0 / 60, 2},    {"lps", kGal * 1000 / 60, 2}};
 // ksc is the kilogram-force per square centimetre, Atm the standard atmosphere.
-constexpr UnitOption kPressure[] = {{"psi", 1, 1, 0},
-                                    {"kPa", kPsi / 1000, 5, 1},
-                                    {"MPa", kPsi / 1e6, 0.01, 2},
-                                    {"Bar", kPsi / 1e5, 0.1, 1},
-                                    {"ksc", kPsi / 98066.5, 0.1, 1},
-                                    {"ksi", 0.001, 0.01, 3},
-                                    {"Atm", kPsi / 101325, 0.1, 1}};
-constexpr UnitOption kNozzleDiameter[] = {{"1/32 inch", 1, 1, 0}, {"mm", 25.4 / 32, 1, 0}};
-constexpr UnitOption kNozzleArea[] = {{"sq.in", 1, 1, 3}, {"sq.mm", 645.16, 500, 2}};
-constexpr UnitOption kNozzleVelocity[] = {{"ft/sec", 1, 0.2, 2},  {"m/sec", kFt, 0.005, 2},
-                                          {"ft/min", 60, 1, 1},   {"m/min", kFt * 60, 0.5, 1},
-                                          {"ft/hr", 3600, 50, 0}, {"m/hr", kFt * 3600, 20, 0}};
-constexpr UnitOption kHsi[] = {{"HSI", 1, 1, 3}};
-constexpr UnitOption kRop[] = {
-    {"ft/hr", 1, 1, 2}, {"m/hr", kFt, 0.25, 2}, {"ft/min", 1.0 / 60, 0.02, 1}, {"m/min", kFt / 60, 0.01, 1}};
-constexpr UnitOption kVolume[] = {{"c.ft", 1, 1, 1},
-                                  {"gallons", kCuFt / kGal, 10, 1},
-                                  {"litres", kCuFt * 1000, 25, 1},
-                                  {"m3", kCuFt, 0.04, 3},
-                                  {"bbls", kCuFt / kBbl, 0.2, 2}};
+constexpr UnitOption kPressure[] = {{"psi", 1, 0},
+                                    {"kPa", kPsi / 1000, 1},
+                                    {"MPa", kPsi / 1e6, 2},
+                                    {"Bar", kPsi / 1e5, 1},
+                                    {"ksc", kPsi / 98066.5, 1},
+                                    {"ksi", 0.001, 3},
+                                    {"Atm", kPsi / 101325, 1}};
+constexpr UnitOption kNozzleDiameter[] = {{"1/32 inch", 1, 0}, {"mm", 25.4 / 32, 0}};
+constexpr UnitOption kNozzleArea[] = {{"sq.in", 1, 3}, {"sq.mm", 645.16, 2}};
+constexpr UnitOption kNozzleVelocity[] = {{"ft/sec", 1, 2},       {"m/sec", kFt, 2},  {"ft/min", 60, 1},
+                                          {"m/min", kFt * 60, 1}, {"ft/hr", 3600, 0}, {"m/hr", kFt * 3600, 0}};
+constexpr UnitOption kHsi[] = {{"HSI", 1, 3}};
+constexpr UnitOption kRop[] = {{"ft/hr", 1, 2}, {"m/hr", kFt, 2}, {"ft/min", 1.0 / 60, 1}, {"m/min", kFt / 60, 1}};
+constexpr UnitOption kVolume[] = {{"c.ft", 1, 1},
+                                  {"gallons", kCuFt / kGal, 1},
+                                  {"litres", kCuFt * 1000, 1},
+                                  {"m3", kCuFt, 3},
+                                  {"bbls", kCuFt / kBbl, 2}};
 // "Joint" takes the joint length / 100 when applied; -1 is its table value.
-constexpr UnitOption kSideForceLen[] = {{"100ft", 1, 1, 2}, {"30m", kThirtyM, 1, 2}, {"Joint", -1, 1, 2}};
+constexpr UnitOption kSideForceLen[] = {{"100ft", 1, 2}, {"30m", kThirtyM, 2}, {"Joint", -1, 2}};
 // "min/stand" and "spm" depend on a stand length and a pump displacement that
 // the unit layer does not know; their -1 marks that no linear factor exists.
-constexpr UnitOption kTripSpeed[] = {{"ft/min", 1, 1, 2}, {"m/min", kFt, 0.5, 2}, {"min/stand", -1, -1, 2}};
-constexpr UnitOption kDisplacementRate[] = {{"bbl/min", 1, 1, 2}, {"m3/min", kBbl, 10, 3}, {"spm", -1, -1, 0}};
-constexpr UnitOption kTempGradient[] = {{"deg F/100ft", 1, 1, 3}, {"deg C/30m", kThirtyM * 5 / 9, 0.5, 3}};
+constexpr UnitOption kTripSpeed[] = {{"ft/min", 1, 2}, {"m/min", kFt, 2}, {"min/stand", -1, 2}};
+constexpr UnitOption kDisplacementRate[] = {{"bbl/min", 1, 2}, {"m3/min", kBbl, 3}, {"spm", -1, 0}};
+constexpr UnitOption kTempGradient[] = {{"deg F/100ft", 1, 3}, {"deg C/30m", kThirtyM * 5 / 9, 3}};
 // Absolute temperature: deg C = (deg F - 32) x 5/9.
-constexpr UnitOption kTemperature[] = {{"deg F", 1, 1, 3}, {"deg C", 5.0 / 9, 0.5, 3, 32}};
-constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1, 1},          {"m/min", kFt, 0.5, 1},
-                                        {"ft/sec", 1.0 / 60, 0.2, 2}, {"m/sec", kFt / 60, 0.005, 2},
-                                        {"ft/hr", 60, 50, 0},         {"m/hr", kFt * 60, 20, 0}};
+constexpr UnitOption kTemperature[] = {{"deg F", 1, 3}, {"deg C", 5.0 / 9, 3, 32}};
+constexpr UnitOption kFlowVelocity[] = {{"ft/min", 1, 1},       {"m/min", kFt, 1}, {"ft/sec", 1.0 / 60, 2},
+                                        {"m/sec", kFt / 60, 2}, {"ft/hr", 60, 0},  {"m/hr", kFt * 60, 0}};
 // Labels follow the factors: 25.4 converts inches to millimetres, 1/12 to feet.
-constexpr UnitOption kPitch[] = {
-    {"inches", 1, 1, 1}, {"mm", 25.4, 25, 2}, {"ft", 1.0 / 12, 0.1, 1}, {"m", kIn, 0.025, 3}};
-constexpr UnitOption kPower[] = {{"HP", 1, 1, 0}, {"kW", 550 * kLbf* kFt / 1000, 1, 0}};
-constexpr UnitOption kMse[] = {{"psi", 1, 1, 0},
-                               {"MPa", kPsi / 1e6, 0.01, 2},
-                               {"Bar", kPsi / 1e5, 0.1, 1},
-                               {"ksc", kPsi / 98066.5, 0.1, 1},
-                               {"ksi", 0.001, 0.01, 3},
-                               {"Atm", kPsi / 101325, 0.1, 1}};
-constexpr UnitOption kYieldPoint[] = {{"lbs/100sqft", 1, 1, 1}, {"Pa", kLbf / (100 * kFt * kFt), 1, 1}};
-constexpr UnitOption kAcceleration[] = {{"ft/sec2", 1, 1, 3}, {"m/sec2", kFt, 0.5, 3}};
+constexpr UnitOption kPitch[] = {{"inches", 1, 1}, {"mm", 25.4, 2}, {"ft", 1.0 / 12, 1}, {"m", kIn, 3}};
+constexpr UnitOption kPower[] = {{"HP", 1, 0}, {"kW", 550 * kLbf* kFt / 1000, 0}};
+constexpr UnitOption kMse[] = {{"psi", 1, 0},          {"MPa", kPsi / 1e6, 2},
+                               {"Bar", kPsi / 1e5, 1}, {"ksc", kPsi / 98066.5, 1},
+                               {"ksi", 0.001, 3},      {"Atm", kPsi / 101325, 1}};
+constexpr UnitOption kYieldPoint[] = {{"lbs/100sqft", 1, 1}, {"Pa", kLbf / (100 * kFt * kFt), 1}};
+constexpr UnitOption kAcceleration[] = {{"ft/sec2", 1, 3}, {"m/sec2", kFt, 3}};
 
 const UnitCategory kCategories[kUnitCategoryCount] = {
     {1, "ln", "Depth", kDepth},
@@ -213,7 +204,7 @@ double UnitSystem::factor(int cat) const {
     return validCategory(cat) ? unitfacs[cat] : 1.0;
 }
 double UnitSystem::scale(int cat) const {
-    return validCategory(cat) ? unitscls[cat] : 1.0;
+    return cat == kSideForceLength ? unitfacs[2] * unitfacs[kSideForceLength] : factor(cat);
 }
 const QString& UnitSystem::label(int cat) const {
     static const QString empty;
@@ -244,7 +235,6 @@ void initunits() {
     for (int n = 1; n <= kUnitCategoryCount; ++n) {
         u.unitopts[n] = 1;
         u.unitfacs[n] = 1;
-        u.unitscls[n] = 1;
         u.unitdecs[n] = 0;
     }
 }
@@ -256,7 +246,6 @@ void setunits(const QString& unitsString) {
         const UnitOption& o = kCategories[n - 1].options[option - 1];
         u.unitopts[n] = option;
         u.unitfacs[n] = o.factor;
-        u.unitscls[n] = o.scale;
         u.unitdecs[n] = o.decimals;
         u.unitlabs[n] = translateUnitText(QString::fromUtf8(o.label));
     }
@@ -377,8 +366,7 @@ double unittextfactor(const QString& templ) {
 }
 
 double displayFactor(int unitType) {
-    const UnitSystem& u = units();
-    return unitType == kSideForceLength ? u.wtfac() * u.sffac() : u.factor(unitType);
+    return units().scale(unitType);
 }
 
 int displayDecimals(int unitType) {

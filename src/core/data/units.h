@@ -25,7 +25,6 @@ inline constexpr int kUnitCategoryCount = 30;
 struct UnitOption {
     const char* label; // UTF-8, untranslated
     double factor;     // display value = stored value x factor (-1: no conversion defined)
-    double scale;      // factor for plot-scale values of plot definitions
     int decimals;      // display decimals
     double offset = 0; // subtracted from the stored value before the factor (absolute temperature)
 };
@@ -55,13 +54,15 @@ struct UnitSystem {
     QString unitsstr;            // the units string in force
     PerCategory<int> unitopts{}; // current option, 1-based
     PerCategory<double> unitfacs = ones();
-    PerCategory<double> unitscls = ones();
     PerCategory<QString> unitlabs; // translated
     PerCategory<int> unitdecs{};
     double jointlength = -1; // feet; -1 when the scenario gives none
 
-    // Indexed access for code that knows a field's unit type. Outside 1 to 30:
-    // factor and scale 1, label "", decimals the negated category (so 0 for
+    // Indexed access for code that knows a field's unit type. scale is the
+    // factor of the plot scales of plot definitions: the true display factor
+    // of the unit type (19 as displayFactor gives it), so that a fixed scale
+    // shows the same stretch of hole and the same values in any unit system.
+    // Outside 1 to 30: factor and scale 1, label "", decimals the negated category (so 0 for
     // unit type 0), option 0, offset 0.
     double factor(int cat) const;
     double scale(int cat) const;
@@ -78,7 +79,7 @@ struct UnitSystem {
     double lnfac() const { return unitfacs[1]; }
     const QString& lnlab() const { return unitlabs[1]; }
     int lndec() const { return unitdecs[1]; }
-    double lnscl() const { return unitscls[1]; }
+    double lnscl() const { return unitfacs[1]; }
     double wtfac() const { return unitfacs[2]; }
     const QString& wtlab() const { return unitlabs[2]; }
     int wtdec() const { return unitdecs[2]; }
@@ -92,7 +93,7 @@ struct UnitSystem {
     double difac() const { return unitfacs[6]; }
     const QString& dilab() const { return unitlabs[6]; }
     int didec() const { return unitdecs[6]; }
-    double discl() const { return unitscls[6]; }
+    double discl() const { return unitfacs[6]; }
     double dlfac() const { return unitfacs[8]; }
     const QString& dllab() const { return unitlabs[8]; }
     double frfac() const { return unitfacs[11]; }
@@ -134,7 +135,7 @@ struct UnitSystem {
 // The unit system in force.
 UnitSystem& units();
 
-// Every category to option 1 with factor and scale 1, empty labels and 0
+// Every category to option 1 with factor 1, empty labels and 0
 // decimals; the units string becomes 30 "1"s. Labels and decimals come with the
 // first well's string. The joint length is kept.
 void initunits();

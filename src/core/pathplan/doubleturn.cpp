@@ -391,6 +391,12 @@ Status calc3da(Auto3d& plan, PlanPath& path, const IterQuestion& ask) {
                p.az2, w.eob2.v, w.eob2.e, w.eob2.n);
     out.addline(QStringLiteral("Tangent 2"), false, p.mdeoc2, p.mdt, p.inc2, p.az2, w.eob2.v, w.eob2.e, w.eob2.n);
     out.addline(QStringLiteral("Extension"), false, p.mdt, p.mdtd, p.inc2, p.az2, t.v, t.e, t.n);
+    out.aim(QStringLiteral("Kick off 1"), p.kop, 0.0, 0.0, p.kop);
+    out.aim(QStringLiteral("End build 1"), p.mdeob, w.eob1.n, w.eob1.e, w.eob1.v);
+    out.aim(QStringLiteral("Kick off 2"), p.mdkop2, w.k2.n, w.k2.e, w.k2.v);
+    out.aim(QStringLiteral("End build 2"), p.mdeoc2, w.eob2.n, w.eob2.e, w.eob2.v);
+    out.aim(QStringLiteral("Target"), p.mdt, t.n, t.e, t.v);
+    out.aim(QStringLiteral("TD"), p.mdtd, d.n, d.e, d.v);
     path = std::move(out);
     plan = p;
     return Status::success();
@@ -398,6 +404,7 @@ Status calc3da(Auto3d& plan, PlanPath& path, const IterQuestion& ask) {
 
 Status calc3dd(DoubleTurn& plan, PlanPath& path, const IterQuestion& ask) {
     DoubleTurn p = plan;
+    startonpath(path, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     if (!(p.dls1 > 0.0) || !(p.dls2 > 0.0))
         return Status::error(QStringLiteral("Build/turn rates must be above 0"));
     if (p.hold1 < 0.0)
@@ -467,6 +474,13 @@ Status calc3dd(DoubleTurn& plan, PlanPath& path, const IterQuestion& ask) {
         out.plpadd(QStringLiteral("TD"), true, p.mdtd, p.incf, p.azf, p.z2, p.e2, p.n2);
         out.addline(QStringLiteral("Extension") + id + "b", false, p.mdt, p.mdtd, p.incf, p.azf, t1.v, t1.e, t1.n);
     }
+    out.aim(QStringLiteral("Kick off") + id + "a", p.mdk1, w.k1.n, w.k1.e, w.k1.v);
+    out.aim(QStringLiteral("End build") + id + "a", p.mde1, w.eob1.n, w.eob1.e, w.eob1.v);
+    out.aim(QStringLiteral("Kick off") + id + "b", p.mdk2, w.k2.n, w.k2.e, w.k2.v);
+    out.aim(QStringLiteral("End build") + id + "b", p.mde2, w.eob2.n, w.eob2.e, w.eob2.v);
+    out.aim(QStringLiteral("Target") + id, p.mdt, t1.n, t1.e, t1.v);
+    if (p.bySecondTarget)
+        out.aim(QStringLiteral("TD"), p.mdtd, p.n2, p.e2, p.z2);
     path = std::move(out);
     plan = p;
     return Status::success();

@@ -5,10 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zelkor::pathplan {
 
 namespace survey = wellbore::survey;
+
+namespace {
+
+void setStation(PlanStation& s, const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd,
+                double east, double north) {
+    s.depth = depth;
+    s.inc = inc;
+    s.azi = survey::wrap360(azi);
+    s.tvd = tvd;
+    s.east = east;
+    s.north = north;
+    s.remark = remark;
+    s.keypnt = keypnt;
+}
+
+} // namespace
 
 void PlanPath::plpadd(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd, double east,
                       double north) {
@@ -16,14 +33,14 @@ void PlanPath::plpadd(const QString& remark, bool keypnt, double depth, double i
                                [](const PlanStation& s, double d) { return s.depth < d; });
     if (it == stations_.end() || it->depth != depth)
         it = stations_.insert(it, PlanStation{});
-    it->depth = depth;
-    it->inc = inc;
-    it->azi = survey::wrap360(azi);
-    it->tvd = tvd;
-    it->east = east;
-    it->north = north;
-    it->remark = remark;
-    it->keypnt = keypnt;
+    setStation(*it, remark, keypnt, depth, inc, azi, tvd, east, north);
+}
+
+void PlanPath::plpaddafter(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd,
+                           double east, double north) {
+    auto it = std::upper_bound(stations_.begin(), stations_.end(), depth,
+                               [](double d, const PlanStation& s) { return d < s.depth; });
+    setStation(*stations_.insert(it, PlanStation{}), remark, keypnt, depth, inc, azi, tvd, east, north);
 }
 
 void PlanPath::addcrv(const QString& remark, bool keypnt, double md1, double inc1, double azi1, double tvd1,
@@ -58,17 +75,22 @@ void PlanPath::pathclrfrom(double depth) {
     const double limit = depth - 0.01;
     while (!stations_.empty() && stations_.back().depth >= limit)
         stations_.pop_back();
+    std::erase_if(aims_, [limit](const PlanAim& a) { return a.md >= limit; });
 }
 
 void PlanPath::beginsection(const QString& remark, double md0, double inc0, double azi0, double tvd0, double east0,
                             double north0) {
     QString name = remark;
     bool key = true;
+    std::vector<PlanAim> kept; // the point the path ended on, when the section starts there
     if (!stations_.empty() && std::abs(stations_.back().depth - md0) <= 0.01) {
         name = stations_.back().remark;
         key = stations_.back().keypnt;
+        std::copy_if(aims_.begin(), aims_.end(), std::back_inserter(kept),
+                     [md0](const PlanAim& a) { return std::abs(a.md - md0) <= 0.01; });
     }
     pathclrfrom(md0);
+    aims_.insert(aims_.end(), kept.begin(), kept.end());
     plpadd(name, key, md0, inc0, azi0, tvd0, east0, north0);
 }
 
@@ -98,6 +120,26 @@ Status dogleg(std::vector<PlanStation>& path, double vsazi) {
         static_cast<wellbore::SurveyStation&>(path[i]) = d;
     }
     return Status::success();
+}
+
+void startonpath(const PlanPath& path, double md0, double inc0, double azi0, double& tvd, double& east,
+                 double& north) {
+    // What pathclrfrom(md0) keeps, then the start.
+    std::vector<PlanStation> s;
+    for (const PlanStation& p : path.stations()) {
+        if (!(p.depth < md0 - 0.01))
+            break;
+        s.push_back(p);
+    }
+    setStation(s.emplace_back(), QString(), true, md0, inc0, azi0, tvd, east, north);
+    // Positions only: the vertical-section plane does not matter here. A
+    // start that cannot be surveyed keeps its values; the landing check
+    // refuses the plan built on it.
+    if (!dogleg(s, 0.0))
+        return;
+    tvd = s.back().tvd;
+    east = s.back().east;
+    north = s.back().north;
 }
 
 Status checklanding(const PlanPath& path) {

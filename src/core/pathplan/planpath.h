@@ -45,6 +45,11 @@ public:
     // depth order. The azimuth is brought into [0, 360).
     void plpadd(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd, double east,
                 double north);
+    // Adds a station after every one at the same depth instead of
+    // overwriting it: two key points at one depth (a TD with no length
+    // beyond its target) both stay, the later one second.
+    void plpaddafter(const QString& remark, bool keypnt, double depth, double inc, double azi, double tvd,
+                     double east, double north);
     // Intermediate stations of the minimum-curvature curve from station 1 to
     // station 2, at every multiple of the interval strictly inside it.
     void addcrv(const QString& remark, bool keypnt, double md1, double inc1, double azi1, double tvd1, double east1,
@@ -52,12 +57,13 @@ public:
     // Intermediate stations of a straight section from md0 to md1.
     void addline(const QString& remark, bool keypnt, double md0, double md1, double inc, double azi, double tvd0,
                  double east0, double north0);
-    // Removes every station from depth - 0.01 down.
+    // Removes every station, and every aim, from depth - 0.01 down.
     void pathclrfrom(double depth);
     // Cuts the path back to the start of a section and writes its start
     // station. A start at the end of the path keeps that station's remark and
-    // key-point mark, so continuing a path never loses the key point it ended
-    // on; any other start is a key point named `remark`.
+    // key-point mark (and the aim there), so continuing a path never loses
+    // the key point it ended on; any other start is a key point named
+    // `remark`.
     void beginsection(const QString& remark, double md0, double inc0, double azi0, double tvd0, double east0,
                       double north0);
 
@@ -84,6 +90,17 @@ private:
 // column 0; a station with no horizontal offset takes the vertical-section
 // azimuth as its direction.
 Status dogleg(std::vector<PlanStation>& path, double vsazi);
+
+// Where a section that starts at MD md0 in the direction inc0 / azi0 lies
+// once the path is recomputed: the stations the section keeps (those more
+// than 0.01 above md0) and the start station, re-surveyed by minimum
+// curvature. A start with no station above it is the path's first station: at
+// the surface when shallower than the tie-in depth, else a tie-in at the
+// position given. tvd, east and north come in as given and go out as the
+// path will have them, so a section built from them (from a start typed,
+// rounded for display or interpolated between stations) lands where it aims.
+void startonpath(const PlanPath& path, double md0, double inc0, double azi0, double& tvd, double& east,
+                 double& north);
 
 // The check a solver's path passes before it may be written: every station
 // finite with an inclination within [0, 180], the aims in depth order, and

@@ -57,7 +57,11 @@ public:
         if (std::abs(ctf_) < 1e-12)
             return azi0_ + stf_ * k_ * ds / data::sind(inc0_);
         // tan(a) / tan(b) - 1 = sin(a - b) / (cos a sin b): no cancellation near the start.
-        const double x = data::sind(ctf_ * k_ * ds / 2.0) / (data::cosd(incAt(md) / 2.0) * data::sind(inc0_ / 2.0));
+        // At vertical the ratio is 0 or infinite; a point a rounding error
+        // past it (the end of the last march step) counts as at it, where
+        // the azimuth is infinite, not undefined.
+        const double c = std::max(data::cosd(std::min(incAt(md), 180.0) / 2.0), 0.0);
+        const double x = std::max(data::sind(ctf_ * k_ * ds / 2.0) / (c * data::sind(inc0_ / 2.0)), -1.0);
         return azi0_ + data::rtd(std::log1p(x) * stf_ / ctf_);
     }
 
@@ -114,6 +118,7 @@ void writeTurn(ToolfaceCurve& p, PlanPath& path, double startAzi, const Point& e
     out.plpadd(named(QStringLiteral("Start turn"), p.id), true, p.md0, p.inc0, startAzi, p.tvd0, p.east0, p.north0);
     stations(out, named(QStringLiteral("Turn"), p.id));
     out.plpadd(named(endWord, p.id), true, end.md, end.inc, end.azi, end.tvd, end.east, end.north);
+    out.aim(named(endWord, p.id), end.md, end.north, end.east, end.tvd);
     path = std::move(out);
     p.md1 = end.md;
     p.inc1 = end.inc;
@@ -189,6 +194,7 @@ Status calc3dt(Tangent& plan, PlanPath& path) {
     Tangent p = plan;
     if (!std::isfinite(p.x))
         return Status::error(QStringLiteral("The tangent limit is not a number"));
+    startonpath(path, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     double si, ci;
     data::sincosd(p.inc0, si, ci);
     double dmd = 0.0, dtvd = 0.0;
@@ -225,6 +231,7 @@ Status calc3dt(Tangent& plan, PlanPath& path) {
     out.beginsection(QStringLiteral("Start extension"), p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     out.plpadd(p.desc, false, p.md1, p.inc0, p.azi0, p.tvd1, p.east1, p.north1);
     out.addline(QStringLiteral("Extension"), false, p.md0, p.md1, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+    out.aim(p.desc, p.md1, p.north1, p.east1, p.tvd1);
     path = std::move(out);
     plan = p;
     return Status::success();
@@ -243,6 +250,8 @@ Status calc3dtf(ToolfaceCurve& plan, PlanPath& path) {
         return Status::error(QStringLiteral("A curve value is not a number"));
     // A toolface of 350 is one of -10.
     p.tf = survey::wrap180(p.tf);
+    // A vertical start is written with the toolface as its azimuth.
+    startonpath(path, p.md0, p.inc0, p.inc0 <= 0.001 ? p.tf : p.azi0, p.tvd0, p.east0, p.north0);
     if (p.inc0 <= 0.001) {
         if (Status st = kickoff(p, path); !st)
             return st;

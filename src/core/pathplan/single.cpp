@@ -5,7 +5,9 @@
 #include "wellbore/pathcalcs.h"
 #include "wellbore/surveymath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zelkor::pathplan {
 
@@ -24,10 +26,51 @@ double lineInc(Vec3 a, Vec3 b) {
     return data::atan2d(std::hypot(d.n, d.e), d.v);
 }
 
+// A kick-off or hold solved this close below 0 is 0 (rounding).
+constexpr double kRounding = 0.001;
+
+// A turn through theta in the plane of the start direction and the target,
+// at radius r, followed by a hold onto the target that lies `along` ahead
+// and `across` aside: the run before the turn and the hold after it.
+// Written with sin and cos only, so a turn of 90 degrees divides by nothing.
+struct TurnFit {
+    double theta = 0.0, kick = 0.0, hold = 0.0;
+    bool fits() const { return theta > 0.0 && theta < 180.0 && kick >= -kRounding && hold >= -kRounding; }
+};
+
+TurnFit turnFit(double theta, double along, double across, double r) {
+    TurnFit f;
+    f.theta = theta;
+    f.hold = (across - r * (1.0 - data::cosd(theta))) / data::sind(theta);
+    f.kick = along - (r * data::sind(theta) + f.hold * data::cosd(theta));
+    return f;
+}
+
+// Every turn in (0, 180) whose end direction, t0 turned towards the unit
+// vector n across it, has the inclination inc: with the end direction
+// t0 cos x + n sin x, its vertical part m cos(x - phi) equals cos(inc).
+std::vector<double> turnsToInclination(Vec3 t0, Vec3 n, double inc) {
+    const double m = std::hypot(t0.v, n.v);
+    const double c = data::cosd(inc);
+    if (!(m > 1e-12) || !(std::abs(c) <= m))
+        return {};
+    const double phi = data::atan2d(n.v, t0.v);
+    const double d = data::acosd(std::clamp(c / m, -1.0, 1.0));
+    std::vector<double> out;
+    for (double x : {phi - d, phi + d}) {
+        x = std::fmod(std::fmod(x, 360.0) + 360.0, 360.0);
+        if (x > 0.0 && x < 180.0)
+            out.push_back(x);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 } // namespace
 
 Status calcsingle(SingleTurn& plan, PlanPath& path) {
     SingleTurn p = plan;
+    startonpath(path, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
     if (!(p.dls > 0.0))
         return Status::error(QStringLiteral("The turn rate must be above 0"));
     const double r = kRadiusConstant / p.dls;
@@ -67,30 +110,48 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
         p.kick = along - (p.hold * data::cosd(p.theta) + r * data::sind(p.theta));
         break;
     case SingleFixed::TargetInc: {
+        // The run h along the start line from which the straight line to
+        // the target has the inclination asked for, by the bracketing search
+        // first; where it finds none or one that does not fit (a kick-off
+        // above the start, a hold of negative length), every turn whose end
+        // has that inclination, in closed form. A turn that lowers the
+        // inclination ends below the chord's, so the chord is no bound.
         const double ci = lineInc(s, t);
-        if (p.incT < ci)
-            return Status::error(QStringLiteral("Target Inclination too low. Increase it or use double turn"));
-        const double ct0 = data::cosd(p.inc0);
-        const double hmax = std::abs(ct0) > 1e-9 ? (p.tz - p.tvd0) / ct0 : along;
-        double hlo = 0.0, ilo = ci, hhi = hmax, ihi = lineInc(at(s, t0, hmax), t);
-        double h = 0.0, inc = ci;
-        for (int round = 0; round < 100 && std::abs(inc - p.incT) > 0.01 && ihi != ilo; ++round) {
-            h = std::clamp(hlo + (hhi - hlo) * (p.incT - ilo) / (ihi - ilo), 0.0, hmax);
-            inc = lineInc(at(s, t0, h), t);
-            if (p.incT >= inc) {
-                hlo = h;
-                ilo = inc;
-            } else {
-                hhi = h;
-                ihi = inc;
+        std::vector<TurnFit> tries;
+        if (p.incT >= ci) {
+            const double ct0 = data::cosd(p.inc0);
+            const double hmax = std::abs(ct0) > 1e-9 ? (p.tz - p.tvd0) / ct0 : along;
+            double hlo = 0.0, ilo = ci, hhi = hmax, ihi = lineInc(at(s, t0, hmax), t);
+            double h = 0.0, inc = ci;
+            for (int round = 0; round < 100 && std::abs(inc - p.incT) > 0.01 && ihi != ilo; ++round) {
+                h = std::clamp(hlo + (hhi - hlo) * (p.incT - ilo) / (ihi - ilo), 0.0, hmax);
+                inc = lineInc(at(s, t0, h), t);
+                if (p.incT >= inc) {
+                    hlo = h;
+                    ilo = inc;
+                } else {
+                    hhi = h;
+                    ihi = inc;
+                }
             }
+            if (std::abs(inc - p.incT) <= 0.01)
+                tries.push_back(turnFit(data::atand(across / (along - h)), along, across, r));
         }
-        if (!(std::abs(inc - p.incT) <= 0.01))
-            return Status::error(QStringLiteral("Cannot solve with this inclination. Try a double turn"));
-        p.theta = data::atand(across / (along - h));
-        const double vb = vert2d(across, p.dls, p.theta);
-        p.kick = along - vb;
-        p.hold = (vb - r * data::sind(p.theta)) / data::cosd(p.theta);
+        if (across > 1e-9) {
+            const Vec3 n = (t - s - t0 * along) * (1.0 / across);
+            for (double x : turnsToInclination(t0, n, p.incT))
+                tries.push_back(turnFit(x, along, across, r));
+        }
+        if (tries.empty())
+            return Status::error(p.incT < ci
+                                     ? QStringLiteral("Target Inclination too low. Increase it or use double turn")
+                                     : QStringLiteral("Cannot solve with this inclination. Try a double turn"));
+        // None that fits: the first, whose depths the checks below report.
+        const auto fit = std::find_if(tries.begin(), tries.end(), [](const TurnFit& f) { return f.fits(); });
+        const TurnFit& f = fit == tries.end() ? tries.front() : *fit;
+        p.theta = f.theta;
+        p.kick = f.fits() ? std::max(f.kick, 0.0) : f.kick;
+        p.hold = f.fits() ? std::max(f.hold, 0.0) : f.hold;
         break;
     }
     }
@@ -128,6 +189,9 @@ Status calcsingle(SingleTurn& plan, PlanPath& path) {
         out.plpadd(QStringLiteral("Kick off") + sfx, true, p.mdk, p.inc0, p.azi0, k.v, k.e, k.n);
     out.plpadd(QStringLiteral("End build") + sfx, true, p.mde, p.inc1, p.az1, eob.v, eob.e, eob.n);
     out.plpadd(QStringLiteral("Target") + sfx, true, p.mdt, p.inc1, p.az1, t.v, t.e, t.n);
+    out.aim(QStringLiteral("Kick off") + sfx, p.mdk, k.n, k.e, k.v);
+    out.aim(QStringLiteral("End build") + sfx, p.mde, eob.n, eob.e, eob.v);
+    out.aim(QStringLiteral("Target") + sfx, p.mdt, t.n, t.e, t.v);
     // One station every interval of MD from the kick-off, short of the end of
     // the turn by more than 0.01 degree. The turn is planar, so the
     // minimum-curvature curve between its ends is the turn itself.

@@ -531,7 +531,9 @@ void writeStations(const Plan2d& p, PlanPath& path) {
                     p.eoc2Md, p.inc2, az, p.eoc2Tvd, e(p.eoc2H), n(p.eoc2H));
     }
     path.plpadd(QStringLiteral("Target"), true, p.tmd, incF, az, p.tz, p.te, p.tn);
-    path.plpadd(QStringLiteral("TD"), true, p.dmd, incF, az, p.dz, p.de, p.dn);
+    // TD with no length beyond the target keeps the target as well: a key
+    // point of its own at the same MD, after it.
+    path.plpaddafter(QStringLiteral("TD"), true, p.dmd, incF, az, p.dz, p.de, p.dn);
     path.addline(QStringLiteral("Vert Point"), false, 0, p.kop, 0, az, 0, 0, 0);
     path.addcrv(QStringLiteral("Curve 1"), false, p.kop, 0, az, p.kop, 0, 0, p.eobMd, p.inc1, az, p.eobTvd, e(p.eobH),
                 n(p.eobH));

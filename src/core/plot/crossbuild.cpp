@@ -169,17 +169,6 @@ void gatherlines(const QString& code, int graph, double xf, double yf, Accum& ac
     }
 }
 
-// A given limit in display units, moved inward by 0.01 percent so the
-// rounding to whole increments cannot step past a limit that is a multiple.
-double givenmin(double v, double sf) {
-    v *= sf;
-    return v <= 0 ? v * 0.9999 : v * 1.0001;
-}
-double givenmax(double v, double sf) {
-    v *= sf;
-    return v >= 0 ? v * 0.9999 : v * 1.0001;
-}
-
 } // namespace
 
 void crossaxisscale(AxisScale& a, int unit, double width, double factor) {
@@ -334,14 +323,15 @@ bool build_crossplot(const QString& codeIn) {
         CrossSlot& s = cp.graphslots[size_t(n)];
         if (!s.used || s.parent)
             continue;
-        const double xf = data::unitfactor(s.xunit), xsf = data::unitscale(s.xunit);
-        const double yf = data::unitfactor(s.yunit), ysf = data::unitscale(s.yunit);
+        // Fixed scales convert by the true factors (plotframe.h).
+        const double xf = data::unitfactor(s.xunit), yf = data::unitfactor(s.yunit);
         const bool ax = isauto(s.xmin), bx = isauto(s.xmax), ay = isauto(s.ymin), by = isauto(s.ymax);
         s.automatic = ax || bx || ay || by;
-        AxisScale x{ax ? -999.0 : givenmin(s.xmin, xsf), bx ? -999.0 : givenmax(s.xmax, xsf),
-                    s.xinc > 0 ? s.xinc * xsf : double(s.xinc)};
-        AxisScale y{ay ? -999.0 : givenmin(s.ymin, ysf), by ? -999.0 : givenmax(s.ymax, ysf),
-                    s.yinc > 0 ? s.yinc * ysf : double(s.yinc)};
+        const auto lo = [](double v, int unit) { return given_min(data::toDisplay(unit, v)); };
+        const auto hi = [](double v, int unit) { return given_max(data::toDisplay(unit, v)); };
+        const auto inc = [](double v, int unit) { return v > 0 ? tidy_increment(v * data::displayFactor(unit)) : v; };
+        AxisScale x{ax ? -999.0 : lo(s.xmin, s.xunit), bx ? -999.0 : hi(s.xmax, s.xunit), inc(s.xinc, s.xunit)};
+        AxisScale y{ay ? -999.0 : lo(s.ymin, s.yunit), by ? -999.0 : hi(s.ymax, s.yunit), inc(s.yinc, s.yunit)};
         if (s.automatic) {
             Accum acc;
             acc.ax = ax, acc.bx = bx, acc.ay = ay, acc.by = by;
@@ -387,10 +377,14 @@ bool build_crossplot(const QString& codeIn) {
         if (!s.used || s.parent || !s.automatic)
             continue;
         const int r = grows[i].phys;
-        const double xsf = data::unitscale(s.xunit), ysf = data::unitscale(s.yunit);
-        const std::pair<const char*, double> vals[] = {{"xmin", s.xmin / xsf}, {"xmax", s.xmax / xsf},
-                                                       {"xinc", s.xinc / xsf}, {"ymin", s.ymin / ysf},
-                                                       {"ymax", s.ymax / ysf}, {"yinc", s.yinc / ysf}};
+        const auto stored = [](double v, int unit) { return data::fromDisplay(unit, v); };
+        const auto storedinc = [](double v, int unit) {
+            const double f = data::displayFactor(unit);
+            return f != 0 ? v / f : v;
+        };
+        const std::pair<const char*, double> vals[] = {
+            {"xmin", stored(s.xmin, s.xunit)}, {"xmax", stored(s.xmax, s.xunit)}, {"xinc", storedinc(s.xinc, s.xunit)},
+            {"ymin", stored(s.ymin, s.yunit)}, {"ymax", stored(s.ymax, s.yunit)}, {"yinc", storedinc(s.yinc, s.yunit)}};
         for (const auto& [f, v] : vals) {
             const int fi = gph.fieldIndex(QString::fromLatin1(f));
             if (fi >= 0 && isauto(gph.cellFloat(r, fi))) {

@@ -177,6 +177,7 @@ void draw_crosscurves(const QString& code) {
         bool first = true;
         double px = 0, py = 0;
         PlotCurve path(symbol == 0);
+        EdgeMarks marks(f.framex, f.frameright, f.cliptop, f.clipbottom);
         for (int p : order) {
             // An empty cell (a value not measured) is no data, as -999 is not.
             if (ds.cellIsNull(p, xi) || ds.cellIsNull(p, yi))
@@ -185,6 +186,8 @@ void draw_crosscurves(const QString& code) {
             if (isauto(x) || isauto(y))
                 continue;
             const double qx = xpos_value(x), qy = ypos_value(y);
+            if (symbol == 0)
+                marks.point(qx, qy);
             if (symbol == 0 && first) {
                 px = qx, py = qy, first = false;
                 continue;
@@ -207,8 +210,11 @@ void draw_crosscurves(const QString& code) {
             if (!clipseg(x1, y1, x2, y2, 0.0001))
                 continue;
             plotthickline(thick, x1, y1, x2, y2);
+            marks.piece(px, py, qx, qy, x1, y1, x2, y2);
             px = qx, py = qy;
         }
+        if (symbol == 0)
+            marks.finish();
     });
 }
 

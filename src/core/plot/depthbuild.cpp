@@ -268,18 +268,20 @@ bool build_depthplot(const QString& codeIn) {
     e.lnscl = u.lnscl();
     e.lnlab = u.lnlab();
 
+    // Fixed scales convert by the true factors (plotframe.h): the same stretch
+    // of hole in any unit system.
     const bool autodmin = dmin == -999, autodmax = dmax == -999;
     double runmin = 999999, runmax = -999999;
     if (!autodmin) {
-        dmin *= e.lnscl;
+        dmin = data::toDisplay(1, dmin);
         runmin = dmin;
     }
     if (!autodmax) {
-        dmax *= e.lnscl;
+        dmax = data::toDisplay(1, dmax);
         runmax = dmax;
     }
     if (dinc != -999)
-        dinc *= e.lnscl;
+        dinc = tidy_increment(dinc * e.lnfac);
 
     // The log tables the previous build opened are given back to the pool.
     for (int n = 1; n <= kMaxGraphs; ++n)
@@ -357,57 +359,22 @@ bool build_depthplot(const QString& codeIn) {
         pend[n] = {g.f("vmin"), g.f("vmax"), g.f("vinc"), g.phys};
     }
 
-    // A scale settled in stored units becomes round display numbers through the
-    // unit's plot-scale factor, which can fall short of the data: 4,000 psi read
-    // as 20,000 kPa cuts a standpipe pressure of 26,900 kPa that the exact
-    // 27,579 kPa would hold. Where the converted limit cuts data that the exact
-    // conversion of the stored limit holds, the limit moves out to that data, as
-    // an automatic scale would; a page never shows less than its stored scale.
-    if (e.lnscl != e.lnfac) {
-        const double exactlo = h.f("dmin") * e.lnfac, exacthi = h.f("dmax") * e.lnfac;
-        for (int n = 1; n <= e.graphcount; ++n) {
-            const int rows = e.data(n).recordCount();
-            if (rows == 0)
-                continue;
-            const double top = depthof(e.data(n), 1), bottom = depthof(e.data(n), rows);
-            if (!autodmax && bottom > dmax)
-                dmax = runmax = std::max(dmax, std::min(bottom, exacthi));
-            if (!autodmin && top < dmin && top != -999)
-                dmin = runmin = std::min(dmin, std::max(top, exactlo));
-        }
-    }
-
     // Value scales of the graphs with their own frame.
     for (int n = 1; n <= e.graphcount; ++n) {
         GraphSlot& s = e.slot(n);
         if (s.parent > 0)
             continue;
-        const double f = data::unitfactor(s.unittype), sc = data::unitscale(s.unittype);
+        const double f = data::unitfactor(s.unittype);
         double vmin = pend[n].vmin, vmax = pend[n].vmax, vinc = pend[n].vinc;
         const bool autolo = vmin == -999, autohi = vmax == -999;
         s.automatic = autolo || autohi;
-        if (!autolo) {
-            vmin *= sc;
-            vmin *= vmin > 0 ? 1.0001 : 0.9999;
-        }
-        if (!autohi) {
-            vmax *= sc;
-            vmax *= vmax >= 0 ? 0.9999 : 1.0001;
-        }
+        if (!autolo)
+            vmin = given_min(data::toDisplay(s.unittype, vmin));
+        if (!autohi)
+            vmax = given_max(data::toDisplay(s.unittype, vmax));
         if (vinc > 0)
-            vinc *= sc;
+            vinc = tidy_increment(vinc * data::displayFactor(s.unittype));
         data::Dataset& ds = e.data(n);
-        if (sc != f && (!autolo || !autohi)) {
-            double lo = 999999, hi = -999999;
-            extendcurves(code, s, ds, !autolo, !autohi, lo, hi);
-            for (int k = n + 1; k <= e.graphcount; ++k)
-                if (e.slot(k).parent == n)
-                    extendcurves(code, e.slot(k), e.data(k), !autolo, !autohi, lo, hi);
-            if (!autolo && lo < vmin)
-                vmin = std::min(vmin, std::max(lo, pend[n].vmin * f));
-            if (!autohi && hi > vmax)
-                vmax = std::max(vmax, std::min(hi, pend[n].vmax * f));
-        }
         const int rows = ds.recordCount();
         if (autodmax && rows > 0)
             runmax = std::max(runmax, depthof(ds, rows));
@@ -431,10 +398,11 @@ bool build_depthplot(const QString& codeIn) {
                     const double v = l.f(field);
                     if (v == -999)
                         continue;
-                    if (autolo && v * f < lo)
-                        lo = v * f;
-                    if (autohi && v * f > hi)
-                        hi = v * f;
+                    const double shown = data::toDisplay(s.unittype, v);
+                    if (autolo && shown < lo)
+                        lo = shown;
+                    if (autohi && shown > hi)
+                        hi = shown;
                 }
             }
             if (autolo)
@@ -493,9 +461,12 @@ bool build_depthplot(const QString& codeIn) {
         dinc = nice_increment(20, dmin, dmax);
     dinc = safe_increment(dinc, 20, dmin, dmax);
     {
-        const double v = std::trunc(dmin / dinc) * dinc;
-        dmin = v > dmin ? v - dinc : v;
-        dmax = snapmax(dmax, dinc);
+        // A fixed limit moves inward by a hair first, as the value limits do:
+        // one on the grid, or a hair off it after a conversion, stays.
+        const double lo = autodmin ? dmin : given_min(dmin);
+        const double v = std::trunc(lo / dinc) * dinc;
+        dmin = v > lo ? v - dinc : v;
+        dmax = snapmax(autodmax ? dmax : given_max(dmax), dinc);
         if (dmax <= dmin)
             dmax = dmin + dinc;
     }
@@ -505,18 +476,18 @@ bool build_depthplot(const QString& codeIn) {
 
     // Success: automatic scales become the definition's numbers.
     data::Dataset& hdr = data::table(QStringLiteral("dplhdr"));
-    writeback(hdr, h.phys, "dmin", dmin / e.lnscl);
-    writeback(hdr, h.phys, "dmax", dmax / e.lnscl);
-    writeback(hdr, h.phys, "dinc", dinc / e.lnscl);
+    writeback(hdr, h.phys, "dmin", data::fromDisplay(1, dmin));
+    writeback(hdr, h.phys, "dmax", data::fromDisplay(1, dmax));
+    writeback(hdr, h.phys, "dinc", dinc / e.lnfac);
     data::Dataset& gph = data::table(QStringLiteral("dplgph"));
     for (int n = 1; n <= e.graphcount; ++n) {
         const GraphSlot& s = e.slot(n);
         if (s.parent > 0 || !s.automatic)
             continue;
-        const double sc = data::unitscale(s.unittype);
-        writeback(gph, pend[n].phys, "vmin", s.vmin / sc);
-        writeback(gph, pend[n].phys, "vmax", s.vmax / sc);
-        writeback(gph, pend[n].phys, "vinc", s.vinc / sc);
+        const double sf = data::displayFactor(s.unittype);
+        writeback(gph, pend[n].phys, "vmin", data::fromDisplay(s.unittype, s.vmin));
+        writeback(gph, pend[n].phys, "vmax", data::fromDisplay(s.unittype, s.vmax));
+        writeback(gph, pend[n].phys, "vinc", sf != 0 ? s.vinc / sf : s.vinc);
     }
     hdr.invalidateOrder();
     gph.invalidateOrder();

@@ -501,6 +501,9 @@ void draw_depthcurves(const QString& codeIn) {
             f.cliptop = std::max(ypos_depth(sd), frametop());
             f.clipbottom = std::min(ypos_depth(ed), f.areay);
             const double wl = f.framex, wr = f.frameright, wt = f.cliptop, wb = f.clipbottom;
+            // The frame's top and bottom cut the curve where its own depth range
+            // runs past them; its own start and end depths only end it.
+            EdgeMarks marks(wl, wr, wt, wb, ypos_depth(sd) < frametop() - 1e-9, ypos_depth(ed) > f.areay + 1e-9);
             const auto depthat = [&](int r) { return ds.cellFloat(ds.physicalRow(r), fd); };
             const auto valueat = [&](int r) {
                 const int p = ds.physicalRow(r);
@@ -527,6 +530,8 @@ void draw_depthcurves(const QString& codeIn) {
                     continue;
                 }
                 const double x = xpos_value(v + offset), y = ypos_depth(d);
+                if (!marker)
+                    marks.point(x, y);
                 const bool first = !handled;
                 handled = true;
                 if (marker) {
@@ -563,6 +568,7 @@ void draw_depthcurves(const QString& codeIn) {
                             if (f.clipx1 >= wl - 0.0001 && f.clipx1 <= wr + 0.0001 && f.clipx2 >= wl - 0.0001 &&
                                 f.clipx2 <= wr + 0.0001) {
                                 plotthickline(thick, f.clipx1, f.clipy1, f.clipx2, f.clipy2);
+                                marks.piece(x1, y1, x2, y2, f.clipx1, f.clipy1, f.clipx2, f.clipy2);
                                 endx = f.clipx2;
                                 endy = f.clipy2;
                                 haveend = true;
@@ -588,6 +594,8 @@ void draw_depthcurves(const QString& codeIn) {
             }
             if (stepped && !marker && haveend && endx >= wl && endx <= wr && endy <= wb)
                 plotthickline(thick, endx, endy, endx, wb);
+            if (!marker)
+                marks.finish();
             path.end();
             if (label && havelabel) {
                 const QString face = c.s("labfont").trimmed().isEmpty() ? QStringLiteral("Arial") : c.s("labfont");

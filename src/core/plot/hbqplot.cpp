@@ -654,6 +654,24 @@ void plotsymbol(double x, double y, int symbol, int size) {
     plotmarker(plotxpix(x), plotypix(y), symbol, half);
 }
 
+void plotedgemark(double x, double y, int dx, int dy) {
+    note("plotedgemark", {x, y, double(dx), double(dy)});
+    PlotCanvas& c = canvas();
+    const CanvasBrush brush = c.brush;
+    const CanvasPen pen = c.pen;
+    // About a tenth of an inch long and as wide: seen on the page, small beside a legend line.
+    const int len = std::max(4, plotinchtopix(0.1)), half = std::max(2, plotinchtopix(0.05));
+    const int px = plotxpix(x), py = plotypix(y);
+    const int bx = px - dx * len, by = py - dy * len;
+    c.brush = {c.pen.colour, bsSolid};
+    c.pen.style = psSolid;
+    c.pen.width = 1;
+    c.polygon(
+        QPolygon({QPoint(px, py), QPoint(bx + dy * half, by + dx * half), QPoint(bx - dy * half, by - dx * half)}));
+    c.brush = brush;
+    c.pen = pen;
+}
+
 void plotmarker(int x, int y, int symbol, int s) {
     const PlotLayer& st = layer();
     PlotCanvas& c = canvas();

@@ -215,6 +215,11 @@ void plotsymbol(double x, double y, int symbol, int size);
 // It leaves the pen at the marker's width.
 void plotmarker(int px, int py, int symbol, int s);
 
+// The mark of a curve cut off at its frame: a small arrowhead filled in the
+// pen's colour with its tip on the edge at (x, y), pointing the way the curve
+// went: (dx, dy) is (1, 0) right, (-1, 0) left, (0, 1) down or (0, -1) up.
+void plotedgemark(double x, double y, int dx, int dy);
+
 // --- Curves -----------------------------------------------------------------------------
 // While a PlotCurve lives, the thick lines of one curve are drawn as paths: a
 // thick line that starts on the device pixel where the last one ended, in the

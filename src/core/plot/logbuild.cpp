@@ -140,8 +140,8 @@ Status makeseries(const data::Dataset& ds, const QString& table, bool timeplot, 
 // become the smallest and largest stored value. The drawing needs no rounding
 // to the display decimals; the automatic scale rounds its two limits. Each
 // value is written once: a long log makes long curves.
-void curvevalues(const data::Dataset& ds, int fv, const LogSeries& series, double factor, double offset,
-                 double& lo, double& hi, std::vector<double>& out) {
+void curvevalues(const data::Dataset& ds, int fv, const LogSeries& series, double factor, double offset, double& lo,
+                 double& hi, std::vector<double>& out) {
     const std::vector<int>& rows = series.rows;
     out.clear();
     out.reserve(rows.size());
@@ -326,14 +326,16 @@ bool build_logplot(const QString& codeIn) {
     if (autoymin || autoymax)
         autoy = true;
 
-    // 7. Increment and grid.
+    // 7. Increment and grid. A depth increment converts by the true factor
+    // and is made tidy (plotframe.h); rounded to whole feet first, one set in
+    // metres (30 m, stored 98.43 ft) would come back as another (29.87 m).
     double yinc = logyinc(h.f("yinc"));
     const bool autoyinc = yinc == kMissing;
     p.ytick = h.i("ytick");
     if (autoyinc)
         autoy = true;
-    else
-        yinc *= p.axisscale;
+    else if (!p.timeplot)
+        yinc = tidy_increment(std::max(h.f("yinc"), 1.0) * p.axisscale);
 
     // 8. Slots; the previous build's log tables are given back once this one
     // holds its own, so a table both use stays loaded in the pool.
@@ -474,12 +476,11 @@ bool build_logplot(const QString& codeIn) {
     bool crvchanged = false;
     for (int n = 1; n <= p.curvecount; ++n) {
         LogCurve& c = p.curves[size_t(n)];
-        const double sc = data::unitscale(c.unittype);
         const bool autolo = c.xmin == float(kMissing), autohi = c.xmax == float(kMissing);
         if (!autolo)
-            c.xmin = float(c.xmin * sc);
+            c.xmin = float(data::toDisplay(c.unittype, c.xmin));
         if (!autohi)
-            c.xmax = float(c.xmax * sc);
+            c.xmax = float(data::toDisplay(c.unittype, c.xmax));
         c.autox = autolo || autohi;
         // The records without an axis value (missing, -999) sort first and are
         // never drawn: the data's extent is that of the records that have one.
@@ -515,11 +516,11 @@ bool build_logplot(const QString& codeIn) {
             if (row.valid()) {
                 const int fmin = crv.fieldIndex(QStringLiteral("xmin")), fmax = crv.fieldIndex(QStringLiteral("xmax"));
                 if (fmin >= 0 && row.isauto("xmin")) {
-                    crv.setCell(row.phys, fmin, double(c.xmin) / sc);
+                    crv.setCell(row.phys, fmin, data::fromDisplay(c.unittype, c.xmin));
                     crvchanged = true;
                 }
                 if (fmax >= 0 && row.isauto("xmax")) {
-                    crv.setCell(row.phys, fmax, double(c.xmax) / sc);
+                    crv.setCell(row.phys, fmax, data::fromDisplay(c.unittype, c.xmax));
                     crvchanged = true;
                 }
             }
@@ -531,12 +532,18 @@ bool build_logplot(const QString& codeIn) {
         data::reportfailure(data::savescen(crv, QStringLiteral("lplcrv")));
     }
 
-    // 13. Automatic vertical scale.
-    if (autoy) {
+    // 13. Automatic vertical scale. A fixed depth range rounds out to its
+    // increment as well, so a range converted to the other unit system still
+    // holds its stretch of hole and starts on a labelled depth.
+    if (autoy || !p.timeplot) {
         if (autoymin)
             ymin = ydatamin;
+        else if (!p.timeplot)
+            ymin = given_min(ymin);
         if (autoymax)
             ymax = ydatamax;
+        else if (!p.timeplot)
+            ymax = given_max(ymax);
         if (ymax <= ymin) {
             if (ymax < 100)
                 ymax = 100;
@@ -553,17 +560,21 @@ bool build_logplot(const QString& codeIn) {
         ymax = v < ymax - 0.01 * yinc / f ? v + yinc / f : v;
 
         data::Dataset& hdr = data::table(QStringLiteral("lplhdr"));
-        if (autoymin)
-            sethdrtext(hdr, h.phys, "ymin",
-                       p.timeplot ? data::datetimetext(logdatetime(ymin)) : data::floattext(ymin / p.axisscale, 8, 2));
-        if (autoymax)
-            sethdrtext(hdr, h.phys, "ymax",
-                       p.timeplot ? data::datetimetext(logdatetime(ymax)) : data::floattext(ymax / p.axisscale, 8, 2));
-        if (autoyinc)
-            if (const int fi = hdr.fieldIndex(QStringLiteral("yinc")); fi >= 0)
-                hdr.setCell(h.phys, fi, yinc / p.axisscale);
-        hdr.invalidateOrder();
-        data::reportfailure(data::savescen(hdr, QStringLiteral("lplhdr")));
+        if (autoy) {
+            if (autoymin)
+                sethdrtext(hdr, h.phys, "ymin",
+                           p.timeplot ? data::datetimetext(logdatetime(ymin))
+                                      : data::floattext(ymin / p.axisscale, 8, 2));
+            if (autoymax)
+                sethdrtext(hdr, h.phys, "ymax",
+                           p.timeplot ? data::datetimetext(logdatetime(ymax))
+                                      : data::floattext(ymax / p.axisscale, 8, 2));
+            if (autoyinc)
+                if (const int fi = hdr.fieldIndex(QStringLiteral("yinc")); fi >= 0)
+                    hdr.setCell(h.phys, fi, yinc / p.axisscale);
+            hdr.invalidateOrder();
+            data::reportfailure(data::savescen(hdr, QStringLiteral("lplhdr")));
+        }
     } else if (yinc <= 0 || !std::isfinite(yinc)) {
         yinc = nice_increment(20, ymin * (p.timeplot ? 24 : 1), ymax * (p.timeplot ? 24 : 1));
     }

@@ -622,9 +622,13 @@ void draw_logcurves(const QString& /*code*/) {
                     walk.push_back({axis[size_t(k)], values[size_t(k)]});
             }
         }
+        // A page of a paged log ends its curves without cutting them.
+        EdgeMarks marks(bx1, bx2, by1, by2, !p.multi, !p.multi);
         for (const auto& [yv, xv] : walk) {
             if (yv != kMissing && xv != kMissing) {
                 const double px = xpos(xv), py = ypos(yv);
+                if (symbol == 0)
+                    marks.point(px, py);
                 if (!penup && (outcode(rx, ry) & outcode(px, py)) != 0)
                     penup = true;
                 if (penup) {
@@ -661,6 +665,7 @@ void draw_logcurves(const QString& /*code*/) {
                     const auto inside = [&](double x) { return x >= bx1 - 0.0001 && x <= bx2 + 0.0001; };
                     if (inside(x1) && inside(x2)) {
                         plotthickline(thick, x1, y1, x2, y2);
+                        marks.piece(rx, ry, px, py, x1, y1, x2, y2);
                         rx = px;
                         ry = py;
                     }
@@ -668,6 +673,8 @@ void draw_logcurves(const QString& /*code*/) {
                 penup = false;
             }
         }
+        if (symbol == 0)
+            marks.finish();
     }
     plotlinestyle(0);
     plotpencolour(0);

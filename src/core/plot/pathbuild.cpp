@@ -209,15 +209,6 @@ void build2d(PathGraph& g, double lnfac) {
     roundaxis(g.ymin, g.ymax, g.yinc);
 }
 
-// A given bound in display units, moved inward by 0.01 percent so rounding to
-// whole increments never steps past a bound that is already on the grid.
-double givenmin(double v) {
-    return v > 0 ? v * 1.0001 : v * 0.9999;
-}
-double givenmax(double v) {
-    return v >= 0 ? v * 0.9999 : v * 1.0001;
-}
-
 void readscales(PathGraph& g, const DefRow& row, const data::UnitSystem& u) {
     const double lnfac = u.lnfac();
     g.automatic = false;
@@ -227,7 +218,7 @@ void readscales(PathGraph& g, const DefRow& row, const data::UnitSystem& u) {
             g.automatic = true;
             return -999.0;
         }
-        return low ? givenmin(v * factor) : givenmax(v * factor);
+        return low ? given_min(v * factor) : given_max(v * factor);
     };
     const auto increment = [&](const char* f, double factor) {
         const double v = row.f(f);
@@ -235,14 +226,15 @@ void readscales(PathGraph& g, const DefRow& row, const data::UnitSystem& u) {
             g.automatic = true;
             return v;
         }
-        return v * factor;
+        return tidy_increment(v * factor);
     };
+    // Fixed scales convert by the true factors (plotframe.h).
     g.xmin = bound("xmin", g.xfactor, true);
     g.xmax = bound("xmax", g.xfactor, false);
     g.ymin = bound("ymin", lnfac, true);
     g.ymax = bound("ymax", lnfac, false);
-    g.xinc = increment("xinc", g.xscalefac);
-    g.yinc = increment("yinc", u.lnscl());
+    g.xinc = increment("xinc", g.xfactor);
+    g.yinc = increment("yinc", lnfac);
 }
 
 void copyscales(PathGraph& to, const PathGraph& from) {
@@ -264,12 +256,16 @@ void writeback(const QString& code, const data::UnitSystem& u) {
         if (rows.empty())
             continue;
         const int r = rows.front().phys;
-        const std::pair<const char*, double> vals[] = {{"xmin", g.xmin / g.xfactor},   {"xmax", g.xmax / g.xfactor},
-                                                       {"xinc", g.xinc / g.xscalefac}, {"ymin", g.ymin / u.lnfac()},
-                                                       {"ymax", g.ymax / u.lnfac()},   {"yinc", g.yinc / u.lnscl()}};
+        const std::pair<const char*, double> vals[] = {{"xmin", g.xmin / g.xfactor}, {"xmax", g.xmax / g.xfactor},
+                                                       {"xinc", g.xinc / g.xfactor}, {"ymin", g.ymin / u.lnfac()},
+                                                       {"ymax", g.ymax / u.lnfac()}, {"yinc", g.yinc / u.lnfac()}};
+        // Only what was automatic: a fixed scale keeps its stored numbers, so
+        // reading it in another unit system and back gives the same page.
         for (const auto& [f, v] : vals) {
             const int fi = gph->fieldIndex(QString::fromLatin1(f));
-            if (fi >= 0 && gph->cellFloat(r, fi) != v) {
+            const bool increment = f[1] == 'i';
+            const bool automatic = fi >= 0 && (increment ? gph->cellFloat(r, fi) <= 0 : isauto(gph->cellFloat(r, fi)));
+            if (automatic && gph->cellFloat(r, fi) != v) {
                 gph->setCell(r, fi, v);
                 changed = true;
             }

@@ -646,6 +646,7 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
     bool havePrev = false;
     double x1 = 0, y1 = 0;
     PlotCurve path;
+    EdgeMarks edges(f.framex, f.frameright, f.cliptop, f.clipbottom);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = rows[i];
         // A dogleg belongs to the interval that ends at the next station.
@@ -654,6 +655,7 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
         if (isauto(xv) || isauto(yv))
             continue;
         const double px = xpos_value(xv * xfactor), py = ypos_depth(yv * lnfac);
+        edges.point(px, py);
         if (!havePrev) {
             x1 = px, y1 = py, havePrev = true;
             continue;
@@ -679,8 +681,10 @@ void draw_2dcurve(const data::Dataset& ds, const DefRow& c, const PathGraph& g) 
         } else {
             plotthickline(thick, ax, ay, bx, by);
         }
+        edges.piece(x1, y1, px, py, ax, ay, bx, by);
         x1 = px, y1 = py;
     }
+    edges.finish();
     path.end();
 
     // Along-hole marks: ticks on length graphs and depth labels, every step of measured depth.

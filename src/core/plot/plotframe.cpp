@@ -306,6 +306,81 @@ double safe_increment(double inc, int n, double a, double b) {
     return nice_increment(n, a, b);
 }
 
+double tidy_increment(double inc) {
+    if (!std::isfinite(inc) || inc <= 0)
+        return inc;
+    const double decade = std::pow(10.0, std::floor(std::log10(inc)));
+    const double third = decade / 100; // the third significant figure
+    const double given = std::round(inc / third) * third;
+    if (std::abs(given - inc) <= 1e-6 * inc)
+        return std::round(inc / third) / 100 * decade;
+    double best = decade;
+    for (const double m : {2.0, 2.5, 5.0, 10.0})
+        if (std::abs(m * decade - inc) < std::abs(best - inc))
+            best = m * decade;
+    return best;
+}
+
+double given_min(double v) {
+    return v > 0 ? v * 1.0001 : v * 0.9999;
+}
+
+double given_max(double v) {
+    return v >= 0 ? v * 0.9999 : v * 1.0001;
+}
+
+EdgeMarks::EdgeMarks(double left, double right, double top, double bottom, bool cuttop, bool cutbottom)
+    : left_(left), right_(right), top_(top), bottom_(bottom), cuttop_(cuttop), cutbottom_(cutbottom) {}
+
+namespace {
+constexpr double kEdgeSlack = 0.0005; // inches: a point on the edge is inside
+constexpr double kMarkSpacing = 0.08; // inches: marks closer than this are one mark
+} // namespace
+
+void EdgeMarks::end(double x, double y, double cx, double cy) {
+    int dx = 0, dy = 0;
+    if (x > right_ + kEdgeSlack)
+        dx = 1;
+    else if (x < left_ - kEdgeSlack)
+        dx = -1;
+    else if (cutbottom_ && y > bottom_ + kEdgeSlack)
+        dy = 1;
+    else if (cuttop_ && y < top_ - kEdgeSlack)
+        dy = -1;
+    else
+        return;
+    if (havelast_ && std::abs(cx - lastx_) + std::abs(cy - lasty_) < kMarkSpacing)
+        return;
+    havelast_ = true;
+    lastx_ = cx;
+    lasty_ = cy;
+    plotedgemark(cx, cy, dx, dy);
+}
+
+void EdgeMarks::piece(double x1, double y1, double x2, double y2, double cx1, double cy1, double cx2, double cy2) {
+    drawn_ = true;
+    end(x1, y1, cx1, cy1);
+    end(x2, y2, cx2, cy2);
+}
+
+void EdgeMarks::point(double x, double y) {
+    if (haveoff_ || drawn_)
+        return;
+    const bool off = x > right_ + kEdgeSlack || x < left_ - kEdgeSlack || (cutbottom_ && y > bottom_ + kEdgeSlack) ||
+                     (cuttop_ && y < top_ - kEdgeSlack);
+    if (!off)
+        return;
+    haveoff_ = true;
+    offx_ = x;
+    offy_ = y;
+}
+
+void EdgeMarks::finish() {
+    if (drawn_ || !haveoff_)
+        return;
+    end(offx_, offy_, std::clamp(offx_, left_, right_), std::clamp(offy_, top_, bottom_));
+}
+
 double ypos_depth(double d) {
     const PlotFrame& f = plotframe();
     return f.framey - (f.curymax - d) * f.curyscale;

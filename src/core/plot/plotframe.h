@@ -112,6 +112,53 @@ inline constexpr int kMaxTicks = 5000;
 // kMaxTicks steps), else nice_increment(n, a, b).
 double safe_increment(double inc, int n, double a, double b);
 
+// Fixed scales of plot definitions are stored values: a limit converts as any
+// value of its unit type does (absolute temperature with its offset), an
+// increment by the display factor alone, so a fixed scale shows the same
+// stretch of hole and the same values in any unit system. The converted
+// increment is then made tidy, and the limits round out to it: the page holds
+// the whole converted range and at most one increment more.
+//
+// The tidy form of an increment: one given to at most three significant
+// figures (within a part in a million, as a stored conversion reads back) is
+// kept; any other, such as 500 ft read as 152.4 m, becomes the nearest of 1,
+// 2, 2.5 and 5 times a power of ten (200 m). Zero, negative and non-finite
+// increments are returned as they are (they ask for automatic ones).
+double tidy_increment(double inc);
+// A given limit moved inward by 0.01 percent, so rounding out to whole
+// increments cannot step past a limit that lies on the grid, or a hair off it
+// after a conversion.
+double given_min(double v);
+double given_max(double v);
+
+// The marks of one curve where its frame cuts it off. Each drawn piece of the
+// curve passes its ends as they were and as clipped; an end that lay beyond a
+// cutting edge puts an edge mark (plotedgemark) on the edge, pointing the way
+// the curve went. Edges that end the curve by its own range (a depth plot
+// curve's start and end depths) are not cutting edges. A curve that never
+// reaches its frame is marked once, where its first point lies off it.
+class EdgeMarks {
+public:
+    // The clip rectangle; cuttop and cutbottom: whether those edges are the
+    // frame's (a scale cuts the curve there) rather than the curve's own range.
+    EdgeMarks(double left, double right, double top, double bottom, bool cuttop = true, bool cutbottom = true);
+    // One drawn piece: (x1, y1)-(x2, y2) as they were, (cx1, cy1)-(cx2, cy2) as clipped.
+    void piece(double x1, double y1, double x2, double y2, double cx1, double cy1, double cx2, double cy2);
+    // A point of the curve, drawn or not.
+    void point(double x, double y);
+    // The mark of a curve that never reached its frame. Call once at its end.
+    void finish();
+
+private:
+    void end(double x, double y, double cx, double cy);
+    double left_, right_, top_, bottom_;
+    bool cuttop_, cutbottom_;
+    bool drawn_ = false, haveoff_ = false;
+    double offx_ = 0, offy_ = 0;
+    double lastx_ = 0, lasty_ = 0;
+    bool havelast_ = false;
+};
+
 // Mappers: no clipping, no checks.
 double ypos_depth(double d); // depth pages
 double ypos_value(double v); // cross pages

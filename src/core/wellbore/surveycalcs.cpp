@@ -97,8 +97,11 @@ constexpr std::size_t kStationsPerThread = 8192;
 // work(i) for every i below n, split in runs over a few threads when n is
 // large; returns when all are done.
 template <typename Work> void inParallel(std::size_t n, const Work& work) {
+    // The core count is asked only for a survey long enough to split: asking
+    // reads a system file, which costs more than walking a short survey.
+    const std::size_t runs = n / kStationsPerThread;
     const std::size_t threads =
-        std::min<std::size_t>({n / kStationsPerThread, std::max(1u, std::thread::hardware_concurrency()), 8});
+        runs < 2 ? runs : std::min<std::size_t>({runs, std::max(1u, std::thread::hardware_concurrency()), 8});
     if (threads < 2) {
         for (std::size_t i = 0; i < n; ++i)
             work(i);

@@ -300,19 +300,19 @@ TEST_F(LogPlotEditor, CurvePanelLooksUpFieldsShowsUnitsSymbolsAndSample) {
 }
 
 TEST_F(LogPlotEditor, VerticalValuesShowAndStore) {
-    data::setunits("2"); // depths in metres: plot-scale factor 0.5
+    data::setunits("2"); // depths in metres: 0.3048 m/ft
     const double s = data::units().lnscl();
-    ASSERT_DOUBLE_EQ(s, 0.5);
+    ASSERT_DOUBLE_EQ(s, 0.3048);
     EXPECT_EQ(logs::ylimittext("-999.05", false, s), "-999");
-    EXPECT_EQ(logs::ylimittext("-998.8", false, s), "-499.40");
-    EXPECT_EQ(logs::ylimittext("200", false, s), "100.00");
-    EXPECT_EQ(logs::ylimitstored("300", false, s).trimmed(), "600.00");
+    EXPECT_EQ(logs::ylimittext("-998.8", false, s), "-304.43");
+    EXPECT_EQ(logs::ylimittext("200", false, s), "60.96");
+    EXPECT_EQ(logs::ylimitstored("300", false, s).trimmed(), "984.25");
     EXPECT_EQ(logs::ylimitstored(" -999 ", false, s), "-999");
     EXPECT_EQ(logs::ylimittext("2024-05-09 13:45", true, s), "2024-05-09 13:45");
     EXPECT_EQ(logs::ylimitstored("2024-05-09 13:45", true, s), "2024-05-09 13:45");
     EXPECT_EQ(logs::yvaluetext(-999, false, s), "-999");
     EXPECT_EQ(logs::yvaluetext(12, true, s), "12");
-    EXPECT_DOUBLE_EQ(logs::yvaluestored("50", false, s), 100);
+    EXPECT_DOUBLE_EQ(logs::yvaluestored("50", false, s), 50 / 0.3048);
 }
 
 // "&Font" writes the title font's name, size and style letters into the

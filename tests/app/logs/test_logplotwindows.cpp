@@ -269,9 +269,8 @@ TEST_F(LogPlotWindows, WizardTrackPageAndScaleDialogEditsAreSaved) {
     EXPECT_DOUBLE_EQ(trk.cellFloat(0, trk.fieldIndex("rightpc")), 49.5);
     EXPECT_DOUBLE_EQ(trk.cellFloat(1, trk.fieldIndex("leftpc")), 50.5);
 
-    // A depth plot under a depth plot-scale factor of 0.5: 200 shows as 100.00.
+    // A depth plot in metres: 200 ft shows as 60.96 m, and 300 m typed is 984.25 ft.
     data::setunits("2");
-    ASSERT_DOUBLE_EQ(data::units().lnscl(), 0.5);
     sethdr("GR TR02", "timeplot", false);
     sethdr("GR TR02", "ymin", "200");
     sethdr("GR TR02", "ymax", "-999");
@@ -280,7 +279,7 @@ TEST_F(LogPlotWindows, WizardTrackPageAndScaleDialogEditsAreSaved) {
         Tdflplscale d;
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        EXPECT_EQ(d.editymin->text(), "100.00");
+        EXPECT_EQ(d.editymin->text(), "60.96");
         EXPECT_EQ(d.labymin->text(), "m");
         d.editymin->setText("300");
         d.edittitle->setText("New title");
@@ -289,7 +288,7 @@ TEST_F(LogPlotWindows, WizardTrackPageAndScaleDialogEditsAreSaved) {
         d.editxinc->setText("4");
         d.okClick();
     }
-    EXPECT_EQ(hdr("GR TR02", "ymin").toString().trimmed(), "600.00");
+    EXPECT_EQ(hdr("GR TR02", "ymin").toString().trimmed(), "984.25");
     EXPECT_EQ(hdr("GR TR02", "title").toString(), "New title");
     EXPECT_EQ(trk.cell(1, trk.fieldIndex("xinc")).toInt(), 4);
     // Saved to the files.

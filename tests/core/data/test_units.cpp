@@ -41,7 +41,6 @@ TEST_F(Units, TableHoldsThirtyCategoriesWithStoredUnitFirst) {
         EXPECT_STREQ(c.code, codes[n - 1]);
         EXPECT_EQ(unitcatno(QString::fromLatin1(codes[n - 1])), n);
         EXPECT_EQ(c.options[0].factor, 1.0) << c.code;
-        EXPECT_EQ(c.options[0].scale, c.code == QLatin1String("nv") ? 0.2 : 1.0) << c.code;
         optionCount += c.options.size();
     }
     EXPECT_EQ(optionCount, 102u);
@@ -94,7 +93,11 @@ TEST_F(Units, UnitsStringSetsFactorsLabelsDecimalsAndNamedValues) {
     EXPECT_DOUBLE_EQ(u.lnfac(), 0.3048);
     EXPECT_EQ(u.lnlab(), "m");
     EXPECT_EQ(u.lndec(), 2);
-    EXPECT_DOUBLE_EQ(u.lnscl(), 0.5);
+    // Plot scales convert by the true factors: a fixed scale is the same
+    // stretch of hole and the same values in either unit system.
+    EXPECT_DOUBLE_EQ(u.lnscl(), 0.3048);
+    EXPECT_DOUBLE_EQ(unitscale(2), 0.00045359237);
+    EXPECT_DOUBLE_EQ(unitscale(12), u.prfac());
     EXPECT_DOUBLE_EQ(u.wtfac(), 0.00045359237);
     EXPECT_EQ(u.wtlab(), "tonnes");
     EXPECT_EQ(u.wtdec(), 3);
@@ -102,7 +105,7 @@ TEST_F(Units, UnitsStringSetsFactorsLabelsDecimalsAndNamedValues) {
     EXPECT_EQ(u.mwdec(), 4);
     EXPECT_EQ(u.awlab(), "kg/m");
     EXPECT_EQ(u.tqlab(), "kN.m");
-    EXPECT_DOUBLE_EQ(u.discl(), 25);
+    EXPECT_DOUBLE_EQ(u.discl(), 25.4);
     EXPECT_EQ(u.frlab(), "lpm");
     EXPECT_NEAR(u.prfac(), 6.894757293, 1e-9);
     EXPECT_EQ(u.vllab(), "litres");

@@ -13,6 +13,7 @@
 
 using namespace zelkor::pathplan;
 using zelkor::Status;
+using zelkor::pathplan::test::aimsHold;
 using zelkor::pathplan::test::expectLandsOn;
 
 namespace {
@@ -433,8 +434,9 @@ TEST(Auto3d, EveryInputBuiltFromAPlanIsAcceptedAndLands) {
         const Auto3d typed = p;
         PlanPath path(100);
         const Status st = calc3da(p, path);
-        const std::string fault =
-            st ? landing(path, "Target", t, td, true, typed.lh, p.finalHold) : st.message().toStdString();
+        const std::string fault = st ? landing(path, "Target", t, td, true, typed.lh, p.finalHold) +
+                                           aimsHold(path, {"Target", "TD", "End build 2"}, n)
+                                     : st.message().toStdString();
         if (!fault.empty() && ++failures <= 5)
             ADD_FAILURE() << "case " << n << ": " << fault << "\n target " << t.n << ", " << t.e << ", " << t.v
                           << " TD " << td.n << ", " << td.e << ", " << td.v << " kick-off " << typed.kop << " rates "
@@ -477,13 +479,12 @@ TEST(DoubleTurn, EveryInputBuiltFromAPlanIsAcceptedAndLands) {
         }
         const DoubleTurn typed = p;
         PlanPath path(100);
-        path.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
-        path.plpadd("Start", true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0);
+        path.plpadd("Start", true, p.md0, p.inc0, p.azi0, p.tvd0, p.east0, p.north0); // a tie-in
         const Status st = calc3dd(p, path);
         std::string fault;
         if (st) {
-            path.stations().erase(path.stations().begin()); // the start station is the tie-in
-            fault = landing(path, "Target 7", t, td, typed.bySecondTarget, typed.hold2, p.finalHold);
+            fault = landing(path, "Target 7", t, td, typed.bySecondTarget, typed.hold2, p.finalHold) +
+                    (typed.bySecondTarget ? aimsHold(path, {"Target 7", "TD"}, n) : aimsHold(path, {"Target 7"}, n));
         } else {
             fault = st.message().toStdString();
         }

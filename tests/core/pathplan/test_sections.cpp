@@ -1,5 +1,10 @@
 #include "pathplan/sections.h"
 
+#include "core/pathplan/landing.h"
+#include "pathplan/doubleturn.h"
+#include "pathplan/planrun.h"
+#include "pathplan/single.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,8 +175,9 @@ TEST(ToolfaceCurve, MarchEndsOnItsLimit) {
         case SectionLimit::TargetMd:
             EXPECT_NEAR(c.md1, 2450, 1e-9);
             break;
-        case SectionLimit::LengthTvd:
-            EXPECT_NEAR(c.tvd1, 2300, 0.01);
+        case SectionLimit::LengthTvd: // from the start the path has at 2000 ft, not the one typed
+            EXPECT_NEAR(c.tvd1 - c.tvd0, 400, 0.01);
+            EXPECT_NEAR(c.tvd0, 1909.86, 0.01);
             break;
         case SectionLimit::TargetTvd:
             EXPECT_NEAR(c.tvd1, 2300, 0.01);
@@ -336,4 +342,96 @@ TEST(Sections, ChainRecomputedLandsOnEverySectionEnd) {
             }
         EXPECT_GT(n, 2) << c.id.toStdString();
     }
+}
+
+// A section started between two stations of a sharp curve, from the values
+// read off the path there by linear interpolation (as "Calculate start
+// values" does) or typed by hand, is built from where the recomputed path
+// really is at that MD: every kind lands where it aims.
+TEST(Sections, StartBetweenStationsIsWhereThePathIs) {
+    PlanPath base(300);
+    base.plpadd("Surface", true, 0, 0, 0, 0, 0, 0);
+    ToolfaceCurve kick; // 12 deg/100 ft with a station every 300 ft: chords far off the arc
+    startAt(kick, 0, 0, 0, 0, 0, 0);
+    kick.tf = 30;
+    kick.dls = 12;
+    kick.limit = SectionLimit::TargetInc;
+    kick.x = 80;
+    ASSERT_TRUE(calc3dtf(kick, base));
+    ASSERT_TRUE(dogleg(base.stations(), 0));
+    const std::optional<PlanStation> at = stationat(base.stations(), 450, false);
+    ASSERT_TRUE(at);
+    for (bool typedOff : {false, true}) {
+        PlanStation s = *at;
+        if (typedOff)
+            s.north += 25; // a start typed where the path is not
+        std::vector<std::pair<QString, PlanPath>> runs;
+        auto run = [&](const char* name, auto solve) {
+            PlanPath path = base;
+            const Status st = solve(path);
+            ASSERT_TRUE(st) << name << " " << st.message().toStdString();
+            runs.emplace_back(name, std::move(path));
+        };
+        run("tangent", [&](PlanPath& path) {
+            Tangent t;
+            startAt(t, s.depth, s.inc, s.azi, s.tvd, s.north, s.east);
+            t.limit = SectionLimit::TargetTvd;
+            t.x = 900;
+            return calc3dt(t, path);
+        });
+        run("curve", [&](PlanPath& path) {
+            ToolfaceCurve c;
+            startAt(c, s.depth, s.inc, s.azi, s.tvd, s.north, s.east);
+            c.tf = 120;
+            c.limit = SectionLimit::TargetTvd;
+            c.x = 800;
+            return calc3dtf(c, path);
+        });
+        run("single turn", [&](PlanPath& path) {
+            SingleTurn t;
+            startAt(t, s.depth, s.inc, s.azi, s.tvd, s.north, s.east);
+            t.tn = 2500, t.te = 1500, t.tz = 2000;
+            t.id = "5";
+            return calcsingle(t, path);
+        });
+        run("double turn", [&](PlanPath& path) {
+            DoubleTurn d;
+            startAt(d, s.depth, s.inc, s.azi, s.tvd, s.north, s.east);
+            d.n1 = 2500, d.e1 = 1500, d.z1 = 2000;
+            d.n2 = 3100, d.e2 = 1850, d.z2 = 2400;
+            d.id = "6";
+            return calc3dd(d, path);
+        });
+        ASSERT_EQ(runs.size(), 4u);
+        for (auto& [name, path] : runs) {
+            EXPECT_FALSE(path.aims().empty()) << name.toStdString();
+            const Status landed = checklanding(path);
+            EXPECT_TRUE(landed) << name.toStdString() << " " << landed.message().toStdString();
+        }
+        zelkor::pathplan::test::expectLandsOn(runs[2].second.stations(), {{"Target 5", 2500, 1500, 2000}});
+        zelkor::pathplan::test::expectLandsOn(runs[3].second.stations(), {{"Target 6", 2500, 1500, 2000}});
+        // The curve's TVD limit holds on the recomputed path.
+        std::vector<PlanStation> curve = runs[1].second.stations();
+        ASSERT_TRUE(dogleg(curve, 0));
+        EXPECT_NEAR(curve.back().tvd, 800, 0.01);
+    }
+}
+
+// An azimuth limit the curve meets in its last march step before it would
+// reach vertical: the step's far end lies a rounding error past vertical,
+// where the azimuth has no value; the limit is found all the same.
+TEST(ToolfaceCurve, AzimuthLimitJustShortOfVertical) {
+    ToolfaceCurve c;
+    startAt(c, 4904.7370114912892, 58.097116044663309, 281.96827602234129, 4300, -500, 1240);
+    c.tf = 42.257972926977089;
+    c.dls = 8.1072322295550379;
+    c.limit = SectionLimit::TargetAzi;
+    c.x = 549.8838009916293;
+    c.id = "9";
+    PlanPath path(100);
+    const Status st = calc3dtf(c, path);
+    ASSERT_TRUE(st) << st.message().toStdString();
+    EXPECT_NEAR(c.md1, 4904.737011 + 2011.581335, 0.01);
+    EXPECT_NEAR(c.azi1, std::fmod(549.883801, 360.0), 0.005);
+    EXPECT_LT(c.inc1, 180.0);
 }

@@ -162,15 +162,43 @@ TEST(Plan2d, TargetWestAndTdRules) {
     EXPECT_NEAR(p.vsazi, 270.0, 1e-9);
     expectDrillable(p, path);
 
-    // TD given at the target's TVD lies on the target.
+    // TD given at the target's TVD, or with no length below it, or by depth
+    // below a horizontal hold, lies on the target: both key points stay, TD
+    // second at the target's MD.
     Plan2d q = defaults(Profile2d::BuildHold, Unknown2d::Hold);
     q.tdByLength = false;
     q.dz = 4000;
-    ASSERT_TRUE(solve2d(q, path));
-    EXPECT_EQ(q.off, 0.0);
-    EXPECT_EQ(q.dn, q.tn);
-    EXPECT_EQ(q.de, q.te);
-    zelkor::pathplan::test::expectLandsOn(path.stations(), {{"TD", q.tn, q.te, q.tz}}); // TD takes the target's place
+    Plan2d noLength = defaults(Profile2d::SShape, Unknown2d::Hold);
+    noLength.inc2 = 10;
+    noLength.off = 0;
+    Plan2d horizontal = defaults(Profile2d::DoubleBuild, Unknown2d::Target);
+    horizontal.inc1 = 30;
+    horizontal.inc2 = 90;
+    horizontal.lt = 300;
+    horizontal.az = 90;
+    horizontal.byCoordinates = false;
+    horizontal.targetByTangent = true;
+    horizontal.tdByLength = false;
+    Plan2d byLength = horizontal; // gives the target's TVD, which TD by depth must have
+    byLength.tdByLength = true;
+    ASSERT_TRUE(solve2d(byLength, path));
+    horizontal.dz = byLength.tz;
+    for (Plan2d* c : {&q, &noLength, &horizontal}) {
+        ASSERT_TRUE(solve2d(*c, path)) << c->dz;
+        EXPECT_EQ(c->off, 0.0);
+        EXPECT_EQ(c->dn, c->tn);
+        EXPECT_EQ(c->de, c->te);
+        EXPECT_EQ(c->dmd, c->tmd);
+        const auto& s = path.stations();
+        ASSERT_GE(s.size(), 2u);
+        EXPECT_EQ(s[s.size() - 2].remark, "Target");
+        EXPECT_EQ(s.back().remark, "TD");
+        EXPECT_EQ(s[s.size() - 2].depth, s.back().depth);
+        EXPECT_TRUE(s.back().keypnt);
+        zelkor::pathplan::test::expectLandsOn(path.stations(),
+                                              {{"Target", c->tn, c->te, c->tz}, {"TD", c->tn, c->te, c->tz}});
+        EXPECT_TRUE(checklanding(path)) << checklanding(path).message().toStdString();
+    }
 
     // A horizontal hold with a TD deeper than the target is refused.
     Plan2d h = defaults(Profile2d::BuildHold, Unknown2d::Target);

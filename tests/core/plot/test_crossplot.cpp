@@ -241,6 +241,43 @@ TEST_F(CrossPlotTest, BuildWorksOutAutomaticScalesAndWritesThemBack) {
     EXPECT_EQ(onfile.recordCount(), 1);
 }
 
+// A fixed scale in lbs shown in tonnes: the true factor, rounded out to a
+// tidy increment (-40..240 klbs by 20 is -18.14..108.86 t by 9.07: -20..110
+// by 10; 0..20 klbs by 5 is 0..9.07 t by 2.27: 0..10 by 2.5), the curve
+// cut off at the frame is marked there, and back in lbs the stored scale is
+// what it was.
+TEST_F(CrossPlotTest, FixedScalesConvertByTheTrueFactor) {
+    wobplot({{10000, 12000}, {35000, 30000}});
+    graphscale("AWOB", 1, -40000, 240000, 20000, 0, 20000, 5000);
+    data::Dataset& g = data::table("cplgph");
+    ASSERT_TRUE(g.findKey({"AWOB", 1}));
+    g.edit();
+    g.setValue("xunit", 2);
+    g.setValue("yunit", 2);
+    g.post();
+    data::setunits("15" + QString(28, u'1')); // tonnes
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    EXPECT_NEAR(slot(1).xmin, -20, 1e-4);
+    EXPECT_NEAR(slot(1).xmax, 110, 1e-4);
+    EXPECT_NEAR(slot(1).xinc, 10, 1e-4);
+    EXPECT_NEAR(slot(1).ymin, 0, 1e-4);
+    EXPECT_NEAR(slot(1).ymax, 10, 1e-4);
+    EXPECT_NEAR(slot(1).yinc, 2.5, 1e-4);
+    // The curve rises to 13.6 t through the top at 10 t: marked there, pointing up.
+    draw("AWOB");
+    const auto marks = calls("plotedgemark");
+    ASSERT_EQ(marks.size(), 1u);
+    const double t = 0.00045359237, xtop = 10000 + (10 / t - 12000) / 18000 * 25000;
+    EXPECT_NEAR(marks[0].call.args[0], xpos_value(xtop * t), 1e-3);
+    EXPECT_NEAR(marks[0].call.args[1], ypos_value(10), 1e-3);
+    EXPECT_EQ(marks[0].call.args[2], 0);
+    EXPECT_EQ(marks[0].call.args[3], -1);
+    data::initunits();
+    ASSERT_TRUE(build_crossplot("AWOB"));
+    EXPECT_FLOAT_EQ(slot(1).xmax, 240000);
+    EXPECT_FLOAT_EQ(slot(1).yinc, 5000);
+}
+
 // The title block is the current well's row; a well without a row gets a blank
 // block, never the block of the plot built before it.
 TEST_F(CrossPlotTest, TitleBlockIsTheCurrentWellsRowOrBlank) {

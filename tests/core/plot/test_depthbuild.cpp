@@ -2,6 +2,7 @@
 #include "depthfixture.h"
 
 #include "data/logpool.h"
+#include "scenario/tadplots.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,31 +71,111 @@ TEST_F(DepthBuild, FixedScalesSnapToIncrements) {
     EXPECT_EQ(gph.asFloat("vmin"), 105);
 }
 
-// A scale settled in feet and psi is read through the round plot-scale
-// factors on a metric page (4000 psi as 20000 kPa, 1000 ft as 500 m); data
-// that the stored scale holds must stay on the graph.
-TEST_F(DepthBuild, ConvertedScalesStillHoldWhatTheStoredScaleHolds) {
-    results("hfsurf", "spp1", {{0, 1000}, {1000, 2000}, {12000, 3900}});
-    header("P1", {{"dmin", 1000.0}, {"dmax", 12000.0}, {"dinc", 1000.0}});
-    graph("P1", 1, "hfsurf", {{"vmin", 0.0}, {"vmax", 4000.0}, {"vinc", 500.0}, {"unittype", 12}});
-    curve("P1", 1, 1, "SPP1");
-    const double kPa = 6.894757293168, m = 0.3048;
+// A fixed scale is the same stretch of hole and the same range of values in
+// either unit system: converted by the true factors (0.3048 m/ft, 0.45359237
+// kg/lb, 6.894757 kPa/psi, (F - 32) x 5/9) and rounded out to a tidy
+// increment at most. The expected numbers are worked out by hand below.
+TEST_F(DepthBuild, FixedScalesShowTheSameStretchInEitherUnitSystem) {
+    const double m = 0.3048, t = 0.00045359237;
+    struct Case {
+        const char* what;
+        QString units;
+        double dmin, dmax, dinc; // stored, ft
+        int unittype;
+        double vmin, vmax, vinc; // stored
+        double wantdmin, wantdmax, wantdinc, wantvmin, wantvmax, wantvinc;
+    };
+    const QString metric = "25" + QString(28, u'1'); // m, tonnes
+    const QString kpa = "2" + QString(10, u'1') + "2" + QString(18, u'1');
+    const QString degc = "2" + QString(21, u'1') + "2" + QString(7, u'1');
+    const QString klbs = "14" + QString(28, u'1');
+    const Case cases[] = {
+        // 0-6000 ft by 500 is 0-1828.8 m by 152.4: increment 200, bottom 2000.
+        // -40..240 klbs by 20 is -18.14..108.86 t by 9.07: increment 10, -20..110.
+        {"ft to m", metric, 0, 6000, 500, 2, -40000, 240000, 20000, 0, 2000, 200, -20, 110, 10},
+        // Settled on a metric page at 0-3000 m by 250, -20..120 t by 20, and
+        // shown in oilfield: 0-9842.52 ft by 820.21 gives 1000 ft steps to
+        // 10000; -44.09..264.55 klbs by 44.09 gives 50 klbs steps, -50..300.
+        {"m to ft", klbs, 0, 3000 / m, 250 / m, 2, -20 / t, 120 / t, 20 / t, 0, 10000, 1000, -50, 300, 50},
+        // The same stored numbers on the metric page: exactly as settled.
+        {"m round trip", metric, 0, 3000 / m, 250 / m, 2, -20 / t, 120 / t, 20 / t, 0, 3000, 250, -20, 120, 20},
+        // 1000-12000 ft by 1000 is 304.8-3657.6 m by 304.8: 250 m steps, 250-3750.
+        // 0-4000 psi by 500 is 0-27579 kPa by 3447.4: 2500 kPa steps to 30000.
+        {"psi to kPa", kpa, 1000, 12000, 1000, 12, 0, 4000, 500, 250, 3750, 250, 0, 30000, 2500},
+        // Absolute temperature keeps its offset: 32-212 deg F by 20 is 0-100 deg C by 11.1.
+        {"deg F to deg C", degc, 0, 6000, 1000, 23, 32, 212, 20, 0, 2000, 250, 0, 100, 10},
+    };
+    results("dfsurf", "puw1", {{0, 1000}, {1000, 2000}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::table("dplhdr").emptyDataSet();
+        data::table("dplgph").emptyDataSet();
+        data::setunits(c.units);
+        header("P1", {{"dmin", c.dmin}, {"dmax", c.dmax}, {"dinc", c.dinc}});
+        graph("P1", 1, "dfsurf", {{"vmin", c.vmin}, {"vmax", c.vmax}, {"vinc", c.vinc}, {"unittype", c.unittype}});
+        ASSERT_TRUE(build_depthplot("P1")) << messages.join("\n").toStdString();
+        const PlotEngine& e = plotengine();
+        EXPECT_NEAR(e.dmin, c.wantdmin, 1e-6);
+        EXPECT_NEAR(e.dmax, c.wantdmax, 1e-6);
+        EXPECT_NEAR(e.dinc, c.wantdinc, 1e-6);
+        EXPECT_NEAR(e.graphs[1].vmin, c.wantvmin, 1e-6);
+        EXPECT_NEAR(e.graphs[1].vmax, c.wantvmax, 1e-6);
+        EXPECT_NEAR(e.graphs[1].vinc, c.wantvinc, 1e-6);
+        // Fixed scales stay as they are stored: no drift from one unit system to the other.
+        data::Dataset& hdr = data::table("dplhdr");
+        ASSERT_TRUE(hdr.findKey({"P1"}));
+        EXPECT_EQ(hdr.asFloat("dmax"), c.dmax);
+        EXPECT_EQ(hdr.asFloat("dinc"), c.dinc);
+    }
+    data::initunits();
+}
 
-    ASSERT_TRUE(build_depthplot("P1")) << messages.join("\n").toStdString();
-    EXPECT_DOUBLE_EQ(plotengine().graphs[1].vmax, 4000); // the user's scale, as set
-    EXPECT_DOUBLE_EQ(plotengine().dmin, 1000);
+// The standard hook-load plot of a 3000 m well with a pick-up of 114.268 t,
+// settled on a metric page and then shown in oilfield units: the page holds
+// the metric page's stretch of hole and range of loads (so the whole well,
+// 9842.52 ft, and the whole pick-up, 251.92 klbs), rounded out by less than
+// one increment, and nothing is cut off.
+TEST_F(DepthBuild, HookLoadPlotSettledInMetricHoldsTheWellInOilfield) {
+    const double m = 0.3048, t = 0.00045359237, td = 3000 / m, pickup = 114.268 / t;
+    scenario::TadPlotOptions o;
+    o.kinds.fill(true);
+    o.ffmin = 0.25;
+    o.ffinc = 0.05;
+    o.desc = "Metric well";
+    ASSERT_TRUE(scenario::add_tadplot("DFSUHL", "n", "TR", o, false, false, false));
+    // Every field the plot draws rises with depth to the pick-up at total depth.
+    data::Dataset& crv = data::table("dplcrv");
+    QStringList fields;
+    for (int r = 0; r < crv.physicalCount(); ++r)
+        if (crv.cell(r, crv.fieldIndex("plot")).toString().trimmed() == "DFSUHL")
+            fields << crv.cell(r, crv.fieldIndex("field")).toString().trimmed();
+    data::Dataset& surf = data::table("dfsurf");
+    for (int k = 0; k <= 30; ++k) {
+        surf.append();
+        surf.setValue("depth", td * k / 30);
+        for (const QString& f : fields)
+            if (surf.findField(f))
+                surf.setValue(f, pickup * k / 30);
+        surf.post();
+    }
+    ASSERT_TRUE(data::savescen(surf, "dfsurf"));
 
-    data::setunits("2" + QString(10, u'1') + "2" + QString(18, u'1')); // m, kPa
-    ASSERT_TRUE(build_depthplot("P1")) << messages.join("\n").toStdString();
-    const GraphSlot& g = plotengine().graphs[1];
-    EXPECT_GE(g.vmax, 3900 * kPa);
-    EXPECT_LE(g.vmax, 4000 * kPa);
-    EXPECT_LE(plotengine().dmin, 1000 * m);
-    EXPECT_DOUBLE_EQ(plotengine().dmax, 6000); // round metric numbers where nothing is cut
-    // The definition keeps its stored scale.
-    data::Dataset& gph = data::table("dplgph");
-    ASSERT_TRUE(gph.findKey({"P1", 1}));
-    EXPECT_EQ(gph.asFloat("vmax"), 4000);
+    data::setunits("25" + QString(28, u'1')); // m, tonnes
+    ASSERT_TRUE(build_depthplot("DFSUHL")) << messages.join("\n").toStdString();
+    // The metric page as settled (now the definition's fixed scale), in feet and klbs.
+    const double dmax = plotengine().dmax / m, vmax = plotengine().graphs[1].vmax / t * 0.001;
+    EXPECT_GE(dmax, td - 1e-6);
+    EXPECT_GE(vmax, pickup * 0.001 - 1e-6);
+    data::setunits("14" + QString(28, u'1')); // ft, k lbs
+    ASSERT_TRUE(build_depthplot("DFSUHL")) << messages.join("\n").toStdString();
+    const PlotEngine& e = plotengine();
+    EXPECT_GE(e.dmax, dmax - 1e-6);
+    EXPECT_LT(e.dmax, dmax + e.dinc);
+    EXPECT_GE(e.graphs[1].vmax, vmax - 1e-6);
+    EXPECT_LT(e.graphs[1].vmax, vmax + e.graphs[1].vinc);
+    drawpage("DFSUHL");
+    draw_depthplot("DFSUHL");
+    EXPECT_TRUE(calls("plotedgemark").empty());
     data::initunits();
 }
 

@@ -76,6 +76,45 @@ protected:
     static double top() { return plotframe().areay - plotframe().areaheight; }
 };
 
+// A curve that a fixed scale cuts off is marked where it leaves the frame,
+// pointing the way it went (plotedgemark x, y, dx, dy); one that stays inside
+// its scale is not marked.
+TEST_F(DepthDraw, CurvesCutByAFixedScaleAreMarkedAtTheEdge) {
+    results("dfsurf", "puw1", {{0, 100}, {1000, 300}, {2000, 500}, {3000, 700}});
+    struct Case {
+        double dmax, vmax;
+        int marks;
+        double depth, value, dx, dy; // where the mark stands and which way it points
+    } cases[] = {
+        {3000, 400, 1, 1500, 400, 1, 0},  // leaves the right edge at 400, depth 1500
+        {2500, 1000, 1, 2500, 600, 0, 1}, // leaves the bottom at depth 2500, value 600
+        {3000, 1000, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vmax);
+        data::table("dplhdr").emptyDataSet();
+        data::table("dplgph").emptyDataSet();
+        data::table("dplcrv").emptyDataSet();
+        header("P1", {{"dmin", 0.0}, {"dmax", c.dmax}, {"dinc", 500.0}});
+        graph("P1", 1, "dfsurf", {{"vmin", 0.0}, {"vmax", c.vmax}, {"vinc", 100.0}});
+        curve("P1", 1, 1, "PUW1");
+        ASSERT_TRUE(build_depthplot("P1"));
+        rec.clear();
+        draw_depthplot("P1");
+        const auto marks = calls("plotedgemark");
+        ASSERT_EQ(int(marks.size()), c.marks);
+        if (c.marks == 0)
+            continue;
+        const std::vector<double>& a = marks.front().call.args;
+        ASSERT_EQ(a.size(), 4u);
+        EXPECT_NEAR(a[0], xpos_value(c.value), 1e-3);
+        EXPECT_NEAR(a[1], ypos_depth(c.depth), 1e-3);
+        EXPECT_EQ(a[2], c.dx);
+        EXPECT_EQ(a[3], c.dy);
+        EXPECT_EQ(marks.front().pen.colour, plotrgb(1)); // in the curve's colour
+    }
+}
+
 TEST_F(DepthDraw, PageLayoutTitlesAndAxes) {
     plot({}, {{"vmin", -50.0}, {"vmax", 150.0}, {"vinc", 50.0}, {"grid", false}, {"vtitle", "Hook"}, {"unittype", 2}});
     header("P2", {{"dmin", -100.0}, {"dmax", 1000.0}, {"dinc", 0.25}, {"legpos", "S"}, {"legrows", 3}});

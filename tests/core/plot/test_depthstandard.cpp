@@ -66,7 +66,9 @@ TEST_F(DepthStandard, RecordedLayout) {
         } else {
             EXPECT_EQ(legends, 6 + 5 + 1 + 2);              // curves, line, shadings
             EXPECT_FALSE(calls("plotfillrect").empty());    // casings and string
-            EXPECT_EQ(rec.opsOf(Kind::Polygon).size(), 4u); // two swatches, two areas
+            // Two swatches, two areas, and the marks where the force graph's
+            // floor of -199999 lbs cuts the deepest compression off.
+            EXPECT_EQ(rec.opsOf(Kind::Polygon).size(), 4u + calls("plotedgemark").size());
         }
     }
 }

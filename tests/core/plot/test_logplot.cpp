@@ -228,6 +228,22 @@ TEST_F(LogPlotTest, AutomaticDepthScaleSpansOnlyRecordsWithADepth) {
     EXPECT_DOUBLE_EQ(logplot().ymax, 1090);
 }
 
+// A depth log fixed at 1500-2500 ft by 100 on a metric page is 457.2-762 m by
+// 30.48: the same stretch of hole, rounded out to 25 m steps, 450-775 m.
+TEST_F(LogPlotTest, FixedDepthRangeIsTheSameStretchOfHoleInMetres) {
+    grlog();
+    header("LP4", {{"timeplot", false}, {"ymin", "1500"}, {"ymax", "2500"}, {"yinc", 100.0}});
+    track("LP4", 1, 0, 100, 5);
+    curve("LP4", 1, 1, "GR TR02", "GAMMA", {{"xmin", 0.0}, {"xmax", 50.0}});
+    data::setunits("2" + QString(29, u'1'));
+    ASSERT_TRUE(build_logplot("LP4")) << messages.join("\n").toStdString();
+    EXPECT_NEAR(logplot().ymin, 450, 1e-6);
+    EXPECT_NEAR(logplot().ymax, 775, 1e-6);
+    EXPECT_NEAR(logplot().yinc, 25, 1e-6);
+    EXPECT_EQ(cell("lplhdr", "LP4", "ymin").toString(), "1500"); // the definition keeps its numbers
+    data::initunits();
+}
+
 TEST_F(LogPlotTest, DefinitionFaultsAreReportedOnce) {
     grlog();
     struct {

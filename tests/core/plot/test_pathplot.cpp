@@ -47,10 +47,35 @@ TEST_F(PathBuild, GivenBoundsRoundOutwardToTheirIncrementUnlessOnTheGrid) {
         standard("REACH", "T", "reach");
         set_pgraph_scale("REACH", 1, c.lo, c.hi, 500, 0, 8000, 1000);
         ASSERT_TRUE(build_pathplot("REACH"));
-        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmin"), c.wantlo) << c.lo;
-        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmax"), c.wanthi) << c.hi;
-        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "ymax"), 8000);
+        EXPECT_DOUBLE_EQ(slot(1).xmin, c.wantlo) << c.lo;
+        EXPECT_DOUBLE_EQ(slot(1).xmax, c.wanthi) << c.hi;
+        EXPECT_DOUBLE_EQ(slot(1).ymax, 8000);
+        // The definition keeps the given numbers (the page rounds them each time).
+        EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmin"), c.lo);
     }
+}
+
+// A fixed scale in feet on a metric page: the true factor, rounded out to a
+// tidy increment (0-6000 ft by 1000 is 0-1828.8 m by 304.8: 0-2000 by 250;
+// 0-8000 ft is 0-2438.4 m: 0-2500), and the definition keeps its numbers, so
+// back in feet the page is as before: no drift between the unit systems.
+TEST_F(PathBuild, FixedScalesConvertByTheTrueFactorAndDoNotDrift) {
+    setpath(slanted());
+    standard("REACH", "T", "reach");
+    set_pgraph_scale("REACH", 1, 0, 6000, 1000, 0, 8000, 1000);
+    data::setunits("2" + QString(29, u'1'));
+    ASSERT_TRUE(build_pathplot("REACH"));
+    EXPECT_NEAR(slot(1).xmax, 2000, 1e-6);
+    EXPECT_NEAR(slot(1).xinc, 250, 1e-6);
+    EXPECT_NEAR(slot(1).ymax, 2500, 1e-6);
+    EXPECT_NEAR(slot(1).yinc, 250, 1e-6);
+    EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "xmax"), 6000);
+    EXPECT_DOUBLE_EQ(gvalue("REACH", 1, "yinc"), 1000);
+    data::initunits();
+    ASSERT_TRUE(build_pathplot("REACH"));
+    EXPECT_DOUBLE_EQ(slot(1).xmax, 6000);
+    EXPECT_DOUBLE_EQ(slot(1).ymax, 8000);
+    EXPECT_DOUBLE_EQ(slot(1).yinc, 1000);
 }
 
 TEST_F(PathBuild, AutomaticIncrementsFollowTheirCode) {
