@@ -159,13 +159,14 @@ QString ream_note(const NoteRecord& rec, bool reaming, bool rpmlegend, bool spee
 }
 
 QString ff_note(const std::vector<FfNoteRow>& ffprof, bool fflegend) {
-    QString t = tt("Friction Factors: Top Depth P/U  S/O Trq");
+    // The depths in the user's depth unit, named as the hole and string notes name theirs.
+    QString t = tt("Friction Factors: Top Depth") + QStringLiteral(" (") + u().lnlab() + QStringLiteral(") ") +
+                tt("P/U  S/O Trq");
     for (const FfNoteRow& r : ffprof) {
-        // Friction-factor depths are written as stored, whatever the depth unit.
         if (fflegend && r.calc)
-            t += kCr + floattext(r.depth, 8, 2) + tt("  As per legend");
+            t += kCr + floattext(r.depth * u().lnfac(), 8, u().lndec()) + tt("  As per legend");
         else
-            t += kCr + floatalign(r.depth, 8, 2) + floattext(r.puff, 6, 2) + floattext(r.soff, 6, 2) +
+            t += kCr + depthText(r.depth) + floattext(r.puff, 6, 2) + floattext(r.soff, 6, 2) +
                  floattext(r.tqff, 6, 2);
     }
     return t;

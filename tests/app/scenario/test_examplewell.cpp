@@ -137,7 +137,7 @@ TEST(ExampleWell, OpensAndCalculatesTorqueAndDragFromTheScenarioWindow) {
     ASSERT_TRUE(notes.findKey({"DFSUHL", 1, 1}));
     EXPECT_EQ(notes.asString("text").split('\r'),
               (QStringList{"Casing depth: 7000ft", "Block Weights (lbs) P/U: 35000  S/O: 35000  ROB: 35000", "",
-                           "Friction Factors: Top Depth P/U  S/O Trq", "        0.00  0.20  0.20  0.20",
+                           "Friction Factors: Top Depth (ft) P/U  S/O Trq", "        0.00  0.20  0.20  0.20",
                            " 7000.00  As per legend", "WOB as per interval plot", "Overpull: 50000lbs", ""}));
 
     // The Plots page's path plot buttons show the example's standard path plots.

@@ -52,7 +52,7 @@ protected:
 TEST_F(TadNotes, CodesGiveTheirItemsInOrder) {
     const QString casing = "Casing depth: 7000ft";
     const QString blocks = "Block Weights (lbs) P/U: 35000  S/O: 30000  ROB: 32000";
-    const QString ffHead = "Friction Factors: Top Depth P/U  S/O Trq\r" + sp(8) + "0.00  0.20  0.25  0.22\r";
+    const QString ffHead = "Friction Factors: Top Depth (ft) P/U  S/O Trq\r" + sp(8) + "0.00  0.20  0.25  0.22\r";
     struct Case {
         const char* codes;
         const char* kind;
@@ -128,12 +128,14 @@ TEST_F(TadNotes, SwitchesAndEmptyTables) {
     EXPECT_EQ(cent_note({{1000, 1000, 5, 0, false, "DP"}}), "Centralisers\rLFB, Sect Length (ft), Cent Diam (inches)");
     EXPECT_EQ(ff_note({{0, 0.2, 0.25, 0.22, false}}, true), ff_note({{0, 0.2, 0.25, 0.22, false}}, false));
 
-    // In metres the hole depths are converted, the friction-factor depths are not.
+    // In metres the hole and friction-factor depths are converted and say so.
     data::setunitoption(1, 2);
     data::setunits(data::getunits());
     const TadNoteTables t = tables();
     EXPECT_TRUE(hole_note(rec, t.hole).endsWith("\r  2133.60    8.500  Open hole"));
-    EXPECT_TRUE(ff_note(t.ffprof, false).endsWith("\r  7000.00  0.30  0.35  0.30"));
+    EXPECT_EQ(ff_note(t.ffprof, false), "Friction Factors: Top Depth (m) P/U  S/O Trq\r" + sp(8) + "0.00  0.20  0.25  0.22" +
+                                            "\r  2133.60  0.30  0.35  0.30");
+    EXPECT_TRUE(ff_note(t.ffprof, true).endsWith("\r 2133.60  As per legend"));
     EXPECT_EQ(casing_note(rec), "Casing depth: 2133.6m");
 }
 
