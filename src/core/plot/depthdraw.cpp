@@ -425,6 +425,18 @@ NoteBox notelayout(const DefRow& r, const GraphSlot& s) {
     n.lines = notelines(r.s("text"));
     n.m = r.f("boxmarg");
     n.place(r.s("hjust").trimmed().toUpper(), r.s("vjust").trimmed().toUpper(), x, y);
+    // A note set against the frame's side ("Good CCI" at the end of a 0-1
+    // scale) would stand over the next graph or the string diagram: one that
+    // crosses a side is moved in along it, when the frame is wide enough.
+    const double fl = f.framex, fr = f.framex + f.framewidth;
+    if (n.right - n.left <= fr - fl) {
+        constexpr double kOn = 1e-6; // a box that starts or ends on the side
+        const double shift = n.right > fr && n.left <= fr + kOn   ? fr - n.right
+                             : n.left < fl && n.right >= fl - kOn ? fl - n.left
+                                                                  : 0;
+        n.left += shift;
+        n.right += shift;
+    }
     return n;
 }
 

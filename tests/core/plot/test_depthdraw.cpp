@@ -218,8 +218,7 @@ TEST_F(DepthDraw, LegendTextsEndBeforeTheNextColumn) {
             continue; // not a legend text
         shown << op.text;
         const double column = std::floor((left - 0.32 - f.legx0) / f.legcolstep + 0.01);
-        EXPECT_LT(right, f.legx0 + (column + 1) * f.legcolstep)
-            << op.text.toStdString();
+        EXPECT_LT(right, f.legx0 + (column + 1) * f.legcolstep) << op.text.toStdString();
     }
     ASSERT_EQ(shown.size(), 4) << shown.join('|').toStdString();
     EXPECT_EQ(shown[0], "Pick up");
@@ -397,6 +396,43 @@ TEST_F(DepthDraw, LinesAndNotes) {
     EXPECT_NEAR(texts[0].call.args[1], centre.y() - 1.5 * h, 0.011);
     EXPECT_EQ(calls("plotfillrect").size(), 1u); // only the second note is filled
     EXPECT_EQ(calls("plotframerect").size(), 2u);
+}
+
+// A note set against a side of its frame reads inside it, whichever way it
+// is justified; one wholly outside the frame is where it was put.
+TEST_F(DepthDraw, NotesAgainstAFrameSideStayInsideIt) {
+    plot();
+    auto note = [&](int no, const char* text, double value, const char* hjust) {
+        addrow("dplnot", {{"plot", "P1"},
+                          {"graph", 1},
+                          {"no", no},
+                          {"text", text},
+                          {"depth", 10.0},
+                          {"value", value},
+                          {"drel", true},
+                          {"vrel", true},
+                          {"hjust", hjust},
+                          {"vjust", "T"},
+                          {"visible", true},
+                          {"fontsize", 8}});
+    };
+    note(1, "Good CCI", 100, "L"); // starts on the right side
+    note(2, "Poor CCI", 0, "R");   // ends on the left side
+    note(3, "Centred", 100, "C");  // centred on the right side
+    note(4, "Outside", 130, "L");  // wholly beyond it: as put
+    rec.perchar = true;
+    drawpage("P1");
+    rec.clear();
+    draw_depthnotes("P1");
+    const auto texts = calls("plottext");
+    ASSERT_EQ(texts.size(), 4u);
+    const double fl = plotframe().framex, fr = fl + plotframe().framewidth;
+    for (int i = 0; i < 3; ++i) {
+        const double w = plotpixtoinch(rec.tw * int(texts[size_t(i)].call.text.size()));
+        EXPECT_GE(texts[size_t(i)].call.args[0], fl - 1e-6) << texts[size_t(i)].call.text.toStdString();
+        EXPECT_LE(texts[size_t(i)].call.args[0] + w, fr + 0.011) << texts[size_t(i)].call.text.toStdString();
+    }
+    EXPECT_NEAR(texts[3].call.args[0], fl + 1.3 * plotframe().framewidth, 0.011);
 }
 
 TEST_F(DepthDraw, StringDiagramAndGeology) {
