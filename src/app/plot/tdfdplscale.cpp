@@ -240,17 +240,19 @@ double Tdfdplscale::depthvalue(const QString& text) {
     return data::texttofloat(data::floattext(v, 8, 2)); // kept to 2 decimals
 }
 
-QString Tdfdplscale::xtext(double stored, int unittype) {
+QString Tdfdplscale::xtext(double stored, int unittype, bool limit) {
     if (isauto(stored))
         return QStringLiteral("-999");
-    return data::alltrim(
-        data::floattext(stored * data::unitscale(unittype), 7, std::min(data::unitdecimals(unittype), 2)));
+    const double shown = limit ? data::toDisplay(unittype, stored) : stored * data::unitscale(unittype);
+    return data::alltrim(data::floattext(shown, 7, std::min(data::unitdecimals(unittype), 2)));
 }
 
-double Tdfdplscale::xvalue(const QString& text, int unittype) {
+double Tdfdplscale::xvalue(const QString& text, int unittype, bool limit) {
     const QString t = text.trimmed();
     if (t == QLatin1String("-999"))
         return -999;
+    if (limit)
+        return data::fromDisplay(unittype, data::texttofloat(t));
     const double scl = data::unitscale(unittype);
     return data::texttofloat(t) / (scl != 0 ? scl : 1.0);
 }
@@ -311,8 +313,8 @@ void Tdfdplscale::showscales() {
     edtdinc->setText(hashdr ? depthtext(plt_->asFloat(QStringLiteral("dinc"))) : QString());
     const bool hasgph = gph_->active() && !gph_->isEmpty();
     const int cat = unittype();
-    edtvmin->setText(hasgph ? xtext(gph_->asFloat(QStringLiteral("vmin")), cat) : QString());
-    edtvmax->setText(hasgph ? xtext(gph_->asFloat(QStringLiteral("vmax")), cat) : QString());
+    edtvmin->setText(hasgph ? xtext(gph_->asFloat(QStringLiteral("vmin")), cat, true) : QString());
+    edtvmax->setText(hasgph ? xtext(gph_->asFloat(QStringLiteral("vmax")), cat, true) : QString());
     edtvinc->setText(hasgph ? xtext(gph_->asFloat(QStringLiteral("vinc")), cat) : QString());
     for (QLineEdit* e : {edtvmin, edtvmax, edtvinc})
         e->setEnabled(hasgph);
@@ -345,7 +347,7 @@ void Tdfdplscale::writexs() {
             continue;
         if (gph_->state() == data::DatasetState::Browse)
             gph_->edit();
-        gph_->setValue(QString::fromLatin1(field), xvalue(box->text(), cat));
+        gph_->setValue(QString::fromLatin1(field), xvalue(box->text(), cat, box != edtvinc));
         box->setModified(false);
     }
 }

@@ -45,8 +45,10 @@ public:
     // The text a stored depth or X value shows as, and the value a typed text stores.
     static QString depthtext(double stored);
     static double depthvalue(const QString& text);
-    static QString xtext(double stored, int unittype);
-    static double xvalue(const QString& text, int unittype);
+    // A limit converts as any value of its unit type (absolute temperature
+    // with its offset), as the plot converts it; an increment by the factor.
+    static QString xtext(double stored, int unittype, bool limit = false);
+    static double xvalue(const QString& text, int unittype, bool limit = false);
 
     data::Dataset& plt() { return *plt_; }
     data::Dataset& gph() { return *gph_; }

@@ -402,6 +402,18 @@ TEST(DepthScaleText, DisplayAndEntryOfScaleValues) {
     EXPECT_EQ(Tdfdplscale::xtext(-998.95, 2), "-999");
     EXPECT_DOUBLE_EQ(Tdfdplscale::xvalue("-999", 2), -999);
     EXPECT_DOUBLE_EQ(Tdfdplscale::xvalue("abc", 2), 0); // unreadable reads as 0
+
+    // In deg C a temperature limit shows and reads back with its offset, as
+    // the plot draws it (32-212 deg F is 0-100 deg C); an increment of 18 deg F
+    // is one of 10 deg C.
+    data::setunits("2" + QString(21, u'1') + "2" + QString(7, u'1'));
+    EXPECT_EQ(Tdfdplscale::xtext(32, 23, true), "0.00");
+    EXPECT_EQ(Tdfdplscale::xtext(212, 23, true), "100.00");
+    EXPECT_EQ(Tdfdplscale::xtext(18, 23), "10.00");
+    EXPECT_NEAR(Tdfdplscale::xvalue("100", 23, true), 212, 1e-9);
+    EXPECT_NEAR(Tdfdplscale::xvalue("10", 23), 18, 1e-9);
+    EXPECT_EQ(Tdfdplscale::xtext(-999, 23, true), "-999"); // automatic stays automatic
+    data::initunits();
 }
 
 TEST_F(DepthWindow, ScaleEditsSavesAndRebuildsOrCancels) {
