@@ -145,14 +145,14 @@ GraphScaleDialog::GraphScaleDialog(const Config& config, QWidget* parent) : QDia
 QString GraphScaleDialog::scaletext(double stored, const Shown& how) {
     if (isauto(stored))
         return QStringLiteral("-999");
-    return data::ltrim(data::floattext(stored * how.factor, how.width, how.decimals));
+    return data::ltrim(data::floattext((stored - how.offset) * how.factor, how.width, how.decimals));
 }
 
 double GraphScaleDialog::scalevalue(const QString& text, const Shown& how) {
     const QString t = text.trimmed();
     if (t == QLatin1String("-999"))
         return -999;
-    return how.factor != 0 ? data::texttofloat(t) / how.factor : data::texttofloat(t);
+    return (how.factor != 0 ? data::texttofloat(t) / how.factor : data::texttofloat(t)) + how.offset;
 }
 
 void GraphScaleDialog::prepare() {

@@ -40,7 +40,8 @@ public:
     };
     // How a scale field of a graph is shown.
     struct Shown {
-        double factor = 1; // shown = stored x factor
+        double factor = 1; // shown = (stored - offset) x factor
+        double offset = 0; // absolute temperature's, for a limit
         int width = 10, decimals = 2;
         QString label;
     };

@@ -10,8 +10,11 @@ namespace zelkor::app {
 
 namespace {
 
-GraphScaleDialog::Shown inunit(int unit) {
-    return {data::unitscale(unit), 10, std::min(data::unitdecimals(unit), 2), data::unitlabel(unit)};
+// A limit as the plot shows it (absolute temperature with its offset); an
+// increment by the factor alone.
+GraphScaleDialog::Shown inunit(int unit, bool inc = false) {
+    return {data::unitscale(unit), inc ? 0.0 : data::units().offset(unit), 10, std::min(data::unitdecimals(unit), 2),
+            data::unitlabel(unit)};
 }
 
 } // namespace
@@ -28,8 +31,8 @@ double Tdfcplscale::scalevalue(const QString& text, int unit) {
     return GraphScaleDialog::scalevalue(text, inunit(unit));
 }
 
-GraphScaleDialog::Shown Tdfcplscale::shown(const QVariantMap& graph, char axis, bool) const {
-    return inunit(graph.value(axis == 'x' ? "xunit" : "yunit").toInt());
+GraphScaleDialog::Shown Tdfcplscale::shown(const QVariantMap& graph, char axis, bool inc) const {
+    return inunit(graph.value(axis == 'x' ? "xunit" : "yunit").toInt(), inc);
 }
 
 void Tdfcplscale::rebuild(const QString& code) {

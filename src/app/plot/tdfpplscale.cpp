@@ -19,9 +19,9 @@ int Tdfpplscale::xunitof(const QString& type) {
 
 GraphScaleDialog::Shown Tdfpplscale::shown(const QVariantMap& graph, char axis, bool inc) const {
     if (axis == 'y')
-        return {inc ? data::unitscale(1) : data::unitfactor(1), 10, 2, data::unitlabel(1)};
+        return {inc ? data::unitscale(1) : data::unitfactor(1), 0.0, 10, 2, data::unitlabel(1)};
     const int unit = xunitof(graph.value("type").toString());
-    return {inc ? data::unitscale(unit) : data::unitfactor(unit), 8, std::min(data::unitdecimals(unit), 2),
+    return {inc ? data::unitscale(unit) : data::unitfactor(unit), 0.0, 8, std::min(data::unitdecimals(unit), 2),
             data::unitlabel(unit)};
 }
 

@@ -19,6 +19,7 @@
 #include "plot/plotprinter.h"
 #include "plot/plotstate.h"
 #include "plot/tdfbitmap.h"
+#include "plot/tdfcplscale.h"
 #include "plot/tdfdplscale.h"
 #include "plot/tpfdepth.h"
 #include "scenario/tadengine.h"
@@ -413,6 +414,9 @@ TEST(DepthScaleText, DisplayAndEntryOfScaleValues) {
     EXPECT_NEAR(Tdfdplscale::xvalue("100", 23, true), 212, 1e-9);
     EXPECT_NEAR(Tdfdplscale::xvalue("10", 23), 18, 1e-9);
     EXPECT_EQ(Tdfdplscale::xtext(-999, 23, true), "-999"); // automatic stays automatic
+    // The cross plot's dialog alike: its limits as the plot converts them.
+    EXPECT_EQ(Tdfcplscale::scaletext(212, 23), "100.00");
+    EXPECT_NEAR(Tdfcplscale::scalevalue("0", 23), 32, 1e-9);
     data::initunits();
 }
 
