@@ -11,7 +11,6 @@
 #include <QMetaProperty>
 #include <QStyledItemDelegate>
 
-#include <climits>
 #include <cmath>
 
 namespace zelkor::app {
@@ -66,16 +65,10 @@ Status setFieldText(data::Field& field, const QString& text, const QString& labe
             // refused, never stored cut short or as a silent 0.
             const QString name = label.isEmpty() ? field.name() : label;
             if (field.type() == FieldType::Integer) {
-                const data::TypedNumber n = data::readtypednumber(t);
-                if (!n.read)
-                    return Status::error(QStringLiteral("'%1' is not a valid integer value for %2").arg(t, name));
-                const double v = std::round(n.value);
-                if (!(v >= double(INT_MIN) && v <= double(INT_MAX)))
-                    return Status::error(QStringLiteral("'%1' is out of range for %2 (%3 to %4)")
-                                             .arg(t, name)
-                                             .arg(INT_MIN)
-                                             .arg(INT_MAX));
-                field.setValue(int(v));
+                int v = 0;
+                if (Status st = data::typedinteger(t, name, v); !st)
+                    return st;
+                field.setValue(v);
                 break;
             }
             double shown = 0;

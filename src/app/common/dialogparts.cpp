@@ -1,8 +1,10 @@
 #include "common/dialogparts.h"
 
 #include "common/forms.h"
+#include "common/messages.h"
 #include "common/modalresult.h"
 #include "data/sink.h"
+#include "data/typedinput.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -51,6 +53,45 @@ QLineEdit* numberBox(QWidget* parent, const QString& name, int maxWidth, bool re
         e->setFocusPolicy(Qt::NoFocus);
     }
     return e;
+}
+
+namespace {
+
+bool refused(QLineEdit* box, const Status& st) {
+    if (st)
+        return false;
+    box->setFocus();
+    box->selectAll();
+    showmessage(st.message());
+    return true;
+}
+
+} // namespace
+
+bool boxnumber(QLineEdit* box, const QString& label, double& value, int unitType, double blank) {
+    const QString t = box->text().trimmed();
+    if (t.isEmpty()) {
+        value = blank;
+        return true;
+    }
+    double shown = 0;
+    if (refused(box, data::typedvalue(t, unitType, label, shown)))
+        return false;
+    value = shown;
+    return true;
+}
+
+bool boxinteger(QLineEdit* box, const QString& label, int& value, int blank) {
+    const QString t = box->text().trimmed();
+    if (t.isEmpty()) {
+        value = blank;
+        return true;
+    }
+    int v = 0;
+    if (refused(box, data::typedinteger(t, label, v)))
+        return false;
+    value = v;
+    return true;
 }
 
 QLabel* wrappedNote(QWidget* parent, const QString& text) {

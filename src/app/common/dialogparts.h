@@ -27,6 +27,15 @@ QPushButton* rowButton(QBoxLayout* row, QWidget* parent, const char* name, const
 // A number box: right-aligned, at most maxWidth pixels wide; a read-only one
 // takes no focus.
 QLineEdit* numberBox(QWidget* parent, const QString& name, int maxWidth, bool readOnly = false);
+// The number typed in a plain box, read whole as a table's field reads it:
+// "9 5/8" is 9.625, while "12x.5", "12 ft" and letters are no number. A size
+// typed as inches and a fraction is brought to the unit type's unit shown (0:
+// taken as typed). Blank text reads as blank. Otherwise the field's message,
+// naming label, is shown, the box takes the focus, value is left alone and
+// false is returned.
+bool boxnumber(QLineEdit* box, const QString& label, double& value, int unitType = 0, double blank = 0.0);
+// The same for a whole number within 32 bits.
+bool boxinteger(QLineEdit* box, const QString& label, int& value, int blank = 0);
 // A label whose text wraps.
 QLabel* wrappedNote(QWidget* parent, const QString& text);
 // The row along a dialog's foot: the status label (object name "lblstatus")

@@ -9,6 +9,7 @@
 #include "data/typedinput.h"
 #include "data/units.h"
 
+#include <climits>
 #include <cmath>
 
 namespace zelkor::data {
@@ -252,6 +253,20 @@ Status typedvalue(const QString& text, int unitType, const QString& label, doubl
         return fail(translatetext(QStringLiteral("'%1' is a size in inches: type %2 in %3"))
                         .arg(alltrim(text), label, unitlabel(unitType)));
     shown = toDisplay(unitType, n.value);
+    return Status::success();
+}
+
+Status typedinteger(const QString& text, const QString& label, int& value) {
+    const TypedNumber n = readtypednumber(text);
+    if (!n.read)
+        return fail(translatetext(QStringLiteral("'%1' is not a valid integer value for %2")).arg(alltrim(text), label));
+    const double v = std::round(n.value);
+    if (!(v >= double(INT_MIN) && v <= double(INT_MAX)))
+        return fail(translatetext(QStringLiteral("'%1' is out of range for %2 (%3 to %4)"))
+                        .arg(alltrim(text), label)
+                        .arg(INT_MIN)
+                        .arg(INT_MAX));
+    value = int(v);
     return Status::success();
 }
 

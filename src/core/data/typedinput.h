@@ -27,6 +27,11 @@ TypedNumber readtypednumber(const QString& s);
 // unit takes it as typed.
 Status typedvalue(const QString& text, int unitType, const QString& label, double& shown);
 
+// A whole number typed into a field: the text must read as one number, which
+// is rounded and must lie within 32 bits; otherwise the message names the
+// field by label.
+Status typedinteger(const QString& text, const QString& label, int& value);
+
 // The unit type the definitions give a field of a table (a result or path
 // table by its definition's name); 0 when none is known.
 int fieldunittype(const QString& table, const QString& field);

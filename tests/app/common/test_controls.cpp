@@ -1,4 +1,6 @@
 #include "common/controls.h"
+#include "common/dialogparts.h"
+#include "common/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,4 +59,57 @@ TEST(Controls, CheckBoxesOnlyChangeTheirState) {
     enablecontrol(&check, false);
     EXPECT_EQ(check.palette(), before);
     enablecontrol(nullptr, false);
+}
+
+// Plain dialog boxes read a number whole, as a table's field does: a size as
+// inches and a fraction, never a number cut short, never a silent 0.
+TEST(Controls, BoxesReadTheirNumberWholeOrSayWhy) {
+    MessageRecorder recorder;
+    struct Case {
+        const char* text;
+        bool read;
+        double value;
+    };
+    const Case cases[] = {
+        {"9 5/8", true, 9.625},    {"8-1/2", true, 8.5},   {" 12.25 ", true, 12.25}, {"-3e2", true, -300},
+        {"", true, -1},            {"   ", true, -1},     {"12x.5", false, 0},     {"abc", false, 0},
+        {"12 ft", false, 0},       {"9 5/8x", false, 0},  {"1.5.1", false, 0},
+    };
+    QLineEdit box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        recorder.messages.clear();
+        box.setText(QString::fromLatin1(c.text));
+        double v = 42;
+        EXPECT_EQ(boxnumber(&box, "Diameter", v, 0, -1.0), c.read);
+        if (c.read) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+            EXPECT_TRUE(recorder.messages.isEmpty());
+        } else {
+            EXPECT_EQ(v, 42) << "a refused box leaves the value alone";
+            ASSERT_EQ(recorder.messages.size(), 1);
+            EXPECT_EQ(recorder.messages[0],
+                      QStringLiteral("'%1' is not a valid floating point value for Diameter")
+                          .arg(QString::fromLatin1(c.text).trimmed()));
+        }
+    }
+
+    struct IntCase {
+        const char* text;
+        bool read;
+        int value;
+    };
+    const IntCase ints[] = {
+        {"7", true, 7},   {"2147483647", true, 2147483647}, {"", true, 5},         {"2147483648", false, 0},
+        {"1e10", false, 0}, {"-2147483649", false, 0},      {"3 apples", false, 0}, {"x", false, 0},
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(c.text);
+        recorder.messages.clear();
+        box.setText(QString::fromLatin1(c.text));
+        int v = 42;
+        EXPECT_EQ(boxinteger(&box, "Points", v, 5), c.read);
+        EXPECT_EQ(v, c.read ? c.value : 42);
+        EXPECT_EQ(recorder.messages.size(), c.read ? 0 : 1);
+    }
 }
