@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableWidget>
 
 namespace zelkor::app {
 
@@ -66,32 +67,62 @@ bool refused(QLineEdit* box, const Status& st) {
     return true;
 }
 
-} // namespace
-
-bool boxnumber(QLineEdit* box, const QString& label, double& value, int unitType, double blank) {
-    const QString t = box->text().trimmed();
-    if (t.isEmpty()) {
-        value = blank;
-        return true;
-    }
-    double shown = 0;
-    if (refused(box, data::typedvalue(t, unitType, label, shown)))
+bool refused(QTableWidget* grid, int row, int column, const Status& st) {
+    if (st)
         return false;
-    value = shown;
+    grid->setCurrentCell(row, column);
+    grid->setFocus();
+    showmessage(st.message());
     return true;
 }
 
-bool boxinteger(QLineEdit* box, const QString& label, int& value, int blank) {
-    const QString t = box->text().trimmed();
-    if (t.isEmpty()) {
-        value = blank;
-        return true;
-    }
-    int v = 0;
-    if (refused(box, data::typedinteger(t, label, v)))
-        return false;
+QString celltext(QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+} // namespace
+
+namespace {
+
+// A typed text read whole into value (blank text gives blank); otherwise the
+// message naming label, value left alone.
+Status wholenumber(const QString& text, const QString& label, int unitType, double blank, double& value) {
+    const QString t = text.trimmed();
+    double shown = blank;
+    if (!t.isEmpty())
+        if (Status st = data::typedvalue(t, unitType, label, shown); !st)
+            return st;
+    value = shown;
+    return Status::success();
+}
+
+Status wholeinteger(const QString& text, const QString& label, int blank, int& value) {
+    const QString t = text.trimmed();
+    int v = blank;
+    if (!t.isEmpty())
+        if (Status st = data::typedinteger(t, label, v); !st)
+            return st;
     value = v;
-    return true;
+    return Status::success();
+}
+
+} // namespace
+
+bool boxnumber(QLineEdit* box, const QString& label, double& value, int unitType, double blank) {
+    return !refused(box, wholenumber(box->text(), label, unitType, blank, value));
+}
+
+bool boxinteger(QLineEdit* box, const QString& label, int& value, int blank) {
+    return !refused(box, wholeinteger(box->text(), label, blank, value));
+}
+
+bool cellnumber(QTableWidget* grid, int row, int column, const QString& label, double& value, double blank) {
+    return !refused(grid, row, column, wholenumber(celltext(grid, row, column), label, 0, blank, value));
+}
+
+bool cellinteger(QTableWidget* grid, int row, int column, const QString& label, int& value, int blank) {
+    return !refused(grid, row, column, wholeinteger(celltext(grid, row, column), label, blank, value));
 }
 
 QLabel* wrappedNote(QWidget* parent, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "common/busy.h"
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
@@ -346,16 +347,20 @@ void Tdfimportlog::fillPositions() {
     }
 }
 
-void Tdfimportlog::readPositions() {
+bool Tdfimportlog::readPositions() {
     // A cell being typed in is taken as it stands.
     if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor && grdpos_->isAncestorOf(editor))
         if (QTableWidgetItem* item = grdpos_->currentItem())
             item->setText(editor->text());
-    for (int r = 0; r < grdpos_->rowCount() && r < int(table_.fields.size()); ++r) {
-        logs::LogImportField& f = table_.fields[size_t(r)];
-        f.spos = grdpos_->item(r, ColStart) ? data::texttoint(grdpos_->item(r, ColStart)->text()) : 0;
-        f.epos = grdpos_->item(r, ColEnd) ? data::texttoint(grdpos_->item(r, ColEnd)->text()) : 0;
+    std::vector<logs::LogImportField> read = table_.fields;
+    for (int r = 0; r < grdpos_->rowCount() && r < int(read.size()); ++r) {
+        logs::LogImportField& f = read[size_t(r)];
+        for (const auto& [column, pos] : {std::pair{int(ColStart), &f.spos}, std::pair{int(ColEnd), &f.epos}})
+            if (!cellinteger(grdpos_, r, column, grdpos_->horizontalHeaderItem(column)->text(), *pos))
+                return false;
     }
+    table_.fields = read;
+    return true;
 }
 
 void Tdfimportlog::setLayoutCaptions() {
@@ -367,23 +372,30 @@ void Tdfimportlog::setLayoutCaptions() {
     labtimestart_->setText(start);
 }
 
-logs::LogImportSettings Tdfimportlog::settings() const {
-    logs::LogImportSettings s;
+bool Tdfimportlog::readsettings(logs::LogImportSettings& s) const {
     s.layout = layout();
-    s.firstLine = data::texttoint(edtfirst_->text());
+    const QString date = tr_("Date format") + QLatin1Char(' '), hours = tr_("Hours format") + QLatin1Char(' ');
+    const struct {
+        QLineEdit* box;
+        QString label;
+        int* value;
+    } numbers[] = {{edtfirst_, tr_("First line to import"), &s.firstLine},
+                   {edtwidth_, tr_("Set column display widths for Tabbed and CSV  to ").trimmed(), &s.width},
+                   {edtdatestart_, date + labdatestart_->text(), &s.dateStart},
+                   {edtdatefirst_, date + tr_("First Character"), &s.dateFirst},
+                   {edttimestart_, hours + labtimestart_->text(), &s.timeStart},
+                   {edttimefirst_, hours + tr_("First Character"), &s.timeFirst}};
+    for (const auto& n : numbers)
+        if (!boxinteger(n.box, n.label, *n.value))
+            return false;
     s.nulls = edtnull_->text();
-    s.width = data::texttoint(edtwidth_->text());
     s.dateFormat = edtdatefmt_->text().trimmed().toUpper();
     s.timeFormat = edttimefmt_->text().trimmed().toUpper();
-    s.dateStart = data::texttoint(edtdatestart_->text());
-    s.dateFirst = data::texttoint(edtdatefirst_->text());
-    s.timeStart = data::texttoint(edttimestart_->text());
-    s.timeFirst = data::texttoint(edttimefirst_->text());
     s.jointLength = edtjoint_->text();
     for (const auto& [cat, combo] : unitBoxes_)
         if (combo->isEnabled())
             s.units[cat] = unitlistoption(combo);
-    return s;
+    return true;
 }
 
 void Tdfimportlog::chooseFile() {
@@ -404,22 +416,25 @@ void Tdfimportlog::openFile(const QString& fileName) {
     takeLayoutOf(first);
 }
 
-void Tdfimportlog::display() {
-    readPositions();
+bool Tdfimportlog::display() {
+    logs::LogImportSettings s;
+    if (!readPositions() || !readsettings(s))
+        return false;
     if (!hasLayout()) {
         showmessage(tr_("File format not defined"));
-        return;
+        return true;
     }
     lbfile_->clear();
     const QString name = edtfile_->text();
     if (data::alltrim(name).isEmpty())
-        return;
+        return true;
     QStringList lines;
     if (Status st = wellbore::readlines(name, wellbore::kPreviewLines, lines); !st) {
         showmessage(st.message());
-        return;
+        return true;
     }
-    lbfile_->addItems(logs::logpreviewlines(lines, table_, settings()));
+    lbfile_->addItems(logs::logpreviewlines(lines, table_, s));
+    return true;
 }
 
 void Tdfimportlog::presetUnits(bool metric) {
@@ -437,10 +452,10 @@ void Tdfimportlog::presetUnits(bool metric) {
 void Tdfimportlog::importData() {
     if (busy_ || !btnimport_->isEnabled())
         return;
-    display();
-    if (!hasLayout())
+    logs::LogImportSettings s;
+    // A number that does not read stops the import before anything is asked or read.
+    if (!display() || !hasLayout() || !readsettings(s))
         return;
-    const logs::LogImportSettings s = settings();
     // Units and formats are checked before anything is asked or changed.
     data::Dataset* pooled = data::logpoolset(handle_);
     if (!pooled)
@@ -477,12 +492,13 @@ void Tdfimportlog::importData() {
 }
 
 void Tdfimportlog::loadFormat() {
+    logs::LogImportSettings s;
+    if (!readPositions() || !readsettings(s))
+        return;
     const QString code = chooseimportformat(this, QStringLiteral("log"), tr_("Log data"));
     logs::LogImportFormat f;
     if (code.isEmpty() || !logs::loadlogformat(code, f))
         return;
-    readPositions();
-    logs::LogImportSettings s = settings();
     logs::applylogformat(f, table_, s);
     edtfirst_->setText(QString::number(s.firstLine));
     if (table_.timeBased) {
@@ -501,13 +517,15 @@ void Tdfimportlog::loadFormat() {
 }
 
 void Tdfimportlog::saveFormat() {
+    logs::LogImportSettings s;
+    if (!readPositions() || !readsettings(s))
+        return;
     if (hasLayout())
         display();
-    readPositions();
     QString code, desc;
     if (!nameimportformat(this, QStringLiteral("log"), tr_("Log Data"), logs::logformatexists, code, desc))
         return;
-    showfailure(logs::savelogformat(logs::logformatof(code, desc, table_, settings()), table_.timeBased));
+    showfailure(logs::savelogformat(logs::logformatof(code, desc, table_, s), table_.timeBased));
 }
 
 } // namespace zelkor::app

@@ -48,14 +48,18 @@ public:
     // The buttons' work, for tests and the window alike.
     void chooseFile();
     void openFile(const QString& fileName);
-    void display();
+    // The preview; false (with the message) while a number typed into the
+    // dialog does not read whole.
+    bool display();
     void importData();
     void loadFormat();
     void saveFormat();
     void presetUnits(bool metric);
 
     const logs::LogImportTable& target() const { return table_; }
-    logs::LogImportSettings settings() const;
+    // The settings as the boxes give them; false, with the box's message,
+    // while a number box does not hold one whole number.
+    bool readsettings(logs::LogImportSettings& s) const;
     QListWidget* preview() const { return lbfile_; }
     QTableWidget* positions() const { return grdpos_; }
     QComboBox* unitBox(int category) const;
@@ -66,9 +70,9 @@ public:
 private:
     void buildForm();
     void fillPositions();
-    void readPositions();
+    bool readPositions();
     void setLayoutCaptions() override;
-    void showPreview() override { display(); }
+    void showPreview() override { (void)display(); }
 
     int handle_ = 0;
     logs::LogImportTable table_;

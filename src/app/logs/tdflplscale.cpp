@@ -1,5 +1,6 @@
 #include "logs/tdflplscale.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/hbqutils.h"
@@ -230,19 +231,22 @@ void Tdflplscale::showtrack() {
     chkgrid->setChecked(t.grid);
 }
 
-void Tdflplscale::readtrack() {
+bool Tdflplscale::readtrack() {
     if (current_ < 0 || current_ >= int(tracks_.size()))
-        return;
-    Track& t = tracks_[size_t(current_)];
-    t.leftpc = data::texttofloat(editleft->text());
-    t.rightpc = data::texttofloat(editright->text());
-    t.xinc = data::texttoint(editxinc->text());
-    t.xtick = data::texttoint(editxtick->text());
-    t.grid = chkgrid->isChecked();
+        return true;
+    Track read = tracks_[size_t(current_)];
+    if (!boxnumber(editleft, tt("Graph Left"), read.leftpc) || !boxnumber(editright, tt("Right"), read.rightpc) ||
+        !boxinteger(editxinc, tt("No of Increments"), read.xinc) ||
+        !boxinteger(editxtick, tt("Gridlines/Increment"), read.xtick))
+        return false;
+    read.grid = chkgrid->isChecked();
+    tracks_[size_t(current_)] = read;
+    return true;
 }
 
 void Tdflplscale::trackstep(int delta) {
-    readtrack();
+    if (!readtrack())
+        return;
     current_ = std::clamp(current_ + delta, 0, std::max(0, int(tracks_.size()) - 1));
     showtrack();
 }
@@ -253,8 +257,20 @@ void Tdflplscale::btnautoClick() {
     edityinc->setText(QStringLiteral("-999"));
 }
 
+// The header's number boxes read whole; a time plot's limits are times, not numbers.
+bool Tdflplscale::readheader(int& ytick, int& frequency) {
+    double v = 0;
+    if (!timeplot_ && (!boxnumber(editymin, tt("Y axis Minimum"), v) || !boxnumber(editymax, tt("Y Axis Maximum"), v)))
+        return false;
+    return boxnumber(edityinc, tt("Y Axis Increment"), v) && boxnumber(editypage, tt("Page range"), v) &&
+           boxinteger(editytick, tt("Gridlines/Increment"), ytick) &&
+           boxinteger(editfreq, tt("Plot frequency"), frequency);
+}
+
 void Tdflplscale::okClick() {
-    readtrack();
+    int ytick = 0, frequency = 0;
+    if (!readheader(ytick, frequency) || !readtrack())
+        return;
     if (hdrrow_ >= 0) {
         data::Dataset& hdr = data::table(QStringLiteral("lplhdr"));
         const auto set = [&](const char* f, const QVariant& v) {
@@ -267,8 +283,8 @@ void Tdflplscale::okClick() {
         set("ymax", logs::ylimitstored(editymax->text(), timeplot_, scale_));
         set("yinc", logs::yvaluestored(edityinc->text(), timeplot_, scale_));
         set("ypage", logs::yvaluestored(editypage->text(), timeplot_, scale_));
-        set("ytick", data::texttoint(editytick->text()));
-        set("frequency", data::texttoint(editfreq->text()));
+        set("ytick", ytick);
+        set("frequency", frequency);
         set("multi", chkmulti->isChecked());
         set("legpos",
             editlegpos->text().trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("B"));

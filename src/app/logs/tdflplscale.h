@@ -50,7 +50,10 @@ private:
     };
     void load();
     void showtrack();
-    void readtrack();
+    // The track's boxes into its copy, and the header's numbers; false, with
+    // the box's message, while a box does not hold one number.
+    bool readtrack();
+    bool readheader(int& ytick, int& frequency);
 
     QString code_;
     int hdrrow_ = -1;

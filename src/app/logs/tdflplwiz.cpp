@@ -1,10 +1,13 @@
 #include "logs/tdflplwiz.h"
 
+#include "common/dialogparts.h"
+
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/typedinput.h"
 #include "shell/context.h"
 
 #include <QButtonGroup>
@@ -198,9 +201,17 @@ Tdflplwiz::Tdflplwiz(QWidget* parent) : QDialog(parent) {
     connect(lstsel, &QListWidget::itemDoubleClicked, this, [this] { moveselected(false); });
     connect(beq, &QPushButton::clicked, this, &Tdflplwiz::equalwidthsClick);
     connect(pages, &QTabWidget::currentChanged, this, &Tdflplwiz::pagechanged);
+    // A cell edited is taken at once while the whole grid reads; a cell that
+    // does not is left for Equal Widths or Create Plot to refuse.
     connect(grdtracks, &QTableWidget::itemChanged, this, [this] {
-        if (!filling_)
-            readtrackgrid();
+        if (filling_)
+            return;
+        for (int r = 0; r < grdtracks->rowCount(); ++r)
+            for (int c = 1; c <= 4; ++c)
+                if (const QTableWidgetItem* it = grdtracks->item(r, c);
+                    it && !it->text().trimmed().isEmpty() && !data::readtypednumber(it->text()).read)
+                    return;
+        readtrackgrid();
     });
     connect(btncreate, &QPushButton::clicked, this, &Tdflplwiz::createplotClick);
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -372,8 +383,9 @@ void Tdflplwiz::pagechanged(int page) {
     logs::fittracks(tracks_, logs::wizardtrackcount(selected));
     // New tracks share the width side by side, as "Equal Widths" lays them
     // out, rather than all spanning the whole plot.
-    if (tracks_.size() > before)
-        logs::equalwidths(tracks_, data::texttofloat(editgap->text()));
+    double gap = 0;
+    if (tracks_.size() > before && gapread(gap))
+        logs::equalwidths(tracks_, gap);
     trackpageshown_ = true;
     filltrackgrid();
 }
@@ -402,27 +414,37 @@ void Tdflplwiz::filltrackgrid() {
     filling_ = false;
 }
 
-void Tdflplwiz::readtrackgrid() {
-    for (int r = 0; r < grdtracks->rowCount() && r < int(tracks_.size()); ++r) {
-        logs::WizardTrack& t = tracks_[size_t(r)];
-        const auto text = [&](int c) { return grdtracks->item(r, c) ? grdtracks->item(r, c)->text() : QString(); };
-        t.leftpc = data::texttofloat(text(1));
-        t.rightpc = data::texttofloat(text(2));
-        t.xinc = data::texttoint(text(3));
-        t.xtick = data::texttoint(text(4));
+bool Tdflplwiz::readtrackgrid() {
+    std::vector<logs::WizardTrack> read = tracks_;
+    for (int r = 0; r < grdtracks->rowCount() && r < int(read.size()); ++r) {
+        logs::WizardTrack& t = read[size_t(r)];
+        const auto caption = [&](int c) { return grdtracks->horizontalHeaderItem(c)->text(); };
+        if (!cellnumber(grdtracks, r, 1, caption(1), t.leftpc) || !cellnumber(grdtracks, r, 2, caption(2), t.rightpc) ||
+            !cellinteger(grdtracks, r, 3, caption(3), t.xinc) || !cellinteger(grdtracks, r, 4, caption(4), t.xtick))
+            return false;
         t.grid = grdtracks->item(r, 5) && grdtracks->item(r, 5)->checkState() == Qt::Checked;
     }
+    tracks_ = read;
+    return true;
+}
+
+bool Tdflplwiz::gapread(double& gap) {
+    return boxnumber(editgap, tt("Gap between tracks as % of width"), gap);
 }
 
 void Tdflplwiz::equalwidthsClick() {
-    if (tracks_.empty())
+    double gap = 0;
+    if (tracks_.empty() || !readtrackgrid() || !gapread(gap))
         return;
-    readtrackgrid();
-    logs::equalwidths(tracks_, data::texttofloat(editgap->text()));
+    logs::equalwidths(tracks_, gap);
     filltrackgrid();
 }
 
 void Tdflplwiz::createplotClick() {
+    // The typed numbers first: nothing is asked or written while one does not read.
+    double gap = 0;
+    if ((trackpageshown_ && !readtrackgrid()) || !gapread(gap))
+        return;
     const QString code = data::rtrim(editname->text()).trimmed();
     bool exists = false;
     if (data::Dataset* h = data::store().find(QStringLiteral("lplhdr")); h && h->active()) {
@@ -432,8 +454,6 @@ void Tdflplwiz::createplotClick() {
     }
     if (exists && !confirm(tt("Plot ") + code + tt(" already exists. Overwrite it?")))
         return;
-    if (trackpageshown_)
-        readtrackgrid();
     logs::WizardPlot p;
     p.code = code;
     p.title = edittitle->text();
@@ -444,7 +464,7 @@ void Tdflplwiz::createplotClick() {
     for (int i = 0; i < lstsel->count(); ++i)
         p.selected << lstsel->item(i)->text();
     p.tracks = trackpageshown_ ? tracks_ : std::vector<logs::WizardTrack>{};
-    p.gap = data::texttofloat(editgap->text());
+    p.gap = gap;
     if (const Status st = logs::createlogplot(p); !st) {
         if (!st.message().isEmpty())
             showmessage(st.message());

@@ -47,7 +47,10 @@ protected:
 private:
     void pagechanged(int page);
     void filltrackgrid();
-    void readtrackgrid();
+    // The track grid and the gap box read whole; false, with the message
+    // naming the column or box, while one does not hold one number.
+    bool readtrackgrid();
+    bool gapread(double& gap);
     void enablemoves();
 
     QString table_;

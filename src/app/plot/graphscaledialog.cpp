@@ -1,5 +1,6 @@
 #include "plot/graphscaledialog.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -219,41 +220,80 @@ void GraphScaleDialog::showgraph() {
     labyun_->setText(any ? shown(m, 'y', false).label : QString());
 }
 
-void GraphScaleDialog::keepgraph() {
+bool GraphScaleDialog::keepgraph() {
     if (current_ >= int(graphs_.size()))
-        return;
+        return true;
     QVariantMap& m = graphs_[size_t(current_)];
-    m["overlay"] = int(data::texttofloat(overlay_->text()));
-    m["xtitle"] = xtitle_->text();
-    m["ytitle"] = ytitle_->text();
-    m["xmin"] = scalevalue(xmin_->text(), shown(m, 'x', false));
-    m["xmax"] = scalevalue(xmax_->text(), shown(m, 'x', false));
-    m["xinc"] = scalevalue(xinc_->text(), shown(m, 'x', true));
-    m["ymin"] = scalevalue(ymin_->text(), shown(m, 'y', false));
-    m["ymax"] = scalevalue(ymax_->text(), shown(m, 'y', false));
-    m["yinc"] = scalevalue(yinc_->text(), shown(m, 'y', true));
-    m["xtick"] = int(data::texttofloat(xtick_->text()));
-    m["ytick"] = int(data::texttofloat(ytick_->text()));
-    m["leftpc"] = data::texttofloat(left_->text());
-    m["rightpc"] = data::texttofloat(right_->text());
-    m["botpc"] = data::texttofloat(bottom_->text());
-    m["toppc"] = data::texttofloat(top_->text());
-    m["grid"] = grid_->isChecked();
-    if (!config_.headerlegend) {
-        m["legpos"] = legpos_->text().trimmed().toUpper();
-        m["legrows"] = int(data::texttofloat(legrows_->text()));
+    // Every box is read before anything is kept: one that does not hold one
+    // number leaves the graph's copy as it was.
+    QVariantMap read = m;
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+        const char* field;
+        char axis;
+        bool inc;
+    } scales[] = {{xmin_, "X Axis Minimum", "xmin", 'x', false},  {xmax_, "X Axis Maximum", "xmax", 'x', false},
+                  {xinc_, "X Axis Increment", "xinc", 'x', true}, {ymin_, "Y Axis Minimum", "ymin", 'y', false},
+                  {ymax_, "Y Axis Maximum", "ymax", 'y', false},  {yinc_, "Y Axis Increment", "yinc", 'y', true}};
+    for (const auto& s : scales) {
+        double typed = 0;
+        if (!boxnumber(s.box, data::translatetext(QString::fromLatin1(s.caption)), typed))
+            return false;
+        read[QString::fromLatin1(s.field)] = scalevalue(s.box->text(), shown(m, s.axis, s.inc));
     }
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+        const char* field;
+        bool whole;
+    } plain[] = {{overlay_, "Overlay on graph", "overlay", true},
+                 {xtick_, "Gridlines/Increment", "xtick", true},
+                 {ytick_, "Gridlines/Increment", "ytick", true},
+                 {left_, "Graph Left", "leftpc", false},
+                 {right_, "Graph Right", "rightpc", false},
+                 {bottom_, "Graph Bottom", "botpc", false},
+                 {top_, "Graph Top", "toppc", false},
+                 {legrows_, "Rows for legend", "legrows", true}};
+    for (const auto& p : plain) {
+        if (p.box == legrows_ && config_.headerlegend)
+            continue;
+        const QString label = data::translatetext(QString::fromLatin1(p.caption));
+        if (p.whole) {
+            int n = 0;
+            if (!boxinteger(p.box, label, n))
+                return false;
+            read[QString::fromLatin1(p.field)] = n;
+        } else {
+            double v = 0;
+            if (!boxnumber(p.box, label, v))
+                return false;
+            read[QString::fromLatin1(p.field)] = v;
+        }
+    }
+    read["xtitle"] = xtitle_->text();
+    read["ytitle"] = ytitle_->text();
+    read["grid"] = grid_->isChecked();
+    if (!config_.headerlegend)
+        read["legpos"] = legpos_->text().trimmed().toUpper();
+    m = read;
+    return true;
 }
 
 void GraphScaleDialog::move(int step) {
-    keepgraph();
+    if (!keepgraph())
+        return;
     const int last = std::min(int(graphs_.size()), config_.maxshown) - 1;
     current_ = std::clamp(current_ + step, 0, std::max(0, last));
     showgraph();
 }
 
 void GraphScaleDialog::accept() {
-    keepgraph();
+    // Nothing is written while a box does not hold one number.
+    int legrows = 0;
+    if (!keepgraph() || (config_.headerlegend &&
+                         !boxinteger(legrows_, data::translatetext(QStringLiteral("Rows for legend")), legrows)))
+        return;
     data::Dataset& h = data::table(QString::fromLatin1(config_.hdrtable));
     if (!header_.isEmpty() && h.findKey({code_})) {
         h.edit();
@@ -261,7 +301,7 @@ void GraphScaleDialog::accept() {
         h.setValue(QStringLiteral("subtitle"), subtitle_->text());
         if (config_.headerlegend) {
             h.setValue(QStringLiteral("legpos"), legpos_->text().trimmed().toUpper());
-            h.setValue(QStringLiteral("legrows"), int(data::texttofloat(legrows_->text())));
+            h.setValue(QStringLiteral("legrows"), legrows);
         }
         h.setValue(QStringLiteral("orient"), landscape_->isChecked() ? QStringLiteral("L") : QStringLiteral("P"));
         h.post();

@@ -65,7 +65,9 @@ protected:
 
 private:
     void showgraph();
-    void keepgraph();
+    // The boxes of the graph shown into its copy; false, with the box's
+    // message, while a box does not hold one number.
+    bool keepgraph();
     void move(int step);
     void accept() override;
 

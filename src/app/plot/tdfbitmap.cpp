@@ -1,5 +1,6 @@
 #include "plot/tdfbitmap.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -134,6 +135,9 @@ void Tdfbitmap::btnfileClick() {
 }
 
 void Tdfbitmap::OKBtnClick() {
+    int dpi = 0;
+    if (!boxinteger(editdpi, translatetext(QStringLiteral("Bitmap resolution in  dpi")), dpi))
+        return; // no picture is made while the resolution does not read
     shell::Context& c = shell::context();
     const QString t = type();
     if (t.isEmpty()) {
@@ -142,7 +146,7 @@ void Tdfbitmap::OKBtnClick() {
         c.imgfile = editfile->text();
         c.imgtype = t;
     }
-    c.imgdpi = data::texttoint(editdpi->text());
+    c.imgdpi = dpi;
     accept();
 }
 

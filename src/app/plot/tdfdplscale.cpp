@@ -1,11 +1,13 @@
 #include "plot/tdfdplscale.h"
 
 #include "common/binding.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/store.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "plot/depthplot.h"
 #include "plot/plotframe.h"
@@ -35,6 +37,33 @@ QLineEdit* scaleedit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     return e;
+}
+
+// The number a scale box holds, in the unit it shows; blank is 0. Text that
+// is not one number is refused with the box's message when say, else passed
+// over quietly (left for OK to refuse): false either way.
+bool scaleread(QLineEdit* box, const char* caption, int unittype, bool say, double& shown) {
+    const QString label = QString::fromLatin1(caption);
+    if (say)
+        return boxnumber(box, label, shown, unittype);
+    const QString t = box->text().trimmed();
+    double v = 0;
+    if (!t.isEmpty() && !data::typedvalue(t, unittype, label, v))
+        return false;
+    shown = v;
+    return true;
+}
+
+double depthfromshown(double shown) {
+    const double scl = data::units().lnscl();
+    return data::texttofloat(data::floattext(shown / (scl != 0 ? scl : 1.0), 8, 2)); // kept to 2 decimals
+}
+
+double xfromshown(double shown, int unittype, bool limit) {
+    if (limit)
+        return data::fromDisplay(unittype, shown);
+    const double scl = data::unitscale(unittype);
+    return shown / (scl != 0 ? scl : 1.0);
 }
 
 // Letters typed into these boxes are stored upper case.
@@ -215,9 +244,9 @@ Tdfdplscale::Tdfdplscale(QWidget* parent)
     connect(rbportrait, &QRadioButton::clicked, this, [orientto] { orientto("P"); });
     connect(rblandscape, &QRadioButton::clicked, this, [orientto] { orientto("L"); });
     for (QLineEdit* e : {edtdmin, edtdmax, edtdinc})
-        connect(e, &QLineEdit::editingFinished, this, &Tdfdplscale::writedepths);
+        connect(e, &QLineEdit::editingFinished, this, [this] { writedepths(false); });
     for (QLineEdit* e : {edtvmin, edtvmax, edtvinc})
-        connect(e, &QLineEdit::editingFinished, this, &Tdfdplscale::writexs);
+        connect(e, &QLineEdit::editingFinished, this, [this] { writexs(false); });
 }
 
 Tdfdplscale::~Tdfdplscale() {
@@ -235,9 +264,7 @@ double Tdfdplscale::depthvalue(const QString& text) {
     const QString t = text.trimmed();
     if (t == QLatin1String("-999"))
         return -999;
-    const double scl = data::units().lnscl();
-    const double v = data::texttofloat(t) / (scl != 0 ? scl : 1.0);
-    return data::texttofloat(data::floattext(v, 8, 2)); // kept to 2 decimals
+    return depthfromshown(data::texttofloat(t));
 }
 
 QString Tdfdplscale::xtext(double stored, int unittype, bool limit) {
@@ -251,10 +278,7 @@ double Tdfdplscale::xvalue(const QString& text, int unittype, bool limit) {
     const QString t = text.trimmed();
     if (t == QLatin1String("-999"))
         return -999;
-    if (limit)
-        return data::fromDisplay(unittype, data::texttofloat(t));
-    const double scl = data::unitscale(unittype);
-    return data::texttofloat(t) / (scl != 0 ? scl : 1.0);
+    return xfromshown(data::texttofloat(t), unittype, limit);
 }
 
 int Tdfdplscale::unittype() const {
@@ -322,41 +346,69 @@ void Tdfdplscale::showscales() {
 }
 
 // Typed scale texts into the copies (only boxes the user changed, so a value
-// is never rounded by merely being shown).
-void Tdfdplscale::writedepths() {
+// is never rounded by merely being shown). "-999" is automatic.
+bool Tdfdplscale::writedepths(bool say) {
     if (!open_ || !plt_->active() || plt_->isEmpty())
-        return;
-    const std::pair<QLineEdit*, const char*> boxes[] = {{edtdmin, "dmin"}, {edtdmax, "dmax"}, {edtdinc, "dinc"}};
-    for (const auto& [box, field] : boxes) {
-        if (!box->isModified())
+        return true;
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+        const char* field;
+    } boxes[] = {
+        {edtdmin, "Minimum Depth", "dmin"}, {edtdmax, "Maximum Depth", "dmax"}, {edtdinc, "Depth Increment", "dinc"}};
+    for (const auto& b : boxes) {
+        double shown = 0;
+        if (!b.box->isModified())
             continue;
+        if (!scaleread(b.box, b.caption, 0, say, shown)) {
+            if (say)
+                return false;
+            continue;
+        }
         if (plt_->state() == data::DatasetState::Browse)
             plt_->edit();
-        plt_->setValue(QString::fromLatin1(field), depthvalue(box->text()));
-        box->setModified(false);
+        plt_->setValue(QString::fromLatin1(b.field),
+                       b.box->text().trimmed() == QLatin1String("-999") ? -999.0 : depthfromshown(shown));
+        b.box->setModified(false);
     }
+    return true;
 }
 
-void Tdfdplscale::writexs() {
+bool Tdfdplscale::writexs(bool say) {
     if (!open_ || !gph_->active() || gph_->isEmpty())
-        return;
+        return true;
     const int cat = unittype();
-    const std::pair<QLineEdit*, const char*> boxes[] = {{edtvmin, "vmin"}, {edtvmax, "vmax"}, {edtvinc, "vinc"}};
-    for (const auto& [box, field] : boxes) {
-        if (!box->isModified())
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+        const char* field;
+    } boxes[] = {{edtvmin, "X Axis Minimum", "vmin"},
+                 {edtvmax, "X Axis Maximum", "vmax"},
+                 {edtvinc, "X Axis Increment", "vinc"}};
+    for (const auto& b : boxes) {
+        double shown = 0;
+        if (!b.box->isModified())
             continue;
+        // A size typed into a limit is brought to the axis's unit; an increment is a plain number.
+        if (!scaleread(b.box, b.caption, b.box != edtvinc ? cat : 0, say, shown)) {
+            if (say)
+                return false;
+            continue;
+        }
         if (gph_->state() == data::DatasetState::Browse)
             gph_->edit();
-        gph_->setValue(QString::fromLatin1(field), xvalue(box->text(), cat, box != edtvinc));
-        box->setModified(false);
+        gph_->setValue(QString::fromLatin1(b.field), b.box->text().trimmed() == QLatin1String("-999")
+                                                         ? -999.0
+                                                         : xfromshown(shown, cat, b.box != edtvinc));
+        b.box->setModified(false);
     }
+    return true;
 }
 
 bool Tdfdplscale::commitgraph() {
     if (!gph_->active() || gph_->isEmpty())
         return true;
-    writexs();
-    if (!gphbinder_->writeAll())
+    if (!writexs(true) || !gphbinder_->writeAll())
         return false;
     if (gph_->state() != data::DatasetState::Browse)
         gph_->post();
@@ -366,8 +418,7 @@ bool Tdfdplscale::commitgraph() {
 bool Tdfdplscale::commitheader() {
     if (!plt_->active() || plt_->isEmpty())
         return true;
-    writedepths();
-    if (!hdrbinder_->writeAll())
+    if (!writedepths(true) || !hdrbinder_->writeAll())
         return false;
     if (plt_->state() != data::DatasetState::Browse)
         plt_->post();

@@ -64,8 +64,11 @@ protected:
 
 private:
     void showscales();
-    void writedepths();
-    void writexs();
+    // The scale boxes the user changed into the copies. A box that does not
+    // hold one number is left for OK: with say, it is refused with its
+    // message and false returned; without, passed over.
+    bool writedepths(bool say);
+    bool writexs(bool say);
     bool commitgraph();
     bool commitheader();
     int unittype() const;

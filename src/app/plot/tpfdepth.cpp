@@ -1,6 +1,7 @@
 #include "plot/tpfdepth.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/hbqutils.h"
@@ -321,8 +322,11 @@ void Tpfdepth::btneditorClick(const QString& formName) {
 void Tpfdepth::btnrecalcClick() {
     if (painting_ || plotcode_.isEmpty())
         return;
+    double depth = 0;
+    if (!boxnumber(Editpdep, translatetext(QStringLiteral("Profile depth")), depth))
+        return; // the plot stays at the depth it shows
     const double lnfac = data::units().lnfac();
-    bitdepth_ = lnfac != 0 ? data::texttofloat(Editpdep->text()) / lnfac : 0;
+    bitdepth_ = lnfac != 0 ? depth / lnfac : 0;
     build();
     paper->update();
 }
@@ -354,14 +358,18 @@ void Tpfdepth::btnmovieClick() {
         stopmovie();
         return;
     }
+    double start = 0, inc = 0;
+    if (!boxnumber(editsdep, translatetext(QStringLiteral("Start depth")), start) ||
+        !boxnumber(editinc, translatetext(QStringLiteral("Increment")), inc))
+        return;
     movierunning_ = true;
     moviepaused_ = false;
     btnmovie->setText(translatetext(QStringLiteral("Stop")));
     btnpause->setText(translatetext(QStringLiteral("Pause")));
     btnpause->show();
     movietd_ = float(scenariofield("depth") * data::units().lnfac());
-    moviedepth_ = float(data::texttofloat(editsdep->text()));
-    movieinc_ = float(data::texttofloat(editinc->text()));
+    moviedepth_ = float(start);
+    movieinc_ = float(inc);
     moviestep();
     if (movierunning_)
         movietimer_->start();

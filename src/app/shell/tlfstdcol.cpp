@@ -4,6 +4,7 @@
 
 #include "common/dialogparts.h"
 #include "data/hbqutils.h"
+#include "data/typedinput.h"
 #include "shell/context.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace zelkor::app {
 
@@ -49,8 +55,17 @@ QString swatchStyle(const QColor& c) {
     return QStringLiteral("background-color: %1; border: 1px solid black;").arg(c.name());
 }
 
-int boxValue(const QLineEdit* box) {
-    return data::limitint(data::texttoint(box->text()), 0, 255);
+// The whole number a box holds as it is typed, or none while its text does
+// not read whole; blank text is 0, as the platform's empty box.
+std::optional<int> typedNumber(const QLineEdit* box) {
+    const QString t = box->text().trimmed();
+    if (t.isEmpty())
+        return 0;
+    const data::TypedNumber n = data::readtypednumber(t);
+    if (!n.read)
+        return std::nullopt;
+    return int(std::clamp(std::round(n.value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text) {
@@ -177,8 +192,8 @@ void Tlfstdcol::rb00Click(int number) {
     accept();
 }
 
-int Tlfstdcol::editcolNumber() const {
-    return data::texttoint(editcol->text());
+std::optional<int> Tlfstdcol::editcolNumber() const {
+    return typedNumber(editcol);
 }
 
 void Tlfstdcol::btnselClick() {
@@ -187,7 +202,10 @@ void Tlfstdcol::btnselClick() {
         // A typed number may lie outside the RGB range; and a custom colour of
         // 40 or less would be read back as a standard colour number, so the
         // nearest custom value above the palette stands in (41 is red 41).
-        chosen = data::limitint(editcolNumber(), 0, kMaxColour);
+        int typed = 0;
+        if (!boxinteger(editcol, QStringLiteral("Custom colour"), typed))
+            return; // nothing is chosen from a number that does not read
+        chosen = data::limitint(typed, 0, kMaxColour);
         if (chosen < kStandardColours)
             chosen = kStandardColours;
     } else {
@@ -198,14 +216,19 @@ void Tlfstdcol::btnselClick() {
 }
 
 void Tlfstdcol::btncolourClick() {
-    const QColor initial = data::colorFromBgr(std::uint32_t(data::limitint(editcolNumber(), 0, kMaxColour)));
+    const QColor initial =
+        data::colorFromBgr(std::uint32_t(data::limitint(editcolNumber().value_or(0), 0, kMaxColour)));
     const QColor c = QColorDialog::getColor(initial, this);
     if (c.isValid())
         editcol->setText(QString::number(c.red() + c.green() * 256 + c.blue() * 65536));
 }
 
 void Tlfstdcol::editcolChange() {
-    const int number = data::limitint(editcolNumber(), 0, kMaxColour);
+    // Text that does not read (yet) leaves the swatch and the parts as they were.
+    const std::optional<int> typed = editcolNumber();
+    if (!typed)
+        return;
+    const int number = data::limitint(*typed, 0, kMaxColour);
     labcol->setStyleSheet(swatchStyle(data::colorFromBgr(std::uint32_t(number))));
     const bool was = colsuppress;
     colsuppress = true;
@@ -216,7 +239,11 @@ void Tlfstdcol::editcolChange() {
 }
 
 void Tlfstdcol::rgbChanged() {
-    const int colour = boxValue(editred) + boxValue(editgreen) * 256 + boxValue(editblue) * 65536;
+    const std::optional<int> red = typedNumber(editred), green = typedNumber(editgreen), blue = typedNumber(editblue);
+    if (!red || !green || !blue)
+        return; // the colour number stays until every part reads
+    const auto part = [](int v) { return data::limitint(v, 0, 255); };
+    const int colour = part(*red) + part(*green) * 256 + part(*blue) * 65536;
     if (colour != editcolNumber())
         editcol->setText(QString::number(colour));
 }
@@ -229,7 +256,10 @@ bool Tlfstdcol::eventFilter(QObject* watched, QEvent* event) {
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
     if (watched == editcol) {
         if (type == QEvent::KeyPress && arrow) {
-            const int n = editcolNumber();
+            const std::optional<int> typed = editcolNumber();
+            if (!typed)
+                return true; // no number to step from
+            const int n = *typed;
             editcol->setText(QString::number(key == Qt::Key_Up ? std::min(n + 1, kMaxColour) : std::max(n - 1, 0)));
             return true;
         }
@@ -241,7 +271,10 @@ bool Tlfstdcol::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress) {
         if (!arrow)
             return QDialog::eventFilter(watched, event);
-        const int v = data::texttoint(box->text());
+        const std::optional<int> typed = typedNumber(box);
+        if (!typed)
+            return true;
+        const int v = *typed;
         box->setText(QString::number(key == Qt::Key_Up ? std::min(v + 1, 255) : std::max(v - 1, 0)));
         rgbChanged();
         return true;

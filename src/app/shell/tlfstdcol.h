@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include <array>
 
 class QButtonGroup;
@@ -58,7 +60,7 @@ private:
     void FormShow();
     // Recomputes the colour from the three RGB boxes.
     void rgbChanged();
-    int editcolNumber() const;
+    std::optional<int> editcolNumber() const; // none while the box does not read whole
     QButtonGroup* group_;
     TranslationMemo translation_;
 };
