@@ -12,6 +12,10 @@
 #include <QShortcut>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace zelkor::app {
 
 using data::translatetext;
@@ -123,6 +127,23 @@ bool cellnumber(QTableWidget* grid, int row, int column, const QString& label, d
 
 bool cellinteger(QTableWidget* grid, int row, int column, const QString& label, int& value, int blank) {
     return !refused(grid, row, column, wholeinteger(celltext(grid, row, column), label, blank, value));
+}
+
+std::optional<int> boxtyped(const QLineEdit* box, int blank) {
+    const QString t = box->text().trimmed();
+    if (t.isEmpty())
+        return blank;
+    const data::TypedNumber n = data::readtypednumber(t);
+    if (!n.read)
+        return std::nullopt;
+    return int(std::clamp(std::round(n.value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+void requirenumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (!t.isEmpty() && !data::readtypednumber(t).read)
+        throw DatasetError(QStringLiteral("'%1' is not a valid floating point value").arg(t));
 }
 
 QLabel* wrappedNote(QWidget* parent, const QString& text) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QAbstractItemView;
 class QTableWidget;
@@ -41,6 +42,16 @@ bool boxinteger(QLineEdit* box, const QString& label, int& value, int blank = 0)
 // becomes the current one, and its message names label.
 bool cellnumber(QTableWidget* grid, int row, int column, const QString& label, double& value, double blank = 0.0);
 bool cellinteger(QTableWidget* grid, int row, int column, const QString& label, int& value, int blank = 0);
+// The whole number a box holds while it is being typed, for what follows the
+// typing live (previews, swatches, sums): read whole as boxinteger reads it,
+// rounded and kept within 32 bits, without a word; none while the text does
+// not read whole. Blank text reads as blank.
+std::optional<int> boxtyped(const QLineEdit* box, int blank = 0);
+// For a number field shown through a format of its own (a scale in the unit
+// of its row): text that is not one number, read whole, is refused by
+// throwing the data layer's error with the field's message, which the grid
+// or edit panel shows, keeping what is stored. Blank text passes.
+void requirenumber(const QString& text);
 // A label whose text wraps.
 QLabel* wrappedNote(QWidget* parent, const QString& text);
 // The row along a dialog's foot: the status label (object name "lblstatus")

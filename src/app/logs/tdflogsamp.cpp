@@ -328,8 +328,9 @@ bool Tdflogsamp::sample() {
         showmessage(tr_("Log ") + source_ + tr_(" does not have TIME or DEPTH field"));
         return false;
     }
-    QString text = edtinterval->text().trimmed();
-    double interval = data::isnumber(text) ? data::texttofloat(text) : 0.0;
+    double interval = 0;
+    if (!boxnumber(edtinterval, tr_("Sampling interval"), interval))
+        return false;
     if (depth && interval > 0)
         interval /= data::units().lnfac();
     if (!(interval > 0)) {
@@ -353,8 +354,8 @@ bool Tdflogsamp::sample() {
         auto v = [&](const char* f) { return fields_.valueAt(r, fields_.fieldIndex(QString::fromLatin1(f))); };
         // An empty limit is no limit.
         auto limit = [&](const char* f) { return v(f).isNull() ? -999.0 : v(f).toDouble(); };
-        run.settings.push_back({v("FIELD").toString().trimmed(), v("FUNCTION").toString().trimmed(), limit("LONOISE"),
-                                limit("HINOISE")});
+        run.settings.push_back(
+            {v("FIELD").toString().trimmed(), v("FUNCTION").toString().trimmed(), limit("LONOISE"), limit("HINOISE")});
     }
     lblstatus->setText(tr_("Sampling ..."));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

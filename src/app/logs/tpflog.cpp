@@ -1,5 +1,6 @@
 #include "logs/tpflog.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/inputbox.h"
 #include "common/messages.h"
@@ -234,6 +235,10 @@ void Tpflog::drawplot() {
     }
     if (plotcode_.isEmpty())
         return;
+    // A depth typed as the top must read whole before the plot is built from it.
+    double typedtop = 0;
+    if (multi_ && !timeplot_ && !boxnumber(edittop, tt("Top"), typedtop))
+        return;
     setWindowTitle(tt("Log Plot code") + QStringLiteral(" - ") + plotcode_);
     buildok_ = plot::build_logplot(plotcode_);
     if (buildok_ && multi_) {
@@ -273,7 +278,9 @@ void Tpflog::filltables() {
 void Tpflog::pageclick(bool down) {
     if (!multi_)
         return;
-    double amount = data::texttofloat(editscroll->text());
+    double amount = 0, top = 0;
+    if (!boxnumber(editscroll, tt("Scroll by"), amount) || (!timeplot_ && !boxnumber(edittop, tt("Top"), top)))
+        return;
     if (timeplot_)
         amount /= 24;
     if (!down)
@@ -282,7 +289,7 @@ void Tpflog::pageclick(bool down) {
         const double t = plot::logdays(data::stamptodatetime(edittop->text())) + amount;
         edittop->setText(data::datetimetext(plot::logdatetime(t)));
     } else {
-        edittop->setText(data::ltrim(data::floattext(data::texttofloat(edittop->text()) + amount, 8, 2)));
+        edittop->setText(data::ltrim(data::floattext(top + amount, 8, 2)));
     }
     drawplot();
 }

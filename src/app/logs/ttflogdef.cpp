@@ -11,6 +11,7 @@
 #include "data/logpool.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "logs/logdialogs.h"
 #include "logs/logregistry.h"
@@ -666,8 +667,12 @@ void LogDefWindow::searchFields(const QString& text) {
         if (order == QLatin1String("table;field")) {
             fld1_.findNearest({selected_, text.toUpper()});
         } else if (order == QLatin1String("table;no")) {
+            // A number still being typed ("12x") finds nothing yet.
+            const data::TypedNumber no = data::readtypednumber(text);
+            if (!no.read)
+                return;
             const Dataset::Bookmark at = fld1_.bookmark();
-            if (!fld1_.findKey({selected_, data::texttofloat(text)}))
+            if (!fld1_.findKey({selected_, no.value}))
                 fld1_.gotoBookmark(at);
         }
     });

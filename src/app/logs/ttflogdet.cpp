@@ -9,6 +9,7 @@
 #include "data/logpool.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "logs/logdata.h"
 #include "logs/logdialogs.h"
@@ -72,12 +73,16 @@ DatasetColumn logColumn(const data::FieldDef& def, int unitType) {
         case FieldType::Integer: {
             QString n = t;
             n.remove(u',');
-            if (!data::isnumber(n))
+            // Read whole: text after a number is refused, never cut short; a
+            // whole number must lie within 32 bits.
+            const data::TypedNumber typed = data::readtypednumber(n);
+            int whole = 0;
+            if (!typed.read || (type == FieldType::Integer && !data::typedinteger(n, QString(), whole)))
                 throw DatasetError(QStringLiteral("'%1' is not a valid %2 value")
                                        .arg(text, type == FieldType::Float ? QStringLiteral("floating point")
                                                                            : QStringLiteral("integer")));
             if (type == FieldType::Integer)
-                return data::texttoint(n);
+                return whole;
             return logs::logstorednumber(n, unitType);
         }
         case FieldType::Date: {

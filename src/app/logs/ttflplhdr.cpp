@@ -1,6 +1,7 @@
 #include "logs/ttflplhdr.h"
 
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/stylelists.h"
@@ -69,7 +70,10 @@ FieldFormat ylimitformat() {
                 return timeplot && t != QLatin1String("-999") ? data::datetimetext(data::stamptodatetime(t)) : t;
             },
             [](const QString& t, const RowValue& row) -> QVariant {
-                return logs::ylimitstored(t, data::vartobool(row(QStringLiteral("timeplot"))), data::units().lnscl());
+                const bool timeplot = data::vartobool(row(QStringLiteral("timeplot")));
+                if (!timeplot)
+                    requirenumber(t);
+                return logs::ylimitstored(t, timeplot, data::units().lnscl());
             }};
 }
 
@@ -92,6 +96,7 @@ FieldFormat xscaleformat() {
             [factor](const QString& t, const RowValue& row) -> QVariant {
                 if (t.trimmed() == QLatin1String("-999"))
                     return -999.0;
+                requirenumber(t);
                 return data::texttofloat(t) / factor(row);
             }};
 }
@@ -878,7 +883,7 @@ void Ttflplhdr::symbolShown() {
 int Ttflplhdr::thickText() const {
     auto* e = qobject_cast<QLineEdit*>(curves_->panelControl(QStringLiteral("thick")));
     if (e && curves_->editPanel()->isVisible())
-        return data::texttoint(e->text());
+        return boxtyped(e).value_or(0); // text that does not read (yet) draws as an empty box
     Dataset& c = curves_->table1();
     return c.active() && (c.editing() || !c.isEmpty()) ? c.asInteger(QStringLiteral("thick")) : 0;
 }

@@ -176,7 +176,8 @@ void Tpfpath::drawpage() {
 }
 
 void Tpfpath::btnincClick(bool dec) {
-    stepview(dec);
+    if (!stepview(dec))
+        return;
     drawplot();
 }
 
@@ -188,14 +189,13 @@ void Tpfpath::btnstartClick() {
 
 void Tpfpath::bbsaveClick() {
     data::Dataset* scen = scenariorecord();
-    if (!scen)
-        return;
+    if (!scen || !readview())
+        return; // nothing saved while a box does not read
+    const QVariant values[] = {rot_, elev_, step_, pause_};
     data::editrecord(*scen);
-    for (const RotField& f : kRotFields)
-        if (scen->findField(QString::fromLatin1(f.field)))
-            scen->setValue(QString::fromLatin1(f.field), QString::fromLatin1(f.field) == QLatin1String("pause")
-                                                             ? QVariant(data::texttoint((this->*f.box)->text()))
-                                                             : QVariant(data::texttofloat((this->*f.box)->text())));
+    for (size_t i = 0; i < std::size(kRotFields); ++i)
+        if (scen->findField(QString::fromLatin1(kRotFields[i].field)))
+            scen->setValue(QString::fromLatin1(kRotFields[i].field), values[i]);
     scen->post();
     const Status st = data::savescen(*scen, QStringLiteral("scenario"));
     if (!st)

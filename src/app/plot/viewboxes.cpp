@@ -1,8 +1,10 @@
 #include "plot/viewboxes.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
+#include "data/typedinput.h"
 #include "plot/pathplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
@@ -56,41 +58,74 @@ void ViewBoxes::makeviewcontrols(QWidget* parent, QObject* owner, QPushButton* s
     });
 }
 
-float ViewBoxes::viewelevation() const {
-    return data::limitsingle(float(data::texttofloat(editelev->text())), 0, 1);
+double ViewBoxes::typedview(const QLineEdit* box, double& last) {
+    const QString t = box->text().trimmed();
+    if (t.isEmpty())
+        return 0; // as an empty box always read
+    if (const data::TypedNumber n = data::readtypednumber(t); n.read)
+        last = n.value;
+    return last;
+}
+
+bool ViewBoxes::readview() {
+    double rot = 0, elev = 0, step = 0;
+    int pause = 0;
+    if (!boxnumber(editrot, translatetext(QStringLiteral("Rot Angle")), rot) ||
+        !boxnumber(editelev, translatetext(QStringLiteral("Elev  fact")), elev) ||
+        !boxnumber(editstep, translatetext(QStringLiteral("Step")), step) ||
+        !boxinteger(editpause, translatetext(QStringLiteral("Pause")), pause))
+        return false;
+    rot_ = rot;
+    elev_ = elev;
+    step_ = step;
+    pause_ = pause;
+    return true;
+}
+
+float ViewBoxes::viewelevation() {
+    return data::limitsingle(float(typedview(editelev, elev_)), 0, 1);
 }
 
 QString ViewBoxes::setview() {
     const float elevation = viewelevation();
     const QString text = data::floattrim(elevation, 5, 2);
-    editelev->setText(text);
-    plot::set_3dview(chkcentre->isChecked(), float(data::texttofloat(editrot->text())), elevation);
+    // Text still being typed is left for the user; the view keeps the last number read.
+    if (editelev->text().trimmed().isEmpty() || data::readtypednumber(editelev->text()).read)
+        editelev->setText(text);
+    plot::set_3dview(chkcentre->isChecked(), float(typedview(editrot, rot_)), elevation);
     return text;
 }
 
-bool ViewBoxes::sameview() const {
+bool ViewBoxes::sameview() {
     const plot::View3d& v = plot::pathplot().view;
-    return v.centre3d == chkcentre->isChecked() && v.rot3d == float(data::texttofloat(editrot->text())) &&
+    return v.centre3d == chkcentre->isChecked() && v.rot3d == float(typedview(editrot, rot_)) &&
            v.elev3d == viewelevation();
 }
 
-void ViewBoxes::stepview(bool dec) {
-    float step = float(data::texttofloat(editstep->text()));
-    if (dec)
-        step = -step;
-    const float rotation = plot::pathrotation(float(data::texttofloat(editrot->text())), step);
+bool ViewBoxes::stepview(bool dec) {
+    // A box that does not read stops the animation with its message, once.
+    if (!readview()) {
+        if (animating_)
+            stopanimation();
+        return false;
+    }
+    const float rotation = plot::pathrotation(float(rot_), float(dec ? -step_ : step_));
     editrot->setText(data::floattrim(rotation, 6, 2));
+    rot_ = rotation;
+    return true;
 }
 
-void ViewBoxes::startanimation() {
+bool ViewBoxes::startanimation() {
+    if (!readview())
+        return false;
     animating_ = true;
     startstop_->setText(QStringLiteral("&") + translatetext(QStringLiteral("Animation - Stop")));
-    const int pause = data::texttoint(editpause->text());
     // A pause of 0 or less never ticks (as a platform timer of interval 0).
-    if (pause > 0) {
-        Timer2->setInterval(pause);
+    if (pause_ > 0) {
+        Timer2->setInterval(pause_);
         Timer2->start();
     }
+    return true;
 }
 
 void ViewBoxes::stopanimation() {

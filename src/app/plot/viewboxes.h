@@ -41,17 +41,24 @@ protected:
     // animation starts with the pause box's interval), whose ticks run tick
     // unless the program is busy. startstop is the button that starts and stops it.
     void makeviewcontrols(QWidget* parent, QObject* owner, QPushButton* startstop, std::function<void()> tick);
+    // The four boxes read whole, where the window acts on them (a step, the
+    // animation, saving them); false, with the box's message, while one does
+    // not hold one number. The values read are kept for the view.
+    bool readview();
     // The elevation box limited to 0..1.
-    float viewelevation() const;
+    float viewelevation();
     // The view of the boxes into the plot engine; the elevation box shows the
-    // value used, whose text is returned.
+    // value used, whose text is returned. Drawing never asks: a box whose text
+    // does not read (yet) gives the view the last number it held.
     QString setview();
     // The plot engine holds the view the boxes show.
-    bool sameview() const;
-    // The rotation box turned by one step (backward for dec).
-    void stepview(bool dec);
-    // The animation started (a pause of 0 or less never ticks) and stopped.
-    void startanimation();
+    bool sameview();
+    // The rotation box turned by one step (backward for dec); false when a
+    // box does not read (the animation then stops).
+    bool stepview(bool dec);
+    // The animation started (a pause of 0 or less never ticks) unless a box
+    // does not read; and stopped.
+    bool startanimation();
     void stopanimation();
     // The animation's button: starts it, or stops it and says so (true); the
     // window then saves the scales the animation settled, once.
@@ -59,7 +66,12 @@ protected:
     // The plot built last holds a 3-D graph.
     static bool has3dgraph();
 
+    // The values the boxes last held whole, in the boxes' units.
+    double rot_ = 0, elev_ = 0.5, step_ = 5;
+    int pause_ = 100;
+
 private:
+    static double typedview(const QLineEdit* box, double& last);
     QPushButton* startstop_ = nullptr;
     bool animating_ = false;
 };

@@ -1,5 +1,7 @@
 #include "plotdef/plotdefeditor.h"
 
+#include "common/dialogparts.h"
+
 #include "common/controls.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -47,7 +49,10 @@ std::shared_ptr<Dataset> lookuplist(const QList<QPair<QVariant, QString>>& items
 FieldFormat fixedscaleformat(std::function<double()> factor, std::function<int()> decimals) {
     return {
         [factor, decimals](const QVariant& v, const RowValue&) { return plotdef::scaletext(v, factor(), decimals()); },
-        [factor](const QString& t, const RowValue&) { return plotdef::scalevalue(t, factor()); }};
+        [factor](const QString& t, const RowValue&) {
+            requirenumber(t);
+            return plotdef::scalevalue(t, factor());
+        }};
 }
 
 FieldFormat unitscaleformat(const QString& unitField) {
@@ -56,6 +61,7 @@ FieldFormat unitscaleformat(const QString& unitField) {
                 return plotdef::scaletext(v, u.scale, u.decimals);
             },
             [unitField](const QString& t, const RowValue& row) {
+                requirenumber(t);
                 return plotdef::scalevalue(t, plotdef::plotunit(row(unitField).toInt()).scale);
             }};
 }

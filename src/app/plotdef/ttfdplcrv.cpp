@@ -1,6 +1,7 @@
 #include "plotdef/ttfdplcrv.h"
 
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/messages.h"
 #include "common/stylelists.h"
 #include "data/hbqutils.h"
@@ -306,7 +307,7 @@ void CurveEditor::addHints() {
 int CurveEditor::thickText() const {
     auto* e = qobject_cast<QLineEdit*>(panelControl(QStringLiteral("thick")));
     if (e && editPanel()->isVisible())
-        return data::texttoint(e->text());
+        return boxtyped(e).value_or(0); // text that does not read (yet) draws as an empty box
     return data::vartoint(const_cast<CurveEditor*>(this)->rowValue(QStringLiteral("thick")));
 }
 

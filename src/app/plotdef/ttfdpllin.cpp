@@ -1,5 +1,6 @@
 #include "plotdef/ttfdpllin.h"
 
+#include "common/dialogparts.h"
 #include "common/stylelists.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -51,6 +52,7 @@ TableEditorConfig lineconfig(DetailKind kind, LineEditor* editor) {
                                                             kRelDecimals);
                            },
                            [editor, i, f](const QString& t, const RowValue& row) {
+                               requirenumber(t);
                                return QVariant(plotdef::positionvalue(t, data::vartobool(row(f)), editor->unitOf(i)));
                            }};
     };
@@ -141,8 +143,8 @@ LineEditor::LineEditor(DetailKind kind, QWidget* parent)
     pbline_->setFixedSize(166, 17);
     pbline_->draw = [this](QPainter& p, const QSize& s) {
         auto* e = qobject_cast<QLineEdit*>(panelControl(QStringLiteral("thick")));
-        const int thick = e && editPanel()->isVisible() ? data::texttoint(e->text())
-                                                        : data::vartoint(rowValue(QStringLiteral("thick")));
+        const int thick =
+            e && editPanel()->isVisible() ? boxtyped(e).value_or(0) : data::vartoint(rowValue(QStringLiteral("thick")));
         drawlinepreview(p, s, data::vartoint(rowValue(QStringLiteral("colour"))),
                         data::vartoint(rowValue(QStringLiteral("style"))), thick, 0);
     };

@@ -1,6 +1,7 @@
 #include "plotdef/ttfdplnot.h"
 
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/stylelists.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
@@ -48,6 +49,7 @@ TableEditorConfig noteconfig(DetailKind kind, NoteEditor* editor) {
                                return plotdef::positiontext(v, percent, editor->unitOf(i), percent ? 5 : 12, 3);
                            },
                            [editor, i, f](const QString& t, const RowValue& row) {
+                               requirenumber(t);
                                return QVariant(plotdef::positionvalue(t, data::vartobool(row(f)), editor->unitOf(i)));
                            }};
     };
@@ -192,7 +194,7 @@ void NoteEditor::colourBoxes() {
     for (const char* f : {"fontcol", "boxcol"})
         if (auto* e = qobject_cast<QLineEdit*>(panelControl(QString::fromLatin1(f)))) {
             QPalette pal = e->palette();
-            pal.setColor(QPalette::Text, detailcolour(data::texttoint(e->text())));
+            pal.setColor(QPalette::Text, detailcolour(boxtyped(e).value_or(0)));
             e->setPalette(pal);
         }
 }

@@ -1,5 +1,6 @@
 #include "plotdef/ttfdplshd.h"
 
+#include "common/dialogparts.h"
 #include "common/messages.h"
 #include "common/stylelists.h"
 #include "data/hbqutils.h"
@@ -135,7 +136,7 @@ Ttfdplshd::Ttfdplshd(QWidget* parent)
     pbfill_->setFixedSize(166, 40);
     pbfill_->draw = [this](QPainter& p, const QSize& s) {
         auto* e = qobject_cast<QLineEdit*>(panelControl(QStringLiteral("colour")));
-        const int c = e ? data::texttoint(e->text()) : data::vartoint(rowValue(QStringLiteral("colour")));
+        const int c = e ? boxtyped(e).value_or(0) : data::vartoint(rowValue(QStringLiteral("colour")));
         drawfillpreview(p, s, c, data::vartoint(rowValue(QStringLiteral("style"))));
     };
     addPanelWidget(pbfill_);
@@ -159,7 +160,7 @@ void Ttfdplshd::showDescriptions() {
     // The number being typed, else the row's.
     auto number = [this](const char* f) {
         auto* e = qobject_cast<QLineEdit*>(panelControl(QString::fromLatin1(f)));
-        return e && e->isModified() ? data::texttoint(e->text()) : data::vartoint(rowValue(QString::fromLatin1(f)));
+        return e && e->isModified() ? boxtyped(e).value_or(0) : data::vartoint(rowValue(QString::fromLatin1(f)));
     };
     labadesc_->setText(plotdef::itemdesc(letter(0), number("ano"), false));
     labbdesc_->setText(plotdef::itemdesc(letter(1), number("bno"), true));
@@ -167,7 +168,7 @@ void Ttfdplshd::showDescriptions() {
 
 void Ttfdplshd::showRgb() {
     auto* e = qobject_cast<QLineEdit*>(panelControl(QStringLiteral("colour")));
-    const int c = e ? data::texttoint(e->text()) : 0;
+    const int c = e ? boxtyped(e).value_or(0) : 0;
     rgb_[0]->setText(QString::number(c & 255));
     rgb_[1]->setText(QString::number((c >> 8) & 255));
     rgb_[2]->setText(QString::number((c >> 16) & 255));

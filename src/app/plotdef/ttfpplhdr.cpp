@@ -1,5 +1,7 @@
 #include "plotdef/ttfpplhdr.h"
 
+#include "common/dialogparts.h"
+
 #include "common/forms.h"
 #include "data/sink.h"
 #include "data/units.h"
@@ -31,7 +33,10 @@ FieldFormat xscale(bool increment) {
                 const int cat = plotdef::pathxunit(row(QStringLiteral("type")).toString());
                 return plotdef::scaletext(v, factor(row), data::unitdecimals(cat));
             },
-            [factor](const QString& t, const RowValue& row) { return plotdef::scalevalue(t, factor(row)); }};
+            [factor](const QString& t, const RowValue& row) {
+                requirenumber(t);
+                return plotdef::scalevalue(t, factor(row));
+            }};
 }
 
 PlotDefConfig pathConfig() {

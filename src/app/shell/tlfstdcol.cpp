@@ -4,7 +4,6 @@
 
 #include "common/dialogparts.h"
 #include "data/hbqutils.h"
-#include "data/typedinput.h"
 #include "shell/context.h"
 
 #include <QApplication>
@@ -20,11 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <optional>
 
 namespace zelkor::app {
 
@@ -53,19 +47,6 @@ constexpr Heading kHeadings[] = {
 
 QString swatchStyle(const QColor& c) {
     return QStringLiteral("background-color: %1; border: 1px solid black;").arg(c.name());
-}
-
-// The whole number a box holds as it is typed, or none while its text does
-// not read whole; blank text is 0, as the platform's empty box.
-std::optional<int> typedNumber(const QLineEdit* box) {
-    const QString t = box->text().trimmed();
-    if (t.isEmpty())
-        return 0;
-    const data::TypedNumber n = data::readtypednumber(t);
-    if (!n.read)
-        return std::nullopt;
-    return int(std::clamp(std::round(n.value), double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
 }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text) {
@@ -193,7 +174,7 @@ void Tlfstdcol::rb00Click(int number) {
 }
 
 std::optional<int> Tlfstdcol::editcolNumber() const {
-    return typedNumber(editcol);
+    return boxtyped(editcol);
 }
 
 void Tlfstdcol::btnselClick() {
@@ -239,7 +220,7 @@ void Tlfstdcol::editcolChange() {
 }
 
 void Tlfstdcol::rgbChanged() {
-    const std::optional<int> red = typedNumber(editred), green = typedNumber(editgreen), blue = typedNumber(editblue);
+    const std::optional<int> red = boxtyped(editred), green = boxtyped(editgreen), blue = boxtyped(editblue);
     if (!red || !green || !blue)
         return; // the colour number stays until every part reads
     const auto part = [](int v) { return data::limitint(v, 0, 255); };
@@ -271,7 +252,7 @@ bool Tlfstdcol::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress) {
         if (!arrow)
             return QDialog::eventFilter(watched, event);
-        const std::optional<int> typed = typedNumber(box);
+        const std::optional<int> typed = boxtyped(box);
         if (!typed)
             return true;
         const int v = *typed;
