@@ -1,4 +1,5 @@
 #include "../shell/modal.h"
+#include "common/messages.h"
 #include "core/data/sysdirfixture.h"
 #include "data/store.h"
 #include "plot/crossplot.h"
@@ -12,6 +13,7 @@
 #include "shell/context.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,68 @@ TEST_F(CrossWindow, ScaleDialogShowsPlotScaleUnitsAndStopsAtGraphTwenty) {
     EXPECT_EQ(gph.asFloat("xmax"), -999);
     // Closing rebuilt the plot, which refuses 25 graphs.
     EXPECT_EQ(messages.last(), "Maximum of 20 graphs are allowed per plot");
+}
+
+// Every number box of the graph is read whole before anything is kept: a box
+// that does not read is named, the dialog stays on its graph and nothing is
+// written; a size with a fraction reads as its value.
+TEST_F(CrossWindow, ScaleDialogReadsEveryNumberWholeOrSaysWhichBox) {
+    MessageRecorder recorder;
+    ASSERT_TRUE(plot::build_crossplot("AWOB"));
+    plot::add_crosscurve("AWOB", 2, 1, "actwob", "appwob1", "", false, 1, 0, 1);
+    data::Dataset& gph = data::table("cplgph");
+    gph.append();
+    gph.setValue("plot", "AWOB");
+    gph.setValue("graph", 2);
+    gph.setValue("xunit", 2);
+    gph.setValue("yunit", 2);
+    gph.post();
+    ASSERT_TRUE(data::savescen(gph, "cplgph"));
+    ASSERT_TRUE(data::savescen(data::table("cplhdr"), "cplhdr"));
+    const auto bytes = [this](const char* name) {
+        QFile f(scen + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray hdr = bytes("cplhdr.zkv"), graphs = bytes("cplgph.zkv");
+    const struct {
+        const char* box;
+        const char* text;
+        const char* label;
+        bool whole;
+        bool graph = true; // the graph's own box (else the plot's: read at OK only)
+    } cases[] = {
+        {"edtxmin", "12x.5", "X Axis Minimum", false},    {"edtymax", "12 ft", "Y Axis Maximum", false},
+        {"edtyinc", "9 5/8x", "Y Axis Increment", false}, {"edtleftpc", "abc", "Graph Left", false},
+        {"edttoppc", "1.5.1", "Graph Top", false},        {"edtoverlay", "1x", "Overlay on graph", true},
+        {"edtxtick", "1x", "Gridlines/Increment", true},  {"edtlegrows", "2 rows", "Rows for legend", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        Tdfcplscale d;
+        d.prepare();
+        auto* box = d.findChild<QLineEdit*>(c.box);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.text));
+        recorder.messages.clear();
+        QTest::mouseClick(d.findChild<QPushButton*>("btnnextgph"), Qt::LeftButton);
+        EXPECT_EQ(d.graphshown(), c.graph ? 0 : 1) << "stays on the graph";
+        QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+        const QString message =
+            QStringLiteral("'%1' is not a valid %2 value for %3")
+                .arg(QString::fromLatin1(c.text), c.whole ? "integer" : "floating point", QString::fromLatin1(c.label));
+        EXPECT_EQ(recorder.messages, (c.graph ? QStringList{message, message} : QStringList{message}));
+        EXPECT_EQ(bytes("cplhdr.zkv"), hdr);
+        EXPECT_EQ(bytes("cplgph.zkv"), graphs);
+        d.reject();
+    }
+    // Good values go through, a fraction as its value.
+    Tdfcplscale d;
+    d.prepare();
+    d.findChild<QLineEdit*>("edtxmax")->setText("8-1/2");
+    d.findChild<QLineEdit*>("edtleftpc")->setText("9 5/8");
+    QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    ASSERT_TRUE(gph.findKey({"AWOB", 1}));
+    EXPECT_DOUBLE_EQ(gph.asFloat("xmax"), Tdfcplscale::scalevalue("8.5", 2));
+    EXPECT_DOUBLE_EQ(gph.asFloat("leftpc"), 9.625);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // torque-and-drag run.
 
 #include "../shell/modal.h"
-#include "testpaths.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "core/data/sysdirfixture.h"
@@ -26,11 +25,13 @@
 #include "scenario/tadplan.h"
 #include "scenario/tadplots.h"
 #include "shell/context.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
@@ -123,7 +124,7 @@ TEST_F(DepthWindow, OpensOnTheBuiltPlotListsThePlotsAndDraws) {
     EXPECT_EQ(w->cboplot->currentText(), "DFSUHL     - Hook load and torque at surface");
     EXPECT_EQ(w->Editpdep->text(), "10000.00");
     EXPECT_TRUE(w->pnlbuttons->isVisible());
-    EXPECT_FALSE(w->pnlprof->isVisible());  // surface loads: no profile to recalculate
+    EXPECT_FALSE(w->pnlprof->isVisible()); // surface loads: no profile to recalculate
     // The curve button opens the curve editor only where that window is registered
     // (tests earlier in the same process may have registered every window).
     EXPECT_EQ(w->btncurve->isEnabled(), formRegistered(QStringLiteral("tfdplcrv")));
@@ -578,3 +579,97 @@ TEST(DepthWindowExample, HookLoadAndProfileAfterARun) {
 }
 
 } // namespace
+
+namespace {
+QString refusal(const QString& text, const QString& label) {
+    return QStringLiteral("'%1' is not a valid floating point value for %2").arg(text, label);
+}
+QByteArray bytesof(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// Numbers typed into the window's boxes and its scale dialog are read whole:
+// text after a number is refused naming the box, and nothing is drawn, moved
+// or written from it; a size written with a fraction reads as its value.
+TEST_F(DepthWindow, TypedNumbersAreReadWholeOrRefusedNamingTheirBox) {
+    MessageRecorder recorder;
+    QStringList& messages = recorder.messages;
+    Tpfdepth* w = open("DFPRTN");
+    w->Editpdep->setText("4000");
+    QTest::keyClick(w->Editpdep, Qt::Key_Return);
+    ASSERT_DOUBLE_EQ(w->bitdepth(), 4000);
+    messages.clear();
+    w->Editpdep->setText("12x.5");
+    QTest::keyClick(w->Editpdep, Qt::Key_Return);
+    EXPECT_EQ(messages, QStringList{refusal("12x.5", "Profile depth")});
+    EXPECT_DOUBLE_EQ(w->bitdepth(), 4000); // not 12
+    w->Editpdep->setText("9 5/8");
+    QTest::keyClick(w->Editpdep, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(w->bitdepth(), 9.625);
+
+    const struct {
+        QLineEdit* box;
+        const char* label;
+    } movie[] = {{w->editsdep, "Start depth"}, {w->editinc, "Increment"}};
+    for (const auto& m : movie) {
+        SCOPED_TRACE(m.label);
+        messages.clear();
+        w->editsdep->setText("2000");
+        w->editinc->setText("3000");
+        m.box->setText("12 ft");
+        w->btnmovieClick();
+        EXPECT_FALSE(w->movierunning());
+        EXPECT_EQ(messages, QStringList{refusal("12 ft", m.label)});
+        EXPECT_DOUBLE_EQ(w->bitdepth(), 9.625);
+    }
+
+    // The scale dialog: a refused box stops OK before anything is written.
+    ASSERT_TRUE(data::savescen(data::table("dplhdr"), "dplhdr"));
+    ASSERT_TRUE(data::savescen(data::table("dplgph"), "dplgph"));
+    const QByteArray hdr = bytesof(scen + "dplhdr.zkv"), gph = bytesof(scen + "dplgph.zkv");
+    ASSERT_FALSE(hdr.isEmpty());
+    const struct {
+        const char* box;
+        const char* text;
+        const char* label;
+    } cases[] = {{"edtdmin", "12x.5", "Minimum Depth"},    {"edtdmax", "abc", "Maximum Depth"},
+                 {"edtdinc", "500 ft", "Depth Increment"}, {"edtvmin", "12x.5", "X Axis Minimum"},
+                 {"edtvmax", "1.5.1", "X Axis Maximum"},   {"edtvinc", "9 5/8x", "X Axis Increment"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        messages.clear();
+        bool stayed = false;
+        test::whenModal<Tdfdplscale>([&](Tdfdplscale* d) {
+            ASSERT_NE(d, nullptr);
+            auto* box = d->findChild<QLineEdit*>(c.box);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.text));
+            d->OKBtnClick();
+            stayed = d->isVisible();
+            d->CancelBtnClick();
+        });
+        w->btnscaleClick();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(messages.value(0), refusal(c.text, c.label));
+        EXPECT_EQ(bytesof(scen + "dplhdr.zkv"), hdr);
+        EXPECT_EQ(bytesof(scen + "dplgph.zkv"), gph);
+    }
+    // Good values then go through: a size with a fraction as its value.
+    test::whenModal<Tdfdplscale>([&](Tdfdplscale* d) {
+        d->edtdmax->setText("8000");
+        d->edtdmax->setModified(true);
+        d->edtvinc->setText("8-1/2");
+        d->edtvinc->setModified(true);
+        d->OKBtnClick();
+    });
+    w->btnscaleClick();
+    data::Dataset& g = data::table("dplgph");
+    for (g.first(); !g.eof(); g.next())
+        if (data::vartotext(g.value("plot")) == "DFPRTN" && data::vartoint(g.value("graph")) == 1) {
+            EXPECT_NEAR(g.asFloat("vinc") * data::unitscale(data::vartoint(g.value("unittype"))), 8.5, 1e-9);
+        }
+    EXPECT_DOUBLE_EQ(plot::plotengine().dmax, 8000);
+}
