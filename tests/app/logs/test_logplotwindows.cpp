@@ -342,3 +342,81 @@ TEST_F(LogPlotWindows, PlotSelectionPreselectsFromTheLastPlotAndEnablesExistingP
 }
 
 } // namespace
+
+// The wizard's track grid and gap and the scale dialog's boxes are read
+// whole: a cell or box that does not read is named and nothing is laid out
+// or written from it.
+TEST_F(LogPlotWindows, WizardAndScaleDialogRefuseNumbersThatDoNotRead) {
+    grlog();
+    wizardplot(false);
+    data::Dataset& trk = data::table("lpltrk");
+    const auto tracks = [&] {
+        QStringList rows;
+        for (int r = 0; r < trk.physicalCount(); ++r)
+            for (const char* f : {"leftpc", "rightpc", "xinc", "xtick"})
+                rows << trk.cell(r, trk.fieldIndex(f)).toString();
+        return rows;
+    };
+    const auto message = [](const char* text, const char* kind, const char* label) {
+        return QStringLiteral("'%1' is not a valid %2 value for %3").arg(text, kind, label);
+    };
+    const QStringList kept = tracks();
+    sethdr("GR TR02", "timeplot", false);
+    ASSERT_TRUE(plot::build_logplot("GR TR02"));
+    const QVariant ymin = hdr("GR TR02", "ymin"); // as the build left it
+    const struct {
+        QLineEdit* Tdflplscale::*box;
+        const char* text;
+        QString message;
+    } boxes[] = {{&Tdflplscale::editymin, "12x.5", message("12x.5", "floating point", "Y axis Minimum")},
+                 {&Tdflplscale::edityinc, "100 ft", message("100 ft", "floating point", "Y Axis Increment")},
+                 {&Tdflplscale::editfreq, "2x", message("2x", "integer", "Plot frequency")},
+                 {&Tdflplscale::editleft, "abc", message("abc", "floating point", "Graph Left")},
+                 {&Tdflplscale::editxinc, "5 5/8x", message("5 5/8x", "integer", "No of Increments")}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.text);
+        Tdflplscale d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        (d.*b.box)->setText(QString::fromLatin1(b.text));
+        const int shownBefore = int(shown().size());
+        d.okClick();
+        EXPECT_EQ(shown().mid(shownBefore), QStringList{b.message});
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(hdr("GR TR02", "ymin"), ymin);
+        EXPECT_EQ(tracks(), kept);
+    }
+    // Good values: a size with a fraction as its value.
+    {
+        Tdflplscale d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.editleft->setText("2 1/2");
+        d.okClick();
+    }
+    EXPECT_DOUBLE_EQ(trk.cellFloat(0, trk.fieldIndex("leftpc")), 2.5);
+    const QStringList saved = tracks();
+
+    // The wizard: a track cell or the gap that does not read stops Equal Widths and Create Plot.
+    shell::context().xcode = "GR TR02";
+    Tdflplwiz w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.moveall(true);
+    w.setpage(2);
+    ASSERT_GE(w.grdtracks->rowCount(), 1);
+    const QString right = w.grdtracks->item(0, 2)->text();
+    const int at = int(shown().size());
+    w.grdtracks->item(0, 2)->setText("50x");
+    w.equalwidthsClick();
+    EXPECT_EQ(w.grdtracks->item(0, 2)->text(), "50x"); // not laid out
+    w.createplotClick();
+    EXPECT_EQ(shown().mid(at),
+              (QStringList{message("50x", "floating point", "Right%"), message("50x", "floating point", "Right%")}));
+    w.grdtracks->item(0, 2)->setText(right);
+    w.editgap->setText("1 %");
+    w.equalwidthsClick();
+    EXPECT_EQ(shown().value(at + 2), message("1 %", "floating point", "Gap between tracks as % of width"));
+    EXPECT_EQ(tracks(), saved); // no plot written over
+    EXPECT_TRUE(w.isVisible());
+}

@@ -65,6 +65,7 @@ protected:
 };
 
 TEST_F(PlotDialogs, PictureDialogAnswersInTheMailbox) {
+    MessageRecorder recorder;
     // The proposed name loses only its file name's extension.
     runbitmap(QStringLiteral("/plots/well.old/DPLOT1"), [](Tdfbitmap* d) {
         EXPECT_EQ(d->basename(), QStringLiteral("/plots/well.old/DPLOT1"));
@@ -84,11 +85,21 @@ TEST_F(PlotDialogs, PictureDialogAnswersInTheMailbox) {
         EXPECT_EQ(d->editfile->text(), QStringLiteral("/plots/well.old/DPLOT1.png"));
         d->rbjpg->click();
         EXPECT_EQ(d->editfile->text(), QStringLiteral("/w/SC1/DFPROF.jpg"));
-        d->editdpi->setText(QStringLiteral("abc"));
+        // A resolution that does not read whole is named and keeps the dialog open.
+        for (const char* dpi : {"abc", "200dpi", "1e10"}) {
+            d->editdpi->setText(QString::fromLatin1(dpi));
+            d->OKBtnClick();
+            EXPECT_TRUE(d->isVisible()) << dpi;
+        }
+        d->editdpi->setText(QStringLiteral("250"));
         d->OKBtnClick();
     });
+    EXPECT_EQ(recorder.messages,
+              (QStringList{"'abc' is not a valid integer value for Bitmap resolution in  dpi",
+                           "'200dpi' is not a valid integer value for Bitmap resolution in  dpi",
+                           "'1e10' is out of range for Bitmap resolution in  dpi (-2147483648 to 2147483647)"}));
     EXPECT_EQ(c.imgtype, QStringLiteral("jpg"));
-    EXPECT_EQ(c.imgdpi, 0); // not a number
+    EXPECT_EQ(c.imgdpi, 250);
 
     // The clipboard keeps the type; Cancel and Esc clear the name.
     runbitmap(QStringLiteral("/w/X"), [](Tdfbitmap* d) {

@@ -324,3 +324,37 @@ TEST_F(ColourPicker, CustomColourFromNumberAndRgbBoxes) {
     d.exec();
     EXPECT_EQ(shell::context().xint, 41);
 }
+
+// The custom colour boxes follow typing only while their text reads whole,
+// and Select refuses a number that does not read, naming the box.
+TEST_F(ColourPicker, CustomNumbersThatDoNotReadAreNotTakenOrCutShort) {
+    app::MessageRecorder recorder;
+    shell::context().xint = 255;
+    shell::context().xflag = true;
+    bool stayed = false;
+    whenModal<Tlfstdcol>([&](Tlfstdcol* w) {
+        w->editcol->clear();
+        QTest::keyClicks(w->editcol, "65280"); // green
+        EXPECT_EQ(w->editgreen->text(), "255");
+        QTest::keyClicks(w->editcol, "x");
+        EXPECT_EQ(w->editgreen->text(), "255"); // not read as 65280 cut short, nor as 0
+        EXPECT_EQ(w->editred->text(), "0");
+        QTest::keyClick(w->editcol, Qt::Key_Up);
+        EXPECT_EQ(w->editcol->text(), "65280x"); // nothing to step from
+        w->btnsel->click();
+        stayed = w->isVisible();
+        // A part that does not read leaves the colour number as it stands.
+        w->editcol->setText("65280");
+        w->editblue->clear();
+        QTest::keyClicks(w->editblue, "x1");
+        EXPECT_EQ(w->editcol->text(), "65280");
+        w->editblue->setText("1");
+        QTest::keyClicks(w->editblue, "0");
+        EXPECT_EQ(w->editcol->text(), QString::number(65280 + 10 * 65536));
+        w->btnsel->click();
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(recorder.messages, QStringList{"'65280x' is not a valid integer value for Custom colour"});
+    EXPECT_EQ(shell::context().xint, 65280 + 10 * 65536);
+}
