@@ -1,7 +1,7 @@
+#include "logs/logimpformats.h"
 #include "logs/tdfimportlog.h"
 #include "logs/ttflogdet.h"
 #include "logs/ttflogimpfmt.h"
-#include "logs/logimpformats.h"
 
 #include "app/common/editorfixture.h"
 #include "app/shell/modal.h"
@@ -193,6 +193,65 @@ TEST_F(LogImportWindow, NoToTheDeleteQuestionKeepsTableAndDialog) {
     });
     EXPECT_EQ(window->model()->rowCount(), 2);
     EXPECT_EQ(test::readAll(scen + "gr tr02.zkv"), before);
+}
+
+// The dialog's number boxes and the position grid are read whole before
+// anything is asked or imported: the box or column is named, the table and
+// its file stay as they were; a good value then imports.
+TEST_F(LogImportWindow, NumbersThatDoNotReadStopTheImportNamingTheirBox) {
+    test::writeGrLog({{0, 1000, 10}, {1, 2000, 20}});
+    const QByteArray before = test::readAll(scen + "gr tr02.zkv");
+    const QString file = write("rig.csv", "2020-01-02 12:34:56,100,45.5\n");
+    app::setlogfilechooser([file](QWidget*) { return file; });
+    ASSERT_TRUE(openData("GR TR02"));
+    recorder->setAnswer(QMessageBox::Yes);
+    const auto message = [](const char* text, const QString& label) {
+        return QStringLiteral("'%1' is not a valid integer value for %2").arg(QString::fromLatin1(text), label);
+    };
+    runImport([&](app::Tdfimportlog* d) {
+        place(d, "DEPTH", 2);
+        d->presetUnits(false);
+        d->findChild<QLineEdit*>("edtfirst")->setText("1"); // the boxes keep what an earlier use typed
+        const struct {
+            const char* box; // a box's name, or empty for the DEPTH row's Position cell
+            const char* text;
+            QString label;
+        } cases[] = {{"edtfirst", "1x", "First line to import"},
+                     {"edtwidth", "8 chars", "Set column display widths for Tabbed and CSV  to"},
+                     {"edtdatestart", "1.5.1", "Date format Column"},
+                     {"edttimefirst", "12x.5", "Hours format First Character"},
+                     {"", "2 3", "Position"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            shown().clear();
+            QString kept;
+            QTableWidgetItem* cell = nullptr;
+            if (*c.box) {
+                auto* box = d->findChild<QLineEdit*>(c.box);
+                kept = box->text();
+                box->setText(c.text);
+            } else {
+                for (int r = 0; r < d->positions()->rowCount(); ++r)
+                    if (d->positions()->item(r, 2)->text() == "DEPTH")
+                        cell = d->positions()->item(r, 3);
+                ASSERT_TRUE(cell);
+                kept = cell->text();
+                cell->setText(c.text);
+            }
+            d->importData();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(shown(), QStringList{message(c.text, c.label)});
+            if (cell)
+                cell->setText(kept);
+            else
+                d->findChild<QLineEdit*>(c.box)->setText(kept);
+        }
+        EXPECT_EQ(test::readAll(scen + "gr tr02.zkv"), before);
+        shown().clear();
+        d->importData();
+        EXPECT_EQ(d->result(), QDialog::Accepted) << shown().join("|").toStdString();
+    });
+    EXPECT_EQ(window->model()->rowCount(), 1) << shown().join("|").toStdString();
 }
 
 // The formats editor from the Log Data menu: a field row is written at once,
