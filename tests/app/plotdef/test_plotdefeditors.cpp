@@ -153,6 +153,37 @@ TEST_F(PlotDefEditors, DepthScalesShowInThePlotUnitAndAutomaticStaysAutomatic) {
     EXPECT_EQ(g->unitLabel("vmax")->text(), data::unitlabel(2));
 }
 
+// A scale shown in the plot's unit is read whole, in the edit panel and in
+// the grid: text after a number is refused with its message and the stored
+// scale stays; a size with a fraction reads as its value.
+TEST_F(PlotDefEditors, ScalesTypedInTheirUnitAreReadWholeOrRefused) {
+    row("dplhdr", {{"plot", "P1"}, {"title", "t"}, {"fonttype", "Arial"}, {"dmin", 0.0}, {"dmax", 10000.0}});
+    row("dplgph", {{"plot", "P1"}, {"graph", 1}, {"unittype", 2}, {"vtitle", "Load"}, {"vmin", 0.0}, {"vmax", 900.0}});
+    auto w = open<Ttfdplhdr>();
+    PlotDefPane* h = w->headers();
+    data::Dataset& hdr = data::table("dplhdr");
+    h->startEdit();
+    type(w.get(), "editdmax", "12x.5");
+    shown().clear();
+    h->postRow();
+    EXPECT_EQ(shown(), QStringList{"'12x.5' is not a valid floating point value"});
+    hdr.first();
+    EXPECT_DOUBLE_EQ(hdr.asFloat("dmax"), 10000.0);
+
+    PlotDefPane* g = w->graphs();
+    DatasetModel* m = g->model();
+    data::Dataset& gph = data::table("dplgph");
+    for (const char* text : {"9 5/8x", "900 lbf", "abc"}) {
+        shown().clear();
+        EXPECT_FALSE(m->setData(m->index(0, m->columnOfField("vmax")), QString::fromLatin1(text), Qt::EditRole));
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("'%1' is not a valid floating point value").arg(text)});
+    }
+    EXPECT_TRUE(m->setData(m->index(0, m->columnOfField("vmax")), "8-1/2", Qt::EditRole));
+    g->postRow();
+    gph.first();
+    EXPECT_NEAR(gph.asFloat("vmax"), 8.5 / data::unitscale(2), 1e-9);
+}
+
 TEST_F(PlotDefEditors, DepthGraphRulesListsAndOverlay) {
     Dataset& tabs = data::table("logtab");
     tabs.append();
