@@ -132,6 +132,9 @@ TEST(SasLoad, ChecksTheInputsInOrder) {
              in.prog.mud = {{0, {.mwt = 10.5, .r600 = 80, .r300 = 33}}};
          },
          ""},
+        // The flow goes down the bore of every part above the bit.
+        {"no bore above the bit", [](CalcInputs& in) { in.string[2].pid = in.string[2].tjid = 0; },
+         "Table string, row 3, field PID: 0 must be above 0"},
         {"no velocity", [](CalcInputs& in) { in.scen.set("speed", 0); }, "No base string velocity defined"},
         {"bit joints", [](CalcInputs& in) { in.string[0].tjodpc = 5; },
          "Bit should have both Tool joint percentages set to 0"},
