@@ -234,8 +234,8 @@ bool copiesRowBefore(const QLineEdit* e, const QString& text) {
                             e->objectName().startsWith(QLatin1String("editmtkick")));
 }
 
-// The caption the user sees for a box: its accessible name, else the label or
-// button just left of it in its grid.
+// The caption the user sees for a box: its accessible name, else the nearest
+// label or button left of it in its grid row.
 QString boxCaption(QLineEdit* e) {
     QString caption = e->accessibleName();
     if (caption.isEmpty() && e->parentWidget())
@@ -245,12 +245,16 @@ QString boxCaption(QLineEdit* e) {
                 continue;
             int row = 0, col = 0, rows = 0, cols = 0;
             grid->getItemPosition(at, &row, &col, &rows, &cols);
-            QLayoutItem* left = col > 0 ? grid->itemAtPosition(row, col - 1) : nullptr;
-            QWidget* w = left ? left->widget() : nullptr;
-            if (auto* l = qobject_cast<QLabel*>(w))
-                caption = l->text();
-            else if (auto* b = qobject_cast<QAbstractButton*>(w))
-                caption = b->text();
+            for (int c = col - 1; c >= 0 && caption.isEmpty(); --c) {
+                QLayoutItem* left = grid->itemAtPosition(row, c);
+                QWidget* w = left ? left->widget() : nullptr;
+                if (auto* l = qobject_cast<QLabel*>(w))
+                    caption = l->text();
+                else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                    caption = b->text();
+                else if (w)
+                    break;
+            }
             break;
         }
     caption.remove(u'&');

@@ -92,8 +92,7 @@ TEST(CalcBoxes, BitAndSurfaceHydraulicsReadTheirBoxesWhole) {
     ASSERT_TRUE(session.open());
     QStringList& messages = session.messages().messages;
     auto& w = session.main();
-    const QStringList results = {"editpbit1", "edithhp1", "edithsi1", "editvel1", "editimp1",
-                                 "editpbit2", "editpbit3"};
+    const QStringList results = {"editpbit1", "edithhp1", "edithsi1", "editvel1", "editimp1", "editpbit2", "editpbit3"};
 
     bool bitShown = false;
     test::whenModal<QWidget>([&](QWidget* dlg) {

@@ -254,7 +254,8 @@ TEST_F(ImportPathDialog, BoxesThatDoNotReadWholeAreRefused) {
         {"editmpos", "1x", "'1x' is not a valid integer value for Meas depth Start"},
         {"Editaend", "19.5.1", "'19.5.1' is not a valid integer value for Azimuth End"},
         {"editfirst", "3000000000", "'3000000000' is out of range for First line (-2147483648 to 2147483647)"},
-        {"editmin", "10 ft", "'10 ft' is not a valid floating point value for Minimum distance between imported points"},
+        {"editmin", "10 ft",
+         "'10 ft' is not a valid floating point value for Minimum distance between imported points"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
