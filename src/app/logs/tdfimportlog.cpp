@@ -380,7 +380,7 @@ bool Tdfimportlog::readsettings(logs::LogImportSettings& s) const {
         QString label;
         int* value;
     } numbers[] = {{edtfirst_, tr_("First line to import"), &s.firstLine},
-                   {edtwidth_, tr_("Set column display widths for Tabbed and CSV  to ").trimmed(), &s.width},
+                   {edtwidth_, tr_("Set column display widths for Tabbed and CSV  to ").simplified(), &s.width},
                    {edtdatestart_, date + labdatestart_->text(), &s.dateStart},
                    {edtdatefirst_, date + tr_("First Character"), &s.dateFirst},
                    {edttimestart_, hours + labtimestart_->text(), &s.timeStart},

@@ -136,7 +136,7 @@ void Tdfbitmap::btnfileClick() {
 
 void Tdfbitmap::OKBtnClick() {
     int dpi = 0;
-    if (!boxinteger(editdpi, translatetext(QStringLiteral("Bitmap resolution in  dpi")), dpi))
+    if (!boxinteger(editdpi, translatetext(QStringLiteral("Bitmap resolution in  dpi")).simplified(), dpi))
         return; // no picture is made while the resolution does not read
     shell::Context& c = shell::context();
     const QString t = type();

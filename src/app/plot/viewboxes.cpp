@@ -71,7 +71,7 @@ bool ViewBoxes::readview() {
     double rot = 0, elev = 0, step = 0;
     int pause = 0;
     if (!boxnumber(editrot, translatetext(QStringLiteral("Rot Angle")), rot) ||
-        !boxnumber(editelev, translatetext(QStringLiteral("Elev  fact")), elev) ||
+        !boxnumber(editelev, translatetext(QStringLiteral("Elev  fact")).simplified(), elev) ||
         !boxnumber(editstep, translatetext(QStringLiteral("Step")), step) ||
         !boxinteger(editpause, translatetext(QStringLiteral("Pause")), pause))
         return false;

@@ -217,7 +217,7 @@ TEST_F(LogImportWindow, NumbersThatDoNotReadStopTheImportNamingTheirBox) {
             const char* text;
             QString label;
         } cases[] = {{"edtfirst", "1x", "First line to import"},
-                     {"edtwidth", "8 chars", "Set column display widths for Tabbed and CSV  to"},
+                     {"edtwidth", "8 chars", "Set column display widths for Tabbed and CSV to"},
                      {"edtdatestart", "1.5.1", "Date format Column"},
                      {"edttimefirst", "12x.5", "Hours format First Character"},
                      {"", "2 3", "Position"}};

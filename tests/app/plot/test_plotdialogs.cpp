@@ -95,9 +95,9 @@ TEST_F(PlotDialogs, PictureDialogAnswersInTheMailbox) {
         d->OKBtnClick();
     });
     EXPECT_EQ(recorder.messages,
-              (QStringList{"'abc' is not a valid integer value for Bitmap resolution in  dpi",
-                           "'200dpi' is not a valid integer value for Bitmap resolution in  dpi",
-                           "'1e10' is out of range for Bitmap resolution in  dpi (-2147483648 to 2147483647)"}));
+              (QStringList{"'abc' is not a valid integer value for Bitmap resolution in dpi",
+                           "'200dpi' is not a valid integer value for Bitmap resolution in dpi",
+                           "'1e10' is out of range for Bitmap resolution in dpi (-2147483648 to 2147483647)"}));
     EXPECT_EQ(c.imgtype, QStringLiteral("jpg"));
     EXPECT_EQ(c.imgdpi, 250);
 
