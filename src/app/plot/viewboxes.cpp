@@ -58,13 +58,9 @@ void ViewBoxes::makeviewcontrols(QWidget* parent, QObject* owner, QPushButton* s
     });
 }
 
-double ViewBoxes::typedview(const QLineEdit* box, double& last) {
-    const QString t = box->text().trimmed();
-    if (t.isEmpty())
-        return 0; // as an empty box always read
-    if (const data::TypedNumber n = data::readtypednumber(t); n.read)
-        last = n.value;
-    return last;
+double ViewBoxes::typedview(const QLineEdit* box) {
+    // Text that does not read whole (yet) draws as an empty box: 0, never a number cut short.
+    return data::readtypednumber(box->text()).value;
 }
 
 bool ViewBoxes::readview() {
@@ -82,24 +78,21 @@ bool ViewBoxes::readview() {
     return true;
 }
 
-float ViewBoxes::viewelevation() {
-    return data::limitsingle(float(typedview(editelev, elev_)), 0, 1);
+float ViewBoxes::viewelevation() const {
+    return data::limitsingle(float(typedview(editelev)), 0, 1);
 }
 
 QString ViewBoxes::setview() {
     const float elevation = viewelevation();
     const QString text = data::floattrim(elevation, 5, 2);
-    // Text still being typed is left for the user; the view keeps the last number read.
-    if (editelev->text().trimmed().isEmpty() || data::readtypednumber(editelev->text()).read)
-        editelev->setText(text);
-    plot::set_3dview(chkcentre->isChecked(), float(typedview(editrot, rot_)), elevation);
+    editelev->setText(text);
+    plot::set_3dview(chkcentre->isChecked(), float(typedview(editrot)), elevation);
     return text;
 }
 
-bool ViewBoxes::sameview() {
+bool ViewBoxes::sameview() const {
     const plot::View3d& v = plot::pathplot().view;
-    return v.centre3d == chkcentre->isChecked() && v.rot3d == float(typedview(editrot, rot_)) &&
-           v.elev3d == viewelevation();
+    return v.centre3d == chkcentre->isChecked() && v.rot3d == float(typedview(editrot)) && v.elev3d == viewelevation();
 }
 
 bool ViewBoxes::stepview(bool dec) {

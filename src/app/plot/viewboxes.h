@@ -46,13 +46,13 @@ protected:
     // not hold one number. The values read are kept for the view.
     bool readview();
     // The elevation box limited to 0..1.
-    float viewelevation();
+    float viewelevation() const;
     // The view of the boxes into the plot engine; the elevation box shows the
     // value used, whose text is returned. Drawing never asks: a box whose text
-    // does not read (yet) gives the view the last number it held.
+    // does not read whole (yet) draws as an empty one.
     QString setview();
     // The plot engine holds the view the boxes show.
-    bool sameview();
+    bool sameview() const;
     // The rotation box turned by one step (backward for dec); false when a
     // box does not read (the animation then stops).
     bool stepview(bool dec);
@@ -71,7 +71,7 @@ protected:
     int pause_ = 100;
 
 private:
-    static double typedview(const QLineEdit* box, double& last);
+    static double typedview(const QLineEdit* box);
     QPushButton* startstop_ = nullptr;
     bool animating_ = false;
 };
