@@ -1,4 +1,5 @@
 #include "../shell/modal.h"
+#include "common/messages.h"
 #include "core/plot/pathfixture.h"
 #include "data/units.h"
 #include "plot/plotpaper.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +146,50 @@ TEST_F(PathWindow, SaveKeepsTheSettingsInTheScenarioRecord) {
     open(again, "3D");
     EXPECT_EQ(again.editrot->text(), "45");
     EXPECT_EQ(again.editpause->text(), "250");
+}
+
+// The 3-D boxes are read whole where the window acts on them: a step, the
+// animation and saving refuse a box that does not read, naming it, and turn,
+// start or write nothing; drawing takes such text as an empty box.
+TEST_F(PathWindow, ViewBoxesThatDoNotReadWholeStopStepAnimationAndSave) {
+    MessageRecorder recorder;
+    Tpfpath w;
+    open(w, "3D");
+    ASSERT_TRUE(data::savescen(data::table("scenario"), "scenario"));
+    QFile f(scen + "scenario.zkv");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray record = f.readAll();
+    f.close();
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        QString message;
+    } cases[] = {{w.editrot, "30x", "'30x' is not a valid floating point value for Rot Angle"},
+                 {w.editelev, "0.5.1", "'0.5.1' is not a valid floating point value for Elev fact"},
+                 {w.editstep, "5 deg", "'5 deg' is not a valid floating point value for Step"},
+                 {w.editpause, "100ms", "'100ms' is not a valid integer value for Pause"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString kept = c.box->text();
+        w.editrot->setText("30");
+        c.box->setText(QString::fromLatin1(c.text));
+        recorder.messages.clear();
+        QTest::mouseClick(w.btninc, Qt::LeftButton);
+        QTest::mouseClick(w.btnstart, Qt::LeftButton);
+        QTest::mouseClick(w.bbsave, Qt::LeftButton);
+        EXPECT_EQ(recorder.messages, (QStringList{c.message, c.message, c.message}));
+        EXPECT_EQ(w.editrot->text(), c.box == w.editrot ? QString::fromLatin1(c.text) : "30"); // not turned
+        EXPECT_FALSE(w.animating());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), record);
+        f.close();
+        c.box->setText(kept);
+    }
+    // Drawing does not ask: a rotation still being typed draws as 0, not as 30.
+    w.editrot->setText("30x");
+    QTest::mouseClick(w.btnplot, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(plot::pathplot().view.rot3d, 0);
+    EXPECT_EQ(recorder.messages.size(), 3); // drawing added none
 }
 
 TEST_F(PathWindow, PlanModeHidesCurvesAndNarrowsAroundDialogs) {
