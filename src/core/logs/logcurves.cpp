@@ -96,20 +96,22 @@ Status depthfromtime(std::vector<TimeDepth> ref, const std::vector<double>& time
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });
 
-    // The reference window [j0, j1] opens on the first record and the first
-    // one after it with a later time. It then moves one record at a time, so
-    // past a time that several records share it starts at the last of them
-    // (the latest reading of that moment). Whenever a time t lies inside the
-    // window, t1 > t0.
-    size_t j0 = 0, j1 = 1;
-    while (j1 < ref.size() && ref[j1].time == ref[j0].time)
-        ++j1;
+    // The reference window [j0, j1] holds the times around t; the reference is
+    // a line through its records in time order. A time that several records
+    // share is a jump: the line runs towards the first of them and leaves from
+    // the last (the latest reading of that moment), where the window opens as
+    // where it moves on, and that time itself reads the last. So whenever a
+    // time t lies inside the window, t1 > t0.
+    size_t j0 = 0;
+    while (ref[j0 + 1].time == ref[0].time)
+        ++j0;
+    size_t j1 = j0 + 1;
     const size_t n = ref.size();
     for (size_t i : order) {
         const double t = times[i];
         if (t < ref[j0].time)
             continue; // before the reference: -999
-        while (ref[j1].time < t && j1 + 1 < n) {
+        while (ref[j1].time <= t && j1 + 1 < n) {
             j0 = j1;
             ++j1;
         }

@@ -29,8 +29,8 @@ struct TimeDepth {
 // The depth at each time, interpolated linearly between the reference records
 // around it (the reference is taken in time order; its depths may rise or
 // fall). Times before the first reference time, after the last, or missing
-// (NaN) give -999; equal reference times never divide by zero (the first of
-// the records sharing a time is used). A reference whose times are
+// (NaN) give -999; a time several reference records share stands for the
+// last of them, so equal times never divide by zero. A reference whose times are
 // all equal (or empty) gives "Reference times not different" and leaves depths
 // unchanged.
 Status depthfromtime(std::vector<TimeDepth> reference, const std::vector<double>& times, std::vector<double>& depths);

@@ -27,23 +27,31 @@ TEST(LogCurves, DepthFromTimeInterpolatesInsideTheReferenceOnly) {
     EXPECT_EQ(depths, (std::vector<double>{1050, M, M, M, 1000}));
 
     // Repeated reference times never divide by zero; depths may fall. The
-    // window starts at the first record of the first time, and later walks
-    // the records one by one, so past a repeated time it starts at the last
-    // record of that time: (10 s, 1010), (10 s, 1050), (20 s, 1020) give 1015
-    // at 15 s when they open the reference, and 1035 after an earlier record.
+    // reference is a line through its records in time order, which jumps at a
+    // time several records share: from there on it leaves from the last of
+    // them, and that time itself reads the last. (10 s, 1010), (10 s, 1050),
+    // (20 s, 1020) give 1050 + (1020 - 1050) x 5/10 = 1035 at 15 s, whether
+    // they open the reference or follow a record; before a shared time the
+    // line runs towards the first of its records.
     const double s = 1000.0;
-    ASSERT_TRUE(depthfromtime({{10 * s, 1010}, {10 * s, 1050}, {20 * s, 1020}}, {15 * s, 10 * s}, depths).ok());
-    EXPECT_EQ(depths, (std::vector<double>{1015, 1010}));
-    ASSERT_TRUE(
-        depthfromtime({{0, 1000}, {10 * s, 1010}, {10 * s, 1050}, {20 * s, 1020}}, {15 * s, 10 * s, 5 * s}, depths)
-            .ok());
-    EXPECT_EQ(depths, (std::vector<double>{1035, 1010, 1005}));
-    ASSERT_TRUE(depthfromtime({{t10, 1000}, {t10 + H, 1100}, {t10 + H, 1200}, {t10 + 2 * H, 1000}},
-                              {t10 + H, t10 + 1.5 * H, t10 + 2 * H}, depths)
-                    .ok());
-    EXPECT_EQ(depths, (std::vector<double>{1100, 1100, 1000}));
-    ASSERT_TRUE(depthfromtime({{t10, 1000}, {t10 + H, 1100}, {t10 + H, 1200}}, {t10 + H}, depths).ok());
-    EXPECT_EQ(depths, std::vector<double>{1100});
+    struct Case {
+        std::vector<TimeDepth> reference;
+        std::vector<double> times, expected;
+    };
+    const Case cases[] = {
+        {{{10 * s, 1010}, {10 * s, 1050}, {20 * s, 1020}}, {15 * s, 10 * s, 20 * s, 12 * s}, {1035, 1050, 1020, 1044}},
+        {{{0, 1000}, {10 * s, 1010}, {10 * s, 1050}, {20 * s, 1020}}, {15 * s, 10 * s, 5 * s}, {1035, 1050, 1005}},
+        {{{10 * s, 1010}, {10 * s, 1030}, {10 * s, 1050}, {30 * s, 1150}}, {20 * s, 10 * s}, {1100, 1050}},
+        {{{t10, 1000}, {t10 + H, 1100}, {t10 + H, 1200}, {t10 + 2 * H, 1000}},
+         {t10 + H, t10 + 1.5 * H, t10 + 2 * H},
+         {1200, 1100, 1000}},
+        {{{t10, 1000}, {t10 + H, 1100}, {t10 + H, 1200}}, {t10 + H, t10 + 0.5 * H}, {1200, 1050}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(depthfromtime(c.reference, c.times, depths).ok());
+        EXPECT_EQ(depths, c.expected) << "reference of " << c.reference.size() << " records, first depth "
+                                      << c.reference.front().depth;
+    }
 
     depths = {5, 6};
     EXPECT_EQ(depthfromtime({{t10, 1000}, {t10, 1100}}, {t10, t10}, depths).message(), "Reference times not different");
