@@ -1359,9 +1359,10 @@ void Tfmscenario::familyplots(bool hydraulics, bool analysis) {
     const auto notes = [&](const QString& kind) {
         if (hydraulics)
             return scenario::hyd_note(codes, in.rec, tables, kind == QLatin1String("hf"), kind == QLatin1String("hr"),
-                                      kind == QLatin1String("hc"), hindcast, scenario::sharednoteitems(in.rec, shared));
+                                      kind == QLatin1String("hc"), hindcast,
+                                      scenario::sharednoteitems(in.rec, shared, kind));
         return scenario::sas_note(codes, in.rec, tables, kind == QLatin1String("sv"), runsurge_, runswab_,
-                                  scenario::sharednoteitems(in.rec, shared));
+                                  scenario::sharednoteitems(in.rec, shared, kind));
     };
     const Status st =
         hydraulics ? scenario::hydplots(in, notes, &lastPlots_) : scenario::sasplots(in, notes, &lastPlots_);

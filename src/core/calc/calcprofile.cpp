@@ -320,7 +320,11 @@ Status calc_profileat(const QString& table, double bitDepth) {
         st = sasprofileIn(sas(), in, table, bitDepth, fresh);
     if (!st)
         return st;
-    ds->copyFrom(fresh);
+    // The rows replace the table's and keep its order (the copy takes no index).
+    {
+        const data::IndexGuard order(*ds);
+        ds->copyFrom(fresh);
+    }
     return data::savescen(*ds, table);
 }
 

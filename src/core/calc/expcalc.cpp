@@ -36,9 +36,9 @@ bool startsWithAny(const QString& name, std::initializer_list<const char*> prefi
     return false;
 }
 
-// A tension plus its block weight; an engine's mark stays the mark.
-double plusweight(double v, double weight) {
-    return data::isresultmark(v) ? v : v + weight;
+// A value plus its block weight; an engine's mark is written as missing.
+double exported(double v, double weight) {
+    return data::isresultmark(v) ? data::kMissingMark : v + weight;
 }
 
 } // namespace
@@ -131,7 +131,7 @@ Status exptable(data::Dataset& work, const QString& definition, const QString& p
             if (v.isNull())
                 ; // an empty field between its tabs
             else if (c.number)
-                line += data::floattrim(plusweight(data::vartofloat(v), c.add), 12, c.decimals);
+                line += data::floattrim(exported(data::vartofloat(v), c.add), 12, c.decimals);
             else
                 line += data::vartotext(v);
             line += QLatin1Char('\t');

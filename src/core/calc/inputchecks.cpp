@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QMetaType>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 
 namespace zelkor::calc {
@@ -98,10 +100,11 @@ Status refusal(const QString& table, int row, const QString& field, double v, co
     return Status::error(QStringLiteral("%1: %2 %3").arg(where(table, row, field), QString::number(v, 'g', 6), why));
 }
 
-// One number of a row type: its field name, where it is kept and its bound.
+// One number of a row type: its field name, where it is kept (a member, or a
+// function reading it from the row) and its bound.
 template <class Row> struct Field {
     const char* name;
-    double Row::*member;
+    std::function<double(const Row&)> value;
     Bound bound = kValue;
 };
 
@@ -109,7 +112,7 @@ template <class Row>
 Status checkRows(const QString& table, const std::vector<Row>& rows, std::initializer_list<Field<Row>> fields) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (const Field<Row>& f : fields) {
-            const double v = rows[i].*(f.member);
+            const double v = f.value(rows[i]);
             if (!inBound(v, f.bound))
                 return refusal(table, int(i) + 1, QString::fromLatin1(f.name), v, f.bound);
         }
@@ -220,6 +223,48 @@ Status checkString(const std::vector<StringRow>& rows) {
                           {"tjid", &S::tjid, "tjod", &S::tjod},
                           {"hcapid", &S::hcapid, "hcapod", &S::hcapod},
                           {"hcatjid", &S::hcatjid, "hcatjod", &S::hcatjod}});
+}
+
+// The rows of the programmes switched on, each value as its table names it:
+// a run applies them at their depths in place of the scenario's values (a
+// value of 0 keeps the one in force). The reaming intervals are the
+// `reamint` rows checked with the other tables.
+Status checkProgrammes(const ProgInputs& p) {
+    using R = ProgRow;
+    auto of = [](double tprogrec::*m) { return [m](const R& r) { return r.values.*m; }; };
+    auto caseOf = [](std::array<double, 5> tprogrec::*m, std::size_t k) {
+        return [m, k](const R& r) { return (r.values.*m)[k]; };
+    };
+    const std::vector<R> none;
+    if (Status st = checkRows<R>(QStringLiteral("mudprog"), p.mudprog ? p.mud : none,
+                                 {{"depth", &R::depth, kDepth},
+                                  {"mudwt", of(&tprogrec::mwt), kMudWeight},
+                                  {"rpm600", of(&tprogrec::r600), kReading},
+                                  {"rpm300", of(&tprogrec::r300), kReading},
+                                  {"rpm200", of(&tprogrec::r200), kReading},
+                                  {"rpm100", of(&tprogrec::r100), kReading},
+                                  {"rpm6", of(&tprogrec::r6), kReading},
+                                  {"rpm3", of(&tprogrec::r3), kReading}});
+        !st)
+        return st;
+    // WOB and overpull intervals: the value, then one for each of the five cases.
+    using Names = const char* const[6];
+    auto forces = [&](const char* table, bool on, const std::vector<R>& rows, Names& names, double tprogrec::*one,
+                      std::array<double, 5> tprogrec::*cases) {
+        return checkRows<R>(QString::fromLatin1(table), on ? rows : none,
+                            {{"depth", &R::depth, kDepth},
+                             {names[0], of(one), kForce},
+                             {names[1], caseOf(cases, 0), kForce},
+                             {names[2], caseOf(cases, 1), kForce},
+                             {names[3], caseOf(cases, 2), kForce},
+                             {names[4], caseOf(cases, 3), kForce},
+                             {names[5], caseOf(cases, 4), kForce}});
+    };
+    static const char* const wob[6] = {"wob", "wob1", "wob2", "wob3", "wob4", "wob5"};
+    static const char* const opull[6] = {"opull", "opull1", "opull2", "opull3", "opull4", "opull5"};
+    if (Status st = forces("wobint", p.wobint, p.wob, wob, &tprogrec::wob, &tprogrec::awob); !st)
+        return st;
+    return forces("oplint", p.opullint, p.opl, opull, &tprogrec::opl, &tprogrec::aopl);
 }
 
 // The scenario fields the engines and runs read, by quantity. Fields not
@@ -337,6 +382,7 @@ Status checkinputs(const CalcInputs& in) {
         checkRows<GradeRow>(
             QStringLiteral("grades"), in.grades,
             {{"minyield", &GradeRow::minyield, kLibraryValue}, {"youngs", &GradeRow::youngs, kLibraryValue}}),
+        checkProgrammes(in.prog),
     };
     for (const Status& st : checks)
         if (!st)
@@ -375,6 +421,10 @@ Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, Rhe
         return Status::error(tr("6 or 3 rpm values not defined"));
     if (QString why = rheologyProblem(mud, model); !why.isEmpty())
         return Status::error(why);
+    auto rowProblem = [](const char* table, std::size_t i, const QString& why) {
+        return Status::error(
+            QStringLiteral("%1: %2").arg(tr("Table %1, row %2").arg(QString::fromLatin1(table)).arg(int(i) + 1), why));
+    };
     for (const FluidProfile& p : profiles)
         for (std::size_t i = 0; i < p.rows->size(); ++i) {
             const FluidRow& r = (*p.rows)[i];
@@ -384,9 +434,26 @@ Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, Rhe
             f.r6 = p.factors ? r.fann[4] * mud.r6 : r.fann[4];
             f.r3 = p.factors ? r.fann[5] * mud.r3 : r.fann[5];
             if (QString why = rheologyProblem(f, model); !why.isEmpty())
-                return Status::error(QStringLiteral("%1: %2").arg(
-                    tr("Table %1, row %2").arg(QString::fromLatin1(p.table)).arg(int(i) + 1), why));
+                return rowProblem(p.table, i, why);
         }
+    // The mud programme, row by row as the engines take it: a reading above 0
+    // replaces the one in force, a reading of 0 keeps it.
+    if (in.prog.mudprog) {
+        Fluid f = mud;
+        auto take = [](double& held, double v) {
+            if (v > 0.0)
+                held = v;
+        };
+        for (std::size_t i = 0; i < in.prog.mud.size(); ++i) {
+            const tprogrec& r = in.prog.mud[i].values;
+            take(f.r600, r.r600);
+            take(f.r300, r.r300);
+            take(f.r6, r.r6);
+            take(f.r3, r.r3);
+            if (QString why = rheologyProblem(f, model); !why.isEmpty())
+                return rowProblem("mudprog", i, why);
+        }
+    }
     return Status::success();
 }
 

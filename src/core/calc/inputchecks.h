@@ -24,7 +24,9 @@ inline constexpr double kMaxInputValue = 1.0e9;
 // and densities above 0, flows, speeds and friction factors not negative,
 // depths and lengths within kMaxWellDepth, an upper bound on each quantity;
 // scenario fields no run reads need only be finite), every bore of the
-// string below its outside diameter. The first problem's message names the
+// string below its outside diameter; the rows of every programme switched on
+// (mud, WOB and overpull intervals) as well, since the runs apply them in
+// place of the scenario's values. The first problem's message names the
 // table, its row (1 is the first) and the field.
 Status checkinputs(const CalcInputs& in);
 
@@ -46,8 +48,9 @@ struct FluidProfile {
 // mud weight, the 600 and 300 rpm readings, the 6 and 3 rpm readings when
 // the model is Herschel-Bulkley (herschel) and no yield stress is given, a
 // bore in every string row above the bit (the flow goes down it), and
-// a rheology the model can fit (rheologyProblem) for mud and for the fluid of
-// every row of the profiles the run follows, those named by table and row.
+// a rheology the model can fit (rheologyProblem) for mud, for the fluid of
+// every row of the profiles the run follows and for the mud of every row of
+// the mud programme when it is on, those named by table and row.
 Status checkmudinputs(const CalcInputs& in, bool herschel, const Fluid& mud, RheoModel model,
                       const std::vector<FluidProfile>& profiles = {});
 

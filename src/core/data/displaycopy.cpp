@@ -196,6 +196,16 @@ bool isresultmark(double v) {
     return v == -999.0 || v == -9999.0 || v == -99999.0 || v == -999999.0 || v == 999999.0 || v == 9999999.0;
 }
 
+void marksasmissing(Dataset& ds) {
+    for (int f = 0; f < ds.fieldCount(); ++f) {
+        if (ds.fieldDefs()[size_t(f)].type != FieldType::Float)
+            continue;
+        for (int row = 0; row < ds.physicalCount(); ++row)
+            if (!ds.cellIsNull(row, f) && isresultmark(ds.cellFloat(row, f)))
+                ds.setCell(row, f, kMissingMark);
+    }
+}
+
 double shownumber(double stored, int unitType) {
     return showNumber(stored, unitType);
 }

@@ -17,6 +17,13 @@ namespace zelkor::data {
 // added to it.
 bool isresultmark(double v);
 
+// What the outputs that convert values or add to them (the export of results,
+// the reports) write for any mark: their missing value, -999, never a number
+// in a unit.
+inline constexpr double kMissingMark = -999.0;
+// Every mark among the numbers of ds (a display copy of results) made missing.
+void marksasmissing(Dataset& ds);
+
 // A result table (first two letters a result kind, then "prof" or "surf")
 // holding a number that is not finite: the message names the table, the row
 // (1 is the first) and the field. Saves refuse such a table, so a calculation

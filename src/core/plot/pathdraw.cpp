@@ -217,19 +217,34 @@ void curveink(const QString& code, int n, double floortvd, std::vector<Ink>& ink
     }
 }
 
-// A text of the 3-D axes where it is drawn.
+// A text of the 3-D axes where it is drawn, in Arial of its size.
 struct Placed {
     QString text, halign, valign;
     double x = 0, y = 0, angle = 0;
     QPolygonF box;
+    int size = 12;
 };
 
-// Compass letters with no free place: printed on a clear patch over the
-// curves once they are drawn.
-std::vector<Placed> patchedletters;
+// Compass letters and TVD labels with no free place: printed on a clear patch
+// over the curves once they are drawn.
+std::vector<Placed> patchedtexts;
 
-Placed textat(const QString& text, const QString& halign, const QString& valign, double x, double y, double angle) {
-    return {text, halign, valign, x, y, angle, QPolygonF()};
+Placed textat(const QString& text, const QString& halign, const QString& valign, double x, double y, double angle,
+              int size = 12) {
+    return {text, halign, valign, x, y, angle, QPolygonF(), size};
+}
+
+// Prints a placed text in the current font: an unturned one with no vertical
+// alignment from its top, to the right of x or, aligned "R", ending at x.
+void printplaced(const Placed& p) {
+    if (p.angle == 0 && p.valign.isEmpty()) {
+        if (p.halign == QLatin1String("R"))
+            plottextright(p.text, p.x, p.y);
+        else
+            plottext(p.text, p.x, p.y);
+    } else {
+        plottextrot(p.text, p.halign, p.valign, p.x, p.y, p.angle);
+    }
 }
 
 // The first of the candidates whose text stays in the room, off the lines and
@@ -287,17 +302,20 @@ void axes3d(PathGraph& g, const GraphBox& b, int n, const QString& code) {
     const double hA = plotfont(QStringLiteral("Arial"), 10);
     const double F = g.floortvd, Rr = g.radius;
 
-    // One scale both ways, so rings stay round at elevation 1.
-    const double ylo = std::min(0.0, g.ymin), yhi = std::max(F, g.ymax);
-    const double xlo = std::min(g.xmin, 0.0), xhi = std::max(g.xmax, 0.0);
+    // One scale both ways, so rings stay round at elevation 1. What is drawn
+    // spans the graph's ranges and the floor rings whole (the outermost ring's
+    // width and its front half below the floor); it takes the largest scale
+    // that holds it in the drawing box and stands in the box's middle.
+    const double ylo = std::min(0.0, g.ymin), yhi = std::max({F, g.ymax, F + Rr * elev});
+    const double xlo = std::min({g.xmin, 0.0, -Rr}), xhi = std::max({g.xmax, 0.0, Rr});
     const double ys = yhi > ylo ? b.height / (yhi - ylo) : 0;
     const double xs = xhi > xlo ? b.width / (xhi - xlo) : 0;
     double s = std::min(xs, ys);
     if (!(s > 0))
         s = std::max(xs, ys) > 0 ? std::max(xs, ys) : 1;
     const double frametop = b.y0 - b.height;
-    g.ox = b.x0 + (xhi > xlo ? (0 - xlo) / (xhi - xlo) * b.width : 0);
-    g.oy = frametop + (yhi > ylo ? (0 - ylo) / (yhi - ylo) * b.height : 0);
+    g.ox = b.x0 + std::max(0.0, b.width - (xhi - xlo) * s) / 2 - xlo * s;
+    g.oy = frametop + std::max(0.0, b.height - (yhi - ylo) * s) / 2 - ylo * s;
     g.scale = s;
     frame3d(g);
     const auto X = [](double x) { return xpos_lin(x); };
@@ -376,7 +394,7 @@ void axes3d(PathGraph& g, const GraphBox& b, int n, const QString& code) {
             m.letter = candidates.front();
             m.letter.box = plottextbox(m.letter.text, m.letter.halign, m.letter.valign, m.letter.x, m.letter.y,
                                        m.letter.angle);
-            patchedletters.push_back(m.letter);
+            patchedtexts.push_back(m.letter);
         }
         taken.push_back(m.letter.box);
     }
@@ -386,30 +404,47 @@ void axes3d(PathGraph& g, const GraphBox& b, int n, const QString& code) {
     // The TVD scale beside the vertical axis, on the side away from most of the
     // path so the drop lines from the path to the floor do not run through it;
     // a label that meets a letter or a line there goes to the other side, then
-    // just above or below its tick, or is left off. Placed before the ring
-    // labels, which give way to it.
+    // just above or below its tick. Where every place has a line through it,
+    // the label takes the first one clear of the texts and is printed there on
+    // a clear patch over the curves: the scale never skips a step it labels.
+    // Placed before the ring labels, which give way to it.
     plotfont(QStringLiteral("Arial"), 7);
     const double h7 = plottextheight(QStringLiteral("0"));
     const bool awayside = topcut || g.pathxhi > -g.pathxlo; // true: left of the axis
     struct Tvd {
         double y;
-        bool left, shown;
+        bool left, labelled, patched;
         Placed label;
     };
+    // Where the steps stand closer than a label's height, every k-th step is
+    // labelled, from 0 (the ticks stay at every step).
+    int tvdevery = 1;
+    while (tvdevery < kMaxTicks && tvdevery * g.yinc * s < h7 + 0.03)
+        ++tvdevery;
     std::vector<Tvd> tvds;
-    for (const double t : tvddepths) {
-        Tvd tvd{Y(t), awayside, false, textat({}, {}, {}, 0, 0, 0)};
+    for (size_t k = 0; k < tvddepths.size(); ++k) {
+        const double t = tvddepths[k];
+        Tvd tvd{Y(t), awayside, k % size_t(tvdevery) == 0, false, textat({}, {}, {}, 0, 0, 0)};
+        if (!tvd.labelled) {
+            tvds.push_back(tvd);
+            continue;
+        }
         const QString text = data::intstr(int(std::lround(t)), 5);
         std::vector<Placed> candidates;
         for (const double shift : {0.0, -0.6 * h7, 0.6 * h7})
             for (const bool left : {awayside, !awayside})
                 candidates.push_back(textat(text, left ? QStringLiteral("R") : QStringLiteral("L"), QString(),
-                                            left ? px - 0.06 : px + 0.06, tvd.y - hA / 2 + shift, 0));
-        if (place(candidates, room, ink, taken, tvd.label)) {
-            tvd.shown = true;
-            tvd.left = tvd.label.halign == QLatin1String("R");
-            taken.push_back(tvd.label.box);
+                                            left ? px - 0.06 : px + 0.06, tvd.y - hA / 2 + shift, 0, 7));
+        if (!place(candidates, room, ink, taken, tvd.label)) {
+            if (!place(candidates, room, {}, taken, tvd.label)) {
+                tvd.label = candidates.front();
+                tvd.label.box = plottextbox(text, tvd.label.halign, QString(), tvd.label.x, tvd.label.y, 0);
+            }
+            tvd.patched = true;
+            patchedtexts.push_back(tvd.label);
         }
+        tvd.left = tvd.label.halign == QLatin1String("R");
+        taken.push_back(tvd.label.box);
         tvds.push_back(tvd);
     }
 
@@ -463,7 +498,7 @@ void axes3d(PathGraph& g, const GraphBox& b, int n, const QString& code) {
     }
     plotfont(QStringLiteral("Arial"), 12);
     for (const Arm& m : arms)
-        if (std::none_of(patchedletters.begin(), patchedletters.end(),
+        if (std::none_of(patchedtexts.begin(), patchedtexts.end(),
                          [&](const Placed& p) { return p.box == m.letter.box; }))
             plottextrot(m.letter.text, m.letter.halign, m.letter.valign, m.letter.x, m.letter.y, m.letter.angle);
     plotpenrgb(0);
@@ -506,10 +541,8 @@ void axes3d(PathGraph& g, const GraphBox& b, int n, const QString& code) {
     plotfont(QStringLiteral("Arial"), 7);
     for (const Tvd& t : tvds) {
         plotline(px, t.y, t.left ? px - 0.05 : px + 0.05, t.y);
-        if (t.shown && t.left)
-            plottextright(t.label.text, t.label.x, t.label.y);
-        else if (t.shown)
-            plottext(t.label.text, t.label.x, t.label.y);
+        if (t.labelled && !t.patched)
+            printplaced(t.label);
     }
 }
 
@@ -807,7 +840,7 @@ void draw_pathplot(const QString& codeIn) {
     const shell::Context& ctx = shell::context();
 
     plotbegin(nullptr);
-    patchedletters.clear();
+    patchedtexts.clear();
     page.pw = plotpagewidth();
     page.ph = plotpageheight();
     page.W = page.pw - 1.0;
@@ -881,8 +914,8 @@ void draw_pathplot(const QString& codeIn) {
     plottext(QStringLiteral(":  ") + e.location, 4.58, 0.75);
 
     draw_pathcurves(code);
-    // The compass letters that the curves would run through, over them.
-    for (const Placed& p : patchedletters) {
+    // The compass letters and TVD labels that the curves would run through, over them.
+    for (const Placed& p : patchedtexts) {
         const QPointF mid = p.box.boundingRect().center();
         plotpolystart(4);
         for (const QPointF& c : p.box) {
@@ -894,11 +927,11 @@ void draw_pathplot(const QString& codeIn) {
         plotpencolour(0);
         plotpolyfill(0xFFFFFF, bsSolid, false);
         plotbrushstyle(bsClear);
-        plotfont(QStringLiteral("Arial"), 12);
+        plotfont(QStringLiteral("Arial"), p.size);
         plotfontcolour(0);
-        plottextrot(p.text, p.halign, p.valign, p.x, p.y, p.angle);
+        printplaced(p);
     }
-    patchedletters.clear();
+    patchedtexts.clear();
     plotend();
 }
 

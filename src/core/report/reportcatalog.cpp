@@ -75,7 +75,13 @@ Status displaycopy(Report& r, const QString& table, const QString& def, bool res
         return Status::success(); // not calculated yet: a report without rows
     if (!src.active())
         return Status::success();
-    return result ? data::showresult(src, cds, table) : data::showtable(src, cds, def);
+    if (!result)
+        return data::showtable(src, cds, def);
+    // The report converts units and adds block weights: an engine's mark is
+    // printed as missing rather than as a number in a unit.
+    const Status st = data::showresult(src, cds, table);
+    data::marksasmissing(cds);
+    return st;
 }
 
 // The opening every column report shares: margin, page, the title band at 100
@@ -621,7 +627,7 @@ double rounded(double v, int dec) {
 }
 
 // Hook loads: the block weights added to the tensions of the display copy.
-// The engines' marks (missing, the ends of the force range) stay as they are.
+// Missing values (the engines' marks among them) take none.
 void addblockweights(Report& r) {
     const calc::ScenarioValues s = scenario();
     const data::UnitSystem& u = data::units();

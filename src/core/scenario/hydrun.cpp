@@ -266,6 +266,16 @@ const std::array<SasKindInfo, 3>& saskinds() {
     return kinds;
 }
 
+bool takesmudprogramme(const QString& kind) {
+    const QString k = kind.trimmed().toLower();
+    if (k.startsWith(QLatin1Char('s')))
+        return true;
+    for (const HydKindInfo& h : hydkinds())
+        if (k == QLatin1String(h.code))
+            return calc::hyd_takesprogramme(h.kind);
+    return false;
+}
+
 std::vector<MeasuredHyd> readmdhyd(const Dataset& ds) {
     std::vector<MeasuredHyd> rows;
     if (!ds.active())

@@ -109,6 +109,12 @@ struct SasKindInfo {
 };
 const std::array<SasKindInfo, 3>& saskinds();
 
+// Whether the planning run of a plot kind ("df", "hf", "sv" ..., any case)
+// applies the mud programme: the hydraulics kinds calc::hyd_takesprogramme
+// names and every swab/surge kind do; the torque-and-drag runs apply the WOB,
+// overpull and reaming intervals only.
+bool takesmudprogramme(const QString& kind);
+
 struct SasRunInputs {
     double td = 0, casing = 0, trpint = 0;
     double speedmin = 0, speedinc = 0;

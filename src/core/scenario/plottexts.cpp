@@ -56,8 +56,8 @@ bool refreshhydsas(const QString& code, bool analysis, bool hindcast) {
     in.runswab = sas.swab;
     const NoteTables tables = readnotetables();
     const TadNoteTables tadtables = readtadnotetables(); // alive while the notes are assembled
-    const SharedNoteItem shared = sharednoteitems(in.rec, tadtables);
     const QString kind = code.left(2).toLower();
+    const SharedNoteItem shared = sharednoteitems(in.rec, tadtables, kind);
     const QString notes = hyd ? hyd_note(in.rec.text("hydnotes"), in.rec, tables, kind == QLatin1String("hf"),
                                          kind == QLatin1String("hr"), kind == QLatin1String("hc"), hindcast, shared)
                               : sas_note(in.rec.text("sasnotes"), in.rec, tables, kind == QLatin1String("sv"),

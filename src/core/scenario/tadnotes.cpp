@@ -4,6 +4,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "scenario/hydrun.h"
 
 namespace zelkor::scenario {
 
@@ -172,13 +173,13 @@ QString ff_note(const std::vector<FfNoteRow>& ffprof, bool fflegend) {
     return t;
 }
 
-QString mud_note(const NoteRecord& rec) {
+QString mud_note(const NoteRecord& rec, bool programme) {
     QString t = tt("Base Mud Weight") + QStringLiteral(": ") +
                 floattrim(rec.num("mudwt") * u().mwfac(), 6, u().mwdec()) + u().mwlab() + kCr + tt("Fann@rpm") +
                 QStringLiteral(" 600/300/200/100/6/3: ") +
                 readings({rec.num("rpm600"), rec.num("rpm300"), rec.num("rpm200"), rec.num("rpm100"), rec.num("rpm6"),
                           rec.num("rpm3")});
-    if (rec.flag("mudprog"))
+    if (programme && rec.flag("mudprog"))
         t += kCr + QStringLiteral("Mud program modelled");
     return t;
 }
@@ -260,9 +261,9 @@ QString trq_note(const NoteRecord& rec) {
            QStringLiteral(" ") + torque("bittrq");
 }
 
-SharedNoteItem sharednoteitems(const NoteRecord& rec, const TadNoteTables& t) {
+SharedNoteItem sharednoteitems(const NoteRecord& rec, const TadNoteTables& t, const QString& kind) {
     // The callers keep the record and tables alive while they assemble.
-    return [&rec, &t](QChar c) -> QString {
+    return [&rec, &t, programme = takesmudprogramme(kind)](QChar c) -> QString {
         switch (c.toUpper().toLatin1()) {
         case 'G':
             return casing_note(rec);
@@ -273,7 +274,7 @@ SharedNoteItem sharednoteitems(const NoteRecord& rec, const TadNoteTables& t) {
         case 'K':
             return kpt_note(t.keypoints);
         case 'M':
-            return mud_note(rec);
+            return mud_note(rec, programme);
         default:
             return {};
         }
@@ -287,7 +288,7 @@ QString tad_note(const QString& codes, const QString& kind, const NoteRecord& re
     const bool wobk = k == QLatin1String("DW") || k == QLatin1String("RW");
     const bool opk = k == QLatin1String("DO") || k == QLatin1String("RO");
     const bool reaming = k.startsWith(QLatin1Char('R'));
-    const SharedNoteItem shared = sharednoteitems(rec, t);
+    const SharedNoteItem shared = sharednoteitems(rec, t, kind);
     return assemble_note(codes, [&](QChar c) -> QString {
         switch (c.toLatin1()) {
         case 'B':
@@ -302,7 +303,7 @@ QString tad_note(const QString& codes, const QString& kind, const NoteRecord& re
         case 'F':
             return ff_note(t.ffprof, ffk);
         case 'M':
-            return hindcast ? tt("Mud properties from Measured data") : mud_note(rec);
+            return hindcast ? tt("Mud properties from Measured data") : mud_note(rec, takesmudprogramme(kind));
         case 'A':
             return awt_note(t.annwts);
         case 'P':

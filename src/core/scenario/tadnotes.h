@@ -71,7 +71,9 @@ QString cent_note(const std::vector<StringNoteRow>& string);
 QString ream_note(const NoteRecord& rec, bool reaming, bool rpmlegend, bool speedlegend);
 // Rows marked calculated read "As per legend" when fflegend is set.
 QString ff_note(const std::vector<FfNoteRow>& ffprof, bool fflegend);
-QString mud_note(const NoteRecord& rec);
+// The base mud; "Mud program modelled" when the programme is switched on and
+// the kind's run applied it (programme: takesmudprogramme of the kind).
+QString mud_note(const NoteRecord& rec, bool programme);
 QString awt_note(const std::vector<MudNoteRow>& annwts);
 QString fwt_note(const NoteRecord& rec, const std::vector<MudNoteRow>& fillwts);
 // With intervals in use the interval text, else "as per legend" when the
@@ -92,8 +94,8 @@ QString tad_note(const QString& codes, const QString& kind, const NoteRecord& re
                  bool hindcast);
 
 // The items hydraulics and swab/surge notes take from here: G, H, S, K and M
-// (mud properties); empty for other letters.
-SharedNoteItem sharednoteitems(const NoteRecord& rec, const TadNoteTables& t);
+// (mud properties, for the plot kind "hf", "sv" ...); empty for other letters.
+SharedNoteItem sharednoteitems(const NoteRecord& rec, const TadNoteTables& t, const QString& kind);
 
 // --- Choosing the codes ----------------------------------------------------------------------
 enum class NoteType { Tad, Hyd, Sas };

@@ -125,8 +125,17 @@ TEST_F(ProfileRecalc, HydraulicsTableAtThePlotBitDepth) {
     EXPECT_TRUE(QFileInfo::exists(scen + "hmprof.zkv"));
     // Every profile calculation writes its trace, the recalculations too.
     EXPECT_EQ(traceBitDepth(scen + "hydprofile.txt"), 7000.0);
+    data::Dataset& hf = data::table("hfprof");
+    const QString index = hf.indexFieldNames();
+    EXPECT_FALSE(index.isEmpty());
     ASSERT_TRUE(calc_profileat("hfprof", 6500).ok());
     EXPECT_EQ(traceBitDepth(scen + "hydprofile.txt"), 6500.0);
+    // The table keeps its order: from the surface down to the bit, as a run writes it.
+    EXPECT_EQ(hf.indexFieldNames(), index);
+    hf.first();
+    EXPECT_EQ(hf.asFloat("depth"), 0.0);
+    hf.last();
+    EXPECT_EQ(hf.asFloat("depth"), 6500.0);
 }
 
 // The hydraulics that torque and drag runs at its bit depth writes the trace as well.

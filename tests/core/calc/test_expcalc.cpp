@@ -110,10 +110,11 @@ TEST_F(ExpCalc, SurfaceTablesAsHookloadsWithTheirLayout) {
     EXPECT_TRUE(nulls[2].startsWith("100\t\t\t")) << nulls[2].toStdString();
 }
 
-// The marks the engines write in place of a value (missing, the ends forces
-// and torques are held within) are no numbers: exported as they are, with no
-// block weight and no unit conversion, in any weight unit.
-TEST_F(ExpCalc, EngineMarksTakeNoBlockWeightAndNoUnit) {
+// The marks the engines write in place of a value (missing, a buckled
+// stretch, the ends forces and torques are held within) are no numbers: the
+// export writes each as it writes a missing value, with no block weight and
+// no unit conversion, in any unit and with or without hook loads.
+TEST_F(ExpCalc, EngineMarksAreWrittenAsMissing) {
     calc::CalcInputs in = zelkor::test::sasWell();
     zelkor::test::storeInputs(in);
     data::Dataset& sc = data::table("scenario");
@@ -133,20 +134,23 @@ TEST_F(ExpCalc, EngineMarksTakeNoBlockWeightAndNoUnit) {
         df.setValue(field, v);
     df.setValue("sow3", 90000);
     df.post();
-    for (int option : {1, 2}) {
-        data::setunitoption(2, option);
-        data::setunitoption(5, option);
-        QString message;
-        ExpCalcOptions opt;
-        opt.profile = false;
-        ASSERT_TRUE(expcalc_run({"df"}, opt, message).ok());
-        const QList<QByteArray> lines = fileLines(scen + "dfsurf.txt");
-        ASSERT_GE(lines.size(), 5);
-        const QList<QByteArray> head = lines[1].split('\t'), values = lines[3].split('\t');
-        for (const auto& [field, v] : marks)
-            EXPECT_EQ(values[head.indexOf(field)].toDouble(), v) << field << " in weight option " << option;
-        EXPECT_NEAR(values[head.indexOf("sow3")].toDouble(), (90000 + 35000) * data::units().wtfac(), 1.0);
-    }
+    for (bool hookload : {true, false})
+        for (int option : {1, 2}) {
+            data::setunitoption(2, option);
+            data::setunitoption(5, option);
+            QString message;
+            ExpCalcOptions opt;
+            opt.profile = false;
+            opt.hookload = hookload;
+            ASSERT_TRUE(expcalc_run({"df"}, opt, message).ok());
+            const QList<QByteArray> lines = fileLines(scen + "dfsurf.txt");
+            ASSERT_GE(lines.size(), 5);
+            const QList<QByteArray> head = lines[1].split('\t'), values = lines[3].split('\t');
+            for (const auto& [field, v] : marks)
+                EXPECT_EQ(values[head.indexOf(field)], "-999") << field << " in weight option " << option;
+            EXPECT_NEAR(values[head.indexOf("sow3")].toDouble(),
+                        (90000 + (hookload ? 35000 : 0)) * data::units().wtfac(), 1.0);
+        }
 }
 
 TEST_F(ExpCalc, AFailedSaveSaysWhy) {

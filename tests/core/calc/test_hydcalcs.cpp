@@ -94,6 +94,17 @@ TEST(HydLoad, ReportsTheFirstMissingInput) {
              setValues(in.scen, {{"hmodel", "B"}, {"acprofile", true}});
              in.anncirc = {{0, 1, {1, 1, 1, 1, 1, 1}}, {5000, 1, {1.5, 1, 1, 1, 1, 1}}};
          }},
+        // And the mud of a programme row the run applies at its depth.
+        {"Table mudprog, row 2: The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 80, "
+         "300 rpm 33",
+         [](CalcInputs& in) {
+             in.scen.set("hmodel", "B");
+             in.prog.mudprog = true;
+             in.prog.mud.resize(2);
+             in.prog.mud[0].values.mwt = 10.5;
+             in.prog.mud[1].depth = 9000;
+             in.prog.mud[1].values = {.mwt = 11.2, .r600 = 80, .r300 = 33};
+         }},
         // The flow goes down the bore of every part above the bit.
         {"Table string, row 3, field PID: 0 must be above 0",
          [](CalcInputs& in) { in.string[2].pid = in.string[2].tjid = 0; }},

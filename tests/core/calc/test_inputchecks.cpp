@@ -58,12 +58,40 @@ const Engine kEngines[] = {
      }},
 };
 
-// A damaged value and the words the refusal must carry.
+// A damaged value and the words the refusal must carry; programme: the switch
+// of the programme the value stands in, whose rows are read only when it is on.
 struct Damage {
     const char* what;
     std::function<void(CalcInputs&)> apply;
     const char* message;
+    bool ProgInputs::*programme = nullptr;
 };
+
+// A row of the mud programme: from depth, weight mw and readings 600/300 (200
+// down to 3 rpm those of the fixtures' mud).
+ProgRow mudRow(double depth, double mw, double r600 = 60, double r300 = 40) {
+    ProgRow r;
+    r.depth = depth;
+    tprogrec& v = r.values;
+    v.mwt = mw;
+    v.r600 = r600;
+    v.r300 = r300;
+    v.r200 = 32;
+    v.r100 = 24;
+    v.r6 = 8;
+    v.r3 = 7;
+    return r;
+}
+
+// A row of the WOB or overpull intervals: value from depth, the same in every case.
+ProgRow forceRow(double depth, double value) {
+    ProgRow r;
+    r.depth = depth;
+    r.values.wob = r.values.opl = value;
+    r.values.awob.fill(value);
+    r.values.aopl.fill(value);
+    return r;
+}
 
 const Damage kDamages[] = {
     {"mud weight NaN", [](CalcInputs& in) { in.scen.set("mudwt", kNaN); },
@@ -113,6 +141,15 @@ const Damage kAbsurd[] = {
      "Table scenario, field FLOW: 1e+308 is out of range"},
     {"600 rpm reading 1e308", [](CalcInputs& in) { in.scen.set("rpm600", 1e308); },
      "Table scenario, field RPM600: 1e+308 is out of range"},
+    {"minimum flow 1e308", [](CalcInputs& in) { in.scen.set("flowmin", 1e308); },
+     "Table scenario, field FLOWMIN: 1e+308 is out of range"},
+    {"cuttings density 1e308", [](CalcInputs& in) { in.scen.set("sgcut", 1e308); },
+     "Table scenario, field SGCUT: 1e+308 is out of range"},
+    {"trip speed 1e308", [](CalcInputs& in) { in.scen.set("speed", 1e308); },
+     "Table scenario, field SPEED: 1e+308 is out of range"},
+    {"friction factor increment 1e308", [](CalcInputs& in) { in.scen.set("ffinc", 1e308); },
+     "Table scenario, field FFINC: 1e+308 is out of range"},
+    {"rpm 1e308", [](CalcInputs& in) { in.scen.set("rpm", 1e308); }, "Table scenario, field RPM: 1e+308 is out of range"},
     {"discharge coefficient 1e-300", [](CalcInputs& in) { in.scen.set("jndc", 1e-300); },
      "Table scenario, field JNDC: 1e-300 must be 0 or from 0.1 to 1"},
     {"clinging factor 1e308", [](CalcInputs& in) { in.scen.set("clingfact", 1e308); },
@@ -121,6 +158,7 @@ const Damage kAbsurd[] = {
     {"hole diameter -1", [](CalcInputs& in) { in.hole.front().diam = -1.0; },
      "Table hole, row 1, field DIAM: -1 must be above 0"},
     {"string OD 0", [](CalcInputs& in) { in.string.back().pod = 0.0; }, "field POD: 0 must be above 0"},
+    {"string OD -1", [](CalcInputs& in) { in.string.back().pod = -1.0; }, "field POD: -1 must be above 0"},
     {"string ID -1", [](CalcInputs& in) { in.string.back().pid = -1.0; }, "field PID: -1 must not be negative"},
     {"string ID above OD",
      [](CalcInputs& in) {
@@ -143,6 +181,38 @@ const Damage kAbsurd[] = {
          in.ffprof = {{0.0, false, 5.0, 0.2, 0.2}};
      },
      "Table ffprof, row 1, field PUFF: 5 is out of range"},
+    // The programmes apply their rows at their depths as the scenario's values.
+    {"mud programme mud weight -1",
+     [](CalcInputs& in) {
+         in.prog.mudprog = true;
+         in.prog.mud = {mudRow(0, 10.5), mudRow(9000, -1)};
+     },
+     "Table mudprog, row 2, field MUDWT: -1 must not be negative", &ProgInputs::mudprog},
+    {"mud programme mud weight 1e308",
+     [](CalcInputs& in) {
+         in.prog.mudprog = true;
+         in.prog.mud = {mudRow(0, 10.5), mudRow(9000, 1e308)};
+     },
+     "Table mudprog, row 2, field MUDWT: 1e+308 is out of range", &ProgInputs::mudprog},
+    {"mud programme 600 rpm reading 1e308",
+     [](CalcInputs& in) {
+         in.prog.mudprog = true;
+         in.prog.mud = {mudRow(0, 10.5, 1e308)};
+     },
+     "Table mudprog, row 1, field RPM600: 1e+308 is out of range", &ProgInputs::mudprog},
+    {"WOB interval 1e308",
+     [](CalcInputs& in) {
+         in.prog.wobint = true;
+         in.prog.wob = {forceRow(0, 20000), forceRow(5000, 20000)};
+         in.prog.wob[1].values.awob[2] = 1e308;
+     },
+     "Table wobint, row 2, field WOB3: 1e+308 is out of range", &ProgInputs::wobint},
+    {"overpull interval -1",
+     [](CalcInputs& in) {
+         in.prog.opullint = true;
+         in.prog.opl = {forceRow(0, 50000), forceRow(5000, -1)};
+     },
+     "Table oplint, row 2, field OPULL: -1 must not be negative", &ProgInputs::opullint},
 };
 
 // A tube without a wall, or a bit without a body, is no string: refused at
@@ -366,6 +436,30 @@ std::vector<Input> everyInput() {
         out.push_back({table.first, "mudwt", kFluidWeight, first(table.second, &FluidRow::mudwt)});
         out.push_back({table.first, "rpm3", kReading, reading(table.second, 5)});
     }
+    // The programmes, switched on: their first row.
+    using Rows = std::vector<ProgRow> ProgInputs::*;
+    auto prog = [&](const char* table, bool ProgInputs::*on, Rows rows, const char* field, Bounds b,
+                    std::function<double&(ProgRow&)> at) {
+        out.push_back({table, field, b, [=](CalcInputs& in, double v) {
+                           in.prog.*on = true;
+                           std::vector<ProgRow>& r = in.prog.*rows;
+                           if (r.empty())
+                               r.emplace_back();
+                           at(r.front()) = v;
+                       }});
+    };
+    const Rows mud = &ProgInputs::mud, wob = &ProgInputs::wob, opl = &ProgInputs::opl;
+    prog("mudprog", &ProgInputs::mudprog, mud, "depth", kDepth, [](ProgRow& r) -> double& { return r.depth; });
+    prog("mudprog", &ProgInputs::mudprog, mud, "mudwt", kMudWeight, [](ProgRow& r) -> double& { return r.values.mwt; });
+    prog("mudprog", &ProgInputs::mudprog, mud, "rpm600", kReading, [](ProgRow& r) -> double& { return r.values.r600; });
+    prog("mudprog", &ProgInputs::mudprog, mud, "rpm3", kReading, [](ProgRow& r) -> double& { return r.values.r3; });
+    prog("wobint", &ProgInputs::wobint, wob, "depth", kDepth, [](ProgRow& r) -> double& { return r.depth; });
+    prog("wobint", &ProgInputs::wobint, wob, "wob", kForce, [](ProgRow& r) -> double& { return r.values.wob; });
+    prog("wobint", &ProgInputs::wobint, wob, "wob1", kForce, [](ProgRow& r) -> double& { return r.values.awob[0]; });
+    prog("wobint", &ProgInputs::wobint, wob, "wob5", kForce, [](ProgRow& r) -> double& { return r.values.awob[4]; });
+    prog("oplint", &ProgInputs::opullint, opl, "opull", kForce, [](ProgRow& r) -> double& { return r.values.opl; });
+    prog("oplint", &ProgInputs::opullint, opl, "opull2", kForce,
+         [](ProgRow& r) -> double& { return r.values.aopl[1]; });
     out.push_back({"reamint", "rpm", kRpm, first(&CalcInputs::reamint, &ReamRow::rpm)});
     out.push_back({"reamint", "rop", kRop, first(&CalcInputs::reamint, &ReamRow::rop)});
     out.push_back({"casing", "pod", kSize, first(&CalcInputs::casing, &CasingRow::pod)});
@@ -390,6 +484,10 @@ CalcInputs wellWithEveryTable() {
     in.anncirc = in.fillcirc = in.ssmde = {{0.0, 1.0, factors}};
     in.srgcol = in.swbcol = {{0.0, 10.0, fann}};
     in.reamint = {{0.0, true, 60.0, 30.0}};
+    in.prog.mudprog = in.prog.wobint = in.prog.opullint = true;
+    in.prog.mud = {mudRow(0.0, 10.5)};
+    in.prog.wob = {forceRow(0.0, 20000.0)};
+    in.prog.opl = {forceRow(0.0, 50000.0)};
     in.casing = {{0.0, 5000.0, 9.625, 8.681, true, QString()}};
     in.matlib = {{"STEEL", 30e6, 65.5, 12e6}};
     in.grades = {{"STEEL", "G-105", 105000.0, 30e6}};
@@ -442,6 +540,10 @@ TEST(EngineInputChecks, EveryEngineRefusesDamagedInputsNamingTableRowAndField) {
                 ASSERT_FALSE(st.ok()) << e.name << ", " << d.what;
                 EXPECT_TRUE(st.message().contains(QString::fromLatin1(d.message)))
                     << e.name << ", " << d.what << ": " << st.message().toStdString();
+                if (d.programme) { // a programme switched off is not applied
+                    in.prog.*d.programme = false;
+                    EXPECT_TRUE(e.load(in).ok()) << e.name << ", " << d.what << " off";
+                }
             }
     }
 }

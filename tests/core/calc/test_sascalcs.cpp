@@ -115,6 +115,26 @@ TEST(SasLoad, ChecksTheInputsInOrder) {
          },
          "Table srgcol, row 2: The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 80, "
          "300 rpm 33"},
+        // A mud programme row takes its readings above 0 and keeps the others
+        // in force: 70 over the scenario's 300 rpm 40 fits, 90 over it does not.
+        {"mud programme row without a Bingham fit",
+         [](CalcInputs& in) {
+             in.scen.set("smodel", "B");
+             in.prog.mudprog = true;
+             in.prog.mud = {
+                 {0, {.mwt = 10.5, .r600 = 60, .r300 = 40}}, {9000, {.mwt = 11.2, .r600 = 70}}, {9500, {.r600 = 90}}};
+         },
+         "Table mudprog, row 3: The Bingham yield point (2 x 300 rpm - 600 rpm) must not be negative: 600 rpm 90, "
+         "300 rpm 40"},
+        {"mud programme switched off",
+         [](CalcInputs& in) {
+             in.scen.set("smodel", "B");
+             in.prog.mud = {{0, {.mwt = 10.5, .r600 = 80, .r300 = 33}}};
+         },
+         ""},
+        // The flow goes down the bore of every part above the bit.
+        {"no bore above the bit", [](CalcInputs& in) { in.string[2].pid = in.string[2].tjid = 0; },
+         "Table string, row 3, field PID: 0 must be above 0"},
         {"no velocity", [](CalcInputs& in) { in.scen.set("speed", 0); }, "No base string velocity defined"},
         {"bit joints", [](CalcInputs& in) { in.string[0].tjodpc = 5; },
          "Bit should have both Tool joint percentages set to 0"},

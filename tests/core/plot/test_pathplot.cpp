@@ -519,3 +519,90 @@ TEST_F(PathDraw, ThreeDTextsStandClearOfTheLinesAndReadTheirPlaces) {
 }
 
 } // namespace
+
+// The 3-D graph on a landscape page, in either unit system and any view: it
+// stands in the middle of the graph's drawing box (0.25 in inside the frame,
+// above the legend row), every floor ring lies whole inside that box (only the
+// part of a ring that rises above the well head is left off, by design), and
+// the TVD scale beside the vertical axis reads every step from 0 to the floor
+// (every k-th one where the steps stand too close for their labels), no text
+// struck through or printed over another.
+TEST_F(PathDraw, ThreeDGraphHoldsItsRingsWholeAndReadsEveryTvdStep) {
+    // An S-shaped well (vertical, build, hold, drop) and a shallow wide one, feet.
+    std::vector<Station> deep{{0, 0, 0, 0}, {2500, 2500, 0, 0}};
+    for (int i = 1; i <= 30; ++i) {
+        const double k = i / 30.0;
+        deep.push_back({2500 + k * 4800, 2500 + k * 3600, -k * 900, k * 3000});
+    }
+    for (int i = 1; i <= 30; ++i) {
+        const double k = i / 30.0;
+        deep.push_back({7300 + k * 4700, 6100 + k * 4800, -900 - k * 300, 3000 + k * 1200});
+    }
+    std::vector<Station> wide{{0, 0, 0, 0}, {500, 500, 0, 0}};
+    for (int i = 1; i <= 20; ++i) {
+        const double k = i / 20.0;
+        wide.push_back({500 + k * 5000, 500 + k * 900, k * 3500, k * 3000});
+    }
+    const struct {
+        const char* well;
+        const std::vector<Station>* path;
+        const char* units;
+    } wells[] = {{"deep, ft", &deep, "1"}, {"deep, m", &deep, "2"}, {"wide, ft", &wide, "1"}, {"wide, m", &wide, "2"}};
+    const float views[][2] = {{0, 0.5F}, {0, 0.3F}, {90, 0.5F}, {200, 0.7F}, {315, 1}, {150, 0.5F}};
+    for (const auto& w : wells) {
+        data::setunits(QString::fromLatin1(w.units) + QString(29, u'1'));
+        setpath(*w.path); // stored in feet; drawn in the display unit
+        make_pathplot("3D", "3", "desc", "Title", "", "", "TVD", "", "Calc", "C", 12, 2, "L");
+        for (const auto& v : views) {
+            const std::string view = std::string(w.well) + " " + std::to_string(v[0]) + "/" + std::to_string(v[1]);
+            set_3dview(false, v[0], v[1]);
+            ASSERT_TRUE(build_pathplot("3D"));
+            draw("3D");
+            const double pw = plotpagewidth(), ph = plotpageheight();
+            const QRectF box(QPointF(0.75, 1.45), QPointF(pw - 0.75, ph - 0.65)); // 1 legend row
+            const PathGraph& g = slot(1);
+            EXPECT_NEAR(g.ox, pw / 2, 1e-6) << view << ": the well head stands off the middle";
+            const double head = ypos_lin(0);
+            int rings = 0;
+            for (const auto& c : calls("plotarc")) {
+                const auto& a = c.call.args;
+                ++rings;
+                const QRectF ellipse = QRectF(QPointF(a[0], a[1]), QPointF(a[2], a[3])).normalized();
+                EXPECT_GE(ellipse.left(), box.left() - 1e-6) << view << ": a ring is cut at the left";
+                EXPECT_LE(ellipse.right(), box.right() + 1e-6) << view << ": a ring is cut at the right";
+                EXPECT_LE(ellipse.bottom(), box.bottom() + 1e-6) << view << ": a ring is cut at the bottom";
+                for (const QPointF& p : ellipsearc(ellipse, {a[4], a[5]}, {a[6], a[7]}, 360)) {
+                    EXPECT_TRUE(box.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(p)) << view << ": ring point outside";
+                    EXPECT_GE(p.y(), std::min(head, ellipse.top()) - 1e-6) << view;
+                }
+            }
+            EXPECT_GT(rings, 0) << view;
+            std::set<long> tvds;
+            for (const auto& c : rec.calls) {
+                bool number = false;
+                const double value = c.call.text.trimmed().toDouble(&number);
+                if (number && (c.call.name == "plottext" || c.call.name == "plottextright"))
+                    tvds.insert(std::lround(value));
+            }
+            // Every step, or where the steps stand closer than a label's
+            // height (the wide well) every k-th step from 0, none left out.
+            ASSERT_GE(tvds.size(), 2u) << view;
+            const long step = *std::next(tvds.begin()), inc = std::lround(g.yinc);
+            ASSERT_GT(step, 0) << view;
+            EXPECT_EQ(step % inc, 0) << view;
+            if (w.path == &deep) {
+                EXPECT_EQ(step, inc) << view;
+            }
+            std::set<long> want;
+            for (long t = 0; t <= std::lround(g.floortvd); t += step)
+                want.insert(t);
+            EXPECT_EQ(tvds, want) << view << ": floor " << g.floortvd << " step " << g.yinc;
+            for (const auto& [t, l] : struckthroughtexts(rec))
+                ADD_FAILURE() << view << ": '" << rec.ops[t].text.toStdString() << "' struck";
+            for (const auto& [a, b] : rec.overlappingtexts())
+                ADD_FAILURE() << view << ": '" << rec.ops[a].text.toStdString() << "' over '"
+                              << rec.ops[b].text.toStdString() << "'";
+        }
+    }
+    data::setunits(QString(30, u'1'));
+}

@@ -350,9 +350,10 @@ TEST_F(ReportCatalog, HookLoadsAddBlockWeightsToTheReportOnly) {
     EXPECT_EQ(r.data().recordCount(), 0);
 }
 
-// Every mark of the engines stays what it is in the hook-load report: no
-// block weight, no unit, in any weight unit.
-TEST_F(ReportCatalog, HookLoadsLeaveEveryEngineMarkAlone) {
+// Every mark of the engines is a missing value (-999) in the reports of
+// results, which convert units and, for hook loads, add the block weights:
+// never a number in a unit, never a mark plus a weight.
+TEST_F(ReportCatalog, EngineMarksAreMissingInResultReports) {
     setscen("pubw", 30000);
     setscen("sobw", 35000);
     setscen("robbw", 25000);
@@ -365,13 +366,21 @@ TEST_F(ReportCatalog, HookLoadsLeaveEveryEngineMarkAlone) {
     for (const auto& [field, v] : marks)
         stored.setValue(field, v);
     stored.post();
+    addrow("dfprof", {{"depth", 1000}, {"obt1", -99999}, {"obt2", 999999}, {"obt3", 12000}});
     auto value = [&](const char* f) { return r.data().valueAt(1, r.data().fieldIndex(f)).toDouble(); };
     for (int option : {1, 2}) {
         data::setunitoption(2, option);
-        build("drs", 1, "dfh");
-        for (const auto& [field, v] : marks)
-            EXPECT_DOUBLE_EQ(value(field), v) << field << " in weight option " << option;
-        EXPECT_NEAR(value("sow3"), (90000 + 35000) * data::units().wtfac(), 0.1);
+        data::setunitoption(5, option);
+        for (const char* xcode : {"dfh", "dft"}) {
+            build("drs", 1, xcode);
+            for (const auto& [field, v] : marks)
+                EXPECT_DOUBLE_EQ(value(field), -999) << field << " in weight option " << option << ", " << xcode;
+            EXPECT_NEAR(value("sow3"), (90000 + (xcode[2] == 'h' ? 35000 : 0)) * data::units().wtfac(), 0.1);
+        }
+        build("drp", 3, "dft");
+        EXPECT_DOUBLE_EQ(value("obt1"), -999) << "in torque option " << option;
+        EXPECT_DOUBLE_EQ(value("obt2"), -999) << "in torque option " << option;
+        EXPECT_NEAR(value("obt3"), 12000 * data::units().tqfac(), 0.1);
     }
 }
 

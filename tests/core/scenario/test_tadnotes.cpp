@@ -3,7 +3,9 @@
 // makes of the codes.
 
 #include "data/units.h"
+#include "scenario/hydrun.h"
 #include "scenario/tadnotes.h"
+#include "scenario/tadplan.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +120,8 @@ TEST_F(TadNotes, SwitchesAndEmptyTables) {
     EXPECT_EQ(opull_note(rec, false), "Overpull from Interval table");
     // A mud programme adds its line; a fill profile lists its rows by length.
     rec.set("mudprog", true);
-    EXPECT_TRUE(mud_note(rec).endsWith("\rMud program modelled"));
+    EXPECT_TRUE(mud_note(rec, true).endsWith("\rMud program modelled"));
+    EXPECT_FALSE(mud_note(rec, false).contains("Mud program modelled"));
     rec.set("fwprofile", true);
     EXPECT_EQ(
         fwt_note(rec, {{1500, 12, {1, 2, 3, 4, 5, 6}}}),
@@ -133,8 +136,8 @@ TEST_F(TadNotes, SwitchesAndEmptyTables) {
     data::setunits(data::getunits());
     const TadNoteTables t = tables();
     EXPECT_TRUE(hole_note(rec, t.hole).endsWith("\r  2133.60    8.500  Open hole"));
-    EXPECT_EQ(ff_note(t.ffprof, false), "Friction Factors: Top Depth (m) P/U  S/O Trq\r" + sp(8) + "0.00  0.20  0.25  0.22" +
-                                            "\r  2133.60  0.30  0.35  0.30");
+    EXPECT_EQ(ff_note(t.ffprof, false), "Friction Factors: Top Depth (m) P/U  S/O Trq\r" + sp(8) +
+                                            "0.00  0.20  0.25  0.22" + "\r  2133.60  0.30  0.35  0.30");
     EXPECT_TRUE(ff_note(t.ffprof, true).endsWith("\r 2133.60  As per legend"));
     EXPECT_EQ(casing_note(rec), "Casing depth: 2133.6m");
 }
@@ -143,7 +146,7 @@ TEST_F(TadNotes, HydraulicsAndSwabSurgeNotesTakeTheSharedItems) {
     const NoteRecord rec = record();
     const TadNoteTables t = tables();
     const NoteTables none;
-    const SharedNoteItem shared = sharednoteitems(rec, t);
+    const SharedNoteItem shared = sharednoteitems(rec, t, "hf");
     const QString hyd = hyd_note("GM KH", rec, none, false, false, false, true, shared);
     EXPECT_TRUE(hyd.startsWith("Casing depth: 7000ft\rMud properties from Measured data\r\rPlanned Path Key points\r"))
         << hyd.toStdString();
@@ -151,8 +154,37 @@ TEST_F(TadNotes, HydraulicsAndSwabSurgeNotesTakeTheSharedItems) {
     EXPECT_TRUE(hyd.endsWith("Open hole\r"));
     // Swab/surge notes always list the mud.
     EXPECT_EQ(sas_note("MS", rec, none, false, true, true, shared),
-              mud_note(rec) + "\r" + string_note(rec, t.string) + "\r");
+              mud_note(rec, true) + "\r" + string_note(rec, t.string) + "\r");
     EXPECT_EQ(sas_note("G", rec, none, false, true, true), "");
+}
+
+// "Mud program modelled" stands in the notes of the kinds whose runs apply the
+// mud programme, and only there: not in torque and drag, nor in the mud kind
+// of the hydraulics, which varies the mud itself.
+TEST_F(TadNotes, MudProgrammeNamedOnlyWhereTheRunAppliesIt) {
+    struct Case {
+        const char* kind;
+        bool applied;
+    };
+    const Case cases[] = {{"DF", false}, {"DW", false}, {"DO", false}, {"RF", false}, {"RW", false}, {"RO", false},
+                          {"RR", false}, {"RS", false}, {"hf", true},  {"hm", false}, {"hs", true},  {"hr", true},
+                          {"hc", true},  {"sv", true},  {"sm", true},  {"sh", true}};
+    EXPECT_EQ(std::size(cases), tadkinds().size() + hydkinds().size() + saskinds().size());
+    NoteRecord rec = record();
+    const TadNoteTables t = tables();
+    const NoteTables none;
+    for (bool on : {true, false}) {
+        rec.set("mudprog", on);
+        for (const Case& c : cases) {
+            const QString kind = QString::fromLatin1(c.kind);
+            const SharedNoteItem shared = sharednoteitems(rec, t, kind);
+            const QString note = kind.startsWith(u'h')   ? hyd_note("M", rec, none, false, false, false, false, shared)
+                                 : kind.startsWith(u's') ? sas_note("M", rec, none, false, true, true, shared)
+                                                         : tad_note("M", kind, rec, t, false);
+            EXPECT_TRUE(note.startsWith("Base Mud Weight: 10.5")) << c.kind;
+            EXPECT_EQ(note.endsWith("\rMud program modelled\r"), on && c.applied) << c.kind << (on ? " on" : " off");
+        }
+    }
 }
 
 TEST_F(TadNotes, SelectionListsKeepCodesWithoutAnEntry) {
