@@ -25,37 +25,48 @@ QString tr(const char* text) {
 
 // What a number of the inputs may be, in stored units: from lo to hi, lo
 // itself refused when above is set; zeroOk lets 0 through below lo (0 there
-// means "not given, use the default").
+// means "not given, use the default"); a value above 0 must be at least
+// least: a size, flow, speed or fluid weight far below any well's drives
+// areas, velocities, stiffnesses and densities into underflow, and the
+// engines' losses, pressures and buckling limits past what a number holds.
 struct Bound {
     double lo;
     double hi;
     bool above = false;
     bool zeroOk = false;
+    double least = 0.0;
 };
+
+// The smallest size (in) of a hole, a body, a bore or a joint, flow (gpm),
+// string velocity (ft/min) and fluid weight (ppg, air weighs about 0.01).
+constexpr double kLeastSize = 0.001;
+constexpr double kLeastFlow = 0.001;
+constexpr double kLeastSpeed = 0.001;
+constexpr double kLeastWeight = 0.001;
 
 // The quantities of the inputs and the values a well can have. The upper
 // bounds lie far beyond any real well, yet far below where the arithmetic of
 // the engines overflows.
 constexpr Bound kValue{-kMaxInputValue, kMaxInputValue};
-constexpr Bound kDepth{-kMaxWellDepth, kMaxWellDepth}; // depths, positions along the well
-constexpr Bound kLength{0.0, kMaxWellDepth};           // lengths, depths below the surface, steps
-constexpr Bound kDiameter{0.0, 100.0, true};           // in: hole sizes, outside diameters
-constexpr Bound kSize{0.0, 100.0};                     // in, 0: none (bores, joints, blades ...)
-constexpr Bound kBore{0.0, 100.0, true};               // in, the bore of a part above the bit
-constexpr Bound kMudWeight{0.0, 30.0};                 // ppg; 0 is refused by its own message
-constexpr Bound kFluidWeight{0.0, 30.0, true};         // ppg of a fluid that fills a space
-constexpr Bound kFillWeight{0.0, 30.0};                // ppg inside the string; 0: empty (floated)
-constexpr Bound kFluidFactor{0.0, 10.0, true};         // multiplier of the scenario's mud weight
-constexpr Bound kReadingFactor{0.0, 10.0};             // multiplier of a viscometer reading
-constexpr Bound kReading{0.0, 1000.0};                 // viscometer dial, lbf/100 ft2
-constexpr Bound kCuttingsDensity{0.0, 60.0};           // ppg; 0: the default rock
+constexpr Bound kDepth{-kMaxWellDepth, kMaxWellDepth};              // depths, positions along the well
+constexpr Bound kLength{0.0, kMaxWellDepth};                        // lengths, depths below the surface, steps
+constexpr Bound kDiameter{0.0, 100.0, true, false, kLeastSize};     // in: hole sizes, outside diameters
+constexpr Bound kSize{0.0, 100.0, false, false, kLeastSize};        // in, 0: none (bores, joints, blades ...)
+constexpr Bound kBore{0.0, 100.0, true, false, kLeastSize};         // in, the bore of a part above the bit
+constexpr Bound kMudWeight{0.0, 30.0, false, false, kLeastWeight};  // ppg; 0 is refused by its own message
+constexpr Bound kFluidWeight{0.0, 30.0, true, false, kLeastWeight}; // ppg of a fluid that fills a space
+constexpr Bound kFillWeight{0.0, 30.0, false, false, kLeastWeight}; // ppg inside the string; 0: empty (floated)
+constexpr Bound kFluidFactor{0.0, 10.0, true, false, 0.001};        // multiplier of the scenario's mud weight
+constexpr Bound kReadingFactor{0.0, 10.0};                          // multiplier of a viscometer reading
+constexpr Bound kReading{0.0, 1000.0};                              // viscometer dial, lbf/100 ft2
+constexpr Bound kCuttingsDensity{0.0, 60.0};                        // ppg; 0: the default rock
 constexpr Bound kFriction{0.0, 1.0};
 constexpr Bound kFrictionMultiplier{0.0, 10.0};
 constexpr Bound kFrictionAddition{-1.0, 1.0};
 constexpr Bound kPercent{0.0, 100.0};
-constexpr Bound kChangePercent{-100.0, 1000.0, true}; // a case's change of a base value
-constexpr Bound kFlow{0.0, 10000.0};                  // gpm
-constexpr Bound kSpeed{0.0, 10000.0};                 // ft/min, string velocity
+constexpr Bound kChangePercent{-100.0, 1000.0, true};            // a case's change of a base value
+constexpr Bound kFlow{0.0, 10000.0, false, false, kLeastFlow};   // gpm
+constexpr Bound kSpeed{0.0, 10000.0, false, false, kLeastSpeed}; // ft/min, string velocity
 constexpr Bound kRpm{0.0, 5000.0};
 constexpr Bound kRop{0.0, 10000.0};                  // ft/hr
 constexpr Bound kForce{0.0, 1.0e7};                  // lbf: weights on bit, overpulls, block weights
@@ -77,7 +88,7 @@ bool inBound(double v, const Bound& b) {
         return false;
     if (b.zeroOk && v == 0.0)
         return true;
-    return (b.above ? v > b.lo : v >= b.lo) && v <= b.hi;
+    return (b.above ? v > b.lo : v >= b.lo) && v <= b.hi && !(v > 0.0 && v < b.least);
 }
 
 QString where(const QString& table, int row, const QString& field) {
@@ -91,6 +102,8 @@ Status refusal(const QString& table, int row, const QString& field, double v, co
         why = tr("is not a number");
     else if (v > b.hi)
         why = tr("is out of range");
+    else if (v > 0.0 && v < b.least)
+        why = b.above ? tr("must be at least %1").arg(b.least) : tr("must be 0 or at least %1").arg(b.least);
     else if (b.lo == 0.0)
         why = b.above ? tr("must be above 0") : tr("must not be negative");
     else

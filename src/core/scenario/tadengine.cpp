@@ -65,4 +65,8 @@ std::unique_ptr<TadEngine> maketadengine() {
     return std::make_unique<ProgramEngine>();
 }
 
+std::unique_ptr<TadEngine> maketadengine(const calc::CalcInputs& inputs) {
+    return std::make_unique<ProgramEngine>(inputs);
+}
+
 } // namespace zelkor::scenario

@@ -17,5 +17,8 @@ using TadEngineMaker = std::function<std::unique_ptr<TadEngine>()>;
 void settadenginemaker(TadEngineMaker maker);
 // A new engine for one run, on a snapshot taken now (after the record was saved).
 std::unique_ptr<TadEngine> maketadengine();
+// The program's engine on the given inputs rather than on the current
+// scenario's tables (the maker installed by a test is not asked).
+std::unique_ptr<TadEngine> maketadengine(const calc::CalcInputs& inputs);
 
 } // namespace zelkor::scenario
