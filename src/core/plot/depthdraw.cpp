@@ -876,17 +876,19 @@ void draw_stringdiagram() {
     plottextcentre(QStringLiteral("Pipe"), c - e.dtwidth / 4, top - 1.1 * h);
     plottext(QStringLiteral("TJ"), c + e.dtwidth / 4, top - 1.1 * h);
 
-    // Casing sizes at their shoes, top-left at the inner wall, drawn last on a white
-    // cell so the string does not cover them. A size runs at most to the track's right
-    // edge (the characters beyond it are left off), and one close below another moves
-    // down so the two do not overprint.
-    const double trackright = c + e.dtwidth / 2;
+    // Casing sizes at their shoes, drawn last on a white cell so the string does not
+    // cover them, each whole inside the track: top-left at the inner wall where it
+    // fits there, else moved left to end at the track's right edge; a size wider than
+    // the track keeps its leading words. One close below another moves down so the
+    // two do not overprint.
+    const double trackleft = c - e.dtwidth / 2, trackright = c + e.dtwidth / 2;
     double below = top - 1; // bottom of the last label
     for (const Shoe& sh : shoes) {
         if (sh.desc.isEmpty() || sh.y < top || sh.y > bottom)
             continue;
         plotfontcolour(sh.colour);
-        const QString text = plotfittext(sh.desc, trackright - sh.x);
+        const QString text = plotfitwords(sh.desc, e.dtwidth);
+        const double x = std::max(trackleft, std::min(sh.x, trackright - plottextwidth(text)));
         const double y = std::min(std::max(sh.y, below), bottom - h);
         if (text.isEmpty() || y < top)
             continue;
@@ -894,7 +896,7 @@ void draw_stringdiagram() {
         const int brushstyle = plotgetbrushstyle();
         plotbrushrgb(0xFFFFFF);
         plotbrushstyle(bsSolid);
-        plottext(text, sh.x, y);
+        plottext(text, x, y);
         plotbrushrgb(brushrgb);
         plotbrushstyle(brushstyle);
         below = y + h;

@@ -2,8 +2,9 @@
 // torque-and-drag, hydraulics and swab/surge runs of the scenario window: the
 // depth plots those runs write, the two apparent-WOB cross plots and the eight
 // path plots, in oilfield units and again after File > Units > Default Metric
-// units and new runs. No text on a page may print over another, and no text of
-// a path plot may have a drawn line through its letters.
+// units and new runs. No text on a page may print over another or stand beyond
+// the page's edge, and no text of a path plot may have a drawn line through its
+// letters.
 //
 // Set ZELKOR_SHOT_DIR to a folder to keep a picture of every page for a look
 // (in its subfolders "ft" and "m"), at ZELKOR_SHOT_DPI dots per inch (100
@@ -56,6 +57,12 @@ QStringList unreadable(const QString& code, const std::function<void()>& draw, b
     QStringList out;
     for (const auto& [a, b] : rec.overlappingtexts())
         out << code + ": '" + rec.ops[a].text + "' / '" + rec.ops[b].text + "'";
+    // Recorded at 100 pixels an inch.
+    const QRectF page(0, 0, plot::plotpagewidth() * 100, plot::plotpageheight() * 100);
+    for (const plot::RecordingCanvas::Op& op : rec.ops)
+        if (op.kind == plot::RecordingCanvas::Kind::Text && !op.text.trimmed().isEmpty() &&
+            !page.contains(op.outline.boundingRect()))
+            out << code + ": '" + op.text + "' beyond the page's edge";
     for (const auto& [t, l] : struck ? plot::struckthroughtexts(rec) : std::vector<std::pair<std::size_t, std::size_t>>{}) {
         const std::vector<QPoint>& p = rec.ops[l].pixels;
         out << code + ": '" + rec.ops[t].text + "' struck by a line through (" + QString::number(p.front().x()) + "," +

@@ -453,8 +453,13 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
                       {"visible", true},
                       {"colour", 5},
                       {"desc", "20 in"}});
-    addrow("casing",
-           {{"top", 0.0}, {"bot", 4000.0}, {"pod", 13.375}, {"pid", 12.4}, {"visible", true}, {"desc", "13 3/8 in"}});
+    addrow("casing", {{"top", 0.0},
+                      {"bot", 4000.0},
+                      {"pod", 13.375},
+                      {"pid", 12.4},
+                      {"visible", true},
+                      {"desc", "13 3/8 in 68# L"}});
+    addrow("casing", {{"top", 0.0}, {"bot", 7000.0}, {"pod", 7.0}, {"pid", 6.184}, {"visible", true}, {"desc", "7 in"}});
     addrow("hole", {{"depth", 0.0}, {"diam", 17.5}});
     addrow("hole", {{"depth", 5000.0}, {"diam", 12.25}});
     addrow("string", {{"seq", 1}, {"cumlen", 1.0}, {"pod", 8.5}, {"pid", 3.0}, {"tjod", 8.5}, {"tjid", 3.0}});
@@ -466,26 +471,25 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
     const PlotFrame& f = plotframe();
     const double c = f.areax + f.areawidth + 0.5;
 
-    rec.tw = 3;
+    rec.tw = 7;
     rec.perchar = true;
     draw_stringdiagram();
-    // Casing sizes: top-left at the inner wall at the shoe, cut at the track's right edge.
+    // Casing sizes, whole and inside the track: top-left at the inner wall at the
+    // shoe where the size fits there, else moved left to end at the track's right
+    // edge; one wider than the track keeps its leading words. 7 pixels a letter
+    // at 96 an inch; the track runs 0.5 inch either side of the centre line.
     const auto descs = calls("plottext");
-    ASSERT_EQ(descs.size(), 3u); // "TJ" and the two sizes
+    ASSERT_EQ(descs.size(), 4u); // "TJ" and the three sizes
     const struct {
-        QString desc;
-        double pid, bot;
-    } shoes[] = {{"20 in", 19.0, 1000}, {"13 3/8 in", 12.4, 4000}};
-    for (int k = 0; k < 2; ++k) {
-        const double x = c + shoes[k].pid * 0.4 / 20;
-        int n = int(shoes[k].desc.size());
-        while (x + plotpixtoinch(3 * n) > c + 0.5 + 1e-9)
-            --n;
-        ASSERT_GT(n, 0);
-        ASSERT_LT(n, shoes[k].desc.size());
-        EXPECT_EQ(descs[k + 1].call.text, shoes[k].desc.left(n));
-        EXPECT_NEAR(descs[k + 1].call.args[0], x, 1e-9);
-        EXPECT_NEAR(descs[k + 1].call.args[1], ypos_depth(shoes[k].bot), 1e-9);
+        QString shown;
+        double x, bot;
+    } shoes[] = {{"20 in", c + 0.5 - 35 / 96.0, 1000},          // 0.38 inch right: moves left
+                 {"13 3/8 in 68#", c + 0.5 - 91 / 96.0, 4000}, // 15 letters do not fit the track
+                 {"7 in", c + 6.184 * 0.4 / 20, 7000}};         // fits at the wall
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(descs[k + 1].call.text, shoes[k].shown);
+        EXPECT_NEAR(descs[k + 1].call.args[0], shoes[k].x, 1e-9) << k;
+        EXPECT_NEAR(descs[k + 1].call.args[1], ypos_depth(shoes[k].bot), 1e-9) << k;
     }
     rec.tw = 7;
     rec.perchar = false;
