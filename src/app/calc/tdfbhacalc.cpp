@@ -1,6 +1,7 @@
 #include "calc/tdfbhacalc.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "common/messages.h"
 
 #include "calc/calcinputs.h"
@@ -42,6 +43,9 @@ Tdfbhacalc::Tdfbhacalc(QWidget* parent) : QDialog(parent) {
 void Tdfbhacalc::BtnStartClick() {
     if (refusebusy())
         return;
+    int nodes = 0;
+    if (!boxinteger(editnodes_, QStringLiteral("No Nodes"), nodes))
+        return;
     data::Store& st = data::store();
     if (data::Dataset* m = st.find(QStringLiteral("matlib")))
         m->setIndexFieldNames(QStringLiteral("code"));
@@ -55,7 +59,7 @@ void Tdfbhacalc::BtnStartClick() {
         BusyGuard busy;
         const calc::CalcInputs in = calc::readCalcInputs();
         const double depth = in.scen.num(QStringLiteral("depth"));
-        calc::tad_setbhanodes(s, data::texttoint(editnodes_->text()));
+        calc::tad_setbhanodes(s, nodes);
         result = calc::tad_bhaload(s, in);
         if (result) {
             labcalc_->setText(shell::translatetext(QStringLiteral("BHA initilalised")));

@@ -22,11 +22,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <numbers>
 
 namespace zelkor::app {
 
 namespace {
+
+// The unit types of the boxes.
+constexpr int kMudWeightUnit = 3;
+constexpr int kDiameterUnit = 6;
+constexpr int kFlowUnit = 11;
+constexpr int kNozzleUnit = 13;
+constexpr int kNozzleAreaUnit = 14;
 
 QLineEdit* edit(const QString& name, QWidget* parent, bool readOnly = false) {
     return numberBox(parent, name, 90, readOnly);
@@ -213,15 +221,38 @@ void Tdfbithyd::OKBtnClick() {
         focus->setFocus();
         showmessage(shell::translatetext(QString::fromLatin1(message)));
     };
+    // Every box is read whole first: a refused one stops the calculation
+    // before any result changes.
+    double tfa = 0, mw = 0, bd = 0, jndc = 0;
+    std::array<double, 9> diams{};
+    std::array<int, 9> qtys{};
+    std::array<double, 5> flows{};
+    const QString flowLabel = QStringLiteral("Flow rate");
     if (rbtfa_->isChecked()) {
-        tfa_ = data::texttofloat(edittfa_->text()) / u.nafac();
+        if (!boxnumber(edittfa_, QStringLiteral("Total Flow Area"), tfa, kNozzleAreaUnit))
+            return;
+    } else {
+        for (int i = 0; i < 9; ++i)
+            if (!boxinteger(editqty_[i], QStringLiteral("Quantity"), qtys[size_t(i)]) ||
+                !boxnumber(editdiam_[i], QStringLiteral("Nozzle diameter"), diams[size_t(i)], kNozzleUnit))
+                return;
+    }
+    if (!boxnumber(editmw_, QStringLiteral("Mud weight"), mw, kMudWeightUnit) ||
+        !boxnumber(editbd_, QStringLiteral("Bit diameter"), bd, kDiameterUnit) ||
+        !boxnumber(editjndc_, QStringLiteral("Jet nozzle discharge coefficient"), jndc))
+        return;
+    for (int r = 0; r < 5; ++r)
+        if (!boxnumber(editflow_[r], flowLabel, flows[size_t(r)], kFlowUnit))
+            return;
+
+    if (rbtfa_->isChecked()) {
+        tfa_ = tfa / u.nafac();
         if (tfa_ <= 0.0)
             return fail(edittfa_, "Enter TFA");
     } else {
         tfa_ = 0.0;
         for (int i = 0; i < 9; ++i) {
-            const double diam = data::texttofloat(editdiam_[i]->text()) / u.ndfac();
-            const double area = calc::nozzlearea(data::texttoint(editqty_[i]->text()), diam);
+            const double area = calc::nozzlearea(qtys[size_t(i)], diams[size_t(i)] / u.ndfac());
             if (area > 0.0)
                 tfa_ += area;
         }
@@ -229,21 +260,21 @@ void Tdfbithyd::OKBtnClick() {
             return fail(editqty_[0], "Enter nozzle sizes and quantities");
         edittfa_->setText(data::floattext(tfa_ * u.nafac(), 6, u.nadec()));
     }
-    mudwt_ = data::texttofloat(editmw_->text()) / u.mwfac();
+    mudwt_ = mw / u.mwfac();
     if (mudwt_ <= 0.0)
         return fail(editmw_, "Enter Mudweight");
-    bitdiam_ = data::texttofloat(editbd_->text()) / u.difac();
+    bitdiam_ = bd / u.difac();
     if (bitdiam_ <= 0.0)
         return fail(editbd_, "Enter Bit diameter");
-    cd_ = calc::dischargeCoefficient(data::texttofloat(editjndc_->text()));
+    cd_ = calc::dischargeCoefficient(jndc);
     bitarea_ = std::numbers::pi * bitdiam_ * bitdiam_ / 4.0;
     for (int r = 0; r < 5; ++r)
-        bit_calc(r);
+        bit_calc(r, flows[size_t(r)]);
 }
 
-void Tdfbithyd::bit_calc(int row) {
+void Tdfbithyd::bit_calc(int row, double flowShown) {
     const data::UnitSystem& u = data::units();
-    const double q = data::texttofloat(editflow_[row]->text()) / u.frfac();
+    const double q = flowShown / u.frfac();
     QLineEdit* outs[] = {editpbit_[row], edithhp_[row], edithsi_[row], editvel_[row], editimp_[row]};
     if (q <= 0.0) {
         for (QLineEdit* e : outs)

@@ -30,7 +30,8 @@ protected:
 private:
     void setnoz();
     void prefill();
-    void bit_calc(int row);
+    // The results of a flow row for the flow read from its box (display units).
+    void bit_calc(int row, double flowShown);
 
     QRadioButton* rbtfa_;
     QRadioButton* rbnoz_;

@@ -22,6 +22,11 @@ namespace zelkor::app {
 
 namespace {
 
+// The unit types of the boxes.
+constexpr int kLengthUnit = 1;
+constexpr int kDiameterUnit = 6;
+constexpr int kFlowUnit = 11;
+
 // The four surface items: caption, the scenario fields of length and inside
 // diameter, and the names of the length, diameter and loss boxes.
 struct ItemDef {
@@ -154,8 +159,31 @@ void Tdfsurfhyd::showEvent(QShowEvent* event) {
         editflow_[k]->setText(data::floattrim((num("flowmin") + k * num("flowinc")) * u.frfac(), 8, u.frdec()));
 }
 
+bool Tdfsurfhyd::readItems(std::array<double, 4>& lens, std::array<double, 4>& ids) {
+    const data::UnitSystem& u = data::units();
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        const QString caption = QString::fromLatin1(kItems[i].caption);
+        if (!boxnumber(items_[i].len, caption + QStringLiteral(" Length"), lens[i], kLengthUnit) ||
+            !boxnumber(items_[i].id, caption + QStringLiteral(" ID"), ids[i], kDiameterUnit))
+            return false;
+        lens[i] /= u.lnfac();
+        ids[i] /= u.difac();
+    }
+    return true;
+}
+
 void Tdfsurfhyd::btncalcClick() {
     const data::UnitSystem& u = data::units();
+    // Every box is read whole before anything is shown.
+    std::array<double, 4> lens{}, ids{};
+    std::array<double, 5> flows{};
+    if (!readItems(lens, ids))
+        return;
+    for (int c = 0; c < 5; ++c) {
+        if (!boxnumber(editflow_[c], QStringLiteral("Flow rate"), flows[size_t(c)], kFlowUnit))
+            return;
+        flows[size_t(c)] /= u.frfac();
+    }
     const calc::ScenarioValues scen = calc::readScenarioValues();
     calc::HydState fluid;
     calc::hyd_readmodel(fluid, scen);
@@ -163,13 +191,11 @@ void Tdfsurfhyd::btncalcClick() {
     const double mw = scen.num("mudwt");
     const int dec = u.prdec() + 1;
     std::array<double, 5> total{};
-    for (const Item& item : items_) {
-        const double len = data::texttofloat(item.len->text()) / u.lnfac();
-        const double id = data::texttofloat(item.id->text()) / u.difac();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
         for (int c = 0; c < 5; ++c) {
-            const double q = data::texttofloat(editflow_[c]->text()) / u.frfac();
-            const QString text = data::floattext(calc::surfacepipeloss(fluid, q, id, len, mw) * u.prfac(), 10, dec);
-            item.loss[c]->setText(text);
+            const QString text = data::floattext(
+                calc::surfacepipeloss(fluid, flows[size_t(c)], ids[i], lens[i], mw) * u.prfac(), 10, dec);
+            items_[i].loss[c]->setText(text);
             // The total adds the losses as shown.
             total[c] += data::texttofloat(data::ltrim(text));
         }
@@ -182,13 +208,14 @@ void Tdfsurfhyd::btnsaveClick() {
     data::Dataset* scen = scenarioRecord();
     if (!scen)
         return;
-    const data::UnitSystem& u = data::units();
+    std::array<double, 4> lens{}, ids{};
+    if (!readItems(lens, ids))
+        return;
     try {
         data::editrecord(*scen);
         for (std::size_t i = 0; i < kItems.size(); ++i) {
-            scen->setValue(QString::fromLatin1(kItems[i].lenField),
-                           data::texttofloat(items_[i].len->text()) / u.lnfac());
-            scen->setValue(QString::fromLatin1(kItems[i].idField), data::texttofloat(items_[i].id->text()) / u.difac());
+            scen->setValue(QString::fromLatin1(kItems[i].lenField), lens[i]);
+            scen->setValue(QString::fromLatin1(kItems[i].idField), ids[i]);
         }
         data::postrecord(*scen);
     } catch (const Abort&) {

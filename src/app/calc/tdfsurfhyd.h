@@ -27,6 +27,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The four lengths and diameters read whole from their boxes, in stored
+    // units; false (with the box's message) when one does not read.
+    bool readItems(std::array<double, 4>& lens, std::array<double, 4>& ids);
+
     struct Item {
         QLineEdit* len;
         QLineEdit* id;

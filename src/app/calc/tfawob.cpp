@@ -3,6 +3,7 @@
 #include "calc/calcinputs.h"
 #include "calc/ffcases.h"
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/displaycopy.h"
@@ -33,6 +34,8 @@ using data::units;
 namespace {
 
 const QString kScenario = QStringLiteral("scenario");
+constexpr int kLengthUnit = 1;
+constexpr int kWeightUnit = 2;
 
 QString tr8(const char* text) {
     return translatetext(QString::fromLatin1(text));
@@ -158,13 +161,18 @@ bool Ttfdfwob::btncalcClick() {
     if (refusebusy())
         return false;
     const data::UnitSystem& u = units();
-    const double inc = data::texttofloat(editwobinc_->text()) / u.wtfac();
-    const double max = data::texttofloat(editwobmax_->text()) / u.wtfac();
+    double depth = 0, inc = 0, max = 0;
+    if (!boxnumber(editwobdepth_, tr8("Calculation depth"), depth, kLengthUnit) ||
+        !boxnumber(editwobinc_, tr8("Actual WOB Incement"), inc, kWeightUnit) ||
+        !boxnumber(editwobmax_, tr8("WOB Max"), max, kWeightUnit))
+        return false;
+    inc /= u.wtfac();
+    max /= u.wtfac();
     if (!(max > 0) || !(inc > 0)) {
         showmessage(tr8("Increment and Maximum WOB must both be>0"));
         return false;
     }
-    const double depth = data::texttofloat(editwobdepth_->text()) / u.lnfac();
+    depth /= u.lnfac();
     commit();
     BusyGuard busy;
     std::unique_ptr<scenario::TadEngine> engine = scenario::maketadengine();

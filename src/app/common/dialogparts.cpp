@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableWidget>
 
 namespace zelkor::app {
 
@@ -90,6 +91,24 @@ bool boxinteger(QLineEdit* box, const QString& label, int& value, int blank) {
     int v = 0;
     if (refused(box, data::typedinteger(t, label, v)))
         return false;
+    value = v;
+    return true;
+}
+
+bool cellinteger(QTableWidget* grid, int row, int column, const QString& label, int& value, int blank) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    const QString t = item ? item->text().trimmed() : QString();
+    if (t.isEmpty()) {
+        value = blank;
+        return true;
+    }
+    int v = 0;
+    if (const Status st = data::typedinteger(t, label, v); !st) {
+        grid->setCurrentCell(row, column);
+        grid->setFocus();
+        showmessage(st.message());
+        return false;
+    }
     value = v;
     return true;
 }

@@ -14,6 +14,7 @@ class QAbstractItemView;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace zelkor::app {
 
@@ -36,6 +37,9 @@ QLineEdit* numberBox(QWidget* parent, const QString& name, int maxWidth, bool re
 bool boxnumber(QLineEdit* box, const QString& label, double& value, int unitType = 0, double blank = 0.0);
 // The same for a whole number within 32 bits.
 bool boxinteger(QLineEdit* box, const QString& label, int& value, int blank = 0);
+// The same for a cell of a table widget typed in like a box: a refused cell
+// becomes the current one and the table takes the focus.
+bool cellinteger(QTableWidget* grid, int row, int column, const QString& label, int& value, int blank = 0);
 // A label whose text wraps.
 QLabel* wrappedNote(QWidget* parent, const QString& text);
 // The row along a dialog's foot: the status label (object name "lblstatus")

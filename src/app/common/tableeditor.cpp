@@ -10,6 +10,7 @@
 #include "data/store.h"
 #include "data/tablecatalog.h"
 #include "data/tablesets.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "shell/context.h"
 
@@ -29,6 +30,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <climits>
+#include <cmath>
 
 namespace zelkor::app {
 
@@ -819,10 +823,18 @@ void TableEditor::searchChanged(const QString& text) {
     if (!f)
         return;
     QVariant key = text;
-    if (f->type() == data::FieldType::Float)
-        key = data::texttofloat(text);
-    else if (f->type() == data::FieldType::Integer)
-        key = data::texttoint(text);
+    if (f->type() == data::FieldType::Float || f->type() == data::FieldType::Integer) {
+        // A number being typed is looked up once it reads whole.
+        const data::TypedNumber n = data::readtypednumber(text);
+        if (!n.read)
+            return;
+        if (f->type() == data::FieldType::Float)
+            key = n.value;
+        else if (n.value >= double(INT_MIN) && n.value <= double(INT_MAX))
+            key = int(std::round(n.value));
+        else
+            return;
+    }
     runGuarded([&] { table1_.findNearest({key}); });
 }
 

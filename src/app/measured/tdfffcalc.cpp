@@ -1,6 +1,7 @@
 #include "measured/tdfffcalc.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "common/eventpump.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -36,6 +37,9 @@ template <class T> T* named(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
+
+constexpr int kDepthUnit = 1;
+constexpr int kWeightUnit = 2;
 
 QString depthText(double v) {
     return data::alltrim(data::floattrim(v, 12, 2));
@@ -194,11 +198,16 @@ void Tdfffcalc::btnokClick() {
         return;
     measured::FfSettings set;
     set.kinds = {cbpu_->isChecked(), cbso_->isChecked(), cbtq_->isChecked()};
-    set.accuracy = data::texttofloat(editaccuracy_->text());
     set.fixedWob = rbfwob_->isChecked();
-    set.wob = data::texttofloat(editwob_->text()) / data::unitfactor(2);
     set.measuredMud = cbmud_->isChecked();
-    const double start = data::texttofloat(editstart_->text()), end = data::texttofloat(editend_->text());
+    // Every box is read whole before anything is computed.
+    double start = 0, end = 0;
+    if (!boxnumber(editstart_, translatetext(QStringLiteral("Start Depth")), start, kDepthUnit) ||
+        !boxnumber(editend_, translatetext(QStringLiteral("End Depth")), end, kDepthUnit) ||
+        !boxnumber(editaccuracy_, translatetext(QStringLiteral("Accuracy")), set.accuracy) ||
+        (set.fixedWob && !boxnumber(editwob_, translatetext(QStringLiteral("Fixed WOB")), set.wob, kWeightUnit)))
+        return;
+    set.wob /= data::unitfactor(kWeightUnit);
     if (Status st = measured::checkffsettings(set, start, end); !st) {
         QString text = translatetext(st.message());
         if (st.message().startsWith(QStringLiteral("Accuracy")))

@@ -1,6 +1,7 @@
 #include "measured/tdfimportmd.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
@@ -356,28 +357,38 @@ void Tdfimportmd::setLayoutCaptions() {
         e->setVisible(positional);
 }
 
-QList<measured::ImportColumn> Tdfimportmd::columns() const {
-    QList<measured::ImportColumn> c;
-    for (int k = 0; k < keys_.size(); ++k)
-        c << measured::ImportColumn{data::texttoint(starts_[k]->text()), data::texttoint(ends_[k]->text())};
-    return c;
+bool Tdfimportmd::readColumns(QList<measured::ImportColumn>& c) {
+    c.clear();
+    const QString start = posLabels_.isEmpty() ? QString() : posLabels_[0]->text();
+    const QString end = translatetext(QStringLiteral("End"));
+    for (int k = 0; k < keys_.size(); ++k) {
+        const QString caption = translatetext(keys_[k].caption) + u' ';
+        measured::ImportColumn col;
+        if (!boxinteger(starts_[k], caption + start, col.start) || !boxinteger(ends_[k], caption + end, col.end))
+            return false;
+        c << col;
+    }
+    return true;
 }
 
-void Tdfimportmd::btndisplayClick() {
+bool Tdfimportmd::btndisplayClick() {
     lbfile_->clear();
     if (!hasLayout() && !rockmech()) {
         lbfile_->addItem(translatetext(QStringLiteral("File format not defined")));
-        return;
+        return true;
     }
+    QList<measured::ImportColumn> cols;
+    int width = 0;
+    if (!readColumns(cols) || !boxinteger(editwidth_, QStringLiteral("Column width"), width))
+        return false;
     QStringList lines;
     if (!readPreviewLines(editfile_->text(), lines))
-        return;
+        return true;
     QList<measured::PreviewMarker> markers;
-    const QList<measured::ImportColumn> cols = columns();
     for (int k = 0; k < keys_.size(); ++k)
         markers << measured::PreviewMarker{rockmech() ? keys_[k].key : keys_[k].key.toUpper(), cols[k]};
-    lbfile_->addItems(
-        measured::previewlines(lines, layout(), markers, data::texttoint(editwidth_->text()), rockmech()));
+    lbfile_->addItems(measured::previewlines(lines, layout(), markers, width, rockmech()));
+    return true;
 }
 
 void Tdfimportmd::focusField(const QString& field) {
@@ -394,17 +405,25 @@ void Tdfimportmd::focusField(const QString& field) {
 void Tdfimportmd::btnimportClick() {
     if (busy_ || !btnimport_->isEnabled())
         return;
-    btndisplayClick();
+    // Every box is read whole before anything is imported.
+    QList<measured::ImportColumn> cols;
+    int firstLine = 0, minRpm = 1;
+    double minSpacing = 0;
+    if (!btndisplayClick() || !readColumns(cols) ||
+        !boxinteger(editfirst_, QStringLiteral("First line to import"), firstLine) ||
+        (editminrpm_ && !boxinteger(editminrpm_, QStringLiteral("Turn on reaming flag when RPM >="), minRpm)) ||
+        (editmin_ && !boxnumber(editmin_, QStringLiteral("Minimum distance between imported points"), minSpacing)))
+        return;
     const QString fileName = editfile_->text();
     measured::ImportCounts r;
 
     if (rockmech()) {
         measured::RkmImportSettings s;
         s.layout = layout();
-        s.columns = columns();
-        s.firstLine = data::texttoint(editfirst_->text());
+        s.columns = cols;
+        s.firstLine = firstLine;
         s.nulls = editnull_->text();
-        s.minSpacing = data::texttofloat(editmin_->text());
+        s.minSpacing = minSpacing;
         const int du = depthUnits_->checkedId(), gu = gradUnits_->checkedId();
         s.depthFactor = du == 1 ? 1.0 : du == 2 ? data::optionfactor(1, 2) : 0.0;
         s.gradFactor = gu == 1 ? 1.0 : gu > 1 ? data::optionfactor(3, gu) : 0.0;
@@ -419,10 +438,10 @@ void Tdfimportmd::btnimportClick() {
         measured::MdImportSettings s;
         s.table = table_;
         s.layout = layout();
-        s.columns = columns();
-        s.firstLine = data::texttoint(editfirst_->text());
+        s.columns = cols;
+        s.firstLine = firstLine;
         s.nulls = editnull_->text();
-        s.minRpm = editminrpm_ ? data::texttoint(editminrpm_->text()) : 1;
+        s.minRpm = minRpm;
         s.dateFormat = editdfmt_ ? editdfmt_->text() : QString();
         s.mode = rbdel_->isChecked()   ? measured::ExistingData::Delete
                  : rbnew_->isChecked() ? measured::ExistingData::AddNew
@@ -470,12 +489,15 @@ QString Tdfimportmd::formatTitle(bool saving) const {
 }
 
 void Tdfimportmd::btnsaveClick() {
-    btndisplayClick();
+    QList<measured::ImportColumn> cols;
+    int firstLine = 0;
+    if (!btndisplayClick() || !readColumns(cols) ||
+        !boxinteger(editfirst_, QStringLiteral("First line to import"), firstLine))
+        return;
     shell::ImportFormat f;
     f.table = table_;
     f.format = wellbore::layoutletter(layout());
-    f.fline = data::texttoint(editfirst_->text());
-    const QList<measured::ImportColumn> cols = columns();
+    f.fline = firstLine;
     for (int k = 0; k < keys_.size(); ++k)
         f.fields.push_back({keys_[k].fmtfield, cols[k].start, cols[k].end});
     saveimportformatas(this, formatTitle(true), f);

@@ -41,7 +41,8 @@ public:
     static int showfor(const QString& table, QWidget* parent = nullptr);
 
     void openFile(const QString& fileName);
-    void btndisplayClick();
+    // False when a box it reads is refused.
+    bool btndisplayClick();
     void btnimportClick();
     void btnloadClick();
     void btnsaveClick();
@@ -51,7 +52,9 @@ private:
     void buildForm();
     void setLayoutCaptions() override;
     void showPreview() override { btndisplayClick(); }
-    QList<measured::ImportColumn> columns() const;
+    // The positions of the keys, each box read whole; false (with the box's
+    // message) when one does not read.
+    bool readColumns(QList<measured::ImportColumn>& c);
     QString formatTitle(bool saving) const;
     void focusField(const QString& field);
 

@@ -1,6 +1,7 @@
 #include "measured/tdfimptab.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "common/unitlists.h"
@@ -238,39 +239,55 @@ void Tdfimptab::setLayoutCaptions() {
         translatetext(positional ? QStringLiteral("Start") : QStringLiteral("Position")));
 }
 
-QList<measured::ImportColumn> Tdfimptab::columns() const {
-    QList<measured::ImportColumn> c;
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        c << measured::ImportColumn{data::texttoint(grid_->item(r, kColumn)->text()),
-                                    data::texttoint(grid_->item(r, kEnd)->text())};
-    return c;
+bool Tdfimptab::readColumns(QList<measured::ImportColumn>& c) {
+    c.clear();
+    const QString start = grid_->horizontalHeaderItem(kColumn)->text();
+    const QString end = grid_->horizontalHeaderItem(kEnd)->text();
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        const QString field = grid_->item(r, 2) ? grid_->item(r, 2)->text() + u' ' : QString();
+        measured::ImportColumn col;
+        if (!cellinteger(grid_, r, kColumn, field + start, col.start) ||
+            !cellinteger(grid_, r, kEnd, field + end, col.end))
+            return false;
+        c << col;
+    }
+    return true;
 }
 
-void Tdfimptab::btndisplayClick() {
+bool Tdfimptab::btndisplayClick() {
     lbfile_->clear();
     if (!hasLayout()) {
         showmessage(translatetext(QStringLiteral("File format not defined")));
-        return;
+        return true;
     }
+    QList<measured::ImportColumn> cols;
+    int width = 0;
+    if (!readColumns(cols) ||
+        !boxinteger(editwidth_,
+                    translatetext(QStringLiteral("Set column display widths for Tabbed and CSV  to ")).simplified(),
+                    width))
+        return false;
     QStringList lines;
     if (!readPreviewLines(editfile_->text(), lines))
-        return;
+        return true;
     QList<measured::PreviewMarker> markers;
-    const QList<measured::ImportColumn> cols = columns();
     for (int k = 0; k < fields_.size(); ++k)
         markers << measured::PreviewMarker{fields_[k].field, cols[k]};
-    lbfile_->addItems(measured::previewlines(lines, layout(), markers, data::texttoint(editwidth_->text())));
+    lbfile_->addItems(measured::previewlines(lines, layout(), markers, width));
+    return true;
 }
 
 void Tdfimptab::btnimportClick() {
     if (busy_ || table_.isEmpty())
         return;
-    btndisplayClick();
+    // The positions and the first line are read whole before the preview and the import.
     measured::TabImportSettings s;
+    if (!readColumns(s.columns) ||
+        !boxinteger(editfirst_, translatetext(QStringLiteral("First line to import")), s.firstLine) ||
+        !btndisplayClick())
+        return;
     s.table = table_;
     s.layout = layout();
-    s.columns = columns();
-    s.firstLine = data::texttoint(editfirst_->text());
     s.nulls = editnull_->text();
     const QList<measured::TabUnitList>& lists = measured::tabunitlists();
     for (int u = 0; u < lists.size(); ++u)
@@ -297,8 +314,9 @@ void Tdfimptab::btnsaveClick() {
     shell::ImportFormat f;
     f.table = table_;
     f.format = wellbore::layoutletter(layout());
-    f.fline = data::texttoint(editfirst_->text());
-    const QList<measured::ImportColumn> cols = columns();
+    QList<measured::ImportColumn> cols;
+    if (!readColumns(cols) || !boxinteger(editfirst_, translatetext(QStringLiteral("First line to import")), f.fline))
+        return;
     for (int k = 0; k < fields_.size(); ++k)
         f.fields.push_back({fields_[k].field, cols[k].start, cols[k].end});
     saveimportformatas(this, table_, f);

@@ -26,7 +26,8 @@ public:
 
     void chooseTable(const QString& entry);
     void openFile(const QString& fileName);
-    void btndisplayClick();
+    // False when a box it reads is refused.
+    bool btndisplayClick();
     void btnimportClick();
     void btnloadClick();
     void btnsaveClick();
@@ -35,7 +36,9 @@ public:
     QString table() const { return table_; }
 
 private:
-    QList<measured::ImportColumn> columns() const;
+    // The positions of the fields, each cell read whole; false (with the
+    // cell's message) when one does not read.
+    bool readColumns(QList<measured::ImportColumn>& c);
     void setLayoutCaptions() override;
     void showPreview() override { btndisplayClick(); }
 

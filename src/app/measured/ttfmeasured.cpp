@@ -223,7 +223,7 @@ QStringList Ttfmeasured::checkRow(Dataset& row, bool inserting) {
         problems << translatetext(QStringLiteral("Enter depth"));
         return problems;
     }
-    if (inserting && wellbore::depthTaken(stored(), QStringLiteral("DEPTH"), depth.asFloat()))
+    if (wellbore::depthRepeated(row, QStringLiteral("DEPTH"), inserting, stored()))
         problems << translatetext(QStringLiteral("Item with same depth already exists"));
     return problems;
 }

@@ -33,6 +33,9 @@ inline const QString kPlanpath = QStringLiteral("planpath");
 
 inline const QString kScenario = QStringLiteral("scenario");
 
+// The unit type of lengths and depths.
+inline constexpr int kLengthUnit = 1;
+
 inline QString tr_(const char* text) {
     return shell::translatetext(QLatin1String(text));
 }

@@ -1,6 +1,7 @@
 #include "pathplan/planpreview.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
@@ -228,11 +229,12 @@ void PlanPreview::btnanimateClick() {
 
 void PlanPreview::bbsaveClick() {
     data::Dataset* scen = scenariorecord();
-    if (!scen)
+    double rot = 0, elev = 0;
+    if (!scen || !boxnumber(editrot, tt("Rot Angle"), rot) || !boxnumber(editelev, tt("Elev  fact").simplified(), elev))
         return;
     data::editrecord(*scen);
-    scen->setValue(QStringLiteral("rotfact"), data::texttofloat(editrot->text()));
-    scen->setValue(QStringLiteral("elevfact"), data::texttofloat(editelev->text()));
+    scen->setValue(QStringLiteral("rotfact"), rot);
+    scen->setValue(QStringLiteral("elevfact"), elev);
     scen->post();
 }
 

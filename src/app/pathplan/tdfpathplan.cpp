@@ -1,5 +1,6 @@
 #include "pathplan/tdfpathplan.h"
 
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "data/dataset.h"
 #include "data/hbqutils.h"
@@ -23,10 +24,12 @@ QString tt(const char* text) {
     return shell::translatetext(QString::fromUtf8(text));
 }
 
+constexpr int kLengthUnit = 1;
+
 // The bottom bar's plot buttons; no dogleg plot here.
-constexpr std::pair<const char*, const char*> kPlotButtons[] = {{"btnplan", "&Plan"},   {"btnvertsect", "&VS"},
-                                                                {"btnunwrapped", "&Unwrap"}, {"btnreach", "&Reach"},
-                                                                {"btn3d", "&3D"},        {"btncomposite", "C&omposite"}};
+constexpr std::pair<const char*, const char*> kPlotButtons[] = {
+    {"btnplan", "&Plan"},   {"btnvertsect", "&VS"}, {"btnunwrapped", "&Unwrap"},
+    {"btnreach", "&Reach"}, {"btn3d", "&3D"},       {"btncomposite", "C&omposite"}};
 
 } // namespace
 
@@ -96,14 +99,18 @@ bool Tdfpathplan::btnsaveClick() {
     const pathplan::PlanRefs r = refs();
     const double dn = relcoords ? northref : 0.0;
     const double de = relcoords ? eastref : 0.0;
+    double n = 0, e = 0, azi = 0;
+    if (!boxnumber(north, tt("North"), n, kLengthUnit) || !boxnumber(east, tt("East"), e, kLengthUnit) ||
+        (twoD && !boxnumber(azimuth, tt("Azimuth"), azi)))
+        return false;
     data::editrecord(scen);
-    scen.setValue(QStringLiteral("north"), dn + data::texttofloat(north->text()) / r.lnfac);
-    scen.setValue(QStringLiteral("east"), de + data::texttofloat(east->text()) / r.lnfac);
+    scen.setValue(QStringLiteral("north"), dn + n / r.lnfac);
+    scen.setValue(QStringLiteral("east"), de + e / r.lnfac);
     // A blank direction is no direction: the section keeps its own.
     if (vertical)
         scen.setValue(QStringLiteral("plandir"), 0.0);
     else if (!azimuth->text().trimmed().isEmpty())
-        scen.setValue(QStringLiteral("plandir"), data::texttofloat(azimuth->text()));
+        scen.setValue(QStringLiteral("plandir"), azi);
     data::postrecord(scen);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "common/busy.h"
 #include "common/datasetmodel.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/hbqutils.h"
@@ -63,7 +64,8 @@ constexpr PlotCheck kPlotChecks[] = {
     {"chkvertsect", "Vertical section - TVD v Horizontal projection onto plan at fixed azimuth"},
     {"chkreach", "Horizontal reach - TVD v horizontal distance in a straight line"},
     {"chkunwrapped", "Unwrapped length - TVD v horizontal distance along the curved plan view"},
-    {"chkallreach", "All reach - overlay of Vertical Section, Reach and Unwrapped   ***** Only First Path included ****"},
+    {"chkallreach",
+     "All reach - overlay of Vertical Section, Reach and Unwrapped   ***** Only First Path included ****"},
     {"chkdogleg", "Dogleg - Inclination, Azimuth, Dogleg and Cumulative Dogleg v Measured depth"},
     {"chkcomposite", "Composite Plot"},
 };
@@ -139,8 +141,8 @@ Tdfpathplots::Tdfpathplots(QWidget* parent) : QDialog(parent) {
 
     auto* middle = new QHBoxLayout;
     // The plots to write.
-    auto* select = new QGroupBox(tt("Select plots to create.    Existing plots that are not selected will be unchanged"),
-                                 this);
+    auto* select =
+        new QGroupBox(tt("Select plots to create.    Existing plots that are not selected will be unchanged"), this);
     auto* sl = new QVBoxLayout(select);
     auto* sb = new QHBoxLayout;
     const struct {
@@ -340,6 +342,11 @@ bool Tdfpathplots::btnupdateClick() {
     data::Dataset* scen = scenariorecord();
     if (!scen)
         return true; // no scenario: nothing to keep the view in
+    // The view is kept as typed, once each box reads whole.
+    double value = 0;
+    if (!boxnumber(editrot, tt("Rotation Angle"), value) ||
+        !boxnumber(editelev, tt("Elevation  factor").simplified(), value))
+        return false;
     const bool ok = runGuarded([&] {
         data::editrecord(*scen);
         try {
@@ -356,10 +363,11 @@ bool Tdfpathplots::btnupdateClick() {
     return !showfailure(data::savescen(*scen, QStringLiteral("scenario")));
 }
 
-void Tdfpathplots::readcontrols(pathplan::StdPathPlotOptions& o) const {
+bool Tdfpathplots::readcontrols(pathplan::StdPathPlotOptions& o) const {
     for (size_t row = 0; row < 3; ++row) {
-        o.rows[row].colour = data::texttoint(editcol[row]->text());
-        o.rows[row].thick = data::texttoint(editthk[row]->text());
+        if (!boxinteger(editcol[row], tt("Colour"), o.rows[row].colour) ||
+            !boxinteger(editthk[row], tt("Thickness (1-4)"), o.rows[row].thick))
+            return false;
         o.rows[row].labels = chkah[row]->isChecked();
     }
     for (size_t i = 0; i < chkplot.size(); ++i)
@@ -368,10 +376,13 @@ void Tdfpathplots::readcontrols(pathplan::StdPathPlotOptions& o) const {
     o.orient = rbportrait->isChecked() ? QStringLiteral("P") : QStringLiteral("L");
     const data::Dataset* scen = scenariorecord();
     o.plandir = scen ? scen->asFloat(QStringLiteral("plandir")) : 0.0;
+    return true;
 }
 
 bool Tdfpathplots::OKBtnClick() {
-    if (!btnupdateClick())
+    // Every box is read whole before anything is saved.
+    pathplan::StdPathPlotOptions read;
+    if (!readcontrols(read) || !btnupdateClick())
         return false;
     Status st;
     {

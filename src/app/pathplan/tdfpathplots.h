@@ -65,7 +65,8 @@ private:
     void FormShow();
     void loadstate();
     void savestate() const;
-    void readcontrols(pathplan::StdPathPlotOptions& o) const;
+    // False (with the box's message) when a colour or thickness does not read whole.
+    bool readcontrols(pathplan::StdPathPlotOptions& o) const;
 
     std::array<std::array<QRadioButton*, 4>, 3> rb_{};
     TranslationMemo translation_;

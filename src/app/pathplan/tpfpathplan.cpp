@@ -6,12 +6,14 @@
 #include "pathplan/planparts.h"
 
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "data/displaycopy.h"
 #include "data/hbqutils.h"
 #include "data/store.h"
 #include "data/trigdeg.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "pathplan/doubleturn.h"
 #include "pathplan/multitarget.h"
@@ -23,6 +25,8 @@
 #include "shell/context.h"
 #include "shell/translate.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -205,8 +209,78 @@ bool Tpfpathplan::validTarget(const TargetBoxes& b, bool byOffset) {
 }
 
 double Tpfpathplan::num(const char* name) const {
+    // The boxes of a run were read whole before it: see pageBoxesRead.
     QLineEdit* e = edit(name);
-    return e ? data::texttofloat(e->text()) : 0.0;
+    return e ? data::readtypednumber(e->text()).value : 0.0;
+}
+
+bool Tpfpathplan::readBox(const char* name, const QString& caption, double& value, int unitType) {
+    QLineEdit* e = edit(name);
+    value = 0;
+    return !e || boxnumber(e, caption, value, unitType);
+}
+
+namespace {
+
+// The boxes holding text rather than a number.
+bool isTextBox(const QLineEdit* e) {
+    static const QStringList names{"edit3dtdesc", "edit3dtfseq", "edit3dsseq", "edit3ddseq"};
+    return names.contains(e->objectName());
+}
+
+// "=" in a target row's rate or hold copies the row before.
+bool copiesRowBefore(const QLineEdit* e, const QString& text) {
+    return text == u"=" && (e->objectName().startsWith(QLatin1String("Editmtbuild")) ||
+                            e->objectName().startsWith(QLatin1String("editmtkick")));
+}
+
+// The caption the user sees for a box: its accessible name, else the nearest
+// label or button left of it in its grid row.
+QString boxCaption(QLineEdit* e) {
+    QString caption = e->accessibleName();
+    if (caption.isEmpty() && e->parentWidget())
+        for (auto* grid : e->parentWidget()->findChildren<QGridLayout*>()) {
+            const int at = grid->indexOf(e);
+            if (at < 0)
+                continue;
+            int row = 0, col = 0, rows = 0, cols = 0;
+            grid->getItemPosition(at, &row, &col, &rows, &cols);
+            for (int c = col - 1; c >= 0 && caption.isEmpty(); --c) {
+                QLayoutItem* left = grid->itemAtPosition(row, c);
+                QWidget* w = left ? left->widget() : nullptr;
+                if (auto* l = qobject_cast<QLabel*>(w))
+                    caption = l->text();
+                else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                    caption = b->text();
+                else if (w)
+                    break;
+            }
+            break;
+        }
+    caption.remove(u'&');
+    caption = caption.simplified();
+    while (caption.endsWith(u':'))
+        caption.chop(1);
+    return caption.isEmpty() ? e->objectName() : caption.trimmed();
+}
+
+} // namespace
+
+bool Tpfpathplan::pageBoxesRead(QWidget* p) {
+    if (!p)
+        return true;
+    for (QLineEdit* e : p->findChildren<QLineEdit*>()) {
+        if (!e->isEnabled() || e->isReadOnly() || !e->isVisibleTo(this) || isTextBox(e) ||
+            qobject_cast<QAbstractItemView*>(e->parentWidget()) || e->parentWidget()->inherits("QComboBox"))
+            continue;
+        const QString text = e->text().trimmed();
+        if (text.isEmpty() || copiesRowBefore(e, text) || data::readtypednumber(text).read)
+            continue;
+        double value = 0;
+        boxnumber(e, boxCaption(e), value);
+        return false;
+    }
+    return true;
 }
 
 void Tpfpathplan::setText(const char* name, const QString& text) {
@@ -749,7 +823,12 @@ void Tpfpathplan::coordinateClick() {
 
 void Tpfpathplan::depthrefClick() {
     if (radio("rbss")->isChecked()) {
-        tvdref = num("edittvdref") / data::units().lnfac();
+        double tvd = 0;
+        if (!readBox("edittvdref", tr_("TVD above MSL"), tvd, kLengthUnit)) {
+            radio("rbkb")->setChecked(true);
+            return;
+        }
+        tvdref = tvd / data::units().lnfac();
         labreldep_->setText(tr_("Depths are RSS"));
     } else {
         tvdref = 0.0;
@@ -882,18 +961,25 @@ bool Tpfpathplan::btncalcClick() {
         ~Done() { flag = false; }
     } done{running_};
     const double lnfac = data::units().lnfac();
-    // The Start page's scenario values.
+    // The Start page's values and the page's boxes are read whole before the
+    // scenario or the path changes.
+    double plandir = 0, rotfact = 0, elevfact = 0, interval = 0;
+    QWidget* p = currentPage();
+    if (!readBox("editplandir", tr_("Vertical section"), plandir) ||
+        !readBox("editrotfact", tr_("Rotation from North"), rotfact) ||
+        !readBox("editelevfact", tr_("Elevation factor"), elevfact) ||
+        !readBox("Editint", tr_("Interpolation interval"), interval, kLengthUnit) || !pageBoxesRead(p))
+        return false;
     data::Dataset& scen = data::table(kScenario);
     if (!scen.isEmpty()) {
         data::editrecord(scen);
-        scen.setValue(QStringLiteral("plandir"), num("editplandir"));
-        scen.setValue(QStringLiteral("rotfact"), num("editrotfact"));
-        scen.setValue(QStringLiteral("elevfact"), num("editelevfact"));
+        scen.setValue(QStringLiteral("plandir"), plandir);
+        scen.setValue(QStringLiteral("rotfact"), rotfact);
+        scen.setValue(QStringLiteral("elevfact"), elevfact);
         data::postrecord(scen);
     }
-    vsazi = num("editplandir");
-    planint = pathplan::planinterval(num("Editint"), lnfac);
-    QWidget* p = currentPage();
+    vsazi = plandir;
+    planint = pathplan::planinterval(interval, lnfac);
     if (p == page(QStringLiteral("tsvert")))
         return runvert();
     if (p == page(QStringLiteral("ts2d")))

@@ -87,6 +87,14 @@ public:
     // True (after a message and with the focus in the box) when the box is
     // shown, enabled and blank.
     bool editempty(QLineEdit* edit, const QString& name);
+    // Every number box of the page that can be typed in reads whole (a plan's
+    // description and turn IDs are text; "=" copies the target row before);
+    // otherwise the first that does not is refused with its message, naming
+    // the caption beside it, and false is returned.
+    bool pageBoxesRead(QWidget* page);
+    // The number in the named box read whole (0 when there is no such box);
+    // false with the box's message when it does not read.
+    bool readBox(const char* name, const QString& caption, double& value, int unitType = 0);
 
 protected:
     // The second, smaller form: no tortuosity page and no preview; the path

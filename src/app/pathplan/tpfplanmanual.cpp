@@ -284,6 +284,8 @@ void Tpfpathplan::rb3duserClick() {
 }
 
 bool Tpfpathplan::btnstartClick() {
+    if (!pageBoxesRead(currentPage()))
+        return false;
     const bool byTvd = radio("rb3dtvd")->isChecked();
     const pathplan::PlanRefs r = refs();
     const double x = r.storedDepth(num(byTvd ? "Edit3dstartz" : "Edit3dstartm"));

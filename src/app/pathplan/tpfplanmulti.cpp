@@ -9,6 +9,7 @@
 #include "data/hbqutils.h"
 #include "data/store.h"
 #include "data/trigdeg.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "pathplan/doubleturn.h"
 #include "pathplan/multitarget.h"
@@ -76,6 +77,9 @@ QWidget* Tpfpathplan::buildMultiPage() {
     auto box = [&](int row, int col, const QString& name, const char* text, bool enabled) {
         auto* e = new QLineEdit(QLatin1String(text), page);
         e->setObjectName(name);
+        // Named by its target and column, as a message about it says.
+        if (col - colBox < int(std::size(titles)))
+            e->setAccessibleName(tr_(ordinals[row - 2]) + u' ' + tr_(titles[col - colBox]).trimmed());
         e->setMaximumWidth(80);
         enableedit(e, enabled);
         grid->addWidget(e, row, col);
@@ -116,9 +120,11 @@ QWidget* Tpfpathplan::buildMultiPage() {
     lay->addWidget(note("Enter = to copy previous values", page));
     auto* retry = new QHBoxLayout;
     retry->addWidget(new QLabel(tr_("If Error, inc by            to max "), page));
-    for (const auto& [name, text] : {std::pair{"editbinc", "0.5"}, std::pair{"editbmax", "10"}}) {
+    for (const auto& [name, text, caption] :
+         {std::tuple{"editbinc", "0.5", "If Error, inc by"}, std::tuple{"editbmax", "10", "to max"}}) {
         auto* e = new QLineEdit(QLatin1String(text), page);
         e->setObjectName(QLatin1String(name));
+        e->setAccessibleName(tr_(caption));
         e->setMaximumWidth(60);
         retry->addWidget(e);
     }
@@ -141,6 +147,8 @@ bool Tpfpathplan::runmt() {
         QLineEdit* e = findChild<QLineEdit*>(name);
         return e ? e->text() : QString();
     };
+    // The boxes were read whole before the run (pageBoxesRead).
+    auto value = [](const QString& t) { return data::readtypednumber(t).value; };
     auto show = [this](const QString& name, const QString& value) {
         if (QLineEdit* e = findChild<QLineEdit*>(name))
             e->setText(value);
@@ -160,16 +168,16 @@ bool Tpfpathplan::runmt() {
         if (k > last)
             continue;
         pathplan::TargetRow row;
-        row.north = r.storedNorth(data::texttofloat(text(QStringLiteral("Editmtnorth") + n)));
-        row.east = r.storedEast(data::texttofloat(text(QStringLiteral("Editmteast") + n)));
-        row.tvd = r.storedDepth(data::texttofloat(text(QStringLiteral("Editmttvd") + n)));
+        row.north = r.storedNorth(value(text(QStringLiteral("Editmtnorth") + n)));
+        row.east = r.storedEast(value(text(QStringLiteral("Editmteast") + n)));
+        row.tvd = r.storedDepth(value(text(QStringLiteral("Editmttvd") + n)));
         // "=" (exactly) keeps the row before's value; in the first row it is 0.
         const QString rate = text(QStringLiteral("Editmtbuild") + n);
         const QString kick = text(QStringLiteral("editmtkick") + n);
         if (k == 1 || rate != u"=")
-            row.rate = data::texttofloat(rate) / dlfac;
+            row.rate = value(rate) / dlfac;
         if (k == 1 || kick != u"=")
-            row.kick = r.storedLength(data::texttofloat(kick));
+            row.kick = r.storedLength(value(kick));
         m.rows.push_back(row);
     }
     pathplan::PlanRun run;

@@ -1,5 +1,6 @@
 #include "wellbore/tdfdogleg.h"
 
+#include "common/dialogparts.h"
 #include "common/eventpump.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -100,12 +101,15 @@ void Tdfdogleg::showEvent(QShowEvent* event) {
 void Tdfdogleg::okClick() {
     if (busy_)
         return;
+    // A direction that does not read whole is refused before the file is touched;
+    // a blank one is 0.
+    double plandir = 0;
+    if (!boxnumber(editplandir_, QStringLiteral("Vertical section azimuth"), plandir))
+        return;
     busy_ = true;
     btnok_->setEnabled(false);
     btncancel_->setEnabled(false);
     const QString table = shell::context().xcode;
-    // Text that is no number is taken as 0, and saved as 0.
-    const double plandir = data::texttofloat(editplandir_->text());
 
     EventPump events;
     wellbore::SurveyCalcOptions options;

@@ -1,6 +1,7 @@
 #include "wellbore/tdfimportpath.h"
 
 #include "common/busy.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 
@@ -300,29 +301,45 @@ QString Tdfimportpath::minUnitText() const {
                                 : QStringLiteral("ft / m");
 }
 
-wellbore::PathImportFormat Tdfimportpath::format() const {
-    wellbore::PathImportFormat f;
+bool Tdfimportpath::readPositions(wellbore::PathImportFormat& f) {
+    f = {};
     f.layout = layout();
-    auto num = [](const QLineEdit* e) { return data::texttoint(e->text()); };
-    f.depth = {num(editmpos_), num(editmend_)};
-    f.inc = {num(editipos_), num(editiend_)};
-    f.azi = {num(editapos_), num(editaend_)};
-    f.firstLine = num(editfirst_);
+    const QString start = labpos_->text(), end = labend_->text();
+    const struct {
+        const char* caption;
+        QLineEdit* start;
+        QLineEdit* end;
+        wellbore::ImportColumn& span;
+    } rows[] = {{"Meas depth", editmpos_, editmend_, f.depth},
+                {"Inclination", editipos_, editiend_, f.inc},
+                {"Azimuth", editapos_, editaend_, f.azi}};
+    for (const auto& r : rows) {
+        const QString caption = QLatin1String(r.caption) + u' ';
+        if (!boxinteger(r.start, caption + start, r.span.start) || !boxinteger(r.end, caption + end, r.span.end))
+            return false;
+    }
+    return boxinteger(editfirst_, QStringLiteral("First line"), f.firstLine);
+}
+
+bool Tdfimportpath::readFormat(wellbore::PathImportFormat& f) {
+    if (!readPositions(f))
+        return false;
     f.unit = rbm_->isChecked()    ? wellbore::DepthUnit::Metres
              : rbft_->isChecked() ? wellbore::DepthUnit::Feet
                                   : wellbore::DepthUnit::None;
-    f.minDistance = data::texttofloat(editmin_->text());
-    return f;
+    return boxnumber(editmin_, QStringLiteral("Minimum distance between imported points"), f.minDistance);
 }
 
 void Tdfimportpath::btndisplayClick() {
     lbfile_->clear();
+    wellbore::PathImportFormat f;
+    int width = 0;
+    if (!readPositions(f) || !boxinteger(editwidth_, QStringLiteral("Column width"), width))
+        return;
     QStringList lines;
     if (!readPreviewLines(editfile_->text(), lines))
         return;
-    const wellbore::PathImportFormat f = format();
-    lbfile_->addItems(
-        wellbore::previewlines(lines, f.layout, f.depth, f.inc, f.azi, data::texttoint(editwidth_->text())));
+    lbfile_->addItems(wellbore::previewlines(lines, f.layout, f.depth, f.inc, f.azi, width));
 }
 
 void Tdfimportpath::focusField(const QString& field) {
@@ -339,7 +356,9 @@ void Tdfimportpath::focusField(const QString& field) {
 void Tdfimportpath::btnimportClick() {
     if (busy_ || !btnimport_->isEnabled())
         return;
-    const wellbore::PathImportFormat f = format();
+    wellbore::PathImportFormat f;
+    if (!readFormat(f))
+        return;
     if (wellbore::FormatProblem p = wellbore::checkformat(f); !p.status) {
         showmessage(p.status.message());
         focusField(p.field);
@@ -383,11 +402,16 @@ void Tdfimportpath::btnsaveClick() {
     shell::ImportFormat f;
     f.table = kFormatTable;
     f.format = wellbore::layoutletter(layout());
-    f.fline = data::texttoint(editfirst_->text());
-    const PositionBoxes boxes[] = {
-        {"depth", editmpos_, editmend_}, {"inc", editipos_, editiend_}, {"azi", editapos_, editaend_}};
-    for (const PositionBoxes& b : boxes)
-        f.fields.push_back({QLatin1String(b.field), data::texttoint(b.start->text()), data::texttoint(b.end->text())});
+    // The positions are read as an import reads them: a box that does not read
+    // saves nothing.
+    wellbore::PathImportFormat read;
+    if (!readPositions(read))
+        return;
+    f.fline = read.firstLine;
+    const std::pair<const char*, const wellbore::ImportColumn&> spans[] = {
+        {"depth", read.depth}, {"inc", read.inc}, {"azi", read.azi}};
+    for (const auto& [field, span] : spans)
+        f.fields.push_back({QLatin1String(field), span.start, span.end});
     saveimportformatas(this, data::translatetext(QStringLiteral("Well Path Data")), f);
 }
 

@@ -51,7 +51,11 @@ private:
     void btnloadClick();
     void btnsaveClick();
 
-    wellbore::PathImportFormat format() const;
+    // The format as the boxes give it, each read whole; false (with the box's
+    // message) when one does not read.
+    bool readFormat(wellbore::PathImportFormat& f);
+    // The same for the positions and the first line alone.
+    bool readPositions(wellbore::PathImportFormat& f);
     void focusField(const QString& field);
 
     QString target_;

@@ -27,6 +27,11 @@ namespace zelkor::app {
 
 using data::translatetext;
 
+namespace {
+constexpr int kDiameterUnit = 6;
+constexpr int kNozzleAreaUnit = 14;
+} // namespace
+
 Tdfjsacalc::Tdfjsacalc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dfjsacalc"));
     setWindowTitle(QStringLiteral("Junk slot area calculation"));
@@ -132,13 +137,21 @@ void Tdfjsacalc::methodClick(QRadioButton* rb) {
 void Tdfjsacalc::btncalcClick() {
     const auto& u = data::units();
     wellbore::JsaInput in;
-    in.blades = data::texttoint(editblades_->text());
-    in.bladeDiam = data::texttofloat(editdiam_->text()) / u.difac();
-    in.width = data::texttofloat(editwidth_->text()) / u.difac();
-    in.body = data::texttofloat(editbody_->text()) / u.difac();
-    in.annulusFraction = data::texttofloat(editann_->text()) / 100;
-    in.holeFraction = data::texttofloat(edithole_->text()) / 100;
-    in.actual = data::texttofloat(editjsa_->text()) / u.nafac();
+    // Every box is read whole; a refused one stops before anything changes.
+    if (!boxinteger(editblades_, QStringLiteral("Number of blades"), in.blades) ||
+        !boxnumber(editdiam_, QStringLiteral("Blade diameter"), in.bladeDiam, kDiameterUnit) ||
+        !boxnumber(editwidth_, QStringLiteral("Blade width"), in.width, kDiameterUnit) ||
+        !boxnumber(editbody_, QStringLiteral("Body diameter"), in.body, kDiameterUnit) ||
+        !boxnumber(editann_, QStringLiteral("JSA % of Annulus"), in.annulusFraction) ||
+        !boxnumber(edithole_, QStringLiteral("JSA % of Hole"), in.holeFraction) ||
+        !boxnumber(editjsa_, QStringLiteral("JSA"), in.actual, kNozzleAreaUnit))
+        return;
+    in.bladeDiam /= u.difac();
+    in.width /= u.difac();
+    in.body /= u.difac();
+    in.annulusFraction /= 100;
+    in.holeFraction /= 100;
+    in.actual /= u.nafac();
     in.method = rbholepc_->isChecked()   ? wellbore::JsaMethod::HolePercent
                 : rbannpc_->isChecked()  ? wellbore::JsaMethod::AnnulusPercent
                 : rbblades_->isChecked() ? wellbore::JsaMethod::Blades

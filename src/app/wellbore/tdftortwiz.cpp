@@ -4,6 +4,7 @@
 #include "common/busy.h"
 #include "common/datasetmodel.h"
 #include "common/datasetnavigator.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "common/messages.h"
 #include "wellbore/tdfdogleg.h"
@@ -42,6 +43,7 @@ namespace {
 const QString kPcsect = QStringLiteral("pcsect");
 const QString kPath = QStringLiteral("path");
 const QString kHelp = QStringLiteral("calctort");
+constexpr int kLengthUnit = 1;
 
 QString tt(const char* text) {
     return translatetext(QString::fromUtf8(text));
@@ -575,6 +577,9 @@ void Tdftortwiz::formClose() {
 void Tdftortwiz::beforeInsert() {
     if (loading_)
         return;
+    // A bottom depth that does not read whole stops the insert with its message.
+    if (!boxnumber(editbot_, tt("Bottom depth for whole path"), proposedBottom_, kLengthUnit))
+        throw Abort();
     table1_.last();
     proposedTop_ = table1_.isEmpty() ? 0.0 : table1_.asFloat(QStringLiteral("BOTTOM"));
 }
@@ -585,7 +590,7 @@ void Tdftortwiz::afterInsert() {
     const double lnfac = data::units().lnfac();
     auto set = [this](const char* f, const QVariant& v) { table1_.setValue(QLatin1String(f), v); };
     set("TOP", proposedTop_);
-    set("BOTTOM", data::texttofloat(editbot_->text()));
+    set("BOTTOM", proposedBottom_);
     set("SOURCE", QStringLiteral("A"));
     set("SAMPLE", QStringLiteral("I"));
     // PL5: a new section gets a usable interval, so the default run goes through.
@@ -684,9 +689,11 @@ void Tdftortwiz::navigatorClick(int button) {
             top->setFocus();
     };
     if (b == DatasetNavigator::Insert) {
-        showPanel();
+        // The navigator has inserted the row; a refused one (a bottom depth that
+        // does not read) leaves the box with the focus and no panel.
         if (table1_.state() != data::DatasetState::Insert)
-            runGuarded([this] { table1_.append(); });
+            return;
+        showPanel();
         focusTop();
     } else if (b == DatasetNavigator::Edit) {
         showPanel();
@@ -803,6 +810,9 @@ void Tdftortwiz::setStatus(const QString& text) {
 void Tdftortwiz::btncreateClick() {
     if (refusebusy())
         return;
+    double plandir = 0;
+    if (!boxnumber(editplandir_, tt("Vertical section direction"), plandir))
+        return;
     if (table1_.editing()) {
         if (!grid1_->commitEdit() || !binder_->writeAll() || !runGuarded([this] { table1_.post(); }) ||
             table1_.editing())
@@ -823,7 +833,7 @@ void Tdftortwiz::btncreateClick() {
         // The window stays open while the run lets events through, whichever way the run ends.
         LoadingGuard running(&running_, nullptr);
         wellbore::PathRunInputs in;
-        st = wellbore::readpathruninputs(in, data::texttofloat(editplandir_->text()));
+        st = wellbore::readpathruninputs(in, plandir);
         in.report.status = [this](const QString& text) { setStatus(text); };
         run = st ? wellbore::createpath(in, out) : st;
         saved = st ? wellbore::savepathrun(out, bool(run), in.report) : Status::success();

@@ -79,6 +79,7 @@ private:
     bool loading_ = false;
     bool changed_ = false;
     double proposedTop_ = 0.0;
+    double proposedBottom_ = 0.0; // the bottom depth box, read as a section is inserted
     bool ftrans_ = false;
     bool running_ = false;
 

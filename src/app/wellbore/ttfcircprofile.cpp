@@ -1,10 +1,12 @@
 #include "wellbore/ttfcircprofile.h"
 
 #include "common/controls.h"
+#include "common/dialogparts.h"
 #include "common/forms.h"
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "wellbore/inputchecks.h"
 
@@ -182,7 +184,8 @@ Ttfcircprofile::Ttfcircprofile(const QString& table, std::shared_ptr<Circulating
         if (auto* box = qobject_cast<QLineEdit*>(panelControl(QLatin1String(f.field))))
             connect(box, &QLineEdit::textEdited, this, [this, i](const QString& t) {
                 if (factmode_ && (followAll_ || i == kMudWeight))
-                    eff_[size_t(i)]->setText(effectiveText(i, base->value[size_t(i)] * data::texttofloat(t), true));
+                    eff_[size_t(i)]->setText(
+                        effectiveText(i, base->value[size_t(i)] * data::readtypednumber(t).value, true));
             });
     }
     table1_.afterScroll = [this](data::Dataset&) { refreshEffective(); };
@@ -237,13 +240,30 @@ void Ttfcircprofile::factorChanged(int i, const QVariant& factor, bool typed) {
 void Ttfcircprofile::effectiveTyped(int i, const QString& text) {
     if (factmode_)
         return;
+    // Text that does not read whole is no value yet: the factor is cleared (no
+    // value cut short), and the row is not posted until the box reads.
+    const data::TypedNumber n = data::readtypednumber(text);
+    const bool unread = !n.read && !data::isblank(text);
     runGuarded([&] {
         table1_.editIfNeeded();
         data::Field& f = table1_.fieldByName(QLatin1String(kFactors[i].field));
         const double b = base->value[size_t(i)];
-        if (b > 0)
-            f.setValue(wellbore::circulatingFactor(data::texttofloat(text), b, f.asFloat()));
+        if (unread)
+            f.setValue(QVariant());
+        else if (b > 0)
+            f.setValue(wellbore::circulatingFactor(n.value, b, f.asFloat()));
     });
+}
+
+QStringList Ttfcircprofile::checkRow(data::Dataset& row, bool inserting) {
+    if (!factmode_)
+        for (int i = 0; i < 7; ++i) {
+            double value = 0;
+            if (!boxnumber(eff_[size_t(i)], translatetext(QLatin1String(kFactors[i].effCaption)).trimmed(), value,
+                           i == kMudWeight ? kMudWeightUnit : 0))
+                throw Abort();
+        }
+    return TableEditor::checkRow(row, inserting);
 }
 
 // The effective boxes show the current row; nothing is written back meanwhile.

@@ -38,6 +38,8 @@ public:
 
 protected:
     void afterFill() override;
+    // An effective value typed that does not read whole stops the post.
+    QStringList checkRow(data::Dataset& row, bool inserting) override;
 
 private:
     Ttfcircprofile(const QString& table, std::shared_ptr<CirculatingBase> base, QWidget* parent);

@@ -6,6 +6,7 @@
 #include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "wellbore/inputchecks.h"
 
@@ -135,8 +136,10 @@ void Ttfffprof::btnquickClick() {
     if (!inputquery(translatetext(QStringLiteral("Default FF")),
                     translatetext(QStringLiteral("Enter default FF for quick add, or 0 to cancel")), answer, this))
         return;
-    const double factor = data::texttofloat(answer);
-    if (factor <= 0)
+    // Blank, like 0, cancels; an answer that does not read whole is refused.
+    double factor = 0;
+    if (data::isblank(answer) ||
+        showfailure(data::typedvalue(answer, 0, translatetext(QStringLiteral("Default FF")), factor)) || factor <= 0)
         return;
     // The new profile reaches the table file at the next post or on close.
     const LoadingGuard loading = loadingScope();

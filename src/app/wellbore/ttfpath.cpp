@@ -1,5 +1,6 @@
 #include "wellbore/ttfpath.h"
 
+#include "common/dialogparts.h"
 #include "common/eventpump.h"
 #include "common/forms.h"
 #include "common/messages.h"
@@ -11,6 +12,7 @@
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablesets.h"
+#include "data/typedinput.h"
 #include "data/units.h"
 #include "pathplan/tdfpathplots.h"
 #include "plot/pathplot.h"
@@ -43,6 +45,7 @@ namespace {
 
 const QString kPath = QStringLiteral("path");
 const QString kScenario = QStringLiteral("scenario");
+constexpr int kLengthUnit = 1;
 // The edit panel keeps this far from the window's right edge.
 constexpr int kPanelMargin = 40;
 constexpr int kPanelMinLeft = 20;
@@ -390,7 +393,9 @@ void Ttfpath::scenarioValueEdited(QLineEdit* box) {
                 : box == editrotfact_ ? QStringLiteral("ROTFACT")
                                       : QStringLiteral("plandir");
     }
-    const double typed = data::texttofloat(box->text());
+    // Text that does not read whole is no value yet, as an empty box (never a
+    // number cut short); the box is refused when it is left or the window closes.
+    const double typed = data::readtypednumber(box->text()).value;
     runGuarded([&] {
         data::editrecord(*sc);
         sc->setValue(field, depth ? typed / data::units().lnfac() : typed);
@@ -400,14 +405,39 @@ void Ttfpath::scenarioValueEdited(QLineEdit* box) {
 
 // The values typed here are saved with the scenario record when the box is
 // left and when the window closes.
-void Ttfpath::saveScenarioRecord() {
+bool Ttfpath::scenarioBoxesRead() {
+    const std::pair<QLineEdit*, const char*> boxes[] = {{editelevfact_, "Elevation factor"},
+                                                        {editrotfact_, "Rotation from North"},
+                                                        {editplandir_, "Vertical section direction"},
+                                                        {editnorthref_, "North"},
+                                                        {editeastref_, "East"},
+                                                        {edittvdref_, "TVD above MSL"}};
+    // The message's focus change leaves a box: that must not check again.
+    if (checkingBoxes_)
+        return false;
+    checkingBoxes_ = true;
+    bool read = true;
+    for (const auto& [box, caption] : boxes) {
+        double value = 0;
+        const int unitType = box == editnorthref_ || box == editeastref_ || box == edittvdref_ ? kLengthUnit : 0;
+        if (box->isEnabled() && !boxnumber(box, translatetext(QLatin1String(caption)), value, unitType)) {
+            read = false;
+            break;
+        }
+    }
+    checkingBoxes_ = false;
+    return read;
+}
+
+bool Ttfpath::saveScenarioRecord() {
     Dataset* sc = scenarioRecord();
     if (!sc)
-        return;
-    if (!runGuarded([&] { data::postrecord(*sc); }))
-        return;
+        return true;
+    if (!scenarioBoxesRead() || !runGuarded([&] { data::postrecord(*sc); }))
+        return false;
     if (scenarioDirty_ && !showfailure(data::savescen(*sc, kScenario)))
         scenarioDirty_ = false;
+    return true;
 }
 
 void Ttfpath::showpath(const QString& table) {
@@ -564,7 +594,8 @@ void Ttfpath::btncalcClick() {
     if (table1_.isEmpty())
         return;
     chksurf();
-    saveScenarioRecord();
+    if (!saveScenarioRecord())
+        return;
     Tdfdogleg::showfor(currentpath(), this);
     reloadFromFile();
     showScenarioValues();
@@ -695,7 +726,7 @@ void Ttfpath::closeEvent(QCloseEvent* e) {
                 return;
             }
         }
-        if (!chksurf()) {
+        if (!scenarioBoxesRead() || !chksurf()) {
             e->ignore();
             return;
         }

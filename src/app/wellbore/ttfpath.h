@@ -64,7 +64,11 @@ private:
     // The scenario record's values edited here.
     void showScenarioValues();
     void scenarioValueEdited(QLineEdit* box);
-    void saveScenarioRecord();
+    // False when a box is refused or the record does not post.
+    bool saveScenarioRecord();
+    // Every scenario box that can be typed in reads whole; otherwise the first
+    // that does not is refused with its message and false is returned.
+    bool scenarioBoxesRead();
 
     PathModel* pathModel_ = nullptr;
     QRadioButton *rbplanpath_ = nullptr, *rbactpath_ = nullptr, *rbpath_ = nullptr;
@@ -78,6 +82,7 @@ private:
     // pending row was not opened that way.
     QVariantList nextStation_;
     bool scenarioDirty_ = false;
+    bool checkingBoxes_ = false;
     bool closeAllowed_ = false;
 };
 

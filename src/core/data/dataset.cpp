@@ -7,11 +7,24 @@
 #include "data/zkvfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <numeric>
 
 namespace zelkor::data {
+
+namespace {
+
+// Row identities are drawn from one counter for the whole program (datasets
+// are filled on worker threads too), so a bookmark names one row of one dataset.
+std::atomic<Dataset::Bookmark> nextRowId{1};
+
+Dataset::Bookmark newRowIds(size_t count) {
+    return nextRowId.fetch_add(Dataset::Bookmark(count), std::memory_order_relaxed);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Field types
@@ -277,6 +290,7 @@ void Dataset::createDataSet() {
 void Dataset::close() {
     columns_.clear();
     rowIds_.clear();
+    rowOrigins_.clear();
     rowCount_ = 0;
     cur_ = -1;
     buffer_.clear();
@@ -406,7 +420,7 @@ int Dataset::appendRaw() {
     requireActive("append");
     for (auto& c : columns_)
         c->resize(size_t(rowCount_ + 1));
-    rowIds_.push_back(nextRowId_++);
+    rowIds_.push_back(newRowIds(1));
     orderDirty_ = true;
     return rowCount_++;
 }
@@ -416,8 +430,9 @@ void Dataset::setPhysicalCount(int rows) {
     rows = std::max(rows, 0);
     for (auto& c : columns_)
         c->resize(size_t(rows));
-    while (int(rowIds_.size()) < rows)
-        rowIds_.push_back(nextRowId_++);
+    if (int(rowIds_.size()) < rows)
+        for (Bookmark id = newRowIds(size_t(rows) - rowIds_.size()); int(rowIds_.size()) < rows;)
+            rowIds_.push_back(id++);
     rowIds_.resize(size_t(rows));
     rowCount_ = rows;
     if (cur_ >= rowCount_)
@@ -854,6 +869,16 @@ bool Dataset::gotoBookmark(Bookmark b) {
     return true;
 }
 
+Dataset::Bookmark Dataset::rowId(int physRow) const {
+    return physRow >= 0 && physRow < rowCount_ ? rowIds_[size_t(physRow)] : -1;
+}
+
+Dataset::Bookmark Dataset::rowOrigin(Bookmark row) const {
+    const auto it = std::lower_bound(rowOrigins_.begin(), rowOrigins_.end(), std::pair<Bookmark, Bookmark>(row, 0),
+                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return it != rowOrigins_.end() && it->first == row ? it->second : -1;
+}
+
 // ---------------------------------------------------------------------------
 // Editing
 
@@ -930,7 +955,7 @@ void Dataset::edit() {
 void Dataset::insertPhysical(int at) {
     for (auto& c : columns_)
         c->insertAt(size_t(at));
-    rowIds_.insert(rowIds_.begin() + at, nextRowId_++);
+    rowIds_.insert(rowIds_.begin() + at, newRowIds(1));
     ++rowCount_;
     if (cur_ >= at)
         ++cur_;
@@ -959,7 +984,7 @@ void Dataset::post() {
             fastAppend = !orderDirty_ && indexFields_.empty() && !(filtered_ && filterExpr_);
             for (auto& c : columns_)
                 c->resize(size_t(rowCount_ + 1));
-            rowIds_.push_back(nextRowId_++);
+            rowIds_.push_back(newRowIds(1));
             row = rowCount_++;
             if (!fastAppend)
                 orderDirty_ = true;
@@ -1037,6 +1062,7 @@ void Dataset::emptyDataSet() {
     for (auto& c : columns_)
         c->clear();
     rowIds_.clear();
+    rowOrigins_.clear();
     rowCount_ = 0;
     cur_ = -1;
     order_.clear();
@@ -1090,8 +1116,8 @@ void Dataset::copyFrom(const Dataset& other) {
         *columns_[f] = *other.columns_[f];
     rowCount_ = other.rowCount_;
     rowIds_.resize(size_t(rowCount_));
-    for (auto& id : rowIds_)
-        id = nextRowId_++;
+    for (Bookmark first = newRowIds(rowIds_.size()); auto& id : rowIds_)
+        id = first++;
     orderDirty_ = true;
     cur_ = rowCount_ > 0 ? 0 : -1;
     first();
@@ -1128,8 +1154,8 @@ void Dataset::takeFrom(Dataset& tmp) {
         if (i >= defs_.size() || defs_[i].name.compare(oldNames[i], Qt::CaseInsensitive) != 0)
             fields_[i]->onChange = nullptr;
     rowIds_.resize(size_t(rowCount_));
-    for (auto& id : rowIds_)
-        id = nextRowId_++;
+    for (Bookmark first = newRowIds(rowIds_.size()); auto& id : rowIds_)
+        id = first++;
     rebuildFieldObjects();
     rebuildNameIndex();
     state_ = DatasetState::Browse;

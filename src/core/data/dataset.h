@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zelkor::data {
@@ -190,9 +191,19 @@ public:
     bool locate(const QString& fieldName, const QVariant& value);
 
     // A row's identity that survives sorting, filtering and other rows' deletion.
+    // No two rows of any datasets of the program ever have the same one, so a
+    // bookmark of another dataset finds nothing here.
     using Bookmark = std::int64_t;
     Bookmark bookmark() const; // -1 when there is no current row
     bool gotoBookmark(Bookmark b);
+    Bookmark rowId(int physRow) const; // the bookmark of a physical row
+
+    // Where a copy's rows came from: (row, source row) bookmark pairs, ascending
+    // by row. A display copy writes a value the user did not change back as the
+    // stored value of the row it was shown from, never of another row.
+    using RowOrigins = std::vector<std::pair<Bookmark, Bookmark>>;
+    void setRowOrigins(RowOrigins origins) { rowOrigins_ = std::move(origins); }
+    Bookmark rowOrigin(Bookmark row) const; // -1 when none
 
     // --- Filter --------------------------------------------------------------
     // Restricted expressions: comparisons = <> < > <= >=, and, or, not,
@@ -324,7 +335,7 @@ private:
     QHash<QString, int> nameIndex_; // lower-case name -> field
     std::vector<std::unique_ptr<Column>> columns_;
     std::vector<Bookmark> rowIds_;
-    Bookmark nextRowId_ = 1;
+    RowOrigins rowOrigins_;
     int rowCount_ = 0;
 
     DatasetState state_ = DatasetState::Inactive;

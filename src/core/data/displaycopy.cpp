@@ -9,8 +9,11 @@
 #include "data/typedinput.h"
 #include "data/units.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
+#include <unordered_map>
 
 namespace zelkor::data {
 
@@ -325,29 +328,43 @@ struct StoreColumn {
 // float field of the definition (by its place in the rows): a value the user
 // did not change still shows what its stored value shows as, and is written
 // back as that stored value, so showing and storing a table changes nothing.
-// Display row i is first compared with stored row i of the same order (the
-// copy was shown in it), then with any stored value that shows the same.
+// A display row is compared only with the stored row it was shown from (its
+// origin), whatever rows were inserted, deleted or sorted since: another
+// row's value that shows the same is not what the user typed (12.5 shows as
+// 13, but 13 was typed in a new row).
 struct KeptValues {
-    std::vector<std::vector<double>> byRow; // NaN: none
-    double operator()(size_t k, size_t i, double shown, double converted, const ShowNumbers& show) const {
-        if (k >= byRow.size())
+    std::vector<std::vector<double>> byRow; // by field, then stored row; NaN: none
+    std::vector<int> shownFrom;             // by display physical row: its stored row, -1 none
+    double operator()(size_t k, size_t displayRow, double shown, double converted, const ShowNumbers& show) const {
+        if (k >= byRow.size() || displayRow >= shownFrom.size() || shownFrom[displayRow] < 0)
             return converted;
-        // Only the value of the same row (the copy's rows are the stored rows
-        // in their order, whatever order the copy is shown in): another row's
-        // value that shows the same is not what the user typed (12.5 shows as
-        // 13, but 13 was typed in a new row).
-        if (i < byRow[k].size() && !std::isnan(byRow[k][i]) && show(byRow[k][i]) == shown)
-            return byRow[k][i];
-        return converted;
+        const double v = byRow[k][size_t(shownFrom[displayRow])];
+        return !std::isnan(v) && show(v) == shown ? v : converted;
     }
 };
 
-// The visible rows of stored, read before they are replaced.
-KeptValues keptValues(const Dataset& stored, const std::vector<FieldRow>& rows) {
+// The visible rows of stored, read before they are replaced, and the stored
+// row each row of display was shown from.
+KeptValues keptValues(const Dataset& stored, const Dataset& display, const std::vector<FieldRow>& rows) {
     KeptValues kept;
-    if (!stored.active())
+    if (!stored.active() || !display.active())
         return kept;
     const int total = stored.recordCount();
+    std::unordered_map<Dataset::Bookmark, int> storedRow;
+    storedRow.reserve(size_t(total));
+    for (int i = 0; i < total; ++i)
+        storedRow.emplace(stored.rowId(stored.physicalRow(i + 1)), i);
+    kept.shownFrom.assign(size_t(display.physicalCount()), -1);
+    bool any = false;
+    for (int p = 0; p < display.physicalCount(); ++p) {
+        const auto it = storedRow.find(display.rowOrigin(display.rowId(p)));
+        if (it != storedRow.end()) {
+            kept.shownFrom[size_t(p)] = it->second;
+            any = true;
+        }
+    }
+    if (!any)
+        return kept;
     kept.byRow.resize(rows.size());
     for (size_t k = 0; k < rows.size(); ++k) {
         const int f = stored.fieldIndex(rows[k].field);
@@ -356,13 +373,37 @@ KeptValues keptValues(const Dataset& stored, const std::vector<FieldRow>& rows) 
         kept.byRow[k].assign(size_t(total), std::nan(""));
         for (int i = 0; i < total; ++i) {
             const int p = stored.physicalRow(i + 1);
-            if (stored.cellIsNull(p, f))
-                continue;
-            const double v = stored.cellFloat(p, f);
-            kept.byRow[k][size_t(i)] = v;
+            if (!stored.cellIsNull(p, f))
+                kept.byRow[k][size_t(i)] = stored.cellFloat(p, f);
         }
     }
     return kept;
+}
+
+// The physical rows of ds in visible order.
+std::vector<int> visibleRows(const Dataset& ds) {
+    std::vector<int> rows(size_t(ds.recordCount()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = ds.physicalRow(int(i) + 1);
+    return rows;
+}
+
+// Records that copy's rows copyRows came from source's rows sourceRows, pair by pair.
+void noteOrigins(Dataset& copy, const std::vector<int>& copyRows, const Dataset& source,
+                 const std::vector<int>& sourceRows) {
+    Dataset::RowOrigins origins;
+    origins.reserve(copyRows.size());
+    for (size_t i = 0; i < copyRows.size() && i < sourceRows.size(); ++i)
+        origins.emplace_back(copy.rowId(copyRows[i]), source.rowId(sourceRows[i]));
+    std::sort(origins.begin(), origins.end());
+    copy.setRowOrigins(std::move(origins));
+}
+
+// Rows first.. of ds, count of them.
+std::vector<int> rowsFrom(int first, size_t count) {
+    std::vector<int> rows(count);
+    std::iota(rows.begin(), rows.end(), first);
+    return rows;
 }
 
 // Copies one field of the rows from[] into dst rows first.. straight between
@@ -579,7 +620,14 @@ Status storeRows(Dataset& src, Dataset& dst, const std::vector<FieldRow>& rows, 
     CopyOptions options;
     options.kind = CopyKind::Store;
     options.keepNulls = keepNulls;
-    return copyRows(src, dst, rows, options, &kept, table);
+    const int first = dst.physicalCount();
+    Status st = copyRows(src, dst, rows, options, &kept, table);
+    // The copy stays open in its window: its rows now come from the rows just stored.
+    if (st) {
+        const std::vector<int> shown = visibleRows(src);
+        noteOrigins(src, shown, dst, rowsFrom(first, shown.size()));
+    }
+    return st;
 }
 
 // Copies one current row field by field into dst's current row or a new one.
@@ -638,7 +686,12 @@ Status showRows(Dataset& stored, Dataset& display, const QString& table, bool ke
     options.boolAsValue = true;
     options.progress = true;
     options.keepNulls = keepNulls;
-    return copyrows(stored, display, rows, options, table);
+    st = copyrows(stored, display, rows, options, table);
+    if (st && !only) {
+        const std::vector<int> from = visibleRows(stored);
+        noteOrigins(display, rowsFrom(0, from.size()), stored, from);
+    }
+    return st;
 }
 
 } // namespace
@@ -667,6 +720,10 @@ Status copyFiltered(Dataset& src, Dataset& dst, const QString& table, const QStr
     CopyOptions options;
     options.kind = kind;
     st = copyrows(src, dst, rows, options, table);
+    if (st && kind == CopyKind::Show) {
+        const std::vector<int> from = visibleRows(src);
+        noteOrigins(dst, rowsFrom(0, from.size()), src, from);
+    }
     src.setFiltered(false);
     return st;
 }
@@ -683,7 +740,7 @@ Status replaceFiltered(Dataset& dst, Dataset& src, const QString& table, const Q
         postrecord(dst);
         if (st = applyFilter(dst, filter); !st)
             return st;
-        kept = keptValues(dst, rows);
+        kept = keptValues(dst, src, rows);
     }
     st = deletefiltered(dst, filter);
     if (!st)
@@ -708,7 +765,7 @@ Status storetable(Dataset& stored, Dataset& display, const QString& table, bool 
         return st;
     postrecord(display);
     postrecord(stored);
-    const KeptValues kept = keptValues(stored, rows);
+    const KeptValues kept = keptValues(stored, display, rows);
     emptyTable(stored);
     return storeRows(display, stored, rows, keepNulls, kept, table);
 }

@@ -49,6 +49,23 @@ bool depthTaken(const Dataset& stored, const QString& field, double displayDepth
     return false;
 }
 
+bool depthRepeated(const Dataset& row, const QString& field, bool inserting, const Dataset& stored) {
+    const int f = row.fieldIndex(field);
+    if (f < 0 || row.fieldByName(field).isNull())
+        return false;
+    const double typed = row.fieldByName(field).asFloat();
+    // An edit that leaves the row at the depth it showed repeats nothing; one
+    // that moves it onto another row's depth makes the same duplicate a new row would.
+    if (!inserting && row.recNo() > 0) {
+        const QVariant before = row.valueAt(row.recNo(), f);
+        const data::ShowNumbers show(kDepthUnit);
+        if (!before.isNull() &&
+            show(data::fromDisplay(kDepthUnit, before.toDouble())) == show(data::fromDisplay(kDepthUnit, typed)))
+            return false;
+    }
+    return depthTaken(stored, field, typed);
+}
+
 QStringList geologyProblems(Dataset& row, bool inserting, const Dataset& stored) {
     QStringList p;
     if (blank(row, "TOP"))
@@ -63,15 +80,14 @@ QStringList geologyProblems(Dataset& row, bool inserting, const Dataset& stored)
     const QString just = row.asString(QStringLiteral("VJUST")).trimmed();
     if (just.isEmpty() || !QStringLiteral("TCB").contains(just))
         p << QStringLiteral("Enter vertical justifaction as one of T, C or B");
-    if (inserting && !blank(row, "TOP") &&
-        depthTaken(stored, QStringLiteral("TOP"), row.asFloat(QStringLiteral("TOP"))))
+    if (!blank(row, "TOP") && depthRepeated(row, QStringLiteral("TOP"), inserting, stored))
         p << QStringLiteral("Item with same top already exists");
     return p;
 }
 
 QStringList intervalProblems(const Dataset& row, bool inserting, const Dataset& stored) {
     QStringList p;
-    if (inserting && depthTaken(stored, QStringLiteral("DEPTH"), row.asFloat(QStringLiteral("DEPTH"))))
+    if (depthRepeated(row, QStringLiteral("DEPTH"), inserting, stored))
         p << QStringLiteral("Item with same depth already exists");
     return p;
 }

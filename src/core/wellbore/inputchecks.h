@@ -25,15 +25,20 @@ QStringList holeProblems(data::Dataset& row);
 
 // A geology interval: top, bottom and description given, top not below the
 // bottom, a justification of T, C or B (or none), and for a new row a top that
-// no stored interval has. `stored` is the geology table in stored units.
+// no stored interval has (for an edited row: no move onto another row's top).
+// `stored` is the geology table in stored units.
 QStringList geologyProblems(data::Dataset& row, bool inserting, const data::Dataset& stored);
 
 // True when a stored row shows the depth typed in display units: the two are
 // compared as the grid shows them, at the display decimals. The field is
 // looked up by name in both.
 bool depthTaken(const data::Dataset& stored, const QString& field, double displayDepth);
+// True when the depth of a new row, or the changed depth of an edited one
+// (row: the display copy, at the row being posted), is one another row
+// already shows.
+bool depthRepeated(const data::Dataset& row, const QString& field, bool inserting, const data::Dataset& stored);
 
-// A WOB or overpull interval: a new row may not repeat a stored depth.
+// A WOB or overpull interval: a new or edited row may not repeat a stored depth.
 QStringList intervalProblems(const data::Dataset& row, bool inserting, const data::Dataset& stored);
 
 // A reaming interval: a depth, and RPM and ROP above 0 when reaming; a new row

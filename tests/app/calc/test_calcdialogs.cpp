@@ -113,7 +113,8 @@ TEST_F(CalcDialogs, BitHydraulicsWorkedExample) {
     type(&dlg, "editbd", "x");
     click(&dlg, "OKBtn");
     EXPECT_EQ(shown(),
-              (QStringList{"Enter nozzle sizes and quantities", "Enter TFA", "Enter Mudweight", "Enter Bit diameter"}));
+              (QStringList{"Enter nozzle sizes and quantities", "Enter TFA", "Enter Mudweight",
+                           "'x' is not a valid floating point value for Bit diameter"}));
 }
 
 // Each result column is labelled with the unit of its values: the impact

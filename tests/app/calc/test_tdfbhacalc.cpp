@@ -62,9 +62,16 @@ TEST_F(BhaDialog, RunsTheModelOnTheScenarioAndWritesItsTrace) {
                       {"airwt", 150.0}});
     addRow("path", {{"depth", 0.0}});
     addRow("path", {{"depth", 8000.0}, {"inc", 30.0}, {"azi", 10.0}});
-    run(dlg, "4.7"); // the count is read as a whole number
+    // A count that does not read whole runs nothing.
+    dlg.findChild<QLabel*>("labcalc")->clear();
+    run(dlg, "4 nodes");
+    EXPECT_EQ(dlg.findChild<QLabel*>("labcalc")->text(), "");
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_EQ(shown().back(), "'4 nodes' is not a valid integer value for No Nodes");
+    EXPECT_FALSE(QFile::exists(scen + "bhaprofile.txt"));
+    run(dlg, "3.7"); // the count is read as the nearest whole number
     EXPECT_EQ(dlg.findChild<QLabel*>("labcalc")->text(), "Completed");
-    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().size(), 2);
     EXPECT_EQ(calc::tad().bhaNodes, 4);
     ASSERT_TRUE(QFile::exists(scen + "bhaprofile.txt"));
     QFile f(scen + "bhaprofile.txt");

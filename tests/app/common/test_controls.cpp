@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,9 @@ TEST(Controls, BoxesReadTheirNumberWholeOrSayWhy) {
         double value;
     };
     const Case cases[] = {
-        {"9 5/8", true, 9.625},    {"8-1/2", true, 8.5},   {" 12.25 ", true, 12.25}, {"-3e2", true, -300},
-        {"", true, -1},            {"   ", true, -1},     {"12x.5", false, 0},     {"abc", false, 0},
-        {"12 ft", false, 0},       {"9 5/8x", false, 0},  {"1.5.1", false, 0},
+        {"9 5/8", true, 9.625}, {"8-1/2", true, 8.5}, {" 12.25 ", true, 12.25}, {"-3e2", true, -300},
+        {"", true, -1},         {"   ", true, -1},    {"12x.5", false, 0},      {"abc", false, 0},
+        {"12 ft", false, 0},    {"9 5/8x", false, 0}, {"1.5.1", false, 0},
     };
     QLineEdit box;
     for (const Case& c : cases) {
@@ -88,9 +89,8 @@ TEST(Controls, BoxesReadTheirNumberWholeOrSayWhy) {
         } else {
             EXPECT_EQ(v, 42) << "a refused box leaves the value alone";
             ASSERT_EQ(recorder.messages.size(), 1);
-            EXPECT_EQ(recorder.messages[0],
-                      QStringLiteral("'%1' is not a valid floating point value for Diameter")
-                          .arg(QString::fromLatin1(c.text).trimmed()));
+            EXPECT_EQ(recorder.messages[0], QStringLiteral("'%1' is not a valid floating point value for Diameter")
+                                                .arg(QString::fromLatin1(c.text).trimmed()));
         }
     }
 
@@ -100,8 +100,8 @@ TEST(Controls, BoxesReadTheirNumberWholeOrSayWhy) {
         int value;
     };
     const IntCase ints[] = {
-        {"7", true, 7},   {"2147483647", true, 2147483647}, {"", true, 5},         {"2147483648", false, 0},
-        {"1e10", false, 0}, {"-2147483649", false, 0},      {"3 apples", false, 0}, {"x", false, 0},
+        {"7", true, 7},     {"2147483647", true, 2147483647}, {"", true, 5},          {"2147483648", false, 0},
+        {"1e10", false, 0}, {"-2147483649", false, 0},        {"3 apples", false, 0}, {"x", false, 0},
     };
     for (const IntCase& c : ints) {
         SCOPED_TRACE(c.text);
@@ -112,4 +112,36 @@ TEST(Controls, BoxesReadTheirNumberWholeOrSayWhy) {
         EXPECT_EQ(v, c.read ? c.value : 42);
         EXPECT_EQ(recorder.messages.size(), c.read ? 0 : 1);
     }
+}
+
+// A table cell typed in like a box reads the same way; a refused cell becomes
+// the current one, so the user sees which.
+TEST(Controls, TableCellsReadTheirWholeNumberOrSayWhy) {
+    MessageRecorder recorder;
+    QTableWidget grid(2, 2);
+    struct Case {
+        const char* text;
+        bool read;
+        int value;
+    };
+    const Case cases[] = {{"7", true, 7},     {" 12 ", true, 12}, {"", true, 5},   {"7x", false, 0},
+                          {"1e10", false, 0}, {"3 4", false, 0},  {"-2", true, -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        recorder.messages.clear();
+        grid.setCurrentCell(0, 0);
+        grid.setItem(1, 1, new QTableWidgetItem(QString::fromLatin1(c.text)));
+        int v = 42;
+        EXPECT_EQ(cellinteger(&grid, 1, 1, "Depth Start", v, 5), c.read);
+        EXPECT_EQ(v, c.read ? c.value : 42);
+        EXPECT_EQ(recorder.messages.size(), c.read ? 0 : 1);
+        EXPECT_EQ(grid.currentRow(), c.read ? 0 : 1);
+    }
+    recorder.messages.clear();
+    int v = 0;
+    grid.setItem(1, 1, new QTableWidgetItem("7x"));
+    cellinteger(&grid, 1, 1, "Depth Start", v);
+    EXPECT_EQ(recorder.messages, QStringList{"'7x' is not a valid integer value for Depth Start"});
+    EXPECT_TRUE(cellinteger(&grid, 0, 1, "Depth End", v, 3)) << "a cell without an item is blank";
+    EXPECT_EQ(v, 3);
 }

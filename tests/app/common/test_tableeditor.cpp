@@ -232,6 +232,9 @@ TEST_F(TableEditorTest, GridCellEditsAndCursorFollowTheDataset) {
     QTest::keyClicks(w->searchBox(), "150");
     EXPECT_EQ(w->table1().recNo(), 2);
     EXPECT_EQ(w->grid()->currentIndex().row(), 1);
+    // Text that does not read whole moves nothing (never to a key cut short or 0).
+    QTest::keyClicks(w->searchBox(), "x");
+    EXPECT_EQ(w->table1().recNo(), 2);
 
     EXPECT_TRUE(m->setData(m->index(1, 1), "11.5"));
     EXPECT_EQ(w->table1().state(), data::DatasetState::Edit);

@@ -117,9 +117,9 @@ TEST(ExampleWell, MeasuredLoadsGiveFrictionFactorsAndShowOnTheAnalysisPlot) {
         auto* d = qobject_cast<app::Tdfimportmd*>(dlg);
         ASSERT_TRUE(d);
         d->findChild<QLineEdit*>("editfirst")->setText("2");
-        for (const auto& [box, column] : {std::pair{"editsdep", "1"}, std::pair{"editswob", "2"},
-                                          std::pair{"editspuh", "3"}, std::pair{"editssoh", "4"},
-                                          std::pair{"editsobt", "5"}, std::pair{"editsopl", "6"}}) {
+        for (const auto& [box, column] :
+             {std::pair{"editsdep", "1"}, std::pair{"editswob", "2"}, std::pair{"editspuh", "3"},
+              std::pair{"editssoh", "4"}, std::pair{"editsobt", "5"}, std::pair{"editsopl", "6"}}) {
             auto* e = d->findChild<QLineEdit*>(box);
             ASSERT_TRUE(e) << box;
             e->setText(column);
@@ -275,4 +275,88 @@ TEST(ExampleWell, EmptyMeasuredCellsStayEmptyAfterCloseAndReopen) {
     EXPECT_TRUE(session.messages().messages.isEmpty()) << session.messages().messages.join('|').toStdString();
     EXPECT_TRUE(w->close());
     w.reset();
+}
+
+// The measured-data import and the friction-factor calculation read their
+// boxes whole: a position or a value that does not read is refused with its
+// caption, and nothing is imported or calculated.
+TEST(ExampleWell, MeasuredDialogsRefuseBoxesThatDoNotReadWhole) {
+    test::ExampleSession session;
+    app::MessageRecorder& messages = session.messages();
+    ASSERT_TRUE(session.open());
+    auto& w = session.window();
+    const QString dir = shell::context().scendir();
+    const QString file = session.sysdir() + "rig.csv";
+    test::writeAll(file, "Depth,WOB,PU,SO\n8000,25000,200000,150000\n9000,25000,210000,155000\n");
+    w->menuitem("mitadmd")->trigger();
+    auto* md = w->findChild<app::Ttfmeasured*>();
+    ASSERT_TRUE(md);
+    const QByteArray before = test::readAll(dir + "mdtad.zkv");
+    app::setmeasuredfilechooser([file](QWidget*) { return file; });
+    messages.setAnswer(QMessageBox::Yes);
+    QStringList refused;
+    bool imported = false;
+    test::whenModal([&](QWidget* dlg) {
+        auto* d = qobject_cast<app::Tdfimportmd*>(dlg);
+        ASSERT_TRUE(d);
+        auto box = [d](const char* name) { return d->findChild<QLineEdit*>(name); };
+        for (const auto& [name, text] :
+             {std::pair{"editfirst", "2"}, std::pair{"editsdep", "1"}, std::pair{"editswob", "2"},
+              std::pair{"editspuh", "3"}, std::pair{"editssoh", "4"}})
+            box(name)->setText(text);
+        d->findChild<QRadioButton*>("rbdel")->setChecked(true);
+        for (const auto& [name, text] : {std::pair{"editsdep", "1x"}, std::pair{"editssoh", "4.5.1"},
+                                         std::pair{"editfirst", "2 lines"}, std::pair{"editminrpm", "10 rpm"}}) {
+            const QString good = box(name)->text();
+            box(name)->setText(text);
+            messages.messages.clear();
+            d->btnimportClick();
+            refused << messages.messages.join('|');
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(test::readAll(dir + "mdtad.zkv"), before);
+            box(name)->setText(good);
+        }
+        messages.messages.clear();
+        d->btnimportClick();
+        imported = !d->isVisible();
+        if (d->isVisible())
+            d->reject();
+    });
+    md->findChild<QPushButton*>("btnimport")->click();
+    app::setmeasuredfilechooser(nullptr);
+    EXPECT_EQ(refused, (QStringList{"'1x' is not a valid integer value for Depth Pos",
+                                    "'4.5.1' is not a valid integer value for S/O HkLd Pos",
+                                    "'2 lines' is not a valid integer value for First line to import",
+                                    "'10 rpm' is not a valid integer value for Turn on reaming flag when RPM >="}))
+        << refused.join('\n').toStdString();
+    ASSERT_TRUE(imported) << messages.messages.join('|').toStdString();
+    const QByteArray loads = test::readAll(dir + "mdtad.zkv");
+    ASSERT_EQ(tableIn(dir, "mdtad")->recordCount(), 2);
+
+    refused.clear();
+    test::whenModal([&](QWidget* dlg) {
+        ASSERT_EQ(dlg->objectName(), "dfffcalc");
+        auto box = [dlg](const char* name) { return dlg->findChild<QLineEdit*>(name); };
+        dlg->findChild<QPushButton*>("btnalldepths")->click();
+        dlg->findChild<QRadioButton*>("rbfwob")->setChecked(true);
+        box("editwob")->setText("25000");
+        for (const auto& [name, text] : {std::pair{"editstart", "8000 ft"}, std::pair{"editend", "9000x"},
+                                         std::pair{"editaccuracy", "0.01x"}, std::pair{"editwob", "25 klb"}}) {
+            const QString good = box(name)->text();
+            box(name)->setText(text);
+            messages.messages.clear();
+            dlg->findChild<QPushButton*>("btnok")->click();
+            refused << messages.messages.join('|');
+            EXPECT_EQ(test::readAll(dir + "mdtad.zkv"), loads);
+            box(name)->setText(good);
+        }
+        dlg->findChild<QPushButton*>("btnclose")->click();
+    });
+    md->findChild<QPushButton*>("btnff")->click();
+    EXPECT_EQ(refused, (QStringList{"'8000 ft' is not a valid floating point value for Start Depth",
+                                    "'9000x' is not a valid floating point value for End Depth",
+                                    "'0.01x' is not a valid floating point value for Accuracy",
+                                    "'25 klb' is not a valid floating point value for Fixed WOB"}))
+        << refused.join('\n').toStdString();
+    md->close();
 }

@@ -80,7 +80,7 @@ TEST_F(MeasuredWindows, NewTadRowStepsOneJointByTheOperation) {
     EXPECT_EQ(text("STAND"), "");
 }
 
-TEST_F(MeasuredWindows, DuplicateDepthRefusedOnlyWhenInserting) {
+TEST_F(MeasuredWindows, DuplicateDepthRefusedWhenInsertedOrEditedOnto) {
     scenario("DR", 30);
     data::setunits("2"); // metres
     storeRows("mdtad", {{{"DEPTH", 1000.0}}, {{"DEPTH", 2000.0}}});
@@ -99,14 +99,17 @@ TEST_F(MeasuredWindows, DuplicateDepthRefusedOnlyWhenInserting) {
     EXPECT_TRUE(shown()[0].startsWith("Enter depth"));
     QTest::keyClick(w->grid(), Qt::Key_Escape);
     shown().clear();
-    // Editing a stored row to another stored depth is accepted.
+    // Editing a stored row onto another stored depth would make the same
+    // duplicate: refused too.
     w->table1().first();
     QTest::keyClick(w->grid(), Qt::Key_F2);
     type("DEPTH", "609.6");
     QTest::keyClick(box("DEPTH"), Qt::Key_F12);
-    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
-    EXPECT_EQ(fileColumn("mdtad", "DEPTH").size(), 2u);
-    // Esc with nothing pending closes the window.
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("Item with same depth already exists"));
+    shown().clear();
+    EXPECT_EQ(fileColumn("mdtad", "DEPTH"), (std::vector<QVariant>{1000.0, 2000.0}));
+    // Esc cancels the edit; Esc with nothing pending closes the window.
     QTest::keyClick(w->grid(), Qt::Key_Escape);
     QTest::keyClick(w->grid(), Qt::Key_Escape);
     QApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "pathplan/planpreview.h"
 
+#include "common/messages.h"
 #include "core/plot/pathfixture.h"
 #include "pathplan/stdpathplots.h"
 #include "plot/plotpaper.h"
@@ -106,6 +107,19 @@ TEST_F(Preview, DrawsTheCompositeByDefaultAndTurnsThe3DView) {
     QTest::mouseClick(preview->findChild<QPushButton*>("btnplan"), Qt::LeftButton);
     EXPECT_EQ(code, "PLAN");
     EXPECT_FALSE(preview->pnlrot->isVisible());
+
+    // A view that does not read whole is not saved.
+    const double rotfact = data::table("scenario").asFloat("rotfact");
+    app::MessageRecorder recorder;
+    preview->editelev->setText("0.5");
+    for (const char* text : {"45x", "45 deg"}) {
+        preview->editrot->setText(text);
+        recorder.messages.clear();
+        QTest::mouseClick(preview->bbsave, Qt::LeftButton);
+        EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("'%1' is not a valid floating point value for Rot Angle")
+                                           .arg(QLatin1String(text))});
+        EXPECT_DOUBLE_EQ(data::table("scenario").asFloat("rotfact"), rotfact);
+    }
 
     // The view goes into the scenario record.
     preview->editrot->setText("45");

@@ -120,4 +120,33 @@ TEST_F(PathPlotsDialog, ABadRotationStopsTheGeneration) {
     EXPECT_DOUBLE_EQ(data::table("scenario").asFloat("rotfact"), 20);
 }
 
+// A colour, thickness, rotation or elevation that does not read whole is
+// refused with its caption before the view is saved or a plot generated.
+TEST_F(PathPlotsDialog, BoxesThatDoNotReadWholeStopTheGeneration) {
+    Tdfpathplots d;
+    const QByteArray scenario = test::readAll(scen + "scenario.zkv");
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {d.editthk[0], "2x", "'2x' is not a valid integer value for Thickness (1-4)"},
+        {d.editcol[1], "255 red", "'255 red' is not a valid integer value for Colour"},
+        {d.editrot, "20x", "'20x' is not a valid floating point value for Rotation Angle"},
+        {d.editelev, "0.5 5", "'0.5 5' is not a valid floating point value for Elevation factor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString good = c.box->text();
+        c.box->setText(c.text);
+        shown().clear();
+        EXPECT_FALSE(d.OKBtnClick());
+        EXPECT_EQ(shown().join('|').toStdString(), std::string(c.message));
+        EXPECT_EQ(letters("PLAN"), "");
+        EXPECT_DOUBLE_EQ(data::table("scenario").asFloat("rotfact"), 20);
+        EXPECT_EQ(test::readAll(scen + "scenario.zkv"), scenario);
+        c.box->setText(good);
+    }
+}
+
 } // namespace

@@ -118,6 +118,43 @@ TEST_F(PathPlanning, VerticalWellWithBlankIntervalAndThePathAlreadyDefinedQuesti
     EXPECT_EQ(current(), "ts2d");
 }
 
+// Every box a run reads is read whole before the scenario or the planned path
+// changes: one that does not read is refused with the caption beside it.
+TEST_F(PathPlanning, BoxesThatDoNotReadWholeStopTheRun) {
+    open();
+    click("rb2dbh");
+    ASSERT_EQ(current(), "ts2d");
+    const double plandir = data::table("scenario").asFloat("plandir");
+    const QByteArray plan = test::readAll(scen + "planpath.zkv");
+    const struct {
+        const char* box;
+        const char* text;
+        const char* caption;
+    } cases[] = {{"edit2dkick1", "300x", "Kick off point (MD)"},
+                 {"edit2dbuild1", "3 deg", "Initial build rate"},
+                 {"edit2dtargz", "4000 ft", "TVD"},
+                 {"edit2dtarge", "1,500.0.1", "East"},
+                 {"Editint", "100x", "Interpolation interval"},
+                 {"editplandir", "45x.5", "Vertical section"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString good = box(c.box)->text();
+        type(c.box, c.text);
+        shown().clear();
+        EXPECT_FALSE(w->btncalcClick());
+        EXPECT_EQ(shown().join('|').toStdString(), QStringLiteral("'%1' is not a valid floating point value for %2")
+                                                       .arg(QLatin1String(c.text), QLatin1String(c.caption))
+                                                       .toStdString());
+        EXPECT_EQ(test::readAll(scen + "planpath.zkv"), plan);
+        EXPECT_EQ(data::table("scenario").asFloat("plandir"), plandir);
+        type(c.box, good);
+    }
+    shown().clear();
+    type("editplandir", "9 5/8"); // read whole: 9.625
+    ASSERT_TRUE(w->btncalcClick()) << shown().join('|').toStdString();
+    EXPECT_NE(test::readAll(scen + "planpath.zkv"), plan);
+}
+
 // Typed under the sea-level reference with absolute coordinates: stored once
 // converted, shown converted back, and the solved boxes agree.
 TEST_F(PathPlanning, BuildAndHoldTypedAbsoluteBelowSeaLevel) {

@@ -53,7 +53,7 @@ TEST_F(InputTables, ReadingsKeepTheirDecimalsThroughPosts) {
     EXPECT_EQ(fileColumn("mudprog", "RPM3").front(), 2.125);
 }
 
-TEST_F(InputTables, WobIntervalAtAStoredDepthIsRefusedOnlyWhenNew) {
+TEST_F(InputTables, WobIntervalAtAStoredDepthIsRefusedNewOrEdited) {
     storeRows("wobint", {{{"DEPTH", 0.0}, {"WOB", 20.0}}, {{"DEPTH", 5000.0}, {"WOB", 25.0}}});
     open("tfwobint");
     addRow({{"DEPTH", "5000"}, {"WOB", "30"}});
@@ -61,13 +61,22 @@ TEST_F(InputTables, WobIntervalAtAStoredDepthIsRefusedOnlyWhenNew) {
     EXPECT_TRUE(shown().front().startsWith("Item with same depth already exists"));
     QTest::keyClick(box("DEPTH"), Qt::Key_Escape);
     shown().clear();
-    // Editing the first row to that depth is accepted.
+    // Editing the first row onto that depth makes the same duplicate: refused.
     w->table1().first();
     QTest::keyClick(w->grid(), Qt::Key_F2);
     type("DEPTH", "5000");
     QTest::keyClick(box("DEPTH"), Qt::Key_F12);
-    EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(fileColumn("wobint", "DEPTH"), (std::vector<QVariant>{5000.0, 5000.0}));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().front().startsWith("Item with same depth already exists"));
+    QTest::keyClick(box("DEPTH"), Qt::Key_Escape);
+    shown().clear();
+    // An edit that keeps the row's own depth is accepted.
+    w->table1().last();
+    QTest::keyClick(w->grid(), Qt::Key_F2);
+    type("WOB", "35");
+    QTest::keyClick(box("WOB"), Qt::Key_F12);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(fileColumn("wobint", "DEPTH"), (std::vector<QVariant>{0.0, 5000.0}));
 }
 
 TEST_F(InputTables, ReamingRowNeedsSpeedsWhenReaming) {

@@ -76,11 +76,28 @@ TEST_F(DoglegDialog, OkCalculatesTheTableFileAndSavesTheAzimuth) {
     EXPECT_FALSE(QFile::exists(scenFile("path"))) << "only the table named in xcode";
 }
 
-TEST_F(DoglegDialog, AzimuthThatIsNoNumberIsSavedAsZero) {
-    run("planpath", "north");
+// An azimuth that does not read whole is refused before the table or the
+// scenario is touched; the dialog stays for a good one. "9 5/8" reads whole.
+TEST_F(DoglegDialog, AzimuthThatDoesNotReadWholeIsRefused) {
+    const QByteArray path = test::readAll(scenFile("planpath")), scenario = test::readAll(scenFile("scenario"));
+    for (const char* text : {"north", "12x.5", "90 deg", "9 5/8x"}) {
+        SCOPED_TRACE(text);
+        shown().clear();
+        run("planpath", text);
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("'%1' is not a valid floating point value for Vertical section "
+                                                      "azimuth")
+                                           .arg(QString::fromLatin1(text))});
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(dlg->findChild<QPushButton*>("btnok")->isEnabled());
+        EXPECT_EQ(test::readAll(scenFile("planpath")), path);
+        EXPECT_EQ(test::readAll(scenFile("scenario")), scenario);
+        dlg->findChild<QLineEdit*>("editplandir")->setText("45");
+    }
+    shown().clear();
+    run("planpath", "9 5/8");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(loadFile("scenario")->asFloat("plandir"), 0.0);
-    EXPECT_NEAR(loadFile("planpath")->asFloat("VSECT"), 2.617, 5e-4);
+    EXPECT_EQ(loadFile("scenario")->asFloat("plandir"), 9.625);
 }
 
 TEST_F(DoglegDialog, AFailedSaveOfTheAzimuthIsShownOnceAndTheDialogStays) {

@@ -234,3 +234,49 @@ TEST_F(ImportPathDialog, FormatsAreSavedAndLoadedForTheTablePath) {
 }
 
 } // namespace
+
+// Every box is read whole before a preview, an import or a saved format: a
+// position, the first line and the minimum distance that do not read are
+// refused with the box's caption, and nothing is imported.
+TEST_F(ImportPathDialog, BoxesThatDoNotReadWholeAreRefused) {
+    ASSERT_TRUE(open("actpath", file("  100.0   1.0  10.0\n  200.0   2.0  20.0\n")));
+    click("rbft");
+    const std::pair<const char*, const char*> good[] = {{"editmpos", "1"},  {"editmend", "7"},  {"EDITIPOS", "8"},
+                                                        {"Editiend", "13"}, {"EDITAPOS", "14"}, {"Editaend", "19"},
+                                                        {"editfirst", "1"}, {"editmin", "10"}};
+    for (const auto& [name, text] : good)
+        type(name, text);
+    const struct {
+        const char* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"editmpos", "1x", "'1x' is not a valid integer value for Meas depth Start"},
+        {"Editaend", "19.5.1", "'19.5.1' is not a valid integer value for Azimuth End"},
+        {"editfirst", "3000000000", "'3000000000' is out of range for First line (-2147483648 to 2147483647)"},
+        {"editmin", "10 ft",
+         "'10 ft' is not a valid floating point value for Minimum distance between imported points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* e = w<QLineEdit>(c.box);
+        const QString before = e->text();
+        type(c.box, c.text);
+        shown().clear();
+        click("btnimport");
+        EXPECT_EQ(shown().join('|').toStdString(), std::string(c.message));
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(QFile::exists(scenFile("actpath")));
+        if (QLatin1String(c.box) != u"editmin") {
+            shown().clear();
+            click("btndisplay");
+            EXPECT_EQ(shown().join('|').toStdString(), std::string(c.message));
+        }
+        type(c.box, before);
+    }
+    shown().clear();
+    type("editmin", "9 5/8");
+    click("btnimport");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(scenFile("actpath")));
+}

@@ -187,6 +187,58 @@ TEST_F(TortWizard, AFailedRunSaysWhyAndKeepsThePath) {
     EXPECT_EQ(w->table2().recordCount(), 1);
 }
 
+// The bottom depth is read whole as a section is inserted, the direction as
+// the path is created: a box that does not read stops before anything is
+// inserted, stored or run.
+TEST_F(TortWizard, BoxesThatDoNotReadWholeStopTheInsertAndTheRun) {
+    wellbore::SurveyStation kept;
+    kept.depth = 123;
+    ASSERT_TRUE(wellbore::writepathfile("path", {kept}));
+    const QByteArray path = test::readAll(scen + "path.zkv");
+    open();
+    data::Dataset& t = w->table1();
+    const struct {
+        const char* text;
+        QString message;
+    } bottoms[] = {{"3000x", "'3000x' is not a valid floating point value for Bottom depth for whole path"},
+                   {"12 ft", "'12 ft' is not a valid floating point value for Bottom depth for whole path"},
+                   {"9 5/8", "'9 5/8' is a size in inches: type Bottom depth for whole path in ft"}};
+    for (const auto& c : bottoms) {
+        SCOPED_TRACE(c.text);
+        type("editbot", c.text);
+        shown().clear();
+        insertSection();
+        EXPECT_EQ(shown().join('|').toStdString(), c.message.toStdString());
+        EXPECT_EQ(t.state(), data::DatasetState::Browse);
+        EXPECT_EQ(t.recordCount(), 0);
+    }
+    type("editbot", "2500");
+    shown().clear();
+    insertSection();
+    ASSERT_EQ(t.state(), data::DatasetState::Insert);
+    EXPECT_EQ(t.asFloat("BOTTOM"), 2500);
+    click("rbplan");
+    key(Qt::Key_F12);
+
+    for (const char* text : {"45x", "45 deg", "4,5.0.1"}) {
+        SCOPED_TRACE(text);
+        type("editplandir", text);
+        shown().clear();
+        click("btncreate");
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("'%1' is not a valid floating point value for Vertical section "
+                                                      "direction")
+                                           .arg(QString::fromLatin1(text))});
+        EXPECT_EQ(child<QTabWidget>("pagewiz")->currentIndex(), 0);
+        EXPECT_EQ(test::readAll(scen + "path.zkv"), path);
+        EXPECT_FALSE(QFileInfo::exists(scen + "pcsect.zkv")) << "the sections are not stored either";
+    }
+    type("editplandir", "45");
+    shown().clear();
+    click("btncreate");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    EXPECT_EQ(child<QTabWidget>("pagewiz")->currentIndex(), 1);
+}
+
 TEST_F(TortWizard, OpenedFromThePathEditorWhichShowsTheNewPath) {
     auto* editor = qobject_cast<Ttfpath*>(createForm("tfpath"));
     ASSERT_TRUE(editor);

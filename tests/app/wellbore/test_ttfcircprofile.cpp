@@ -68,6 +68,32 @@ TEST_F(CirculatingEditor, EffectiveValuesGiveTheFactorsInEveryEditor) {
     }
 }
 
+// An effective value typed that does not read whole writes no factor cut
+// short: the row is not posted until the box reads.
+TEST_F(CirculatingEditor, EffectiveValuesThatDoNotReadWholeStopThePost) {
+    data::setunits("1");
+    scenario(10.0, 60, 0);
+    storeRows("anncirc", {});
+    Ttfcircprofile* c = circ("anncirc");
+    ASSERT_TRUE(c);
+    c->rbeff()->click();
+    QTest::keyClick(c->grid(), Qt::Key_F10);
+    type("DEPTH", "1000");
+    typeEffective(c, 1, "66");
+    typeEffective(c, 0, "10.5x");
+    c->navigator()->press(DatasetNavigator::Post);
+    EXPECT_EQ(shown(), QStringList{"'10.5x' is not a valid floating point value for Effective Mud wt"});
+    EXPECT_TRUE(c->table1().editing());
+    EXPECT_EQ(c->table1().recordCount(), 0);
+    EXPECT_EQ(cell("MUDWT"), "") << "no factor taken from 10.5 of 10.5x";
+    shown().clear();
+    typeEffective(c, 0, "10.5");
+    c->navigator()->press(DatasetNavigator::Post);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(cell("MUDWT"), "1.05");
+    EXPECT_EQ(cell("RPM600"), "1.1");
+}
+
 TEST_F(CirculatingEditor, FactorsShowTheirEffectiveValuesFromTheBaseAtOpening) {
     storeRows("anncirc", {{{"DEPTH", 0.0}, {"MUDWT", 1.05}, {"RPM600", 1.0}, {"RPM3", 1.0}},
                           {{"DEPTH", 5000.0}, {"MUDWT", 1.0}, {"RPM600", 1.25}}});

@@ -57,6 +57,30 @@ TEST_F(FrictionEditor, QuickAddOffersAFactorByMudTypeAndWritesTwoRowsOnClose) {
     EXPECT_EQ(input->presets.mid(3), (QStringList{"0.3", "0.2"}));
 }
 
+// The quick-add factor is read whole: an answer with text after the number is
+// refused with its caption and the profile stays as it was.
+TEST_F(FrictionEditor, QuickAddRefusesAFactorThatDoesNotReadWhole) {
+    storeRows("ffprof", {{{"DEPTH", 100.0}, {"SOFF", 0.4}}});
+    scenario(9000, "W");
+    auto* f = open<Ttfffprof>("tfffprof");
+    ASSERT_TRUE(f);
+    for (const char* answer : {"0.2x", "0.2 ff", "abc"}) {
+        SCOPED_TRACE(answer);
+        shown().clear();
+        input->setAnswer(QString::fromLatin1(answer));
+        f->btnquickClick();
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("'%1' is not a valid floating point value for Default FF")
+                                           .arg(QString::fromLatin1(answer))});
+        ASSERT_EQ(f->table1().recordCount(), 1);
+        EXPECT_EQ(cell(0, 0), "100.00");
+    }
+    shown().clear();
+    input->setAnswer("");
+    f->btnquickClick();
+    EXPECT_TRUE(shown().isEmpty()) << "a blank answer cancels, as 0 does";
+    EXPECT_EQ(f->table1().recordCount(), 1);
+}
+
 // The edit panel lists the factors in the grid's order: pick-up, slack-off, torque.
 TEST_F(FrictionEditor, ThePanelListsTheFactorsInTheGridsOrder) {
     storeRows("ffprof", {{{"DEPTH", 100.0}, {"SOFF", 0.4}, {"PUFF", 0.3}, {"TQFF", 0.2}}});

@@ -371,6 +371,61 @@ TEST_F(PathEditor, SurfaceReferenceIsSavedWithTheScenarioRecord) {
     EXPECT_EQ(file->asFloat("plandir"), 45.5);
 }
 
+// A scenario value typed that does not read whole is no value yet: the record
+// keeps what it had, and leaving the box or closing the window refuses it
+// with its caption; the window stays open and nothing is saved.
+TEST_F(PathEditor, ScenarioValuesThatDoNotReadWholeAreRefused) {
+    data::Dataset& sc = data::table("scenario");
+    sc.append();
+    sc.setValue("north", 100.0);
+    sc.setValue("tvd", 80.0);
+    sc.setValue("plandir", 30.0);
+    sc.post();
+    ASSERT_TRUE(data::savescen(sc, "scenario"));
+    const QByteArray saved = test::readAll(scen + "scenario.zkv");
+    open();
+    // cut: the number the text begins with, which the record must not take.
+    const struct {
+        const char* box;
+        const char* field;
+        const char* text;
+        double cut;
+        QString message;
+    } cases[] = {
+        {"editplandir", "plandir", "45x.5", 45,
+         "'45x.5' is not a valid floating point value for Vertical section direction"},
+        {"editnorthref", "north", "12 ft", 12, "'12 ft' is not a valid floating point value for North"},
+        {"edittvdref", "tvd", "9 5/8", -1, "'9 5/8' is a size in inches: type TVD above MSL in ft"},
+        {"editROTFACT", "ROTFACT", "abc", -1, "'abc' is not a valid floating point value for Rotation from North"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* e = w->findChild<QLineEdit*>(c.box);
+        ASSERT_TRUE(e);
+        const QString good = e->text();
+        e->selectAll();
+        QTest::keyClicks(e, c.text);
+        EXPECT_NE(sc.asFloat(c.field), c.cut) << "no value cut short in the record";
+        shown().clear();
+        EXPECT_FALSE(w->close());
+        EXPECT_EQ(shown().join('|').toStdString(), c.message.toStdString());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(test::readAll(scen + "scenario.zkv"), saved);
+        e->clear();
+        QTest::keyClicks(e, good);
+    }
+    auto* plandir = w->findChild<QLineEdit*>("editplandir");
+    plandir->selectAll();
+    QTest::keyClicks(plandir, "9 5/8");
+    shown().clear();
+    EXPECT_TRUE(w->close()) << shown().join('\n').toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    auto file = readFile(scen + "scenario.zkv");
+    EXPECT_EQ(file->asFloat("plandir"), 9.625);
+    EXPECT_EQ(file->asFloat("north"), 100.0);
+    EXPECT_EQ(file->asFloat("tvd"), 80.0);
+}
+
 TEST_F(PathEditor, CopyFromAnotherScenarioBringsThePathDescription) {
     const QString other = well + "OTHER/";
     ASSERT_TRUE(QDir().mkpath(other));

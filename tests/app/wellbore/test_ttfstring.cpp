@@ -263,13 +263,24 @@ TEST_F(StringEditor, CalculatorButtonsFillJunkSlotAndFlowAreas) {
         d->findChild<QLineEdit*>("editbody")->setText("8");
         d->findChild<QRadioButton*>("rbblades")->click();
         d->findChild<QLineEdit*>("editblades")->setText("3");
+        // A box that does not read whole calculates nothing.
+        for (const auto& [box, text] : {std::pair{"editwidth", "2x"}, std::pair{"editblades", "3 blades"}}) {
+            const QString good = d->findChild<QLineEdit*>(box)->text();
+            d->findChild<QLineEdit*>(box)->setText(text);
+            d->findChild<QPushButton*>("btncalc")->click();
+            d->findChild<QLineEdit*>(box)->setText(good);
+        }
+        EXPECT_EQ(d->findChild<QLineEdit*>("edithole")->text(), "");
         d->findChild<QLineEdit*>("editwidth")->setText("2");
         d->findChild<QPushButton*>("btncalc")->click();
         EXPECT_EQ(d->findChild<QLineEdit*>("edithole")->text(), "46.53");
         EXPECT_EQ(d->findChild<QLineEdit*>("editann")->text(), "81.14");
         d->findChild<QPushButton*>("btnsave")->click();
     });
+    shown().clear();
     click("btnbitjsa");
+    EXPECT_EQ(shown(), (QStringList{"'2x' is not a valid floating point value for Blade width",
+                                    "'3 blades' is not a valid integer value for Number of blades"}));
     EXPECT_NEAR(w->table1().asFloat("JSA"), 54.843, 5e-4);
 
     test::whenModal([](QWidget* d) {

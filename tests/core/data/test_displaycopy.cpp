@@ -1,5 +1,6 @@
 #include "data/displaycopy.h"
 #include "testpaths.h"
+#include "data/hbqutils.h"
 #include "data/sink.h"
 #include "data/store.h"
 #include "data/tablecatalog.h"
@@ -15,8 +16,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <map>
 
 using namespace zelkor;
 using namespace zelkor::data;
@@ -233,6 +236,105 @@ TEST_F(DisplayCopy, StoringACopyKeepsTheStoredDigitsOfUnchangedValues) {
         }
         EXPECT_EQ(typedOver, round + 1);
         EXPECT_EQ(added, round + 1);
+    }
+}
+
+// A seeded sweep of editing sessions: random tables in which many rows show
+// the same value with different stored digits, shown in a random order (all
+// of it, or a subset), with rows deleted, inserted and appended and values
+// typed (to another row's shown value, to their own, to a new one), stored
+// once or twice without showing again. A value that shows what its own row's
+// stored value shows keeps those digits, every other value is what was typed,
+// and no value moves to another row.
+TEST_F(DisplayCopy, EditingSessionsKeepEveryRowsOwnDigits) {
+    constexpr int kFields = 3;
+    const char* fields[kFields] = {"depth", "force", "rough"};
+    const int unitTypes[kFields] = {1, 2, 0};
+    const double factors[kFields] = {0.3048, 0.001, 1.0};
+    const double halfSteps[kFields] = {0.009, 0.0009, 1e-7}; // less than a display step either side
+    const double shownBases[] = {100.0, 100.01, 250.5, -999.0};
+    struct Row {
+        std::array<double, kFields> stored; // NaN: not stored yet
+        std::array<double, kFields> shown;  // what the copy holds
+        std::array<bool, kFields> typed{};  // stored is the conversion of what was typed
+    };
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        Lcg32 rnd(seed);
+        stored.setFiltered(false);
+        stored.emptyDataSet();
+        std::map<QString, Row> rows; // by code
+        const bool subset = rnd.below(3) == 0;
+        for (int i = 0, n = 1 + rnd.below(25); i < n; ++i) {
+            const QString code = QString(rnd.below(2) ? "A" : "B") + QString::number(i);
+            Row r;
+            for (int k = 0; k < kFields; ++k) {
+                const double base = shownBases[rnd.below(k == 0 ? 4 : 3)];
+                r.stored[size_t(k)] =
+                    base == -999.0 ? base : (base + (rnd.uniform() - 0.5) * halfSteps[k]) / factors[k];
+                r.shown[size_t(k)] = shownumber(r.stored[size_t(k)], unitTypes[k]);
+            }
+            addStored({code, r.stored[0], r.stored[1], QVariant(), QVariant(), r.stored[2]});
+            rows[code] = r;
+        }
+        const QString filter = "code = " + Dataset::quotedPrefix("A");
+        ASSERT_TRUE(
+            (subset ? showsubset(stored, display, "dctest", filter) : showtable(stored, display, "dctest")).ok());
+        const char* orders[] = {"", "depth", "force", "code", "rough;code"};
+        display.setIndexFieldNames(orders[rnd.below(5)]);
+        int added = 0;
+        for (int round = 1 + rnd.below(2); round > 0; --round) {
+            for (int op = rnd.below(8); op > 0; --op) {
+                const int count = display.recordCount(), what = rnd.below(4);
+                if (count > 0)
+                    display.setRecNo(1 + rnd.below(count));
+                if (what == 0 && count > 0) {
+                    rows.erase(display.asString("code"));
+                    display.deleteRecord();
+                    continue;
+                }
+                const bool isNew = what == 1 || count == 0;
+                QString code = display.asString("code");
+                if (isNew) {
+                    code = QString("A-new%1").arg(++added);
+                    what == 2 ? display.append() : display.insert();
+                    display.setValue("code", code);
+                    rows[code].stored.fill(std::nan(""));
+                } else {
+                    display.edit();
+                }
+                for (int k = 0; k < kFields; ++k)
+                    if (isNew || rnd.below(2)) {
+                        const double typed = shownBases[rnd.below(3)];
+                        display.setValue(fields[k], typed);
+                        rows[code].shown[size_t(k)] = typed;
+                    }
+                display.post();
+            }
+            ASSERT_TRUE(
+                (subset ? storesubset(stored, display, "dctest", filter) : storetable(stored, display, "dctest")).ok());
+            for (auto& [code, r] : rows)
+                for (int k = 0; k < kFields && (!subset || code.startsWith('A')); ++k) {
+                    double& v = r.stored[size_t(k)];
+                    const double typed = r.shown[size_t(k)];
+                    if (std::isnan(v) || shownumber(v, unitTypes[k]) != typed) {
+                        v = storevalue(QString::number(typed, 'f', 6), unitTypes[k]);
+                        r.typed[size_t(k)] = true;
+                    }
+                }
+            ASSERT_EQ(stored.recordCount(), int(rows.size()));
+            for (stored.first(); !stored.eof(); stored.next()) {
+                const QString code = stored.asString("code");
+                ASSERT_TRUE(rows.count(code)) << code.toStdString();
+                const Row& r = rows[code];
+                for (size_t k = 0; k < kFields; ++k) {
+                    // A conversion may differ in its last bit from storevalue's; a kept value may not.
+                    const double tolerance = r.typed[k] ? 1e-12 * std::fabs(r.stored[k]) : 0;
+                    EXPECT_NEAR(stored.asFloat(fields[k]), r.stored[k], tolerance)
+                        << code.toStdString() << " " << fields[k];
+                }
+            }
+        }
     }
 }
 

@@ -79,7 +79,9 @@ TEST_F(InputChecks, GeologyIntervalChecksInTheirOrder) {
         {{{"TOP", 1000.0}, {"BOT", 1500.0}, {"DESC", "Again"}, {"VJUST", "C"}},
          true,
          {"Item with same top already exists"}},
-        {{{"TOP", 1000.0}, {"BOT", 1500.0}, {"DESC", "Edited"}, {"VJUST", "C"}}, false, {}},
+        {{{"TOP", 1000.0}, {"BOT", 1500.0}, {"DESC", "Edited"}, {"VJUST", "C"}}, // onto another row's top
+         false,
+         {"Item with same top already exists"}},
     };
     for (const Case& c : cases) {
         auto ds = table("geology");
@@ -98,7 +100,21 @@ TEST_F(InputChecks, DuplicateDepthsAreComparedInStoredUnits) {
     auto row = table("wobint");
     newRow(*row, {{"DEPTH", 500.0}});
     EXPECT_EQ(intervalProblems(*row, true, *stored), QStringList{"Item with same depth already exists"});
-    EXPECT_TRUE(intervalProblems(*row, false, *stored).isEmpty()); // editing a row to that depth
+    // An edited row (the display copy, in metres) that still shows its own
+    // depth repeats nothing; one moved onto another row's depth does.
+    auto shown = table("wobint", {{{"DEPTH", 500.0}, {"WOB", 20.0}}, {{"DEPTH", 1000.0}, {"WOB", 25.0}}});
+    shown->setIndexFieldNames("DEPTH");
+    shown->first();
+    shown->edit();
+    shown->setValue("DEPTH", 500.004);
+    shown->setValue("WOB", 30.0);
+    EXPECT_TRUE(intervalProblems(*shown, false, *stored).isEmpty());
+    shown->cancel();
+    shown->last();
+    shown->edit();
+    shown->setValue("DEPTH", 500.0);
+    EXPECT_EQ(intervalProblems(*shown, false, *stored), QStringList{"Item with same depth already exists"});
+    shown->cancel();
     row->setValue("DEPTH", 1000.0);
     EXPECT_TRUE(intervalProblems(*row, true, *stored).isEmpty());
     EXPECT_TRUE(depthTaken(*stored, "DEPTH", data::toDisplay(1, 3281.0)));
