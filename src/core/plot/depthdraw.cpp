@@ -6,6 +6,7 @@
 #include "plot/depthplot.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
+#include "plot/labelplace.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
 #include "shell/context.h"
@@ -460,14 +461,148 @@ std::vector<QRectF> noteboxes(const QString& code) {
 
 // --- Curves -----------------------------------------------------------------------------
 
+namespace {
+
+// A curve's label where its definition puts it (top-left), in its own font,
+// with the curve's end (or start) point and the frame it belongs to.
+struct EndLabel {
+    QString text, face, style;
+    int size = 8, colour = 0;
+    double x = 0, y = 0, endx = 0, endy = 0;
+    QRectF frame;
+    std::size_t inkfrom = 0, inkto = 0; // the curve's own lines in the ink
+};
+
+// How far left and right the lines ink[from, to) run between depths top and
+// bottom; false when none runs there.
+bool span(const std::vector<Ink>& ink, std::size_t from, std::size_t to, double top, double bottom, double& left,
+          double& right) {
+    bool any = false;
+    for (std::size_t k = from; k < to; ++k) {
+        QPointF a = ink[k].a, b = ink[k].b;
+        if (a.y() > b.y())
+            std::swap(a, b);
+        if (b.y() < top || a.y() > bottom)
+            continue;
+        const auto at = [&](double y) {
+            return b.y() - a.y() < 1e-12 ? a.x() : a.x() + (b.x() - a.x()) * (std::clamp(y, a.y(), b.y()) - a.y()) / (b.y() - a.y());
+        };
+        for (const double x : {at(top), at(bottom)}) {
+            left = any ? std::min(left, x) : x;
+            right = any ? std::max(right, x) : x;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// Prints the curves' labels once every curve is drawn. Each takes the first
+// clear place near where it belongs: there, or beside the curve's end, right
+// or left, on that line or line by line up and down, inside its frame, off
+// every curve and frame side and clear of the notes and the labels before it.
+// Where none is clear it takes the nearest place clear of the texts, on a
+// white cell over the curves: never left out.
+void printendlabels(std::vector<EndLabel> labels, const std::vector<Ink>& ink, std::vector<QPolygonF> taken) {
+    constexpr int kLines = 20; // lines up and down a label may move
+    for (const EndLabel& l : labels) {
+        plotfont(l.face, l.size);
+        plotfontcolour(l.colour);
+        plotfontstyle(l.style);
+        const double h = plottextheight(QStringLiteral("A")), w = plottextwidth(l.text);
+        // Where the label belongs, and on each line up and down: there, beside its
+        // own curve on that line (right and left) and beside the curve's end.
+        constexpr double kGap = 0.04;
+        std::vector<Placed> candidates, besideend;
+        const auto at = [&](std::vector<Placed>& to, double x, double y) {
+            to.push_back({l.text, QString(), QString(), x, y, 0, QPolygonF(), l.size});
+        };
+        double leftmost = std::min(l.x, l.endx - kGap - w), rightmost = std::max(l.x, l.endx + kGap);
+        for (int step = 0; step <= 2 * kLines; ++step) {
+            const double ty = l.y + (step % 2 ? -1 : 1) * ((step + 1) / 2) * h;
+            at(candidates, l.x, ty);
+            if (double left = 0, right = 0; span(ink, l.inkfrom, l.inkto, ty, ty + h, left, right)) {
+                at(candidates, right + kGap, ty);
+                at(candidates, left - kGap - w, ty);
+                leftmost = std::min(leftmost, left - kGap - w);
+                rightmost = std::max(rightmost, right + kGap);
+            }
+            at(besideend, l.endx + kGap, ty);
+            at(besideend, l.endx - kGap - w, ty);
+        }
+        candidates.insert(candidates.end(), besideend.begin(), besideend.end());
+        // The nearest to the curve's end first (where it belongs, on a tie).
+        const auto distance = [&](const Placed& p) { return std::hypot(p.x + w / 2 - l.endx, p.y + h / 2 - l.endy); };
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](const Placed& a, const Placed& b) { return distance(a) < distance(b) - 1e-9; });
+        if (const auto it = std::find_if(candidates.begin(), candidates.end(),
+                                         [&](const Placed& p) { return p.x == l.x && p.y == l.y; });
+            it != candidates.end())
+            std::rotate(candidates.begin(), it, it + 1);
+        // The lines that may run through any of the candidates.
+        const QRectF reach = QRectF(QPointF(leftmost, l.y - (kLines + 1) * h), QPointF(rightmost + w, l.y + (kLines + 2) * h))
+                                 .adjusted(-0.1, -0.1, 0.1, 0.1);
+        // Other lines keep a gap's width further off than the label's own curve,
+        // so that the curve nearest to a label is its own.
+        std::vector<Ink> near;
+        for (std::size_t k = 0; k < ink.size(); ++k) {
+            Ink i = ink[k];
+            if (k < l.inkfrom || k >= l.inkto)
+                i.half += kGap;
+            if (reach.intersects(QRectF(i.a, i.b).normalized().adjusted(-i.half, -i.half, i.half, i.half)))
+                near.push_back(i);
+        }
+        Placed spot;
+        bool patch = false;
+        if (!place(candidates, l.frame, near, taken, spot)) {
+            // Clear of the texts only, line by line within the frame's depth.
+            patch = true;
+            spot = candidates.front();
+            const QRectF anywhere(-1e9, -1e9, 2e9, 2e9);
+            for (size_t k = 0; k < besideend.size(); k += 2) {
+                Placed c = besideend[k];
+                c.x = l.x;
+                if (k > 0 && (c.y < l.frame.top() || c.y + h > l.frame.bottom()))
+                    continue;
+                if (place({c}, anywhere, {}, taken, spot))
+                    break;
+            }
+            spot.box = plottextbox(spot.text, spot.halign, spot.valign, spot.x, spot.y, 0);
+        }
+        taken.push_back(spot.box);
+        const Rgb brushrgb = plotgetbrushrgb();
+        const int brushstyle = plotgetbrushstyle();
+        if (patch) {
+            plotbrushrgb(0xFFFFFF);
+            plotbrushstyle(bsSolid);
+        }
+        printplaced(spot);
+        plotbrushrgb(brushrgb);
+        plotbrushstyle(brushstyle);
+        plotfontstyle(QString());
+    }
+}
+
+} // namespace
+
 void draw_depthcurves(const QString& codeIn) {
     const QString code = data::rtrim(codeIn);
     PlotEngine& e = plotengine();
     PlotFrame& f = plotframe();
-    // The curve labels drawn on this page, and the notes drawn over them later.
-    std::vector<QRectF> placed = noteboxes(code);
+    // The curves' labels, printed once every curve is drawn, clear of the
+    // curves, the frames' sides and the notes drawn over them later.
+    std::vector<EndLabel> labels;
+    std::vector<Ink> ink;
+    std::vector<QPolygonF> taken;
+    for (const QRectF& r : noteboxes(code))
+        taken.emplace_back(r);
     for (int n = 1; n <= e.graphcount; ++n) {
         graphframe(n);
+        const QRectF frame(QPointF(f.framex, frametop()), QPointF(f.frameright, f.areay));
+        for (const auto& [a, b] : {std::pair{frame.topLeft(), frame.topRight()},
+                                   std::pair{frame.topRight(), frame.bottomRight()},
+                                   std::pair{frame.bottomRight(), frame.bottomLeft()},
+                                   std::pair{frame.bottomLeft(), frame.topLeft()}})
+            ink.push_back({a, b, 0.01});
         const GraphSlot& s = e.slot(n);
         const data::Dataset& ds = e.data(n);
         const int fd = ds.fieldIndex(QStringLiteral("depth"));
@@ -480,6 +615,7 @@ void draw_depthcurves(const QString& codeIn) {
             const int symbol = std::max(0, c.i("symbol"));
             const bool marker = symbol >= 1 && symbol <= 15;
             const int thick = c.i("thick");
+            const double half = std::max(1, thick) / 200.0; // a pixel at 100 an inch
             const QString labtext = c.s("labtext").trimmed(), labpos = c.s("labpos").trimmed().toUpper();
             const bool label = !labtext.isEmpty() && !labpos.isEmpty();
             const bool startlabel = labpos == QLatin1String("S");
@@ -533,6 +669,7 @@ void draw_depthcurves(const QString& codeIn) {
             bool havelabel = false;
             // One path for the whole line, so that its dashes run along it.
             PlotCurve path(!marker);
+            const std::size_t inkfrom = ink.size();
             for (; r <= rows; ++r) {
                 const double d = depthat(r), v = valueat(r);
                 const bool done = d >= ed;
@@ -580,6 +717,7 @@ void draw_depthcurves(const QString& codeIn) {
                             if (f.clipx1 >= wl - 0.0001 && f.clipx1 <= wr + 0.0001 && f.clipx2 >= wl - 0.0001 &&
                                 f.clipx2 <= wr + 0.0001) {
                                 plotthickline(thick, f.clipx1, f.clipy1, f.clipx2, f.clipy2);
+                                ink.push_back({{f.clipx1, f.clipy1}, {f.clipx2, f.clipy2}, half});
                                 marks.piece(x1, y1, x2, y2, f.clipx1, f.clipy1, f.clipx2, f.clipy2);
                                 endx = f.clipx2;
                                 endy = f.clipy2;
@@ -604,51 +742,46 @@ void draw_depthcurves(const QString& codeIn) {
                 if (done)
                     break;
             }
-            if (stepped && !marker && haveend && endx >= wl && endx <= wr && endy <= wb)
+            if (stepped && !marker && haveend && endx >= wl && endx <= wr && endy <= wb) {
                 plotthickline(thick, endx, endy, endx, wb);
+                ink.push_back({{endx, endy}, {endx, wb}, half});
+            }
             if (!marker)
                 marks.finish();
             path.end();
             if (label && havelabel) {
-                const QString face = c.s("labfont").trimmed().isEmpty() ? QStringLiteral("Arial") : c.s("labfont");
-                plotfont(face, c.i("labsize") < 1 ? 8 : c.i("labsize"));
-                plotfontcolour(c.i("labcol"));
-                plotfontstyle(c.s("labstyle"));
+                EndLabel l;
+                l.text = labtext;
+                l.face = c.s("labfont").trimmed().isEmpty() ? QStringLiteral("Arial") : c.s("labfont");
+                l.size = c.i("labsize") < 1 ? 8 : c.i("labsize");
+                l.colour = c.i("labcol");
+                l.style = c.s("labstyle");
+                plotfont(l.face, l.size);
+                plotfontstyle(l.style);
                 const double h = plottextheight(QStringLiteral("A"));
-                double x = lx + c.f("xoffset"), y = ly - c.f("yoffset");
+                l.x = lx + c.f("xoffset");
+                l.y = ly - c.f("yoffset");
                 const QString vert = c.s("labvert").trimmed().toUpper(), horz = c.s("labhorz").trimmed().toUpper();
                 if (vert == QLatin1String("B"))
-                    y -= h;
+                    l.y -= h;
                 else if (vert == QLatin1String("C"))
-                    y -= h / 2;
+                    l.y -= h / 2;
                 const double w = plottextwidth(labtext);
                 if (horz == QLatin1String("R"))
-                    x -= w;
+                    l.x -= w;
                 else if (horz == QLatin1String("C"))
-                    x -= w / 2;
-                // Labels of neighbouring curves (all ending at total depth, say) would
-                // print over each other: move this one up or down line by line, within
-                // the frame, to the nearest place clear of the others (with a little air).
-                // Where none is clear it stays where it belongs: never left out.
-                const auto clear = [&](double ty) {
-                    const QRectF r = QRectF(x, ty, w, h).adjusted(-0.02, -0.01, 0.02, 0.01);
-                    return std::none_of(placed.begin(), placed.end(), [&](const QRectF& p) { return p.intersects(r); });
-                };
-                for (int step = 0; step <= 40; ++step) {
-                    const double ty = y + (step % 2 ? -1 : 1) * ((step + 1) / 2) * h;
-                    if (step > 0 && (ty < frametop() || ty + h > f.areay))
-                        continue;
-                    if (clear(ty)) {
-                        y = ty;
-                        break;
-                    }
-                }
-                placed.emplace_back(x, y, w, h);
-                plottext(labtext, x, y);
+                    l.x -= w / 2;
                 plotfontstyle(QString());
+                l.endx = lx;
+                l.endy = ly;
+                l.frame = frame;
+                l.inkfrom = inkfrom;
+                l.inkto = ink.size();
+                labels.push_back(l);
             }
         }
     }
+    printendlabels(std::move(labels), ink, std::move(taken));
 }
 
 // --- Lines and notes ------------------------------------------------------------------------
@@ -876,17 +1009,19 @@ void draw_stringdiagram() {
     plottextcentre(QStringLiteral("Pipe"), c - e.dtwidth / 4, top - 1.1 * h);
     plottext(QStringLiteral("TJ"), c + e.dtwidth / 4, top - 1.1 * h);
 
-    // Casing sizes at their shoes, top-left at the inner wall, drawn last on a white
-    // cell so the string does not cover them. A size runs at most to the track's right
-    // edge (the characters beyond it are left off), and one close below another moves
-    // down so the two do not overprint.
-    const double trackright = c + e.dtwidth / 2;
+    // Casing sizes at their shoes, drawn last on a white cell so the string does not
+    // cover them, each whole inside the track: top-left at the inner wall where it
+    // fits there, else moved left to end at the track's right edge; a size wider than
+    // the track keeps its leading words. One close below another moves down so the
+    // two do not overprint.
+    const double trackleft = c - e.dtwidth / 2, trackright = c + e.dtwidth / 2;
     double below = top - 1; // bottom of the last label
     for (const Shoe& sh : shoes) {
         if (sh.desc.isEmpty() || sh.y < top || sh.y > bottom)
             continue;
         plotfontcolour(sh.colour);
-        const QString text = plotfittext(sh.desc, trackright - sh.x);
+        const QString text = plotfitwords(sh.desc, e.dtwidth);
+        const double x = std::max(trackleft, std::min(sh.x, trackright - plottextwidth(text)));
         const double y = std::min(std::max(sh.y, below), bottom - h);
         if (text.isEmpty() || y < top)
             continue;
@@ -894,7 +1029,7 @@ void draw_stringdiagram() {
         const int brushstyle = plotgetbrushstyle();
         plotbrushrgb(0xFFFFFF);
         plotbrushstyle(bsSolid);
-        plottext(text, sh.x, y);
+        plottext(text, x, y);
         plotbrushrgb(brushrgb);
         plotbrushstyle(brushstyle);
         below = y + h;

@@ -391,6 +391,18 @@ QString plotshorttext(const QString& text, double width) {
     return t.isEmpty() ? QString() : t.trimmed() + mark;
 }
 
+QString plotfitwords(const QString& text, double width) {
+    const QString t = text.trimmed();
+    if (plottextwidth(t) <= width + 1e-9)
+        return t;
+    for (qsizetype end = t.lastIndexOf(QLatin1Char(' ')); end > 0; end = t.lastIndexOf(QLatin1Char(' '), end - 1)) {
+        const QString words = t.left(end).trimmed();
+        if (!words.isEmpty() && plottextwidth(words) <= width + 1e-9)
+            return words;
+    }
+    return plotshorttext(t, width);
+}
+
 void plotfontname(const QString& name) {
     canvas().font.name = name;
 }

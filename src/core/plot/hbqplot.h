@@ -170,6 +170,10 @@ QString plotfittext(const QString& text, double width);
 // The text, or as much of it as fits the width followed by an ellipsis, so a
 // shortened text says that it is.
 QString plotshorttext(const QString& text, double width);
+// The text, or its leading words as far as they fit the width (a size before
+// its grade, a name before its remarks), or, when not even the first word
+// fits, the text shortened as plotshorttext does.
+QString plotfitwords(const QString& text, double width);
 void plotfontname(const QString& name);
 void plotfontsize(int points);
 double plotfont(const QString& name, int points); // returns the height of "A", inches

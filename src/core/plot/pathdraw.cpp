@@ -6,6 +6,7 @@
 #include "plot/axislabels.h"
 #include "plot/depthrows.h"
 #include "plot/hbqplot.h"
+#include "plot/labelplace.h"
 #include "plot/pathplot.h"
 #include "plot/plotframe.h"
 #include "plot/plotstate.h"
@@ -35,24 +36,6 @@ constexpr int kMaxMarks = 5000;
 
 bool isauto(double v) {
     return std::abs(v + 999) < 1e-6;
-}
-
-// True when two text boxes (page inches) share more than a sliver.
-bool overprints(const QPolygonF& a, const QPolygonF& b) {
-    if (!a.boundingRect().intersects(b.boundingRect()))
-        return false;
-    const QRectF r = a.intersected(b).boundingRect();
-    return std::min(r.width(), r.height()) > 0.01;
-}
-
-// Whether every corner of a text's box lies within the rectangle.
-bool inside(const QPolygonF& box, const QRectF& r) {
-    const QRectF grown = r.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
-    return std::all_of(box.begin(), box.end(), [&](const QPointF& p) { return grown.contains(p); });
-}
-
-bool overprintsany(const QPolygonF& a, const std::vector<QPolygonF>& taken) {
-    return std::any_of(taken.begin(), taken.end(), [&](const QPolygonF& t) { return overprints(a, t); });
 }
 
 // The page geometry of the drawing, inches.
@@ -143,26 +126,6 @@ const PathGraph& owner(const PathGraph& g) {
 
 // ---- 3-D axes -------------------------------------------------------------------------
 
-// A line drawn in a 3-D graph, page inches, and half its width beyond the
-// centre line: the graph's texts keep their letters clear of it.
-struct Ink {
-    QPointF a, b;
-    double half = 0;
-};
-
-// What a 1-pixel line takes beside its centre line, with a little to spare.
-constexpr double kInkMargin = 0.01;
-
-bool strikes(const QPolygonF& box, const std::vector<Ink>& ink) {
-    const QRectF near = box.boundingRect().adjusted(-0.05, -0.05, 0.05, 0.05);
-    return std::any_of(ink.begin(), ink.end(), [&](const Ink& i) {
-        if (std::max(i.a.x(), i.b.x()) < near.left() || std::min(i.a.x(), i.b.x()) > near.right() ||
-            std::max(i.a.y(), i.b.y()) < near.top() || std::min(i.a.y(), i.b.y()) > near.bottom())
-            return false;
-        return crossesletters(box, i.a, i.b, i.half + kInkMargin);
-    });
-}
-
 // The path table a curve row draws, or nullptr: only the stored upper-case letters name one.
 const data::Dataset* drawntable(const DefRow& c) {
     const QString letter = data::alltrim(c.s("path"));
@@ -217,14 +180,6 @@ void curveink(const QString& code, int n, double floortvd, std::vector<Ink>& ink
     }
 }
 
-// A text of the 3-D axes where it is drawn, in Arial of its size.
-struct Placed {
-    QString text, halign, valign;
-    double x = 0, y = 0, angle = 0;
-    QPolygonF box;
-    int size = 12;
-};
-
 // Compass letters and TVD labels with no free place: printed on a clear patch
 // over the curves once they are drawn.
 std::vector<Placed> patchedtexts;
@@ -232,34 +187,6 @@ std::vector<Placed> patchedtexts;
 Placed textat(const QString& text, const QString& halign, const QString& valign, double x, double y, double angle,
               int size = 12) {
     return {text, halign, valign, x, y, angle, QPolygonF(), size};
-}
-
-// Prints a placed text in the current font: an unturned one with no vertical
-// alignment from its top, to the right of x or, aligned "R", ending at x.
-void printplaced(const Placed& p) {
-    if (p.angle == 0 && p.valign.isEmpty()) {
-        if (p.halign == QLatin1String("R"))
-            plottextright(p.text, p.x, p.y);
-        else
-            plottext(p.text, p.x, p.y);
-    } else {
-        plottextrot(p.text, p.halign, p.valign, p.x, p.y, p.angle);
-    }
-}
-
-// The first of the candidates whose text stays in the room, off the lines and
-// clear of the texts placed before it (by a small gap); false when none is.
-bool place(std::vector<Placed> candidates, const QRectF& room, const std::vector<Ink>& ink,
-           const std::vector<QPolygonF>& taken, Placed& out) {
-    for (Placed& c : candidates) {
-        c.box = plottextbox(c.text, c.halign, c.valign, c.x, c.y, c.angle);
-        const QPolygonF spaced(c.box.boundingRect().adjusted(-0.02, -0.02, 0.02, 0.02));
-        if (inside(c.box, room) && !strikes(c.box, ink) && !overprintsany(spaced, taken)) {
-            out = c;
-            return true;
-        }
-    }
-    return false;
 }
 
 // A floor ring's arc left open where it would run through a text: the pieces

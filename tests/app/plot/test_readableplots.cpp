@@ -2,8 +2,9 @@
 // torque-and-drag, hydraulics and swab/surge runs of the scenario window: the
 // depth plots those runs write, the two apparent-WOB cross plots and the eight
 // path plots, in oilfield units and again after File > Units > Default Metric
-// units and new runs. No text on a page may print over another, and no text of
-// a path plot may have a drawn line through its letters.
+// units and new runs. No text on a page may print over another or stand beyond
+// the page's edge, and no text of a path plot, nor a curve's end label on a
+// depth plot, may have a drawn line through its letters.
 //
 // Set ZELKOR_SHOT_DIR to a folder to keep a picture of every page for a look
 // (in its subfolders "ft" and "m"), at ZELKOR_SHOT_DPI dots per inch (100
@@ -51,12 +52,22 @@ namespace {
 // The texts of a page that print over one another, as "code: 'a' / 'b'", and
 // with struck set those with a line through them, as "code: 'a' struck by a
 // line through (x1,y1)-(x2,y2)".
-QStringList unreadable(const QString& code, const std::function<void()>& draw, bool struck = false) {
+// Only the texts of struckonly are checked for lines when it is not empty.
+QStringList unreadable(const QString& code, const std::function<void()>& draw, bool struck = false,
+                       const QStringList& struckonly = {}) {
     const plot::RecordingCanvas rec = test::recordpage(draw);
     QStringList out;
     for (const auto& [a, b] : rec.overlappingtexts())
         out << code + ": '" + rec.ops[a].text + "' / '" + rec.ops[b].text + "'";
+    // Recorded at 100 pixels an inch.
+    const QRectF page(0, 0, plot::plotpagewidth() * 100, plot::plotpageheight() * 100);
+    for (const plot::RecordingCanvas::Op& op : rec.ops)
+        if (op.kind == plot::RecordingCanvas::Kind::Text && !op.text.trimmed().isEmpty() &&
+            !page.contains(op.outline.boundingRect()))
+            out << code + ": '" + op.text + "' beyond the page's edge";
     for (const auto& [t, l] : struck ? plot::struckthroughtexts(rec) : std::vector<std::pair<std::size_t, std::size_t>>{}) {
+        if (!struckonly.isEmpty() && !struckonly.contains(rec.ops[t].text))
+            continue;
         const std::vector<QPoint>& p = rec.ops[l].pixels;
         out << code + ": '" + rec.ops[t].text + "' struck by a line through (" + QString::number(p.front().x()) + "," +
                    QString::number(p.front().y()) + ")-(" + QString::number(p.back().x()) + "," +
@@ -69,6 +80,19 @@ QStringList unreadable(const QString& code, const std::function<void()>& draw, b
         const int dpi = qEnvironmentVariableIntValue("ZELKOR_SHOT_DPI");
         plot::renderpicture(draw, dpi > 0 ? dpi : 100).save(folder + "/" + code + ".png");
     }
+    return out;
+}
+
+// The texts the visible curves of a depth plot print at their ends.
+QStringList endlabels(const QString& code) {
+    data::Dataset& d = data::table(QStringLiteral("dplcrv"));
+    d.setFiltered(false);
+    QStringList out;
+    for (d.first(); !d.eof(); d.next())
+        if (data::rtrim(d.asString(QStringLiteral("plot"))) == code && d.asBoolean(QStringLiteral("visible")) &&
+            !data::rtrim(d.asString(QStringLiteral("labpos"))).isEmpty())
+            out << data::rtrim(d.asString(QStringLiteral("labtext"))).trimmed();
+    out.removeAll(QString());
     return out;
 }
 
@@ -111,7 +135,8 @@ QStringList unreadablepages() {
             faults << code + ": does not build";
             continue;
         }
-        faults << unreadable(code, [code] { plot::draw_depthplot(code); });
+        const QStringList labels = endlabels(code);
+        faults << unreadable(code, [code] { plot::draw_depthplot(code); }, !labels.isEmpty(), labels);
     }
     const QStringList cross = plotcodes("cplhdr");
     EXPECT_TRUE(cross.contains("DFAWOB") && cross.contains("RFAWOB")) << cross.join(' ').toStdString();

@@ -2,6 +2,7 @@
 #include "depthfixture.h"
 #include "plot/axislabels.h"
 #include "plot/plotoutput.h"
+#include "plot/textcheck.h"
 
 #include <QImage>
 
@@ -453,8 +454,13 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
                       {"visible", true},
                       {"colour", 5},
                       {"desc", "20 in"}});
-    addrow("casing",
-           {{"top", 0.0}, {"bot", 4000.0}, {"pod", 13.375}, {"pid", 12.4}, {"visible", true}, {"desc", "13 3/8 in"}});
+    addrow("casing", {{"top", 0.0},
+                      {"bot", 4000.0},
+                      {"pod", 13.375},
+                      {"pid", 12.4},
+                      {"visible", true},
+                      {"desc", "13 3/8 in 68# L"}});
+    addrow("casing", {{"top", 0.0}, {"bot", 7000.0}, {"pod", 7.0}, {"pid", 6.184}, {"visible", true}, {"desc", "7 in"}});
     addrow("hole", {{"depth", 0.0}, {"diam", 17.5}});
     addrow("hole", {{"depth", 5000.0}, {"diam", 12.25}});
     addrow("string", {{"seq", 1}, {"cumlen", 1.0}, {"pod", 8.5}, {"pid", 3.0}, {"tjod", 8.5}, {"tjid", 3.0}});
@@ -466,26 +472,25 @@ TEST_F(DepthDraw, StringDiagramAndGeology) {
     const PlotFrame& f = plotframe();
     const double c = f.areax + f.areawidth + 0.5;
 
-    rec.tw = 3;
+    rec.tw = 7;
     rec.perchar = true;
     draw_stringdiagram();
-    // Casing sizes: top-left at the inner wall at the shoe, cut at the track's right edge.
+    // Casing sizes, whole and inside the track: top-left at the inner wall at the
+    // shoe where the size fits there, else moved left to end at the track's right
+    // edge; one wider than the track keeps its leading words. 7 pixels a letter
+    // at 96 an inch; the track runs 0.5 inch either side of the centre line.
     const auto descs = calls("plottext");
-    ASSERT_EQ(descs.size(), 3u); // "TJ" and the two sizes
+    ASSERT_EQ(descs.size(), 4u); // "TJ" and the three sizes
     const struct {
-        QString desc;
-        double pid, bot;
-    } shoes[] = {{"20 in", 19.0, 1000}, {"13 3/8 in", 12.4, 4000}};
-    for (int k = 0; k < 2; ++k) {
-        const double x = c + shoes[k].pid * 0.4 / 20;
-        int n = int(shoes[k].desc.size());
-        while (x + plotpixtoinch(3 * n) > c + 0.5 + 1e-9)
-            --n;
-        ASSERT_GT(n, 0);
-        ASSERT_LT(n, shoes[k].desc.size());
-        EXPECT_EQ(descs[k + 1].call.text, shoes[k].desc.left(n));
-        EXPECT_NEAR(descs[k + 1].call.args[0], x, 1e-9);
-        EXPECT_NEAR(descs[k + 1].call.args[1], ypos_depth(shoes[k].bot), 1e-9);
+        QString shown;
+        double x, bot;
+    } shoes[] = {{"20 in", c + 0.5 - 35 / 96.0, 1000},          // 0.38 inch right: moves left
+                 {"13 3/8 in 68#", c + 0.5 - 91 / 96.0, 4000}, // 15 letters do not fit the track
+                 {"7 in", c + 6.184 * 0.4 / 20, 7000}};         // fits at the wall
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(descs[k + 1].call.text, shoes[k].shown);
+        EXPECT_NEAR(descs[k + 1].call.args[0], shoes[k].x, 1e-9) << k;
+        EXPECT_NEAR(descs[k + 1].call.args[1], ypos_depth(shoes[k].bot), 1e-9) << k;
     }
     rec.tw = 7;
     rec.perchar = false;
@@ -936,3 +941,75 @@ TEST_F(DepthDraw, DashedCurvesThroughManyPointsKeepTheirPattern) {
 }
 
 } // namespace
+
+// Three curves starting close together at the top of the frame and fanning out
+// downwards, each labelled at its start above the curve (as the friction-factor
+// runs write them): every label is drawn whole inside the frame, none over
+// another, none with a curve or frame side through its letters, and each reads
+// as its own curve's: that curve is the nearest one on the label's line.
+TEST_F(DepthDraw, EndLabelsStandClearOfEachOtherAndOfTheCurvesBesideTheirOwnCurve) {
+    rec.tw = 6;
+    rec.perchar = true;
+    const QString texts[] = {"0.15", "0.2", "0.25"};
+    const double starts[] = {50, 52, 54}, ends[] = {10, 30, 50};
+    const char* fields[] = {"puw1", "puw2", "puw3"};
+    data::Dataset& ds = data::table("dfsurf");
+    for (const double d : {0.0, 5000.0}) {
+        ds.append();
+        ds.setValue("depth", d);
+        for (int k = 0; k < 3; ++k)
+            ds.setValue(fields[k], d == 0 ? starts[k] : ends[k]);
+        ds.post();
+    }
+    data::savescen(ds, "dfsurf");
+    header("P1", {{"dmin", 0.0}, {"dmax", 5000.0}, {"dinc", 1000.0}});
+    graph("P1", 1, "dfsurf", {{"vmin", 0.0}, {"vmax", 100.0}, {"vinc", 10.0}});
+    for (int k = 0; k < 3; ++k)
+        curve("P1", 1, k + 1, QString::fromLatin1(fields[k]).toUpper(),
+              {{"labtext", texts[k]},
+               {"labpos", "S"},
+               {"labhorz", "C"},
+               {"labvert", "T"},
+               {"yoffset", 0.05},
+               {"labcol", 4}});
+    ASSERT_TRUE(build_depthplot("P1"));
+    rec.clear();
+    draw_depthplot("P1");
+    const PlotFrame& f = plotframe();
+    const GraphSlot& s = plotengine().slot(1);
+    const QRectF frame(QPointF(f.areax + s.left * f.areawidth, top()), QPointF(f.areax + s.right * f.areawidth, f.areay));
+    frameof(1);
+    const auto curvex = [&](int k, double y) { // page x of curve k at page depth y
+        const double d = (y - top()) / (f.areay - top()) * 5000;
+        return xpos_value(starts[k] + (ends[k] - starts[k]) * d / 5000);
+    };
+    std::vector<std::size_t> labels(3, rec.ops.size());
+    for (std::size_t i = 0; i < rec.ops.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            if (rec.ops[i].kind == Kind::Text && rec.ops[i].text == texts[k]) {
+                EXPECT_EQ(labels[size_t(k)], rec.ops.size()) << "drawn twice: " << texts[k].toStdString();
+                labels[size_t(k)] = i;
+            }
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(texts[k].toStdString());
+        ASSERT_LT(labels[size_t(k)], rec.ops.size());
+        const QPolygonF& box = rec.ops[labels[size_t(k)]].outline;
+        QRectF r(QPointF(plotxinch(int(box.boundingRect().left())), plotyinch(int(box.boundingRect().top()))),
+                 QPointF(plotxinch(int(box.boundingRect().right())), plotyinch(int(box.boundingRect().bottom()))));
+        EXPECT_TRUE(frame.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(r)) << r.top() << " " << frame.top();
+        const double y = r.center().y();
+        const auto distance = [&](int j) {
+            const double x = curvex(j, y);
+            return x < r.left() ? r.left() - x : x > r.right() ? x - r.right() : 0.0;
+        };
+        for (int j = 0; j < 3; ++j)
+            if (j != k) {
+                EXPECT_LT(distance(k), distance(j)) << "nearer " << texts[j].toStdString();
+            }
+    }
+    for (const auto& [a, b] : rec.overlappingtexts())
+        ADD_FAILURE() << rec.ops[a].text.toStdString() << " over " << rec.ops[b].text.toStdString();
+    for (const auto& [t, l] : struckthroughtexts(rec))
+        if (std::find(labels.begin(), labels.end(), t) != labels.end())
+            ADD_FAILURE() << rec.ops[t].text.toStdString() << " struck by op " << l;
+}
